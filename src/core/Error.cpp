@@ -1,0 +1,44 @@
+#include "core/Error.h"
+
+#include <cerrno>
+
+namespace core {
+
+std::string ErrorText(int number) {
+  switch (number) {
+    case kErrInvalidCall: return "Invalid procedure call or argument";
+    case kErrOverflow: return "Overflow";
+    case kErrSubscript: return "Subscript out of range";
+    case kErrDivisionByZero: return "Division by zero";
+    case kErrTypeMismatch: return "Type mismatch";
+    case kErrBadFileNumber: return "Bad file name or number";
+    case kErrFileNotFound: return "File not found";
+    case kErrFileAlreadyOpen: return "File already open";
+    case kErrDeviceIo: return "Device I/O error";
+    case kErrFileExists: return "File already exists";
+    case kErrDiskFull: return "Disk full";
+    case kErrPastEndOfFile: return "Input past end of file";
+    case kErrPermissionDenied: return "Permission denied";
+    case kErrPathFileAccess: return "Path/File access error";
+    case kErrPathNotFound: return "Path not found";
+    case kErrDamagedFile: return "Damaged file";
+    default: return "Application-defined or object-defined error";
+  }
+}
+
+int ErrorNumberFromErrno(int err) {
+  switch (err) {
+    case ENOENT: return kErrFileNotFound;
+    case ENOTDIR: return kErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kErrPermissionDenied;
+    case ENOSPC:
+    case EDQUOT: return kErrDiskFull;
+    case EEXIST: return kErrFileExists;
+    case EISDIR: return kErrPathFileAccess;
+    default: return kErrDeviceIo;
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/Error.h"
+#include "core/Files.h"
+#include "core/TextFile.h"
+
+namespace core {
+namespace {
+
+TEST(Val, ReadsTheLeadingNumber) {
+  EXPECT_EQ(Val(""), 0);
+  EXPECT_EQ(Val(" 15"), 15);
+  EXPECT_EQ(Val("-3"), -3);
+  EXPECT_EQ(Val("1 2 3"), 123);
+  EXPECT_EQ(Val("12a"), 12);
+  EXPECT_EQ(Val(" .5"), 0.5);
+  EXPECT_EQ(Val("1.5E2"), 150);
+  EXPECT_EQ(Val("7E"), 7);
+  EXPECT_EQ(Val("abc"), 0);
+}
+
+TEST(NumberText, LeadingBlankForNonNegative) {
+  EXPECT_EQ(NumberText(0LL), " 0");
+  EXPECT_EQ(NumberText(15LL), " 15");
+  EXPECT_EQ(NumberText(-15LL), "-15");
+  EXPECT_EQ(NumberText(12.5), " 12.5");
+  EXPECT_EQ(NumberText(0.5), " .5");
+  EXPECT_EQ(NumberText(-0.25), "-.25");
+  EXPECT_EQ(NumberText(3.0), " 3");
+}
+
+TEST(TextFileReader, LinesFieldsAndNumbers) {
+  TextFileReader r("C:\\data\r\n  \"QA\",x\r\n\r\n 42\r\nQB , more\nlast");
+  EXPECT_EQ(r.LineCount(), 6u);
+  EXPECT_EQ(*r.Line(), "C:\\data");
+  EXPECT_EQ(*r.Field(), "QA");
+  EXPECT_EQ(*r.Number(), 0);  // an empty line reads as 0
+  EXPECT_EQ(*r.Number(), 42);
+  EXPECT_EQ(*r.Field(), "QB");
+  EXPECT_EQ(*r.Line(), "last");
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_FALSE(r.Line().has_value());
+  int16_t kept = 7;
+  EXPECT_FALSE(r.ReadInt16(kept));
+  EXPECT_EQ(kept, 7);  // a short file leaves the value as it was
+}
+
+TEST(TextFileReader, OutOfRangeNumberIsADamagedFileNotAWrap) {
+  TextFileReader r(" 70000\r\n");
+  int16_t v = 0;
+  try {
+    r.ReadInt16(v);
+    FAIL();
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.number(), kErrDamagedFile);
+  }
+}
+
+TEST(TextFileWriter, CrLfAndLeadingBlanksRoundTrip) {
+  TextFileWriter w;
+  w.Line("C:");
+  w.Number(20LL);
+  w.Number(-1LL);
+  w.Line("");
+  EXPECT_EQ(w.Bytes(), "C:\r\n 20\r\n-1\r\n\r\n");
+}
+
+TEST(WriteFileAtomically, ReplacesWholeAndLeavesNoTemporary) {
+  auto dir = std::filesystem::temp_directory_path() / "tavora_atomic_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "f.txt").string();
+  WriteFileAtomically(path, "old");
+  WriteFileAtomically(path, "new content");
+  EXPECT_EQ(ReadWholeFile(path), "new content");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  // A folder that does not exist: an error, nothing written.
+  EXPECT_THROW(WriteFileAtomically((dir / "no/such/f.txt").string(), "x"), AppError);
+  try {
+    ReadWholeFile((dir / "missing").string());
+    FAIL();
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.number(), kErrFileNotFound);
+  }
+  ProbeResult probe = ProbeFile((dir / "missing").string());
+  EXPECT_FALSE(probe.found);
+  EXPECT_EQ(probe.errNumber, 53);
+  EXPECT_EQ(probe.errorText, "File not found");
+  EXPECT_TRUE(ProbeFile(path).found);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace core
