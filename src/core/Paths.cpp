@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 
 namespace core {
 namespace {
@@ -64,6 +66,23 @@ std::string ProgramFolder() {
   ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return "./";
   return FolderOf(std::string_view(buffer, static_cast<size_t>(n)));
+}
+
+std::string UserConfigFolder() {
+  std::string folder;
+  if (const char* own = std::getenv("TAVORA_CONFIG_HOME"); own && *own) {
+    folder = own;
+  } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    folder = JoinPath(xdg, "tavora");
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    folder = JoinPath(JoinPath(home, ".config"), "tavora");
+  } else {
+    folder = "/tmp/tavora-config";
+  }
+  if (folder.back() != '/') folder += '/';
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return folder;
 }
 
 std::string FolderOf(std::string_view path) {

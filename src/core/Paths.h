@@ -29,6 +29,11 @@ bool IsValidClientRef(std::string_view ref);
 // The folder that holds the running program.
 std::string ProgramFolder();
 
+// The user's own configuration folder of the suite, ending in "/", created when
+// missing: $TAVORA_CONFIG_HOME, else $XDG_CONFIG_HOME/tavora, else ~/.config/tavora.
+// The registry settings and per-user keys live there.
+std::string UserConfigFolder();
+
 // The folder, with its final "/", of a path ending in a file name.
 std::string FolderOf(std::string_view path);
 
