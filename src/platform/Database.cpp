@@ -1,0 +1,58 @@
+#include "platform/Database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform {
+
+Database::~Database() { Close(); }
+
+bool Database::Open(const std::string& path, bool readOnly, std::string* error) {
+  Close();
+  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  if (rc == SQLITE_OK) {
+    // A file that is not a database only shows itself at the first read.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    if (error) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return false;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  db_ = db;
+  path_ = path;
+  return true;
+}
+
+void Database::Close() {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  path_.clear();
+}
+
+std::optional<std::string> Database::QueryValue(const std::string& sql,
+                                                const std::vector<std::string>& params) const {
+  if (!db_) return std::nullopt;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return std::nullopt;
+  for (size_t i = 0; i < params.size(); ++i)
+    sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+  std::optional<std::string> value;
+  if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+    value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  sqlite3_finalize(stmt);
+  return value;
+}
+
+bool Database::HasColumn(const std::string& table, const std::string& column) const {
+  auto found = QueryValue("SELECT count(*) FROM pragma_table_info(?) WHERE lower(name) = lower(?)",
+                          {table, column});
+  return found && *found != "0";
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// Starting another program: either without waiting (a sibling program, the help
+// viewer) or waiting for its exit code (the practice-database upgrade). Arguments are
+// passed as a list, never through a shell, so no text can change what runs.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct StartResult {
+  bool started = false;
+  int exitCode = -1;        // when waited for
+  std::string errorText;    // why it could not start
+};
+
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+  // Starts the program and returns at once.
+  virtual StartResult Start(const std::string& program, const std::vector<std::string>& args) = 0;
+  // Starts the program and waits until it ends.
+  virtual StartResult RunAndWait(const std::string& program, const std::vector<std::string>& args) = 0;
+};
+
+class PosixProcessRunner : public ProcessRunner {
+ public:
+  StartResult Start(const std::string& program, const std::vector<std::string>& args) override;
+  StartResult RunAndWait(const std::string& program, const std::vector<std::string>& args) override;
+};
+
+// Records every start and answers from a set result; for tests.
+class FakeProcessRunner : public ProcessRunner {
+ public:
+  struct Call {
+    std::string program;
+    std::vector<std::string> args;
+    bool waited;
+  };
+  StartResult Start(const std::string& program, const std::vector<std::string>& args) override {
+    calls.push_back({program, args, false});
+    return result;
+  }
+  StartResult RunAndWait(const std::string& program, const std::vector<std::string>& args) override {
+    calls.push_back({program, args, true});
+    return result;
+  }
+  std::vector<Call> calls;
+  StartResult result{true, 0, {}};
+};
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/Registry.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/Encoding.h"
+#include "core/Error.h"
+#include "core/Files.h"
+#include "core/Paths.h"
+
+namespace platform {
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::string MemoryRegistry::Normalise(const std::string& app, const std::string& section,
+                                      const std::string& key) {
+  return Lower(app) + '\x1f' + Lower(section) + '\x1f' + Lower(key);
+}
+
+std::string MemoryRegistry::Get(const std::string& app, const std::string& section,
+                                const std::string& key) const {
+  auto it = values_.find(Normalise(app, section, key));
+  return it == values_.end() ? std::string() : it->second;
+}
+
+void MemoryRegistry::Set(const std::string& app, const std::string& section,
+                         const std::string& key, const std::string& value) {
+  values_[Normalise(app, section, key)] = value;
+}
+
+IniRegistry::IniRegistry(std::string path) : path_(std::move(path)) {
+  if (!core::FileExists(path_)) return;
+  std::string text = core::ReadWholeFile(path_);
+  std::string heading;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    std::string line = Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    start = end == std::string::npos ? text.size() + 1 : end + 1;
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      heading = line.substr(1, line.size() - 2);
+      continue;
+    }
+    size_t eq = line.find('=');
+    size_t slash = heading.find('/');
+    if (eq == std::string::npos || slash == std::string::npos) continue;
+    std::string key = Trim(line.substr(0, eq));
+    std::string value = core::Utf8ToCp1252(Trim(line.substr(eq + 1)));
+    sections_[heading][key] = value;
+    MemoryRegistry::Set(heading.substr(0, slash), heading.substr(slash + 1), key, value);
+  }
+}
+
+void IniRegistry::Set(const std::string& app, const std::string& section, const std::string& key,
+                      const std::string& value) {
+  MemoryRegistry::Set(app, section, key, value);
+  auto& entries = sections_[app + "/" + section];
+  // Replace a key written with other capitals rather than keep both.
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (Lower(it->first) == Lower(key) && it->first != key) {
+      entries.erase(it);
+      break;
+    }
+  }
+  entries[key] = value;
+  Save();
+}
+
+void IniRegistry::Save() const {
+  std::string text;
+  for (const auto& [heading, entries] : sections_) {
+    text += "[" + heading + "]\n";
+    for (const auto& [key, value] : entries) {
+      // A line break in a value would start a new key: keep values on one line.
+      std::string oneLine = core::Cp1252ToUtf8(value);
+      std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+      std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
+      text += key + "=" + oneLine + "\n";
+    }
+    text += "\n";
+  }
+  core::WriteFileAtomically(path_, text);
+}
+
+}  // namespace platform

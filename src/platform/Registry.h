@@ -1,0 +1,50 @@
+#pragma once
+// The registry settings of the suite: values by application, section and key (for
+// example application "RV+", section "Controls", key "exePath"). Keys compare without
+// regard to case, as the suite's other programs write them either way.
+
+#include <map>
+#include <string>
+
+namespace platform {
+
+class Registry {
+ public:
+  virtual ~Registry() = default;
+  // The value, or an empty text when it was never set.
+  virtual std::string Get(const std::string& app, const std::string& section,
+                          const std::string& key) const = 0;
+  virtual void Set(const std::string& app, const std::string& section, const std::string& key,
+                   const std::string& value) = 0;
+};
+
+// Kept in memory only; for tests.
+class MemoryRegistry : public Registry {
+ public:
+  std::string Get(const std::string& app, const std::string& section,
+                  const std::string& key) const override;
+  void Set(const std::string& app, const std::string& section, const std::string& key,
+           const std::string& value) override;
+
+ protected:
+  static std::string Normalise(const std::string& app, const std::string& section,
+                               const std::string& key);
+  std::map<std::string, std::string> values_;  // "app\x1fsection\x1fkey" (lower case)
+};
+
+// Kept in an INI file ("[app/section]" headings, "key=value" lines, UTF-8), read once
+// and rewritten atomically on every change.
+class IniRegistry : public MemoryRegistry {
+ public:
+  // Reads the file when it exists; a missing file is an empty registry.
+  explicit IniRegistry(std::string path);
+  void Set(const std::string& app, const std::string& section, const std::string& key,
+           const std::string& value) override;
+
+ private:
+  void Save() const;
+  std::string path_;
+  std::map<std::string, std::map<std::string, std::string>> sections_;  // for writing
+};
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#pragma once
+// What the system needs of the desktop beyond its own windows: the system message box
+// with its answer codes, screen metrics, the busy pointer, the beep and the clipboard.
+// Texts cross this layer as the system's single-byte text (Windows-1252).
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Answer codes of message boxes and dialogs.
+enum Answer : int { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
+
+// Button sets: 0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No,
+// 5 Retry/Cancel; + 256 makes the second button the default.
+enum ButtonSet : int {
+  kButtonsOk = 0,
+  kButtonsOkCancel = 1,
+  kButtonsAbortRetryIgnore = 2,
+  kButtonsYesNoCancel = 3,
+  kButtonsYesNo = 4,
+  kButtonsRetryCancel = 5,
+  kDefaultSecond = 256,
+};
+
+// The answer codes of a button set, in the order the buttons stand.
+std::vector<int> ButtonAnswers(int buttonSet);
+
+// The plain system message box.
+class MessageBox {
+ public:
+  virtual ~MessageBox() = default;
+  virtual int Show(const std::string& prompt, int buttonSet, const std::string& title) = 0;
+};
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  virtual int TwipsPerPixelX() const = 0;
+  virtual int TwipsPerPixelY() const = 0;
+  virtual int WidthTwips() const = 0;
+  virtual int HeightTwips() const = 0;
+  virtual void Beep() = 0;
+  // The hourglass pointer while on, the default pointer otherwise.
+  virtual void SetBusy(bool on) = 0;
+};
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+};
+
+// Fakes for tests.
+class FakeMessageBox : public MessageBox {
+ public:
+  struct Shown {
+    std::string prompt;
+    int buttonSet;
+    std::string title;
+  };
+  int Show(const std::string& prompt, int buttonSet, const std::string& title) override;
+  std::vector<Shown> shown;
+  std::vector<int> answers;  // answered in order; when used up, the first button's code
+};
+
+class FakeScreen : public Screen {
+ public:
+  int TwipsPerPixelX() const override { return twipsX; }
+  int TwipsPerPixelY() const override { return twipsY; }
+  int WidthTwips() const override { return width; }
+  int HeightTwips() const override { return height; }
+  void Beep() override { ++beeps; }
+  void SetBusy(bool on) override { busy = on; }
+  int twipsX = 15, twipsY = 15;
+  int width = 1280 * 15, height = 1024 * 15;
+  int beeps = 0;
+  bool busy = false;
+};
+
+class MemoryClipboard : public Clipboard {
+ public:
+  std::string Text() const override { return text_; }
+  void SetText(const std::string& text) override { text_ = text; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace platform

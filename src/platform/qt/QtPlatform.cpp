@@ -1,0 +1,88 @@
+#include "platform/qt/QtPlatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+
+#include "core/Encoding.h"
+
+namespace platform {
+namespace {
+
+QMessageBox::StandardButton ToStandard(int answer) {
+  switch (answer) {
+    case kOk: return QMessageBox::Ok;
+    case kCancel: return QMessageBox::Cancel;
+    case kAbort: return QMessageBox::Abort;
+    case kRetry: return QMessageBox::Retry;
+    case kIgnore: return QMessageBox::Ignore;
+    case kYes: return QMessageBox::Yes;
+    default: return QMessageBox::No;
+  }
+}
+
+// Twips per pixel from the logical resolution: 1440 twips to the inch.
+int TwipsPerPixel(qreal dpi) { return dpi > 0 ? std::max(1, int(std::lround(1440.0 / dpi))) : 15; }
+
+}  // namespace
+
+QString ToQt(const std::string& text) { return QString::fromStdString(core::Cp1252ToUtf8(text)); }
+std::string FromQt(const QString& text) { return core::Utf8ToCp1252(text.toStdString()); }
+
+int QtMessageBox::Show(const std::string& prompt, int buttonSet, const std::string& title) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(ToQt(title));
+  box.setText(ToQt(prompt));
+  std::vector<int> answers = ButtonAnswers(buttonSet);
+  std::vector<QPushButton*> buttons;
+  for (int a : answers) buttons.push_back(box.addButton(ToStandard(a)));
+  size_t defaultIndex = (buttonSet & kDefaultSecond) && buttons.size() > 1 ? 1 : 0;
+  box.setDefaultButton(buttons[defaultIndex]);
+  // Esc answers Cancel where there is one, otherwise the last button (No, or OK alone).
+  auto cancel = std::find(answers.begin(), answers.end(), int(kCancel));
+  box.setEscapeButton(buttons[cancel != answers.end() ? size_t(cancel - answers.begin()) : buttons.size() - 1]);
+  box.exec();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return answers[i];
+  return answers.back();
+}
+
+int QtScreen::TwipsPerPixelX() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return TwipsPerPixel(s ? s->logicalDotsPerInchX() : 96);
+}
+
+int QtScreen::TwipsPerPixelY() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return TwipsPerPixel(s ? s->logicalDotsPerInchY() : 96);
+}
+
+int QtScreen::WidthTwips() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return (s ? s->geometry().width() : 1024) * TwipsPerPixelX();
+}
+
+int QtScreen::HeightTwips() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return (s ? s->geometry().height() : 768) * TwipsPerPixelY();
+}
+
+void QtScreen::Beep() { QApplication::beep(); }
+
+void QtScreen::SetBusy(bool on) {
+  if (on == busy_) return;
+  busy_ = on;
+  if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+std::string QtClipboard::Text() const { return FromQt(QGuiApplication::clipboard()->text()); }
+
+void QtClipboard::SetText(const std::string& text) { QGuiApplication::clipboard()->setText(ToQt(text)); }
+
+}  // namespace platform

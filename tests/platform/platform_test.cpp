@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/Files.h"
+#include "platform/Database.h"
+#include "platform/Instance.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
+#include "platform/Ui.h"
+
+namespace platform {
+namespace {
+
+class TempDir {
+ public:
+  TempDir() : path_(std::filesystem::temp_directory_path() /
+                    ("tavora_platform_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(IniRegistry, KeepsValuesAcrossInstancesIgnoringCase) {
+  TempDir dir;
+  std::string path = dir / "registry.ini";
+  {
+    IniRegistry reg(path);
+    EXPECT_EQ(reg.Get("RV+", "Controls", "exePath"), "");
+    reg.Set("RV+", "Controls", "exePath", "/opt/suite/");
+    reg.Set("RV+", "Controls", "DataPath", "/srv/practice\nx");
+    reg.Set("RV+", "Controls", "EXEPATH", "/opt/other/");
+  }
+  IniRegistry again(path);
+  EXPECT_EQ(again.Get("rv+", "controls", "exepath"), "/opt/other/");
+  EXPECT_EQ(again.Get("RV+", "Controls", "DataPath"), "/srv/practice x");
+  std::string text = core::ReadWholeFile(path);
+  EXPECT_EQ(text.find("exePath"), std::string::npos);  // the old spelling was replaced
+}
+
+TEST(LockFileInstanceCheck, SecondCopySeesTheFirst) {
+  TempDir dir;
+  LockFileInstanceCheck first(dir / "tavoraw2.lock");
+  LockFileInstanceCheck second(dir / "tavoraw2.lock");
+  EXPECT_FALSE(first.AnotherCopyRunning());
+  EXPECT_TRUE(second.AnotherCopyRunning());
+  EXPECT_TRUE(second.AnotherCopyRunning());  // asked again at every check
+  EXPECT_FALSE(first.AnotherCopyRunning());
+}
+
+TEST(PosixProcessRunner, ExitCodeAndStartFailure) {
+  PosixProcessRunner runner;
+  StartResult r = runner.RunAndWait("/bin/sh", {"-c", "exit 3"});
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(r.exitCode, 3);
+  // Arguments are passed as they are, never through a shell.
+  TempDir dir;
+  std::string marker = dir / "made";
+  r = runner.RunAndWait("/bin/echo", {"; touch " + marker});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  r = runner.RunAndWait(dir / "no-such-program", {});
+  EXPECT_FALSE(r.started);
+  EXPECT_FALSE(r.errorText.empty());
+}
+
+TEST(Database, OpensQueriesWithParametersAndRefusesNonDatabases) {
+  TempDir dir;
+  std::string path = dir / "practice.sqlite";
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  sqlite3_exec(raw, "CREATE TABLE SYSTEM_INFO (db_upgrade_no INTEGER); INSERT INTO SYSTEM_INFO VALUES (31);",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
+
+  Database db;
+  ASSERT_TRUE(db.Open(path, true));
+  EXPECT_EQ(db.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO"), "31");
+  EXPECT_TRUE(db.HasColumn("SYSTEM_INFO", "DB_UPGRADE_NO"));
+  EXPECT_FALSE(db.HasColumn("SYSTEM_INFO", "x') OR 1=1 --"));
+  EXPECT_FALSE(db.QueryValue("SELECT nothing FROM nowhere").has_value());
+
+  std::ofstream(dir / "junk.sqlite") << "this is not a database, not at all, not one bit";
+  Database junk;
+  std::string error;
+  EXPECT_FALSE(junk.Open(dir / "junk.sqlite", true, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(junk.Open(dir / "missing.sqlite", true));
+}
+
+TEST(MessageBoxes, ButtonSetsAndFakeAnswers) {
+  EXPECT_EQ(ButtonAnswers(kButtonsYesNo), (std::vector<int>{kYes, kNo}));
+  EXPECT_EQ(ButtonAnswers(kButtonsYesNo + kDefaultSecond), (std::vector<int>{kYes, kNo}));
+  EXPECT_EQ(ButtonAnswers(kButtonsAbortRetryIgnore), (std::vector<int>{kAbort, kRetry, kIgnore}));
+  FakeMessageBox box;
+  box.answers = {kNo};
+  EXPECT_EQ(box.Show("Q?", kButtonsYesNo, "T"), kNo);
+  EXPECT_EQ(box.Show("Q?", kButtonsYesNo, "T"), kYes);
+  ASSERT_EQ(box.shown.size(), 2u);
+  EXPECT_EQ(box.shown[0].title, "T");
+}
+
+}  // namespace
+}  // namespace platform
