@@ -1,0 +1,48 @@
+#pragma once
+// Font sets: the names file "CFF.0" (text: a count and one description a line, maybe
+// followed by an older settings block) and the font-set files "CFF.1" to "CFF.9"
+// (binary, little-endian: a 16-bit count, then the entry records back to back).
+
+#include <string>
+
+#include "listwin/Dialogs.h"
+#include "shell/ProgramState.h"
+
+namespace shell {
+
+inline constexpr const char* kFontSetNamesFile = "CFF.0";
+// The face of the start window, given to every entry of a blank set.
+inline constexpr const char* kDefaultFontName = "Tahoma";
+
+// The six standard descriptions of entries 1 to 6.
+extern const char* const kStandardFontSetNames[6];
+
+// "CFF." and the set number.
+std::string FontSetFileName(int set);
+
+// Reads the names file, writing it with the six standard descriptions when missing,
+// and reads an older settings block when lines follow the names.
+void LoadFontSetNames(ProgramState& state);
+
+// Reads the font-set file named by special code 1 (made from the defaults, with the
+// message "New File will be made", when missing) and derives the two character widths.
+void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPixelX, int helpId);
+
+// Writes the names file when its flag is set, and the file of the set in use when its
+// flag is set.
+void SaveFontSets(ProgramState& state);
+
+// Every entry gets its default font.
+void BlankFontSet(FontState& fonts);
+
+// A font-set file's bytes, and its reader (count and records; bytes after the last
+// record are ignored). The reader throws core::AppError for a file too short for the
+// records it declares.
+std::string FontSetFileBytes(const FontState& fonts);
+std::vector<FontSetEntry> ReadFontSetFile(const std::string& bytes, const std::string& name);
+
+// Character column width in twips: the width code in twips rounded to whole pixels,
+// a half going to the even neighbour.
+int16_t CharWidthTwips(uint8_t widthCode, int twipsPerPixel);
+
+}  // namespace shell

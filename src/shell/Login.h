@@ -1,0 +1,105 @@
+#pragma once
+// The login at the first start: the integrity test of the user table, then either no
+// prompt (level 5 has no password) or the password prompt; it sets UserRights and marks
+// ModuleMask.
+//
+// The user table gives each of the five access levels six rights ("Y" or "N", in
+// AccessRight order) and an optional password. A password is kept only as a salted
+// PBKDF2-HMAC-SHA256 hash, never as text. The stored form, one line of the base
+// settings file:
+//
+//   TVUT1;RRRRRR:H;RRRRRR:H;RRRRRR:H;RRRRRR:H;RRRRRR:H;1TUVT
+//
+// the two marker groups around the entries of levels 1 to 5, each entry its rights and
+// H empty (no password) or "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>".
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Ui.h"
+#include "shell/ProgramState.h"
+
+namespace shell {
+
+// Positions of the rights in UserRights after the level digit, and in each level's rights.
+enum AccessRight : int {
+  kRightTimeAndFees = 1,
+  kRightAccounts = 2,
+  kRightLayouts = 3,
+  kRightYearEnds = 4,
+  kRightConfiguration = 5,
+  kRightSixth = 6,
+};
+
+struct UserLevel {
+  std::string Rights = "YYYYYY";
+  std::string PasswordHash;  // empty: the level has no password
+  bool HasPassword() const { return !PasswordHash.empty(); }
+  bool operator==(const UserLevel&) const = default;
+};
+
+// Levels[1..5]; index 0 is unused. The default table: every right "Y", no passwords.
+struct UserTable {
+  std::array<UserLevel, 6> Levels;
+  bool operator==(const UserTable&) const = default;
+};
+
+// Iterations of the password hash; a stored hash keeps its own count.
+inline constexpr int kPasswordIterations = 200000;
+
+// A password as both the Passwords screen and the login treat it: blanks trimmed
+// around it and letters in lower case.
+std::string NormalisePassword(std::string_view typed);
+
+// Sets the level's password from what was typed (normalised first); an empty entry
+// removes it. Throws core::AppError when no random salt can be had.
+void SetPassword(UserLevel& level, std::string_view typed, int iterations = kPasswordIterations);
+
+// Whether the typed text opens the level: a level without a password takes only an
+// empty entry.
+bool PasswordMatches(const UserLevel& level, std::string_view typed);
+
+// The stored line of a table, as an installation or the Passwords screen writes it.
+std::string StoredUserTableLine(const UserTable& table);
+
+// The table of a stored line; nullopt when the line is damaged (a marker group that
+// differs, a bad entry or hash).
+std::optional<UserTable> ReadStoredUserTable(std::string_view line);
+
+// The password prompt: the typed text (empty after Esc) and the character code of the
+// last key pressed in it (13 Enter, 27 Esc).
+struct PromptResult {
+  std::string ScreenText;
+  int LastKey = 0;
+};
+
+class PasswordPrompt {
+ public:
+  virtual ~PasswordPrompt() = default;
+  virtual PromptResult Ask() = 0;
+};
+
+class Login {
+ public:
+  virtual ~Login() = default;
+  // Runs the login; false when the program must end (failed integrity test, the
+  // prompt given up, three wrong passwords).
+  virtual bool Run(ProgramState& state) = 0;
+};
+
+// The login against the user table: the default table, or the stored one when the base
+// settings file holds it. A damaged stored table is told in the plain system box
+// before the program ends.
+class UserTableLogin : public Login {
+ public:
+  UserTableLogin(PasswordPrompt& prompt, platform::MessageBox& box) : prompt_(prompt), box_(box) {}
+  bool Run(ProgramState& state) override;
+
+ private:
+  PasswordPrompt& prompt_;
+  platform::MessageBox& box_;
+};
+
+}  // namespace shell

@@ -1,0 +1,140 @@
+#include "shell/forms/Frm1.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/qt/QtPlatform.h"
+#include "shell/Launcher.h"
+
+namespace shell {
+namespace {
+
+constexpr int kWidthPixels = 640;
+constexpr int kHeightPixels = 480;
+
+}  // namespace
+
+Frm1::Frm1(ProgramState& state, listwin::Dialogs& dialogs)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      state_(state),
+      dialogs_(dialogs) {
+  setWindowTitle(" Tavora Accounts");
+  setObjectName("Frm1");
+  setFixedSize(kWidthPixels, kHeightPixels);
+
+  Panel3D1 = new QWidget(this);
+  Panel3D1->setObjectName("Panel3D1");
+  Panel3D1->setAutoFillBackground(true);
+  Panel3D1->setStyleSheet("#Panel3D1 { background: #d4d0c8; border: 1px solid #808080; }");
+  Panel3D3 = new QLabel("Startup", Panel3D1);
+  Panel3D3->setAlignment(Qt::AlignCenter);
+  Panel3D3->setStyleSheet("background: #0a246a; color: white; font-weight: bold;");
+  List1 = new QListWidget(Panel3D1);
+  List1->setObjectName("List1");
+  List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  List1->installEventFilter(this);
+  connect(List1, &QListWidget::itemDoubleClicked, this, [this] { HandleKey(kKeyEnter); });
+
+  Label4 = new QLabel(this);
+  Label4->setAlignment(Qt::AlignCenter);
+  Label4->setStyleSheet("color: white;");
+  Label4->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void Frm1::SetVersionLabel(const std::string& text) {
+  Label4->setText(platform::ToQt(text).replace("\r\n", "\n"));
+  Label4->adjustSize();
+  Label4->move((width() - Label4->width()) / 2, height() - Label4->height() - 24);
+}
+
+void Frm1::SetStartList(const std::vector<StartEntry>& entries) {
+  entries_ = entries;
+  List1->clear();
+  for (const auto& e : entries) List1->addItem(platform::ToQt(e.text));
+  LayOutFrame();
+}
+
+void Frm1::LayOutFrame() {
+  // The list fits its entries and ends above the version label.
+  const int p = 1;
+  int line = List1->count() > 0 ? List1->sizeHintForRow(0) : List1->fontMetrics().height();
+  int listWidth = 0;
+  for (int i = 0; i < List1->count(); ++i)
+    listWidth = std::max(listWidth, List1->fontMetrics().horizontalAdvance(List1->item(i)->text()));
+  listWidth += 24;
+  int headingHeight = Panel3D3->sizeHint().height() + 4;
+  int listHeight = line * List1->count() + 2 * List1->frameWidth();
+  int maxListHeight = Label4->y() - 16 - headingHeight - 10 * p;
+  if (maxListHeight > 0) listHeight = std::min(listHeight, maxListHeight);
+  Panel3D1->move(16, 16);
+  Panel3D3->setGeometry(5 * p, 5 * p, listWidth, headingHeight);
+  List1->setGeometry(5 * p, 5 * p + headingHeight, listWidth, listHeight);
+  Panel3D1->resize(listWidth + 10 * p, headingHeight + listHeight + 10 * p);
+}
+
+void Frm1::SelectEntry(int index) { List1->setCurrentRow(index); }
+
+void Frm1::ShowAndFocus() {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect area = screen->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - kHeightPixels) / 2);
+  }
+  show();
+  raise();
+  activateWindow();
+  List1->setFocus();
+}
+
+void Frm1::ProcessEvents() { QApplication::processEvents(); }
+
+void Frm1::PressEnter() { HandleKey(kKeyEnter); }
+
+void Frm1::HandleKey(int key) {
+  if (StartListKey(state_, entries_, List1->currentRow(), key, dialogs_) == LaunchResult::EndProgram) {
+    close();
+    QApplication::quit();
+  }
+}
+
+bool Frm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == List1 && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      HandleKey(kKeyEnter);
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+      HandleKey(kKeyEscape);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Frm1::paintEvent(QPaintEvent*) {
+  // The start picture: a deep blue wash with a lighter band.
+  QPainter painter(this);
+  QLinearGradient wash(0, 0, width(), height());
+  wash.setColorAt(0.0, QColor(10, 36, 106));
+  wash.setColorAt(0.6, QColor(40, 90, 160));
+  wash.setColorAt(1.0, QColor(12, 50, 110));
+  painter.fillRect(rect(), wash);
+  painter.setPen(QColor(255, 255, 255, 60));
+  QFont big = font();
+  big.setPointSize(40);
+  big.setBold(true);
+  painter.setFont(big);
+  painter.drawText(rect().adjusted(0, 0, -24, -120), Qt::AlignRight | Qt::AlignVCenter, "Tavora");
+}
+
+void Frm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Label4->move((width() - Label4->width()) / 2, height() - Label4->height() - 24);
+}
+
+}  // namespace shell

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ShellTestSupport.h"
+#include "shell/FontSets.h"
+#include "shell/SettingsFiles.h"
+
+namespace shell {
+namespace {
+
+using testing::Fixture;
+using testing::StartupRig;
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// One record of a blank font set, laid out by hand: width code, printer correction,
+// reserved char, line height, two counted names, bold, italic, underline, reserved,
+// size, colour.
+std::string BlankRecord(unsigned char widthCode, int bold, int italic, int size) {
+  std::string r;
+  r += char(widthCode);
+  r += std::string("\0\0", 2) + '\0' + std::string("\0\0", 2);
+  r += std::string("\x06\x00", 2) + "Tahoma" + std::string("\x06\x00", 2) + "Tahoma";
+  auto i16 = [&r](int v) { r += char(v & 0xFF); r += char((v >> 8) & 0xFF); };
+  i16(bold);
+  i16(italic);
+  i16(0);
+  i16(0);
+  i16(size);
+  r += std::string("\x07\x00\x00\x00", 4);
+  return r;
+}
+
+TEST(Startup, EmptyProgramFolderWritesTheDefaultFilesByteForByte) {
+  StartupRig rig("fresh");
+  rig.folder.Put("CFG.TVR", Fixture("CFG.TVR"));
+  ASSERT_EQ(rig.Load(), LoadResult::Shown);
+
+  std::vector<std::string> cff = {"/clients/", "C:", "\xA3", "Y", "N", " 2", " 2000", " 1750",
+                                  " 1", " 1000", " 1200", " 1", " 500", " 600", " 0", " 700", " 800",
+                                  " 0", " 900", " 1000", " 3", "QA",
+                                  " 0", " 199", " 399", " 599", " 999", " 990", " 991", " 992", " 1",
+                                  " 1", " 0", " 0", " 3", " 0", " 0", " 500", " 12"};
+  for (int k = 9; k <= 28; ++k) cff.push_back(" 0");
+  for (int t = 1; t <= 14; ++t) {
+    cff.push_back(" " + std::to_string(100 + t));
+    cff.push_back(" " + std::to_string(200 + t));
+  }
+  cff.push_back(" 15");
+  EXPECT_EQ(rig.folder.Read("CFF.TVR"), Lines(cff));
+
+  EXPECT_EQ(rig.folder.Read("CFF.0"), Lines({" 6", "Standard Data", "Standard Accounts", "Headings",
+                                              "Sub-headings", "Mild condensed", "Very condensed"}));
+  std::string set = std::string("\x06\x00", 2) + BlankRecord(100, 0, 0, 10) + BlankRecord(100, 0, 0, 10) +
+                    BlankRecord(0, -1, -1, 12) + BlankRecord(0, -1, 0, 10) + BlankRecord(0, 0, 0, 8) +
+                    BlankRecord(0, 0, 0, 7);
+  EXPECT_EQ(rig.folder.Read("CFF.1"), set);
+  // The session file is written when the main window closes, not at start.
+  EXPECT_FALSE(rig.folder.Has("cfgtmp.TVR"));
+
+  ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+  EXPECT_EQ(rig.dialogs.shown[0].prompt, "New File will be made");
+  EXPECT_EQ(rig.dialogs.shown[0].title, "Font Set 1 not found");
+  EXPECT_EQ(rig.state.fonts.DataCharWidth, 105);
+  EXPECT_EQ(rig.state.UserRights, "5YYYYYY");
+  EXPECT_EQ(rig.state.ModuleChoice, 1);
+  EXPECT_EQ(rig.state.TodayShort, "07/03/26");
+  EXPECT_EQ(rig.state.TodayShortDate, "070326");
+  EXPECT_EQ(rig.state.TodayLong, "7 March 2026");
+  EXPECT_EQ(rig.state.TBColumns, 12);
+  EXPECT_EQ(rig.state.EntryCapacity, 500);
+  EXPECT_EQ(rig.state.session.DefaultCurrencyCode, "GBP");
+  EXPECT_TRUE(rig.view.shown);
+  EXPECT_EQ(rig.view.selected, 0);
+  ASSERT_EQ(rig.view.entries.size(), 11u);
+  EXPECT_EQ(rig.view.entries.back().text, "Quit");
+  EXPECT_NE(rig.view.label.find("version r63O"), std::string::npos);
+}
+
+TEST(Startup, ASecondLoadSkipsTheSettingsFilesAndTheLogin) {
+  StartupRig rig("again");
+  rig.folder.Put("CFG.TVR", Fixture("CFG.TVR"));
+  ASSERT_EQ(rig.Load(), LoadResult::Shown);
+  rig.folder.Put("CFF.TVR", "garbage that would not read\r\n");
+  rig.state.ModuleChoice = 7;
+  rig.state.session.ClientRef = "SMITH";
+  ASSERT_EQ(rig.Load(), LoadResult::Shown);
+  EXPECT_EQ(rig.login.runs, 1);
+  EXPECT_EQ(rig.view.selected, 6);
+  EXPECT_EQ(rig.state.settings.ClientDataPath, "/clients/");
+}
+
+TEST(Startup, MissingBaseSettingsEndsWithThePlainMessage) {
+  StartupRig rig("nobase");
+  EXPECT_EQ(rig.Load(), LoadResult::EndProgram);
+  ASSERT_EQ(rig.systemBox.shown.size(), 1u);
+  EXPECT_EQ(rig.systemBox.shown[0].prompt, "Missing file CFG.TVR");
+  EXPECT_EQ(rig.systemBox.shown[0].title, "Error");
+  EXPECT_FALSE(rig.folder.Has("CFF.TVR"));
+}
+
+TEST(Startup, DamagedSettingsFileIsReportedAndNothingIsWritten) {
+  StartupRig rig("damaged");
+  rig.folder.Put("CFG.TVR", Lines({"/c/", "C:", "x", " 900"}));
+  EXPECT_EQ(rig.Load(), LoadResult::EndProgram);
+  ASSERT_EQ(rig.systemBox.shown.size(), 1u);
+  EXPECT_EQ(rig.systemBox.shown[0].title, "Error 1001");
+  EXPECT_NE(rig.systemBox.shown[0].prompt.find("CFG.TVR"), std::string::npos);
+  EXPECT_EQ(rig.screen.beeps, 1);
+  EXPECT_FALSE(rig.folder.Has("CFF.TVR"));
+  EXPECT_FALSE(rig.folder.Has("CFF.0"));
+}
+
+TEST(Startup, SecondCopyIsAskedAboutAtEveryLoad) {
+  for (int answer : {platform::kNo, platform::kYes}) {
+    StartupRig rig("copy" + std::to_string(answer));
+    rig.folder.Put("CFG.TVR", Fixture("CFG.TVR"));
+    rig.instance.running = true;
+    rig.dialogs.answers = {answer};
+    LoadResult result = rig.Load();
+    ASSERT_FALSE(rig.dialogs.shown.empty());
+    EXPECT_EQ(rig.dialogs.shown[0].prompt, "Do you want to run a copy");
+    EXPECT_EQ(rig.dialogs.shown[0].title, "Tavora is already running");
+    EXPECT_EQ(rig.dialogs.shown[0].buttons, platform::kButtonsYesNo);
+    EXPECT_EQ(rig.dialogs.shown[0].help, 7020);
+    EXPECT_EQ(result, answer == platform::kYes ? LoadResult::Shown : LoadResult::EndProgram);
+    if (answer == platform::kNo) {
+      EXPECT_FALSE(rig.folder.Has("CFF.TVR"));
+    }
+  }
+}
+
+TEST(Startup, NewQcInstallationGetsTheStandardCodes) {
+  StartupRig rig("qc");
+  rig.folder.Put("CFG.TVR", Fixture("CFG-QC.TVR"));
+  ASSERT_EQ(rig.Load(), LoadResult::Shown);
+  const Settings& s = rig.state.settings;
+  EXPECT_EQ(s.AccountRanges, (std::array<int16_t, 9>{0, 1029, 1459, 1459, 1600, 925, 1471, 1472, 1}));
+  EXPECT_EQ(s.ScheduleControlCodes[4][0], 1230);
+  EXPECT_EQ(s.ScheduleControlCodes[4][1], 1224);
+  EXPECT_EQ(s.ScheduleControlCodes[11][1], 1241);
+  EXPECT_EQ(s.ScheduleControlCodes[2][1], 0);
+  ASSERT_EQ(rig.systemBox.shown.size(), 1u);
+  EXPECT_EQ(rig.systemBox.shown[0].prompt, "Configuration account codes have been set to standard");
+  EXPECT_EQ(rig.systemBox.shown[0].title, "Note");
+  EXPECT_EQ(rig.state.ScheduleTypeNames[11], "Creditors & Stocks");
+  ASSERT_EQ(rig.view.entries.size(), 12u);
+  EXPECT_EQ(rig.view.entries[4].text, "Hylton-Nomis transfer");
+  EXPECT_EQ(rig.view.entries[10].text, "Data Transfer import");
+}
+
+TEST(Startup, SpecialCodeCorrections) {
+  struct Case {
+    int code8, tbColumns, code4, taxSoftware;
+  } cases[] = {{2, 12, 11, 10}, {13, 12, 0, 0}, {3, 3, -4, 0}, {12, 12, 5, 5}};
+  for (const auto& c : cases) {
+    StartupRig rig("codes");
+    std::string base = Fixture("CFG.TVR");
+    // Special codes 4 and 8 sit on lines 32 and 36 of the base settings.
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < base.size();) {
+      size_t end = base.find("\r\n", at);
+      lines.push_back(base.substr(at, end - at));
+      at = end + 2;
+    }
+    lines[31] = " " + std::to_string(c.code4);
+    lines[35] = " " + std::to_string(c.code8);
+    rig.folder.Put("CFG.TVR", Lines(lines));
+    ASSERT_EQ(rig.Load(), LoadResult::Shown);
+    EXPECT_EQ(rig.state.TBColumns, c.tbColumns) << c.code8;
+    EXPECT_EQ(rig.state.settings.SpecialCodes[4], c.taxSoftware) << c.code4;
+  }
+}
+
+TEST(Startup, DataPathNeverChosenSaysSoAtEveryLoad) {
+  StartupRig rig("nopath");
+  std::string base = Fixture("CFG.TVR");
+  rig.folder.Put("CFG.TVR", "C:" + base.substr(base.find("\r\n")));
+  ASSERT_EQ(rig.Load(), LoadResult::Shown);
+  ASSERT_EQ(rig.dialogs.shown.size(), 2u);  // the new font set, then the data path
+  EXPECT_EQ(rig.dialogs.shown[1].prompt, kDataPathNotSet);
+  rig.state.session.ClientRef = "X";
+  ASSERT_EQ(rig.Load(), LoadResult::Shown);
+  EXPECT_EQ(rig.dialogs.shown.back().prompt, kDataPathNotSet);
+}
+
+TEST(Startup, ClientCreatorFileOpensTheClientThroughTheSelectedEntry) {
+  StartupRig rig("creator");
+  std::string base = Fixture("CFG.TVR");
+  rig.folder.Put("CFG.TVR", rig.folder.Clients() + base.substr(base.find("\r\n")));
+  std::filesystem::create_directories(rig.folder.Clients() + "SMITH01");
+  rig.folder.Put("ClientCreator.txt", Fixture("ClientCreator.txt"));
+  ASSERT_EQ(rig.Load(), LoadResult::Shown);
+  EXPECT_EQ(rig.state.session.ClientRef, "SMITH01");
+  EXPECT_EQ(rig.state.ClientName, "  ");
+  EXPECT_EQ(rig.view.enters, 1);
+  EXPECT_FALSE(rig.folder.Has("ClientCreator.txt"));
+}
+
+TEST(Startup, SessionFileIsReadOnlyWhileNoClientIsNamed) {
+  StartupRig rig("session");
+  rig.folder.Put("CFG.TVR", Fixture("CFG.TVR"));
+  rig.folder.Put("cfgtmp.TVR", Fixture("cfgtmp.TVR"));
+  ASSERT_EQ(rig.Load(), LoadResult::Shown);
+  EXPECT_EQ(rig.state.session.ClientRef, "SMITH01");
+  EXPECT_EQ(rig.state.session.MainWindowRect, (std::array<int16_t, 4>{120, 0, 9000, 6000}));
+  rig.folder.Put("cfgtmp.TVR", Fixture("cfgtmp-13.TVR").replace(0, 4, " 999"));
+  ASSERT_EQ(rig.Load(), LoadResult::Shown);
+  EXPECT_EQ(rig.state.session.MainWindowRect[0], 120);
+}
+
+TEST(StartList, RightsHidePositionsAndEditionsChangeThem) {
+  std::string mask(50, ' ');
+  mask[4] = 'T';
+  mask[5] = 'F';
+  mask[8] = 'C';
+  auto list = BuildStartList("QB", mask);
+  std::vector<std::string> texts;
+  for (const auto& e : list) texts.push_back(e.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Accounts", "Sales ledger", "Purchase ledger", "Word-processor",
+                                             "Editor", "Fixed assets register", "Backup and Restore", "Quit"}));
+  EXPECT_EQ(list[5].code, "Pellor");
+  EXPECT_EQ(BuildStartList("QA", std::string(50, ' '))[4].code, "N3TR");
+}
+
+}  // namespace
+}  // namespace shell
