@@ -1,0 +1,58 @@
+#pragma once
+// A scripted stand-in for the dialogs: answers are taken in order, and everything shown
+// is recorded.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formatting/FormattingUi.h"
+
+namespace formatting::testing {
+
+struct ShownMessage {
+  std::string prompt, buttons, title;
+  int helpId = 0;
+};
+
+class FakeUi : public FormattingUi {
+ public:
+  std::deque<int> messageAnswers;                  // default 1 (OK) when empty
+  std::deque<std::optional<std::string>> lines;    // default Esc when empty
+  std::deque<int> choices;                         // default 0 (Esc) when empty
+  std::vector<ShownMessage> messages;
+  std::vector<std::string> askedLines;             // the text each prompt started with
+  std::vector<std::string> choicePrompts;
+  std::vector<core::AppError> errors;
+  int beeps = 0;
+
+  int ShowMessage(const std::string& prompt, const std::string& buttons, const std::string& title,
+                  int helpId) override {
+    messages.push_back({prompt, buttons, title, helpId});
+    if (messageAnswers.empty()) return 1;
+    int answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> AskLine(const std::string& prompt, int maxLength, const std::string& text,
+                                     int helpId) override {
+    askedLines.push_back(text);
+    if (lines.empty()) return std::nullopt;
+    auto answer = lines.front();
+    lines.pop_front();
+    return answer;
+  }
+  int ChooseOption(const std::string& prompt, const std::string& options, int initialChoice,
+                   int helpId) override {
+    choicePrompts.push_back(prompt);
+    if (choices.empty()) return 0;
+    int answer = choices.front();
+    choices.pop_front();
+    return answer;
+  }
+  void Beep() override { ++beeps; }
+  void ReportError(const core::AppError& error) override { errors.push_back(error); }
+};
+
+}  // namespace formatting::testing
