@@ -8,6 +8,8 @@
 
 #include "core/Paths.h"
 #include "listwin/Dialogs.h"
+#include "listwin/ErrorReport.h"
+#include "listwin/forms/MssBox.h"
 #include "platform/Instance.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
@@ -16,28 +18,9 @@
 #include "shell/PracticeDatabase.h"
 #include "shell/Startup.h"
 #include "shell/forms/Frm1.h"
+#include "shell/forms/frmpass.h"
 
 namespace {
-
-// Until the user table can be checked, nobody is asked for a password when the
-// installation stores none; an installation that stores one is refused rather than
-// let in unchecked.
-class NoPasswordLogin : public shell::Login {
- public:
-  explicit NoPasswordLogin(platform::MessageBox& box) : box_(box) {}
-  bool Run(shell::ProgramState& state) override {
-    if (state.settings.HasStoredUserTable) {
-      box_.Show("This installation has passwords, which this version cannot check yet.", platform::kButtonsOk,
-                "Login");
-      return false;
-    }
-    state.UserRights = "5YYYYYY";
-    return true;
-  }
-
- private:
-  platform::MessageBox& box_;
-};
 
 shell::Date Today() {
   std::time_t now = std::time(nullptr);
@@ -46,25 +29,32 @@ shell::Date Today() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+// The help viewer is a configured program; by default the one beside this program.
+std::string HelpViewerPath(const platform::Registry& registry, const std::string& programFolder) {
+  std::string configured = registry.Get(shell::kRegistryApp, shell::kRegistrySection, "HelpViewer");
+  return configured.empty() ? listwin::DefaultHelpViewer(programFolder) : configured;
+}
+
 // Owns the program-wide state and the services every part of the program reaches.
 struct App {
   App()
       : registry(core::UserConfigFolder() + "registry.ini"),
         instance(core::UserConfigFolder() + "tavoraw2.lock"),
-        dialogs(systemBox),
-        login(systemBox),
+        help(processes, core::ProgramFolder(), HelpViewerPath(registry, core::ProgramFolder())),
+        dialogs(screen, [this](int topic) { help.ShowHelp(kF1, topic); }),
         practiceDb(registry) {
     state.ProgramFolder = core::ProgramFolder();
   }
 
+  static constexpr int kF1 = 112;
   shell::ProgramState state;
   platform::IniRegistry registry;
   platform::LockFileInstanceCheck instance;
   platform::QtMessageBox systemBox;
   platform::QtScreen screen;
   platform::PosixProcessRunner processes;
-  listwin::SystemBoxDialogs dialogs;
-  NoPasswordLogin login;
+  listwin::HelpHandOff help;
+  listwin::QtDialogs dialogs;
   shell::SqlitePracticeDatabase practiceDb;
 };
 
@@ -75,8 +65,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("tavoraw2");
   App app;
   shell::Frm1 startWindow(app.state, app.dialogs);
+  shell::QtPasswordPrompt prompt(&startWindow, app.screen.TwipsPerPixelX(), app.screen.TwipsPerPixelY());
+  shell::UserTableLogin login(prompt, app.systemBox);
   shell::StartupServices services{app.registry, app.instance, app.systemBox, app.screen, app.processes,
-                                  app.dialogs,  app.login,    app.practiceDb, Today()};
+                                  app.dialogs,  login,        app.practiceDb, Today()};
   // The load runs inside the event loop, so that the automatic actions can show
   // windows over a visible start window.
   int exitCode = 0;
