@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("tavoraw2");
   App app;
-  shell::Frm1 startWindow(app.state, app.dialogs);
+  shell::Frm1 startWindow(app.state, app.dialogs, [&app](int topic) { app.help.ShowHelp(App::kF1, topic); });
   shell::QtPasswordPrompt prompt(&startWindow, app.screen.TwipsPerPixelX(), app.screen.TwipsPerPixelY());
   shell::UserTableLogin login(prompt, app.systemBox);
   shell::StartupServices services{app.registry, app.instance, app.systemBox, app.screen, app.processes,

@@ -15,14 +15,17 @@ namespace {
 
 constexpr int kWidthPixels = 640;
 constexpr int kHeightPixels = 480;
+// Help topic of the start list.
+constexpr int kHelpStartList = 6500;
 
 }  // namespace
 
-Frm1::Frm1(ProgramState& state, listwin::Dialogs& dialogs)
+Frm1::Frm1(ProgramState& state, listwin::Dialogs& dialogs, std::function<void(int)> help)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       state_(state),
-      dialogs_(dialogs) {
+      dialogs_(dialogs),
+      help_(std::move(help)) {
   setWindowTitle(" Tavora Accounts");
   setObjectName("Frm1");
   setFixedSize(kWidthPixels, kHeightPixels);
@@ -104,6 +107,10 @@ void Frm1::HandleKey(int key) {
 bool Frm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == List1 && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1) {
+      if (help_) help_(kHelpStartList);
+      return true;
+    }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       HandleKey(kKeyEnter);
       return true;

@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QWidget>
 
+#include <functional>
+
 #include "listwin/Dialogs.h"
 #include "shell/Startup.h"
 
@@ -13,7 +15,8 @@ namespace shell {
 
 class Frm1 : public QWidget, public StartWindowView {
  public:
-  Frm1(ProgramState& state, listwin::Dialogs& dialogs);
+  // help is asked for with the help topic when F1 is pressed anywhere in the window.
+  Frm1(ProgramState& state, listwin::Dialogs& dialogs, std::function<void(int)> help);
 
   void SetVersionLabel(const std::string& text) override;
   void SetStartList(const std::vector<StartEntry>& entries) override;
@@ -33,6 +36,7 @@ class Frm1 : public QWidget, public StartWindowView {
 
   ProgramState& state_;
   listwin::Dialogs& dialogs_;
+  std::function<void(int)> help_;
   std::vector<StartEntry> entries_;
   QWidget* Panel3D1;   // the frame around the start list
   QLabel* Panel3D3;    // its heading strip
