@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formatting/FormingEngine.h"
 #include "formatting/LayoutLine.h"
 #include "formatting/LineTable.h"
 
@@ -51,6 +52,93 @@ void BM_ReformFirstLayout(benchmark::State& bench) {
   for (auto _ : bench) form(1);
 }
 BENCHMARK(BM_ReformFirstLayout)->Arg(4)->Arg(16)->Arg(39);
+
+// Forming a format of `layouts` layouts of 50 lines each (50, 500 and 5,000 lines) over
+// a code list of 1,000 codes: formulas, ranges, a listing, totals, a jump and a
+// Database text on every layout. The cost must grow in step with the lines.
+class SilentUi : public formatting::FormattingUi {
+ public:
+  int ShowMessage(const std::string&, const std::string&, const std::string&, int) override { return 1; }
+  std::optional<std::string> AskLine(const std::string&, int, const std::string&, int) override { return {}; }
+  int ChooseOption(const std::string&, const std::string&, int, int) override { return 0; }
+  void Beep() override {}
+  void ReportError(const core::AppError&) override {}
+};
+class BenchClient : public formatting::FormingClient {
+ public:
+  int DatabaseRowCount() const override { return 10; }
+  std::string DatabaseText(int row, int column) const override { return "Entry " + std::to_string(row); }
+  std::optional<double> DateValue(const std::string&) const override { return 45000.0; }
+  std::string TimeText() const override { return "12:00"; }
+  std::string AskText(const std::string&, const std::string&, int) override { return "1"; }
+};
+
+std::string Cell(int n, const std::string& text) {
+  formatting::LineCells cells;
+  formatting::CellAttrs attrs{};
+  cells[static_cast<size_t>(n)] = text;
+  return formatting::JoinLayoutLine(cells, attrs);
+}
+std::string Cells2(const std::string& description, const std::string& figure) {
+  formatting::LineCells cells;
+  formatting::CellAttrs attrs{};
+  cells[2] = description;
+  cells[4] = figure;
+  return formatting::JoinLayoutLine(cells, attrs);
+}
+
+void BM_FormFormat(benchmark::State& bench) {
+  const int layouts = static_cast<int>(bench.range(0));
+  formatting::FormattingState state;
+  formatting::SizeFormattingTables(state, 40, 150, {0, 250, 1500, 3500}, {0, 250, 1500, 3500});
+  formatting::PageLayoutValues page;
+  page.ColumnWidths = {0, 400, 3000, 400, 1100, 100, 1100};
+  page.FigureWidths = {0, 0, 0, 0, 1100, 0, 1100};
+  core::TbFigures tb(1000, 3);
+  core::CodeList codes(1001);
+  for (int k = 1; k <= 1000; ++k) {
+    codes[static_cast<size_t>(k)].name = "Account " + std::to_string(k);
+    codes[static_cast<size_t>(k)].lockType = 'A';
+    tb.Ref(k, 1) = k * 1.25;
+    tb.Ref(k, 2) = (k % 7) * 3.5;
+  }
+  SilentUi ui;
+  BenchClient client;
+  formatting::FormingInputs inputs{state, page, tb, codes, ui, client};
+  inputs.AccountRanges = {0, 300, 700, 900, 1000, 0, 0, 0, 1};
+  inputs.YearColumnMap = {0, 1, 2, 3};
+  std::vector<std::string> layout;
+  for (int block = 0; block < 5; ++block) {
+    const int base = block * 150 + 1;
+    layout.push_back(Cells2("Sales", "-C" + std::to_string(base) + ":" + std::to_string(base + 99)));
+    layout.push_back(Cells2("Costs", "+C" + std::to_string(base + 100) + "-C" + std::to_string(base + 101)));
+    layout.push_back(Cells2("  C", "+C" + std::to_string(base + 102) + ":" + std::to_string(base + 106)));
+    layout.push_back(Cells2("*Z", ""));
+    layout.push_back(Cells2("Note [t3] from [Tdate]", ""));
+    layout.push_back(Cell(1, "*Z"));
+    layout.push_back(Cells2("Subtotal", "S"));
+    layout.push_back(Cells2("/ACW", "+C999=T"));
+    layout.push_back(Cells2("Retained \\profit\\loss\\ for the year", "+C999"));
+    layout.push_back(Cells2("Total", "T"));
+  }
+  long long lines = 0;
+  for (auto _ : bench) {
+    for (int k = 0; k < layouts; ++k) {
+      formatting::EmptyWorkSections(state);
+      for (size_t i = 0; i < layout.size(); ++i) state.LineTable[i + 1].Text = layout[i];
+      state.SectionEnd[1] = static_cast<int>(layout.size());
+      formatting::FormingEngine engine(inputs);
+      engine.ColumnCount = 6;
+      engine.LastYearColumn = 6;
+      engine.FormLayout();
+      lines += static_cast<long long>(layout.size());
+      benchmark::DoNotOptimize(state.SectionEnd[2]);
+    }
+  }
+  bench.counters["layout_lines"] = static_cast<double>(layouts) * 50;
+  bench.SetItemsProcessed(lines);
+}
+BENCHMARK(BM_FormFormat)->Arg(1)->Arg(10)->Arg(100);
 
 }  // namespace
 

@@ -1,0 +1,526 @@
+// The formula language of figure cells, bracketed expressions and test formulas:
+// evaluated left to right into the figure of one column.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Error.h"
+#include "core/FixedRecord.h"
+#include "core/TextFile.h"
+#include "formatting/FormingEngine.h"
+#include "formatting/Rounding.h"
+
+namespace formatting {
+namespace {
+
+const std::string kNewLine = "\r\n";
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string Trim(const std::string& text) {
+  size_t a = text.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  size_t b = text.find_last_not_of(' ');
+  return text.substr(a, b - a + 1);
+}
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsDigitOrPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '>' || c == '<' || c == '='; }
+
+bool IsListing(const std::string& q) {
+  return q == "C" || q == "CA" || q == "CN" || q == "X" || q == "XA" || q == "XCA";
+}
+
+// A whole number parsed from digits; huge texts saturate instead of overflowing.
+int WholeCode(double value) {
+  if (!(value > -1e9 && value < 1e9)) return -1;
+  return static_cast<int>(std::nearbyint(value));
+}
+
+}  // namespace
+
+void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yearBase,
+                                        const std::string& qualifier) {
+  if (column < 0 || column > kColumns) throw core::AppError(core::kErrSubscript);
+  const auto c = static_cast<size_t>(column);
+  EngineColumn = column;
+  ColumnState[c] = 2;
+  ColumnFigures[c] = 0;
+  FormulaType = 0;
+  NumberText.clear();
+  yesNo_ = false;
+  yesNoValued_ = false;
+  f_ = FormulaState{};
+  f_.yearBase = yearBase;
+  size_t lead = qualifier.find_first_not_of(' ');
+  f_.qualifier = lead == std::string::npos ? std::string() : qualifier.substr(lead);
+  formulaInHand_ = formula;
+  if (formula.empty()) return;
+
+  const char first = formula[0];
+  // Text references, account names and the layout test take the rest of the formula
+  // as a name or number, so no suffix is cut from them ("LMAIN" names layout MAIN).
+  if (first == 'T' || first == 't' || first == 'A' || first == 'a' || first == 'L') {
+    if (first == 'T' || first == 't') {
+      TextReference(formula);
+    } else if (first == 'L') {
+      std::string name = Upper(Trim(formula.substr(1)));
+      if (formula.size() < 2) {
+        PromptText = formula;
+        StopAt(kErrLayoutInUse);
+      }
+      const FormattingState& s = in_.State;
+      double value = 0;
+      for (int k = 1; k <= s.ContentsCount && k < static_cast<int>(s.Contents.size()); ++k) {
+        const ContentsRecord& entry = s.Contents[static_cast<size_t>(k)];
+        std::string fileName = entry.LayoutFileName;
+        while (!fileName.empty() && fileName.back() == ' ') fileName.pop_back();
+        if (fileName == name) {
+          value = entry.ExcludeMark != 'X' ? 1 : 0;
+          break;
+        }
+      }
+      YesNoValue(value);
+    } else {
+      double number = formula.size() < 2 ? 0 : core::Val(formula.substr(1));
+      if (number < 1 || number > in_.AccountRanges[4]) {
+        PromptText = formula;
+        StopAt(kErrAccountName);
+      }
+      std::string name = CodeName(WholeCode(number));
+      FormulaType = -1;
+      NumberText = first == 'A' ? Upper(name) : name;
+    }
+    ColumnFigures[c] = f_.accumulator;
+    return;
+  }
+
+  bool storeBack = false;
+  if (formula.size() >= 2) {
+    if (formula.back() == 'N') {
+      ShowFigures = 0;
+      formula.pop_back();
+    }
+    if (!formula.empty() && formula.back() == 'F') {
+      FormulaType = 1;
+      formula.pop_back();
+    }
+    if (!formula.empty() && formula.back() == 'R') {
+      FormulaType = 2;
+      formula.pop_back();
+    }
+    if (!formula.empty() && formula.back() == 'M') {
+      formula.pop_back();
+      if (ChoicePosition < 1) {
+        PromptText = formula;
+        StopAt(kErrChoiceListMissing);
+      }
+      ChoicePosition = -ChoicePosition;
+    }
+    if (formula.size() >= 2 && formula[formula.size() - 2] == '=') {
+      char kind = formula.back();
+      if (kind == 'T' || kind == 'S' || kind == 'U') {
+        FormulaType = kind == 'T' ? -2 : kind == 'S' ? -3 : -4;
+        storeBack = true;
+        formula.resize(formula.size() - 2);
+      }
+    }
+  }
+  formulaInHand_ = formula;
+
+  size_t tokenStart = 0;
+  const size_t length = formula.size();
+  for (size_t p = 0; p <= length; ++p) {
+    const bool atEnd = p == length;
+    const char ch = atEnd ? '\0' : formula[p];
+    if (!atEnd && IsDigitOrPoint(ch)) continue;
+    std::string number = formula.substr(tokenStart, p - tokenStart);
+
+    if (ch == ':') {
+      if (number.empty() || f_.yearSelector == 2 || f_.rangeOpen) {
+        PromptText = formula;
+        StopAt(kErrRangeStart);
+      }
+      double v = core::Val(number);
+      if (v < 1 || v > in_.AccountRanges[4]) {
+        PromptText = formula;
+        StopAt(kErrRangeFirstCode);
+      }
+      f_.rangeOpen = true;
+      f_.rangeFirst = WholeCode(v);
+      tokenStart = p + 1;
+      continue;
+    }
+    if (!number.empty()) {
+      EndNumber(number, atEnd, storeBack);
+    } else if (atEnd && storeBack) {
+      PromptText = formula;
+      StopAt(kErrStoreBackForm);
+    }
+    if (atEnd) break;
+    tokenStart = p + 1;
+
+    switch (ch) {
+      case '+': f_.sign = 1; break;
+      case '-': f_.sign = -1; break;
+      case '*': f_.op = FormulaState::Multiply; break;
+      case '/': f_.op = FormulaState::Divide; break;
+      case '>': f_.op = FormulaState::Greater; break;
+      case '<': f_.op = FormulaState::Less; break;
+      case '=': f_.op = FormulaState::Equal; break;
+      case 'C': f_.yearSelector = -1; f_.movement = false; break;
+      case 'c': f_.yearSelector = 0; f_.movement = false; break;
+      case 'e': f_.yearSelector = 1; f_.movement = false; break;
+      case 'D': f_.yearSelector = -1; f_.movement = true; break;
+      case 'd': f_.yearSelector = 0; f_.movement = true; break;
+      case 'T':
+      case 'S':
+      case 'U': {
+        const double total = RunningTotals[c];
+        double value = total;
+        if (ch == 'S') value = total - TotalSnapshots[c][static_cast<size_t>(STotalMark)];
+        if (ch == 'U') value = total - TotalSnapshots[c][static_cast<size_t>(UTotalMark)];
+        Apply(value * f_.sign);
+        break;
+      }
+      case 'A':
+      case 'a':
+        PromptText = formula;
+        StopAt(kErrAccountName);
+        break;
+      case 'L':
+        PromptText = formula;
+        StopAt(kErrLayoutInUse);
+        break;
+      case 'R':
+        if ((p == 0 || IsOperator(formula[p - 1])) && ReadRoundingItem(formula, p)) {
+          tokenStart = p + 1;
+          break;
+        }
+        [[fallthrough]];
+      default:
+        // Outside the language: this evaluation ends with what it has.
+        ErrLine = kErrUnknownCharacter;
+        PromptText = formula;
+        ColumnFigures[c] = f_.accumulator;
+        return;
+    }
+  }
+  ColumnFigures[c] = f_.accumulator;
+}
+
+// "R" + unit + optional decimals at p: sets EvalUnit and EvalFactor and counts as the
+// constant 0. Leaves p on the last character of the item. A unit below 1 would divide
+// every figure by zero: such an item is refused as outside the language.
+bool FormingEngine::ReadRoundingItem(const std::string& formula, size_t& p) {
+  size_t q = p + 1;
+  bool point = false;
+  while (q < formula.size() && (std::isdigit(static_cast<unsigned char>(formula[q])) || (formula[q] == '.' && !point))) {
+    if (formula[q] == '.') point = true;
+    ++q;
+  }
+  std::string item = formula.substr(p + 1, q - p - 1);
+  size_t dot = item.find('.');
+  double unit = std::floor(core::Val(item.substr(0, dot)));
+  if (!(unit >= 1)) return false;
+  std::string decimals = dot == std::string::npos ? std::string() : item.substr(dot + 1);
+  while (decimals.size() < 2) decimals += '0';
+  decimals.resize(2);
+  EvalUnit = unit;
+  EvalFactor = decimals == "10" ? 10 : decimals == "11" ? 100 : 1;
+  Apply(0);
+  p = q - 1;
+  return true;
+}
+
+void FormingEngine::RoundAccumulator() {
+  double& x = f_.accumulator;
+  if (FormulaType == 2 || (in_.State.FigureMode != 1 && FormulaType != 1)) {
+    double magnitude = std::floor(std::fabs(x * EvalFactor) + 0.501);
+    x = (x < 0 ? -magnitude : magnitude) / EvalFactor;
+  } else {
+    x = std::floor(x * 100 + 0.5) / 100;
+  }
+}
+
+void FormingEngine::Apply(double operand) {
+  double& x = f_.accumulator;
+  switch (f_.op) {
+    case FormulaState::Add: x += operand; break;
+    case FormulaState::Multiply: x *= operand; break;
+    case FormulaState::Divide:
+      if (operand != 0) x /= operand;
+      break;
+    case FormulaState::Greater: x = x > operand ? 1 : 0; break;
+    case FormulaState::Less: x = x < operand ? 1 : 0; break;
+    case FormulaState::Equal: x = x == operand ? 1 : 0; break;
+  }
+  RoundAccumulator();
+  f_.sign = 1;
+  f_.op = FormulaState::Add;
+  f_.yearSelector = 2;
+  f_.movement = false;
+}
+
+void FormingEngine::EndNumber(const std::string& number, bool atEnd, bool storeBack) {
+  const double v = core::Val(number);
+  if (f_.yearSelector == 2) {
+    if (storeBack && atEnd) {
+      PromptText = formulaInHand_;
+      StopAt(kErrStoreBackForm);
+    }
+    Apply(v * f_.sign);
+    return;
+  }
+  if (v < 1 || v > in_.AccountRanges[4]) {
+    PromptText = formulaInHand_;
+    StopAt(kErrCodeOutOfRange);
+  }
+  const int code = WholeCode(v);
+  if (f_.rangeOpen) {
+    f_.rangeOpen = false;
+    if (code < f_.rangeFirst) {
+      PromptText = formulaInHand_;
+      StopAt(kErrRangeOrder);
+    }
+    if (storeBack && atEnd) {
+      PromptText = formulaInHand_;
+      StopAt(kErrStoreBackForm);
+    }
+    if (EngineColumn == 4 && !testMode_ && IsListing(f_.qualifier)) {
+      ListRange(f_.rangeFirst, code);
+      f_.sign = 1;
+      f_.op = FormulaState::Add;
+      f_.yearSelector = 2;
+      f_.movement = false;
+      return;
+    }
+    Apply(RangeSum(f_.rangeFirst, code));
+    return;
+  }
+  if (storeBack && atEnd) {
+    StoreBack(code);
+    return;
+  }
+  double figure = CodeFigure(code, f_.yearBase);
+  const std::string& q = f_.qualifier;
+  if (q == "C" || q == "X" || q == "XA" || q == "XCA") OutTexts[2] = CodeLabel(code, q);
+  Apply(figure);
+}
+
+double FormingEngine::YearFigure(int code, int yearIndex) const {
+  if (yearIndex < 1 || yearIndex > in_.TBColumns || yearIndex >= static_cast<int>(in_.YearColumnMap.size()))
+    return 0;
+  const int column = in_.YearColumnMap[static_cast<size_t>(yearIndex)];
+  double raw = in_.TbFigures.At(code, column);
+  if (AbsoluteFigures()) raw = std::fabs(raw);
+  const FormattingState& s = in_.State;
+  if (code <= in_.AccountRanges[3] && s.FigureMode != 1 && FormulaType != 1) {
+    // The rounding pass's rule: the code's own rounding in units plus its correction,
+    // so that the figures of a carried-forward group add up to the group's rounding.
+    long long units = RoundToUnits(raw * EvalFactor, EvalUnit) + s.RoundedFigures.At(code, column);
+    return static_cast<double>(units) / EvalFactor;
+  }
+  return std::floor(raw * 100 + 0.5) / 100;
+}
+
+double FormingEngine::CodeFigure(int code, int yearBase) {
+  const int yearIndex = f_.yearSelector + yearBase / 2;
+  double figure = YearFigure(code, yearIndex);
+  if (f_.movement) {
+    if (yearIndex + 1 > in_.TBColumns)
+      figure = 0;
+    else
+      figure -= YearFigure(code, yearIndex + 1);
+  }
+  figure *= f_.sign;
+  if (figure * CodeSignFilter < 0) figure = 0;
+  return figure;
+}
+
+double FormingEngine::RangeSum(int first, int last) {
+  double sum = 0;
+  for (int code = first; code <= last; ++code) sum += CodeFigure(code, f_.yearBase);
+  return sum;
+}
+
+std::string FormingEngine::CodeName(int code) const {
+  if (code < 0 || code >= static_cast<int>(in_.CodeList.size())) return {};
+  std::string name = Trim(in_.CodeList[static_cast<size_t>(code)].name);
+  if (in_.ProgramVersion == "QC") {
+    size_t colon = name.find(':');
+    if (colon != std::string::npos && colon >= 1) name.resize(colon);
+  }
+  return name;
+}
+
+std::string FormingEngine::CodeLabel(int code, const std::string& qualifier) const {
+  if (qualifier == "XA") return std::to_string(code);
+  const size_t typed = column2Text_.size();
+  const std::string indent(typed > 1 ? typed - 1 : 0, ' ');
+  std::string name = in_.Page.ColumnWidths[2] <= 4 * in_.AccountsCharWidth ? std::string() : CodeName(code);
+  if (qualifier == "X" || qualifier == "XCA") {
+    std::string number = std::to_string(code);
+    if (number.size() < 5) number.resize(5, ' ');
+    return indent + number + name;
+  }
+  return indent + name;
+}
+
+void FormingEngine::ListRange(int first, int last) {
+  const std::string q = f_.qualifier;
+  if (q == "CN") FigureRun = 0;
+  const bool listAll = q == "CA" || q == "XA" || q == "XCA" || CellTexts[1] == "P";
+  const int k = in_.State.LineCursor;
+  for (int code = first; code <= last; ++code) {
+    bool any = false;
+    for (int n = 4; n <= LastYearColumn; n += 2) {
+      const auto i = static_cast<size_t>(n);
+      ColumnFigures[i] = CodeFigure(code, n);
+      ColumnState[i] = 2;
+      if (ColumnFigures[i] != 0) any = true;
+    }
+    if (!any && !listAll) continue;
+    OutTexts[2] = CodeLabel(code, q);
+    FinishLine(k);
+  }
+  RangeExpanded = 1;
+  EngineColumn = 4;
+}
+
+void FormingEngine::StoreBack(int code) {
+  if (f_.yearSelector != -1 && f_.yearSelector != 0) {
+    PromptText = formulaInHand_;
+    StopAt(kErrStoreBackForm);
+  }
+  if (code < 0 || code >= static_cast<int>(in_.CodeList.size()) ||
+      in_.CodeList[static_cast<size_t>(code)].lockType != 'A') {
+    PromptText = formulaInHand_;
+    StopAt(kErrStoreBackLock);
+  }
+  const auto c = static_cast<size_t>(EngineColumn);
+  double value = RunningTotals[c];
+  if (FormulaType == -3) value -= TotalSnapshots[c][static_cast<size_t>(STotalMark)];
+  if (FormulaType == -4) value -= TotalSnapshots[c][static_cast<size_t>(UTotalMark)];
+  // Into the year the formula belongs to: an inherited comparative formula stores into
+  // the comparative year, never over this year's figure.
+  const int yearIndex = f_.yearSelector + f_.yearBase / 2;
+  if (yearIndex >= 1 && yearIndex <= in_.TBColumns && yearIndex < static_cast<int>(in_.YearColumnMap.size()))
+    in_.TbFigures.Ref(code, in_.YearColumnMap[static_cast<size_t>(yearIndex)]) = value;
+  OutTexts[2] = "N";
+  f_.sign = 1;
+  f_.op = FormulaState::Add;
+  f_.yearSelector = 2;
+}
+
+void FormingEngine::YesNoValue(std::optional<double> value) {
+  // The bracket that holds the test sets column 4 from yesNo_ (WorkBrackets).
+  yesNo_ = true;
+  yesNoValued_ = value.has_value();
+  if (value) f_.accumulator = *value;
+  if (cellColumn_ != 2) FormulaType = 2;
+}
+
+void FormingEngine::TextReference(const std::string& formula) {
+  const bool upper = formula[0] == 'T';
+  size_t datePosition = Lower(formula).find("date", 2);
+  if (datePosition != std::string::npos) {
+    DateTest(formula, datePosition);
+    return;
+  }
+  const std::string rest = formula.substr(1);
+  std::string text;
+  if (rest == "date") {
+    text = in_.TodayShort;
+  } else if (rest == "time") {
+    text = in_.Client.TimeText().substr(0, 5);
+  } else if (rest == "database") {
+    ListDatabase();
+    databaseListed_ = true;
+  } else if (AllDigits(rest) && core::Val(rest) >= 1) {
+    double n = core::Val(rest);
+    if (n <= in_.Client.DatabaseRowCount()) text = in_.Client.DatabaseText(static_cast<int>(n), 3);
+  } else if (rest.size() >= 2 && rest[0] == '-' && AllDigits(rest.substr(1)) && core::Val(rest.substr(1)) >= 1) {
+    double n = core::Val(rest.substr(1));
+    double length = 0;
+    if (n <= in_.Client.DatabaseRowCount())
+      length = static_cast<double>(in_.Client.DatabaseText(static_cast<int>(n), 3).size());
+    YesNoValue(length);
+    return;
+  } else {
+    PromptText = formula;
+    StopAt(kErrTextReference);
+  }
+  FormulaType = -1;
+  NumberText = upper ? Upper(text) : text;
+}
+
+void FormingEngine::DateTest(const std::string& formula, size_t datePosition) {
+  std::string x = Lower(formula.substr(1, datePosition - 1));
+  std::string dateText = x;
+  if (x == "start") dateText = in_.Client.DatabaseText(4, 3);
+  if (x == "end") dateText = in_.Client.DatabaseText(5, 3);
+  std::optional<double> firstDate = in_.Client.DateValue(dateText);
+  if (!firstDate) {
+    in_.Ui.ShowMessage("'date' must be preceded by a date", "0", "Layout entry " + formula, 0);
+    YesNoValue(0.0);
+    return;
+  }
+  const size_t after = datePosition + 4;
+  if (formula.size() < after + 3) {
+    YesNoValue(std::nullopt);
+    return;
+  }
+  std::string op(1, formula[after]);
+  size_t restStart = after + 1;
+  if (formula[after + 1] == '=') {
+    op += '=';
+    ++restStart;
+  }
+  std::optional<double> secondDate = in_.Client.DateValue(formula.substr(restStart));
+  const double a = *firstDate;
+  const double b = secondDate ? *secondDate : a;
+  std::optional<double> value;
+  if (op == ">") value = a > b ? -1 : 0;
+  if (op == "<") value = a < b ? -1 : 0;
+  if (op == ">=") value = a >= b ? -1 : 0;
+  if (op == "<=") value = a <= b ? -1 : 0;
+  YesNoValue(value);
+}
+
+void FormingEngine::ListDatabase() {
+  const int rows = in_.Client.DatabaseRowCount();
+  const int spare = in_.State.LineCursor;
+  for (int i = 1; i <= rows; ++i) {
+    std::string title = in_.Client.DatabaseText(i, 2);
+    std::string entry;
+    for (char ch : in_.Client.DatabaseText(i, 3)) {
+      if (ch == kLineMark)
+        entry += kNewLine;
+      else
+        entry += ch;
+    }
+    if (title.empty() && entry.empty()) continue;
+    std::string heading = std::string(1, kLineMark) + kAttrMark + "21" + std::to_string(i) + ".  " + title +
+                          kLineMark + "2";
+    WriteRawLine(heading, spare);
+    WriteRawLine(std::string(1, kLineMark) + entry + kLineMark + "2", spare);
+  }
+}
+
+}  // namespace formatting
