@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/Encoding.h"
+#include "core/Text.h"
 #include "core/TextFile.h"
 
 namespace core {
@@ -19,11 +20,6 @@ std::string WholeDigits(double value) {
 std::string RightAlign(std::string text, size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;
-}
-
-std::string TrimLeadingBlanks(std::string_view text) {
-  size_t i = text.find_first_not_of(' ');
-  return i == std::string_view::npos ? std::string() : std::string(text.substr(i));
 }
 
 }  // namespace
@@ -48,13 +44,13 @@ std::string AmountText(double amount) {
 }
 
 std::string BlankZero(std::string_view text) {
-  std::string out = TrimLeadingBlanks(text);
+  std::string out = TrimLeft(text);
   return out == "0" ? std::string() : out;
 }
 
 std::string AmountOrBlank(double amount) {
   if (amount == 0) return {};
-  return TrimLeadingBlanks(AmountText(amount));
+  return TrimLeft(AmountText(amount));
 }
 
 std::string FixedDecimals(double amount, int decimals, int scale, int width) {
@@ -108,15 +104,10 @@ std::string CodeText(int codeNo, int codeWidth) {
 
 CodeBalance CodeBalanceLine(const TbFigures& tb, const CodeList& codes, int codeNo,
                             int comparativeMode) {
-  auto trimmed = [](const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    size_t e = s.find_last_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-  };
   CodeBalance line;
-  line.numberText = " tb: " + trimmed(AmountText(TbValue(tb, codeNo, 1)));
+  line.numberText = " tb: " + Trim(AmountText(TbValue(tb, codeNo, 1)));
   if (comparativeMode == 2)
-    line.numberText += "    py: " + trimmed(AmountText(TbValue(tb, codeNo, 2)));
+    line.numberText += "    py: " + Trim(AmountText(TbValue(tb, codeNo, 2)));
   std::string name;
   if (codeNo >= 0 && static_cast<size_t>(codeNo) < codes.size()) name = codes[codeNo].name;
   name.resize(40, ' ');

@@ -1,3 +1,4 @@
+#include "core/Text.h"
 #include "formatting/FormatFiles.h"
 
 #include <algorithm>
@@ -48,12 +49,6 @@ bool ValidDocumentName(const std::string& name) {
   for (char c : name)
     if (!(c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
   return true;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 }  // namespace
@@ -250,7 +245,7 @@ bool SaveAccounts(FormattingState& state, const ClientFolder& client, Formatting
     auto answer = ui.AskLine("Save Accounts: File name", 20, name, kHelp);
     // Nothing is written, so the accounts stay marked as changed.
     if (!answer) return false;
-    name = Upper(*answer);
+    name = core::UpperCase(*answer);
     if (name.find_first_not_of(' ') == std::string::npos) return false;
     if (!ValidDocumentName(name)) {
       ui.ShowMessage("Bad file name", "0", name, kHelp);

@@ -1,3 +1,4 @@
+#include "core/Text.h"
 #include "formatting/FormingEngine.h"
 
 #include <algorithm>
@@ -14,19 +15,6 @@ namespace {
 constexpr int kEngineHelp = 7350;
 constexpr int kPageNumberHelp = 7365;
 const std::string kNewLine = "\r\n";
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  size_t a = text.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  size_t b = text.find_last_not_of(' ');
-  return text.substr(a, b - a + 1);
-}
 
 bool IsLineSpecial(unsigned char c) { return c == 1 || c == 2; }
 
@@ -180,7 +168,7 @@ void FormingEngine::Jump(const std::string& jumpText) {
 bool FormingEngine::IsListed(const std::string& name) const {
   const FormattingState& s = in_.State;
   for (int k = 1; k <= s.ContentsCount && k < static_cast<int>(s.Contents.size()); ++k)
-    if (Upper(Trim(s.Contents[static_cast<size_t>(k)].LayoutFileName)) == name) return true;
+    if (core::UpperCase(core::Trim(s.Contents[static_cast<size_t>(k)].LayoutFileName)) == name) return true;
   return false;
 }
 
@@ -212,18 +200,18 @@ std::string FormingEngine::ResolvePageReferences(std::string text) {
     }
     bool replaced = false;
     for (const std::string& raw : names) {
-      std::string name = Upper(Trim(raw));
+      std::string name = core::UpperCase(core::Trim(raw));
       if (IsListed(name)) continue;
       in_.Ui.Beep();
       in_.Client.BusyOff();
       double value = -1;
       while (!(value >= 0 && value <= 99)) {
         std::string answer = in_.Client.AskText(
-            "Layout " + Trim(raw) + " is not listed in Format Contents." + kNewLine + "Please enter the page number",
+            "Layout " + core::Trim(raw) + " is not listed in Format Contents." + kNewLine + "Please enter the page number",
             S().LayoutTitle, kPageNumberHelp);
         value = core::Val(answer);
       }
-      std::string number = Trim(core::NumberText(value));
+      std::string number = core::Trim(core::NumberText(value));
       text.replace(open, close - open + 1, number);
       from = open + number.size();
       in_.Client.BusyOn();

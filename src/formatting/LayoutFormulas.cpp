@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Text.h"
 #include "core/Error.h"
 #include "core/FixedRecord.h"
 #include "core/TextFile.h"
@@ -14,25 +15,6 @@ namespace formatting {
 namespace {
 
 const std::string kNewLine = "\r\n";
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  size_t a = text.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  size_t b = text.find_last_not_of(' ');
-  return text.substr(a, b - a + 1);
-}
 
 bool AllDigits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -79,7 +61,7 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
     if (first == 'T' || first == 't') {
       TextReference(formula);
     } else if (first == 'L') {
-      std::string name = Upper(Trim(formula.substr(1)));
+      std::string name = core::UpperCase(core::Trim(formula.substr(1)));
       if (formula.size() < 2) {
         PromptText = formula;
         StopAt(kErrLayoutInUse);
@@ -104,7 +86,7 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
       }
       std::string name = CodeName(WholeCode(number));
       FormulaType = -1;
-      NumberText = first == 'A' ? Upper(name) : name;
+      NumberText = first == 'A' ? core::UpperCase(name) : name;
     }
     ColumnFigures[c] = f_.accumulator;
     return;
@@ -361,7 +343,7 @@ double FormingEngine::RangeSum(int first, int last) {
 
 std::string FormingEngine::CodeName(int code) const {
   if (code < 0 || code >= static_cast<int>(in_.CodeList.size())) return {};
-  std::string name = Trim(in_.CodeList[static_cast<size_t>(code)].name);
+  std::string name = core::Trim(in_.CodeList[static_cast<size_t>(code)].name);
   if (in_.ProgramVersion == "QC") {
     size_t colon = name.find(':');
     if (colon != std::string::npos && colon >= 1) name.resize(colon);
@@ -438,7 +420,7 @@ void FormingEngine::YesNoValue(std::optional<double> value) {
 
 void FormingEngine::TextReference(const std::string& formula) {
   const bool upper = formula[0] == 'T';
-  size_t datePosition = Lower(formula).find("date", 2);
+  size_t datePosition = core::LowerCase(formula).find("date", 2);
   if (datePosition != std::string::npos) {
     DateTest(formula, datePosition);
     return;
@@ -467,11 +449,11 @@ void FormingEngine::TextReference(const std::string& formula) {
     StopAt(kErrTextReference);
   }
   FormulaType = -1;
-  NumberText = upper ? Upper(text) : text;
+  NumberText = upper ? core::UpperCase(text) : text;
 }
 
 void FormingEngine::DateTest(const std::string& formula, size_t datePosition) {
-  std::string x = Lower(formula.substr(1, datePosition - 1));
+  std::string x = core::LowerCase(formula.substr(1, datePosition - 1));
   std::string dateText = x;
   if (x == "start") dateText = in_.Client.DatabaseText(4, 3);
   if (x == "end") dateText = in_.Client.DatabaseText(5, 3);

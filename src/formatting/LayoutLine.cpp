@@ -1,3 +1,4 @@
+#include "core/Text.h"
 #include "formatting/LayoutLine.h"
 
 #include <cstdlib>
@@ -8,13 +9,6 @@
 
 namespace formatting {
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 std::string NumberOrNothing(int value) { return value == 0 ? std::string() : std::to_string(value); }
 
@@ -46,10 +40,10 @@ class FieldCodeExpander {
     std::string secondName;
     size_t dash = code.find('-', 2);
     if (dash != std::string::npos && dash + 1 < code.size()) {
-      secondName = Upper(code.substr(dash + 1));
+      secondName = core::UpperCase(code.substr(dash + 1));
       name = code.substr(0, dash);
     }
-    int k = FindEntry(Upper(name.substr(1)), 1);
+    int k = FindEntry(core::UpperCase(name.substr(1)), 1);
     if (k == 0) {
       if (letter == 'N' || letter == 'n') return {};
       return {Replacement::Error, {}};
@@ -88,7 +82,7 @@ class FieldCodeExpander {
   Replacement Continuation(bool upperCase) const {
     if (c_.DrawnContentsIndex >= 0) return {};
     std::string text = core::TrimFixed(c_.ContinuationText);
-    return {Replacement::Text, " " + (upperCase ? Upper(text) : text)};
+    return {Replacement::Text, " " + (upperCase ? core::UpperCase(text) : text)};
   }
 
   Replacement EntryCode(char letter, int k, const std::string& secondName) const {

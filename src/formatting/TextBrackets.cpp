@@ -4,19 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Text.h"
 #include "core/Encoding.h"
 #include "formatting/FigureText.h"
 #include "formatting/FormingEngine.h"
 
 namespace formatting {
 namespace {
-
-std::string Trim(const std::string& text) {
-  size_t a = text.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  size_t b = text.find_last_not_of(' ');
-  return text.substr(a, b - a + 1);
-}
 
 }  // namespace
 
@@ -111,9 +105,9 @@ std::string FormingEngine::BracketResult(const std::string& inner, int column, s
   const int type = FormulaType == 0 ? s.FigureMode : FormulaType;
   std::string result;
   if (type == 1) {
-    result = Trim(PenceText(value));
+    result = core::Trim(PenceText(value));
   } else if (type == 2) {
-    result = Trim(RoundedText(value, EvalFactor));
+    result = core::Trim(RoundedText(value, EvalFactor));
     if ((EvalUnit > 1 || EvalFactor > 1) && !OutTags[c].empty()) {
       const std::string part = TagRoundingPart(EvalUnit, EvalFactor);
       if (column == 2 && text.find('#') != std::string::npos && OutTags[c].find(core::kNotSign) != std::string::npos)

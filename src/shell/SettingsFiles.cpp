@@ -1,3 +1,4 @@
+#include "core/Text.h"
 #include "shell/SettingsFiles.h"
 
 #include <cctype>
@@ -54,11 +55,6 @@ void ReadControlCodePairs(TextFileReader& r, Settings& s) {
 
 void FixScaleMode(Settings& s) {
   if (s.LeftMargins[1] == 0) s.LeftMargins[1] = 1;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 }  // namespace
@@ -257,7 +253,7 @@ std::optional<std::string> TakeClientCreatorFile(const std::string& programFolde
   core::DeleteIfExists(path);
   // The reference becomes a folder path: only a plain client reference may pass.
   if (!core::IsValidClientRef(ref)) return std::nullopt;
-  ref = Upper(ref);
+  ref = core::UpperCase(ref);
   if (!core::FolderExists(clientDataPath + ref)) return std::nullopt;
   return ref;
 }
