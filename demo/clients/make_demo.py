@@ -1,0 +1,284 @@
+#!/usr/bin/env python3
+"""Writes the demo client HARBOUR (Harbour Lane Trading Ltd, 3-digit codes, year
+ended 31 March 2025) byte by byte from the client file layouts, independently of the
+program's own writers. Run it from this folder; the files it writes are kept in the
+repository.
+
+The codes follow the demo base settings' account ranges: profit and loss 1-299,
+balance sheet 300-499 (the last code that feeds a schedule's control records),
+non-accounting figures 500-999, rounding 996 and 997, suspense 998."""
+import os
+import struct
+
+CRLF = b"\r\n"
+REF = "HARBOUR"
+YEAR = "310325"   # year-end 31 March 2025
+PREFIX = "2503"   # yymm
+
+
+def lines(*items):
+    return b"".join(i + CRLF for i in items)
+
+
+def num(v):
+    """A number as the text files write it: a blank before a value that is not
+    negative, no 0 before the point, one blank after."""
+    if float(v).is_integer():
+        text = "%d" % v
+    else:
+        text = ("%.2f" % v).rstrip("0")
+        text = text.replace("0.", ".", 1) if text.startswith(("0.", "-0.")) else text
+    return ((" " if v >= 0 else "") + text + " ").encode()
+
+
+def fixed(text, n):
+    b = text.encode("cp1252")
+    assert len(b) <= n, text
+    return b + b" " * (n - len(b))
+
+
+def write(name, data):
+    os.makedirs(REF, exist_ok=True)
+    with open(os.path.join(REF, name), "wb") as f:
+        f.write(data)
+
+
+# ---- Code list: 999 records of 45-character name, carry-forward code, lock letter --
+RESERVE = 490
+codes = {
+    1: ("Sales", RESERVE, " "),
+    5: ("Bank interest received", RESERVE, " "),
+    50: ("Purchases", RESERVE, " "),
+    60: ("Opening stock", RESERVE, " "),
+    61: ("Closing stock", RESERVE, " "),
+    100: ("Wages and salaries", RESERVE, " "),
+    105: ("Employer's national insurance", RESERVE, " "),
+    110: ("Rent and rates", RESERVE, " "),
+    115: ("Light and heat", RESERVE, " "),
+    120: ("Telephone and internet", RESERVE, " "),
+    125: ("Motor expenses", RESERVE, " "),
+    130: ("Repairs and maintenance", RESERVE, " "),
+    135: ("Accountancy fees", RESERVE, " "),
+    140: ("Bank charges and interest", RESERVE, " "),
+    145: ("Insurance", RESERVE, " "),
+    150: ("Depreciation", RESERVE, " "),
+    155: ("Sundry expenses", RESERVE, " "),
+    200: ("Corporation tax charge", RESERVE, "C"),
+    300: ("Equipment - cost", 300, " "),
+    301: ("Equipment - depreciation", 301, " "),
+    330: ("Stock", 330, " "),
+    340: ("Trade debtors", 340, "L"),
+    345: ("Prepayments", 345, " "),
+    360: ("Bank current account", 360, "L"),
+    365: ("Petty cash", 365, "L"),
+    400: ("Trade creditors", 400, "L"),
+    410: ("VAT", 410, "L"),
+    420: ("PAYE and national insurance", 420, " "),
+    430: ("Accruals", 430, " "),
+    440: ("Corporation tax - prior year", 440, " "),
+    441: ("Corporation tax - this year", 440, "C"),
+    450: ("Directors' loan account", 450, " "),
+    480: ("Share capital", 480, " "),
+    490: ("Profit and loss reserve", 490, " "),
+    500: ("Average number of employees", 0, "M"),
+    996: ("Rounding - profit and loss", 0, " "),
+    997: ("Rounding - balance sheet", 0, " "),
+    998: ("Suspense", 0, " "),
+}
+clist = b""
+for code in range(1, 1000):
+    name, cf, lock = codes.get(code, ("", 0, " "))
+    clist += fixed(name, 45) + struct.pack("<h", cf) + lock.encode()
+write("CLIST", clist)
+
+# ---- The year's schedules -------------------------------------------------------
+SIGN = {2: -1, 4: -1, 5: -1, 6: -1, 10: -1}
+VAT, DEBTORS, BANK, CASH, CREDITORS = 410, 340, 360, 365, 400
+
+
+def entry(date, code, amount, vat, narrative):
+    return struct.pack("<fhdd", float(date), code, amount, vat) + fixed(narrative, 34)
+
+
+def vat_of(net):
+    return round(net * 0.2, 2)
+
+
+schedules = []   # (letter, number, name, period, entries, ledger lines)
+tb = {}          # the trial balance the program should compute, for the check below
+
+
+def post(code, amount):
+    tb[code] = round(tb.get(code, 0) + amount, 2)
+
+
+def unposted(letter, number, name, vat_code, total_code, items, last_controlled=499):
+    """items: (yymmdd, code, gross, vat, narrative). The control records carry the
+    schedule's own sums, as the program keeps them."""
+    sign = SIGN.get(ord(letter) - 64, 1)
+    # Summed entry by entry in file order, as the program rebuilds them.
+    vat_total, gross_total = 0.0, 0.0
+    for i in items:
+        if i[1] <= last_controlled:
+            vat_total += i[3]
+            gross_total -= i[2]
+    records = [entry(len(items) + 2, vat_code, vat_total, 0, name),
+               entry(len(items) + 2, total_code, gross_total, 0, "")]
+    for date, code, gross, vat, text in items:
+        records.append(entry(date, code, gross, vat, text))
+        post(code, sign * (gross - vat))
+    post(vat_code, sign * vat_total)
+    post(total_code, sign * gross_total)
+    schedules.append((letter, number, name, 0, records, []))
+
+
+def months():
+    for m in range(4, 13):
+        yield 2400 + m
+    for m in range(1, 4):
+        yield 2500 + m
+
+
+# Opening balances, brought forward at 1 April 2024.
+opening = [(300, 12000), (301, -3600), (330, 8400), (340, 6200), (360, 15350), (365, 150),
+           (400, -4300), (410, -2100), (440, -3800), (480, -100), (490, -28200)]
+unposted("A", 1, "Balances b/f 1.4.24", 0, 0,
+         [(240401, c, a, 0, "Brought forward") for c, a in opening])
+
+# Monthly sales invoices, VAT at 20 %.
+sales_net = [17750, 17310, 18880, 20400, 19720, 18630, 20060, 21500, 23680, 17000, 18060, 21240]
+unposted("D", 1, "Sales invoices", VAT, DEBTORS,
+         [(ym * 100 + 28, 1, round(n * 1.2, 2), vat_of(n), "Invoices %02d/%02d" % (ym % 100, ym // 100))
+          for ym, n in zip(months(), sales_net)])
+
+# Receipts from customers, one a month, and the bank's interest.
+receipts = [21000, 21300, 20772, 22656, 24480, 23664, 22356, 24072, 25800, 28416, 20400, 21672]
+unposted("E", 1, "Bank receipts", VAT, BANK,
+         [(ym * 100 + 15, DEBTORS, r, 0, "Customer receipts") for ym, r in zip(months(), receipts)]
+         + [(250331, 5, 42.18, 0, "Deposit interest")])
+
+# An empty cash-sales schedule: shown, but holding nothing yet.
+schedules.append(("F", 1, "Cash sales", 0, [], []))
+
+# Monthly purchase invoices for stock.
+purchases_net = [8400, 8150, 9020, 9870, 9400, 8860, 9610, 10350, 11420, 7980, 8610, 10150]
+unposted("G", 1, "Purchase invoices", VAT, CREDITORS,
+         [(ym * 100 + 20, 50, round(n * 1.2, 2), vat_of(n), "Stock purchases %02d/%02d" % (ym % 100, ym // 100))
+          for ym, n in zip(months(), purchases_net)])
+
+# Bank payments: suppliers, rent, wages and PAYE, overheads, taxes and the directors.
+payments = []
+for ym, paid in zip(months(), [9600, 10080, 9780, 10824, 11844, 11280, 10632, 11532, 12420, 13704, 9576, 10332]):
+    payments.append((ym * 100 + 25, CREDITORS, paid, 0, "Suppliers"))
+for ym in months():
+    payments.append((ym * 100 + 1, 110, 1250, 0, "Rent"))
+    payments.append((ym * 100 + 28, 100, 4180, 0, "Net wages"))
+    payments.append((ym * 100 + 19, 420, 1545.6, 0, "PAYE and NI"))
+    payments.append((ym * 100 + 10, 115, round(310 * 1.05, 2), round(310 * 0.05, 2), "Electricity"))
+    payments.append((ym * 100 + 12, 120, round(85 * 1.2, 2), vat_of(85), "Telephone and broadband"))
+    payments.append((ym * 100 + 28, 140, 18.5, 0, "Bank charges"))
+for ymd, vat_paid in ((240607, 2100), (240907, 5264.8), (241207, 5617.6), (250307, 5906.4)):
+    payments.append((ymd, VAT, vat_paid, 0, "VAT return"))
+payments += [
+    (240415, 145, 1380, 0, "Insurance renewal"),
+    (240510, 125, 1440, 240, "Van service and tyres"),
+    (240822, 130, 816, 136, "Shop fitting repairs"),
+    (241101, 135, 1800, 300, "Accountancy 2024"),
+    (241231, 440, 3800, 0, "Corporation tax 2024"),
+    (250120, 125, 960, 160, "Van repairs"),
+    (240605, CASH, 150, 0, "Petty cash top-up"),
+    (241205, CASH, 150, 0, "Petty cash top-up"),
+    (240930, 450, 6000, 0, "Director's drawings"),
+    (250331, 450, 6000, 0, "Director's drawings"),
+]
+payments.sort(key=lambda p: p[0])
+unposted("H", 1, "Bank payments", VAT, BANK, payments)
+
+# Petty cash spent.
+unposted("I", 1, "Petty cash", VAT, CASH, [
+    (240418, 155, 36.00, 6.00, "Stationery"),
+    (240702, 155, 24.60, 0, "Postage"),
+    (240915, 130, 58.80, 9.80, "Light bulbs and fittings"),
+    (241120, 155, 42.00, 7.00, "Cleaning materials"),
+    (250214, 155, 27.35, 0, "Postage"),
+])
+
+# Year-end journals (no control codes): stock, depreciation, accruals, prepayments
+# and the employer's share of the payroll.
+journal = [
+    (250331, 60, 8400, 0, "Opening stock"), (250331, 330, -8400, 0, "Opening stock"),
+    (250331, 330, 9650, 0, "Closing stock"), (250331, 61, -9650, 0, "Closing stock"),
+    (250331, 150, 2100, 0, "Depreciation 25% reducing"), (250331, 301, -2100, 0, "Depreciation"),
+    (250331, 135, 1500, 0, "Accountancy accrual"), (250331, 430, -1500, 0, "Accountancy accrual"),
+    (250331, 345, 1380, 0, "Insurance prepaid"), (250331, 145, -1380, 0, "Insurance prepaid"),
+    (250331, 105, 4867.2, 0, "Employer's NI for the year"), (250331, 100, 13680, 0, "PAYE and employee NI"),
+    (250331, 420, -18547.2, 0, "Payroll taxes for the year"),
+]
+unposted("L", 1, "Year-end journals", 0, 0, journal)
+
+# A journal already posted to the Summary Ledger: interest on the director's loan.
+ledger = [(140, 35.0), (450, -35.0)]
+for code, amount in ledger:
+    post(code, amount)
+schedules.append(("L", 2, "Loan interest", 0, [], ledger))
+
+# A non-accounting figure.
+unposted("N", 1, "Employees", 0, 0, [(250331, 500, 4, 0, "Average number of employees")])
+
+# Calculation lines: corporation tax at 19 % of the profit, and its creditor.
+calcs = [(200, "C1:199*-.19"), (441, "C200*-1")]
+profit = -sum(v for c, v in tb.items() if 1 <= c <= 199)
+tax = round(profit * 0.19, 2)
+results = [tax, -tax]
+post(200, tax)
+post(441, -tax)
+
+# ---- The main year file -----------------------------------------------------------
+main = struct.pack("<h", len(calcs))
+for (code, formula), result in zip(calcs, results):
+    main += struct.pack("<h", code) + fixed(formula, 31) + struct.pack("<d", result)
+main += struct.pack("<h", 0)                 # no formats yet
+main += struct.pack("<hhh", 0, 0, 0)         # last format, reserved, trailer flag
+records = b"".join(r for s in schedules for r in s[4])
+main += struct.pack("<h", sum(len(s[4]) for s in schedules)) + records
+main += struct.pack("<h", 8)                 # current schedule type: Bank Payments
+main += struct.pack("<14h", *([0] * 14))
+main += struct.pack("<h", len(schedules))
+for letter, number, name, period, recs, led in schedules:
+    main += letter.encode() + struct.pack("<h", number) + fixed(name, 22) + struct.pack("<h", period) \
+        + b" " + struct.pack("<hh", len(recs), len(led))
+all_ledger = [l for s in schedules for l in s[5]]
+main += struct.pack("<h", len(all_ledger)) + b"".join(struct.pack("<hd", c, a) for c, a in all_ledger)
+write(YEAR, main)
+
+# ---- Control file, Database, prior-year comparatives, client settings -------------
+write("L1CTL", lines(b"Harbour Lane Trading Ltd", b" 1 ", b" 1 ", YEAR.encode(), b" 0 "))
+write("250331D", lines(
+    b" 1 ", b"Company name", b" 1 ", b" 1 ", b"Harbour Lane Trading Ltd",
+    b" 2 ", b"Directors", b" 2 ", b" 2 ", b"J Patel\x01S Morgan",
+    b" 3 ", b"Company number", b" 3 ", b" 3 ", b"09876543",
+    b" 4 ", b"Period start", b" 4 ", b" 4 ", b"1 April 2024",
+    b" 5 ", b"Period end", b" 5 ", b" 5 ", b"31 March 2025",
+    b" 6 ", b"Registered office", b" 6 ", b" 6 ", b"12 Harbour Lane\x01Falmouth\x01TR11 3AB",
+    b" 7 ", b"Principal activity", b" 7 ", b" 7 ", b"Retail of marine and outdoor equipment"))
+prior = [(1, -171250), (5, -31.4), (50, 101200), (60, 7900), (61, -8400), (100, 66100), (105, 4550),
+         (110, 15000), (115, 3790), (120, 1190), (125, 2980), (130, 1420), (135, 1650), (140, 249),
+         (145, 1310), (150, 2800), (155, 612.4), (200, 3800),
+         (300, 12000), (301, -3600), (330, 8400), (340, 6200), (360, 15350), (365, 150),
+         (400, -4300), (410, -2100), (440, -3800), (480, -100), (490, -63070)]
+assert abs(sum(a for _, a in prior)) < 0.005, sum(a for _, a in prior)
+write(PREFIX + "TBCS", lines(num(len(prior)).rstrip(b" ") + b" ",
+                             *[b"%3d" % c + num(a) for c, a in prior]))
+write("InfoTmp.TVR", lines(b" 6 ", b" 4 ",
+                           *[b" %d " % v for v in (1, 1, 12, 1, 0, 1, 12, 1, 0, 1, 12, 1,
+                                                   0, 1, 12, 1, 0, 1, 12, 1, 0, 1, 12, 1)],
+                           b"office@harbourlane.example", b"Dear Jay", b" 1 ", b"GBP", b"uk-gaap", b"\xa3",
+                           b" 13 ", *([b" 0 "] * 13), b""))
+
+# ---- Check: the year balances (codes 1 to 499 and the no-account row 0) ------------
+balance = round(sum(v for c, v in tb.items() if c <= 499), 2)
+assert balance == 0, balance
+if __name__ == "__main__":
+    print("profit before tax %.2f, corporation tax %.2f" % (profit, tax))
+    for code in sorted(tb):
+        print("%3d %12.2f  %s" % (code, tb[code], codes.get(code, ("?",))[0]))

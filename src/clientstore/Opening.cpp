@@ -1,0 +1,343 @@
+#include "clientstore/Opening.h"
+
+#include <cctype>
+
+#include "clientstore/ClientFiles.h"
+#include "clientstore/ClientLock.h"
+#include "clientstore/TBSummaryFile.h"
+#include "core/Files.h"
+#include "core/Paths.h"
+#include "core/TextFile.h"
+
+namespace clientstore {
+namespace {
+
+constexpr int kPickerHelp = 6560;
+constexpr int kInUseHelp = 7070;
+constexpr int kMissingFileHelp = 7090;
+
+std::string Upper(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string ClientTitle(const ClientState& c) { return "Client " + c.ClientRef; }
+
+// The "File not found" box of a file that cannot be opened: the path alone when it is
+// missing, otherwise the system's wording before it.
+void ShowUnopenable(const std::string& path, int errNumber, const std::string& errorText,
+                    ClientDialogs& dialogs) {
+  dialogs.ShowMessage(errNumber == core::kErrFileNotFound ? path : errorText + " " + path, 0, "File not found", 0);
+}
+
+// The open step shared by the code list, the main year file and the Database.
+bool OpenForReading(const std::string& path, ClientHost& host, ClientDialogs& dialogs) {
+  core::ProbeResult probe = core::ProbeFile(path);
+  if (probe.found) return true;
+  host.BusyOff();
+  ShowUnopenable(path, probe.errNumber, probe.errorText, dialogs);
+  return false;
+}
+
+enum class PickerStep { Chosen, Again, Restart, Ended };
+
+PickerRequest PickerFor(const ClientState& c, const shell::ProgramState& program) {
+  PickerRequest r;
+  r.HelpId = kPickerHelp;
+  r.ClientRef = c.ClientRef;
+  r.Label = "Path: " + program.settings.ClientDataPath +
+            "\n(To alter - Cancel and change Configuration Path. For help press F1)\nEnter Client Reference";
+  if (c.ModuleChoice == 1) {
+    r.Caption = "Accounts: Client selection";
+    r.ShowClientList = true;
+    r.ShowNewClient = program.UserRights.size() >= 5 && program.UserRights[4] == 'Y';
+  } else {
+    r.Caption = "Editor Client";
+  }
+  return r;
+}
+
+// The picker loop's one pass: the previous client is given up, then the user
+// chooses.
+PickerStep Pick(ClientState& c, const shell::ProgramState& program, ClientHost& host, ClientDialogs& dialogs) {
+  ResetForPicker(c);
+  ResetClientState(c, program);
+  PickerAnswer answer = host.ShowClientPicker(PickerFor(c, program));
+  std::string text = answer.LastKey == 27 ? std::string() : Upper(Trim(answer.ScreenText));
+  if (answer.LastKey == -1) {
+    // The reference becomes a folder name: only a valid one is handed on.
+    c.ClientRef = core::IsValidClientRef(text) ? text : std::string();
+    host.RunNewClientWizard();
+    return PickerStep::Restart;
+  }
+  if (text.empty()) {
+    host.FocusStartWindow();
+    return PickerStep::Ended;
+  }
+  if (text == "?") {
+    c.ClientRef.clear();
+    host.OpenClientList(answer.ClientRefList, answer.ClientListFilter);
+    return PickerStep::Ended;
+  }
+  const std::string folder = program.settings.ClientDataPath + text;
+  if (!core::IsValidClientRef(text) || !core::FolderExists(folder)) {
+    dialogs.ShowMessage("Directory not found", 0, folder, kPickerHelp);
+    return PickerStep::Again;
+  }
+  c.ClientRef = text;
+  return PickerStep::Chosen;
+}
+
+enum class Attempt { Opened, Refused };
+
+// Steps from the lock to the main window for c.ClientRef.
+Attempt OpenChosen(ClientState& c, const shell::ProgramState& program, ClientHost& host,
+                   TrialBalanceService& trialBalance, ClientDialogs& dialogs) {
+  const std::string& dataPath = program.settings.ClientDataPath;
+  auto pathOf = [&](std::string_view name) { return core::ClientFilePath(dataPath, c.ClientRef, name); };
+  c.CurrentPeriod = 0;
+
+  // The control file stays read-locked until it has been read, so that a second
+  // instance opening the same client now is told it is in use.
+  const std::string controlPath = pathOf(kClientControlFile);
+  ControlFileGuard guard;
+  try {
+    if (!guard.Lock(controlPath)) {
+      dialogs.ShowMessage("Already in use", 0, ClientTitle(c), kInUseHelp);
+      return Attempt::Refused;
+    }
+  } catch (const core::AppError& e) {
+    ShowUnopenable(controlPath, e.number(), core::ErrorText(e.number()), dialogs);
+    return Attempt::Refused;
+  }
+
+  try {
+    if (c.Lock.Acquire(dataPath + c.ClientRef) == LockResult::InUse && c.OpenRequest != 2) {
+      guard.Unlock();
+      dialogs.ShowMessage("Already in use", 0, ClientTitle(c), kInUseHelp);
+      return Attempt::Refused;
+    }
+  } catch (const ClientFileError& e) {
+    dialogs.ShowMessage(e.text(), 0, e.title(), e.helpTopic());
+    return Attempt::Refused;
+  }
+
+  try {
+    ClientControl control = ParseClientControlFile(guard.ReadAll(), controlPath, program.MaxYears);
+    guard.Unlock();
+    SetOpenYear(c, control, c.ModuleChoice);
+    host.SetMainCaption();
+
+    const std::string codeListPath = pathOf(kCodeListFile);
+    if (!OpenForReading(codeListPath, host, dialogs)) {
+      dialogs.ShowMessage("Missing Codelist", 0, ClientTitle(c), kMissingFileHelp);
+      return Attempt::Refused;
+    }
+    host.BusyOn();
+    try {
+      c.CodeList = ReadCodeListFile(codeListPath, program.settings.CodeWidth,
+                                    program.settings.HighestAccountCode(), program.settings.ProgramVersion);
+    } catch (const ClientFileError& e) {
+      host.BusyOff();
+      dialogs.Beep();
+      dialogs.ShowMessage(e.text(), 0, e.title(), e.helpTopic());
+      return Attempt::Refused;
+    }
+
+    if (c.ModuleChoice > 1) {
+      host.OpenEditorFileList();
+      return Attempt::Opened;
+    }
+
+    const std::string mainPath = pathOf(c.YearCode);
+    if (!OpenForReading(mainPath, host, dialogs)) {
+      dialogs.ShowMessage("Missing Main File. " + mainPath, 0, ClientTitle(c), kMissingFileHelp);
+      return Attempt::Refused;
+    }
+    host.BusyOn();
+    try {
+      c.Tables = ReadMainYearFile(mainPath, CapacitiesOf(program), c.ClientRef);
+    } catch (const ClientFileError& e) {  // more entries than the capacity
+      host.BusyOff();
+      dialogs.ShowMessage(e.text(), 0, e.title(), e.helpTopic());
+      return Attempt::Refused;
+    }
+    c.Tables.Formats[0] = FormatWorkRecord();
+    c.ChangeMark = " ";
+
+    c.CurrentPeriod = 0;
+    trialBalance.RecomputeTrialBalance(c);
+    host.SetMainCaption();
+    trialBalance.RecalcCurrentCalculations(c);
+    LoadTrialBalances(c, program, dialogs);
+
+    c.DatabaseChanged = 0;
+    c.Database = ClientDatabase{};
+    c.OtherClientRef = c.ClientRef;
+    const std::string databasePath = pathOf(c.DatabaseFileName);
+    if (OpenForReading(databasePath, host, dialogs)) c.Database = ReadDatabaseFile(databasePath, c.DatabaseRowLimit);
+
+    c.Settings = ReadClientSettingsFile(pathOf(kClientSettingsFile), program.session.DefaultCurrencyCode);
+    host.BusyOff();
+    host.ShowMainWindow();
+    return Attempt::Opened;
+  } catch (const core::AppError& e) {
+    host.BusyOff();
+    host.ReportFileError(e);
+    return Attempt::Refused;
+  }
+}
+
+}  // namespace
+
+void OpenClient(ClientState& c, const shell::ProgramState& program, ClientHost& host,
+                TrialBalanceService& trialBalance, ClientDialogs& dialogs) {
+  for (;;) {
+    ResetClientState(c, program);
+    bool usePicker = c.OpenRequest < 2;
+    if (usePicker) c.OpenRequest = 0;
+    bool restart = false;
+    while (!restart) {
+      if (usePicker) {
+        PickerStep step;
+        try {
+          step = Pick(c, program, host, dialogs);
+        } catch (const core::AppError& e) {
+          dialogs.Beep();
+          host.BusyOff();
+          host.ReportFileError(e);
+          return;
+        }
+        if (step == PickerStep::Ended) return;
+        if (step == PickerStep::Restart) restart = true;
+        if (step != PickerStep::Chosen) continue;
+      }
+      if (OpenChosen(c, program, host, trialBalance, dialogs) == Attempt::Opened) return;
+      usePicker = true;
+    }
+  }
+}
+
+void LoadTrialBalances(ClientState& c, const shell::ProgramState& program, ClientDialogs& dialogs) {
+  const int columns = std::min(c.TBColumns, c.TbFigures.LastColumn());
+  for (int n = 1; n <= columns && static_cast<size_t>(n) < c.TBYearOrder.size(); ++n) c.TBYearOrder[n] = n;
+  c.TBSummaryName = TBSummaryNameOf(c.YearPrefix);
+  c.ComparativeMode = 1;
+  const int highest = c.TbFigures.HighestCode();
+  static constexpr char kBeforeFirst[] = {'C', 'P', '4', '5'};
+  for (int n = 2; n <= columns; ++n) {
+    for (int code = 0; code <= highest; ++code) c.TbFigures.Ref(code, n) = 0;
+    if (static_cast<size_t>(n) < c.TBColumnFiles.size()) c.TBColumnFiles[n].clear();
+    const int k = c.CurrentYearIndex - n + 1;  // the held year n - 1 places before the open one
+    std::string base;
+    if (k >= 1 && static_cast<size_t>(k) < c.YearCodes.size()) {
+      base = YearPrefixOf(c.YearCodes[k]) + "TBA";
+    } else if (k <= 0 && k >= -3 && c.YearCodes.size() > 1) {
+      base = YearPrefixOf(c.YearCodes[1]) + "TB" + kBeforeFirst[-k];
+    } else {
+      continue;
+    }
+    const std::string path = core::ClientFilePath(program.settings.ClientDataPath, c.ClientRef, base + "S");
+    if (!core::FileExists(path)) continue;
+    try {
+      TBSummary summary = ReadTBSummaryFile(path, program.settings.CodeWidth, highest);
+      for (const ClientMessage& m : summary.Messages) dialogs.ShowMessage(m.text, 0, m.title, m.helpTopic);
+      AddTBSummaryToColumn(c.TbFigures, summary, n);
+      if (static_cast<size_t>(n) < c.TBColumnFiles.size()) c.TBColumnFiles[n] = "+" + base;
+      if (n == 2) c.ComparativeMode = 2;
+    } catch (const core::AppError& e) {
+      dialogs.ShowMessage(e.text(), 0, "Error" + core::NumberText(static_cast<long long>(e.number())), 0);
+    }
+  }
+}
+
+void SaveClientData(ClientState& c, const shell::ProgramState& program, ClientHost& host, ClientDialogs& dialogs) {
+  if (host.CheckControlTotals() == 1) return;
+  if (c.CurrentPeriod > 0) {
+    dialogs.Beep();
+    dialogs.ShowMessage("Change Period to Year first", 0, "File", 7260);
+    return;
+  }
+  const std::string& dataPath = program.settings.ClientDataPath;
+  try {
+    host.BusyOn();
+    WriteMainYearFile(core::ClientFilePath(dataPath, c.ClientRef, c.YearCode), c.Tables, c.CurrentFormat);
+    c.TbColumn = 1;
+    WriteTBSummaryFile(core::ClientFilePath(dataPath, c.ClientRef, c.TBSummaryName),
+                       CollectTBSummaryLines(c.TbFigures, program.settings.HighestAccountCode()),
+                       program.settings.CodeWidth);
+    if (c.DatabaseChanged == 1) {
+      WriteDatabaseFile(core::ClientFilePath(dataPath, c.ClientRef, c.DatabaseFileName), c.Database);
+      c.DatabaseChanged = 0;
+    }
+    // Only now is everything on disk; a failure above keeps the mark, so the user
+    // is not told the year is saved when part of it is not.
+    c.ChangeMark = " ";
+    host.SetMainCaption();
+    host.BusyOff();
+  } catch (const core::AppError& e) {
+    host.BusyOff();
+    host.ReportError(e, 499);
+  }
+}
+
+void ReleaseClientLock(ClientState& c) { c.Lock.Release(); }
+
+void DeleteClientTempFiles(const ClientState& c, const shell::ProgramState& program) {
+  if (c.ClientRef.empty()) return;
+  for (const char* name : {"nlf.tmp", "nls.tmp"})
+    core::DeleteIfExists(core::ClientFilePath(program.settings.ClientDataPath, c.ClientRef, name));
+}
+
+bool QuitClient(ClientState& c, const shell::ProgramState& program, int choice, ClientHost& host,
+                TrialBalanceService& trialBalance, ClientDialogs& dialogs) {
+  switch (choice) {
+    case kFileAndQuit:
+      SaveClientData(c, program, host, dialogs);
+      if (c.ChangeMark != " ") return false;
+      break;
+    case kLoseChangesAndQuit:
+      c.ChangeMark = " ";
+      break;
+    case kQuit:
+      break;
+    default:
+      return false;
+  }
+  host.CloseListWindows();
+  DeleteClientTempFiles(c, program);
+  host.HideTickedTotal();
+  host.EndManagementSession();
+  c.OpenRequest = 1;
+  OpenClient(c, program, host, trialBalance, dialogs);
+  return true;
+}
+
+bool CloseClient(ClientState& c, const shell::ProgramState& program, ClientHost& host) {
+  if (c.ChangeMark == "*") {
+    host.OpenQuitMenu();
+    return false;
+  }
+  ReleaseClientLock(c);
+  DeleteClientTempFiles(c, program);
+  host.SaveLayoutIfChanged();
+  host.WriteSessionFile();
+  host.EndManagementSession();
+  if (!c.ClientRef.empty() && host.MainWindowShown()) {
+    try {
+      WriteClientSettingsFile(core::ClientFilePath(program.settings.ClientDataPath, c.ClientRef, kClientSettingsFile),
+                              c.Settings);
+    } catch (const core::AppError& e) {
+      host.ReportError(e, 0);  // the old settings file stays; the window still closes
+    }
+  }
+  return true;
+}
+
+}  // namespace clientstore

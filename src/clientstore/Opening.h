@@ -1,0 +1,133 @@
+#pragma once
+// Opening, saving and closing a client year. OpenClient turns a request into an open
+// client: the client picker (or the reference it was given), the read lock on the
+// control file while it is read, the client's lock file, the code list, the main
+// year file, the recompute, the comparative trial balances, the Database and the
+// client settings, and then the main window. Every refusal goes back to the picker,
+// whose first step releases the lock this instance created and drops whatever was
+// loaded, so a failed opening leaves no lock file and nothing half-loaded.
+//
+// The windows (picker, start window, main window, client list, error report) and the
+// trial-balance recompute belong to other subsystems and are reached through the two
+// interfaces below.
+
+#include <string>
+#include <vector>
+
+#include "clientstore/ClientState.h"
+#include "clientstore/Dialogs.h"
+#include "core/Error.h"
+#include "shell/ProgramState.h"
+
+namespace clientstore {
+
+// How the client picker is shown.
+struct PickerRequest {
+  std::string Caption;  // "Accounts: Client selection" or "Editor Client"
+  std::string Label;
+  bool ShowClientList = false;
+  bool ShowNewClient = false;
+  int HelpId = 6560;
+  std::string ClientRef;  // preselected when it is one of the listed clients
+};
+
+// What the picker answered.
+struct PickerAnswer {
+  std::string ScreenText;  // the reference, "?" for the client list, the typed text for a new client
+  int LastKey = 0;         // 0 or 13 chosen, 27 cancelled, -1 new client
+  // After "Client list": the references the picker listed, and the filter typed.
+  std::vector<std::string> ClientRefList;
+  std::string ClientListFilter;
+};
+
+// What opening, saving and closing need of the windows around them.
+class ClientHost {
+ public:
+  virtual ~ClientHost() = default;
+  // The picker, shown modally.
+  virtual PickerAnswer ShowClientPicker(const PickerRequest& request) = 0;
+  virtual void FocusStartWindow() = 0;
+  // The main menu titles hidden, the start window unloaded and the client list
+  // opened over these references; Enter there opens a client with OpenRequest 5.
+  virtual void OpenClientList(const std::vector<std::string>& clientRefList, const std::string& filter) = 0;
+  // The new-client wizard for ClientRef (empty when no valid reference was typed).
+  virtual void RunNewClientWizard() = 0;
+  // Editor mode: the list of saved accounts instead of the year's data.
+  virtual void OpenEditorFileList() = 0;
+  // The start window unloaded, the main window shown with its menus, the List of
+  // Data Schedules opened.
+  virtual void ShowMainWindow() = 0;
+  virtual void SetMainCaption() = 0;
+  virtual void BusyOn() = 0;
+  virtual void BusyOff() = 0;
+  // Error 53 shows "File not found"; any other goes to the program's error report.
+  virtual void ReportFileError(const core::AppError& error) = 0;
+  virtual void ReportError(const core::AppError& error, int errorLine) = 0;
+
+  // Saving and closing.
+  // 1 when the schedule open in the schedule editor may not be left (after its message).
+  virtual int CheckControlTotals() = 0;
+  virtual void CloseListWindows() = 0;
+  virtual void HideTickedTotal() = 0;
+  virtual void EndManagementSession() = 0;
+  virtual void SaveLayoutIfChanged() = 0;
+  virtual void WriteSessionFile() = 0;
+  // Closing the main window with unsaved changes opens File > Quit instead.
+  virtual void OpenQuitMenu() = 0;
+  // The main window and its Edit menu title are visible.
+  virtual bool MainWindowShown() const = 0;
+};
+
+// The trial-balance recompute and the calculation lines, provided by the schedules.
+class TrialBalanceService {
+ public:
+  virtual ~TrialBalanceService() = default;
+  // Column 1 rebuilt for client.CurrentPeriod, ending with the calculation lines.
+  virtual void RecomputeTrialBalance(ClientState& client) = 0;
+  virtual void RecalcCurrentCalculations(ClientState& client) = 0;
+};
+
+// Opens a client as client.OpenRequest asks (1 with the picker, 2 reopen ClientRef,
+// 5 open ClientRef chosen in the client list) for client.ModuleChoice (1 Accounts,
+// above 1 Editor). Ends with the main window (or the Editor's list) shown, or with
+// the start window when the picker is cancelled, or with the client list.
+void OpenClient(ClientState& client, const shell::ProgramState& program, ClientHost& host,
+                TrialBalanceService& trialBalance, ClientDialogs& dialogs);
+
+// Fills the comparative columns 2 .. TBColumns from the summary files of the earlier
+// held years (yymm + "TBAS"), and before the first held year from its comparative
+// summaries (yymm of the first year + "TB" + "C", "P", "4", "5" + "S"). A missing
+// file leaves its column at 0 without a message.
+void LoadTrialBalances(ClientState& client, const shell::ProgramState& program, ClientDialogs& dialogs);
+
+// Writes the open year: the main year file, the year's trial-balance summary and,
+// when it changed, the Database. The change mark is cleared only when every file was
+// written; after an error (reported with line 499) it stays, so File and Quit does
+// not quit. Refused while a period is selected or the open schedule is out of balance.
+void SaveClientData(ClientState& client, const shell::ProgramState& program, ClientHost& host,
+                    ClientDialogs& dialogs);
+
+// Gives the client up for other instances: deletes the lock file when this instance
+// created it. Never fails.
+void ReleaseClientLock(ClientState& client);
+
+// Deletes the client's work files "nlf.tmp" and "nls.tmp".
+void DeleteClientTempFiles(const ClientState& client, const shell::ProgramState& program);
+
+// The choices of File > Quit.
+enum QuitChoice { kDoNotQuit = 1, kFileAndQuit = 2, kLoseChangesAndQuit = 3, kQuit = 4 };
+
+// File > Quit: saves first for File and Quit (and stays when that fails), drops the
+// changes for Lose changes and Quit, then closes the windows of the client, deletes
+// its work files and asks for another client (the picker releases the lock). Returns
+// false when the client stays open.
+bool QuitClient(ClientState& client, const shell::ProgramState& program, int choice, ClientHost& host,
+                TrialBalanceService& trialBalance, ClientDialogs& dialogs);
+
+// Closing the main window: refused while there are unsaved changes (File > Quit
+// opens instead); otherwise releases the lock, deletes the work files, saves a
+// changed layout, writes the session file, ends a management session and writes the
+// client settings file. Returns false when refused.
+bool CloseClient(ClientState& client, const shell::ProgramState& program, ClientHost& host);
+
+}  // namespace clientstore

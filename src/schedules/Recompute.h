@@ -1,0 +1,52 @@
+#pragma once
+// The trial-balance recompute: column 1 of the trial balance built whole from the open
+// year's schedules (the unposted entries and the posted Summary Ledger blocks), for
+// the whole year or for one period, followed by the calculation lines. Keying keeps
+// column 1 current one entry at a time; the recompute gives the same figures in one
+// pass, linear in schedules + entries + ledger lines + codes.
+
+#include <array>
+#include <cstdint>
+
+#include "clientstore/ClientState.h"
+#include "clientstore/Opening.h"
+#include "clientstore/Dialogs.h"
+#include "schedules/Calculations.h"
+#include "schedules/EntryEffect.h"
+
+namespace schedules {
+
+// The row of the trial balance that receives an amount booked to `code`: the code
+// itself from 0 (no account, where a missing control code books) to the highest
+// code; any other code goes to the suspense code (or row 0 when the suspense code is
+// not a code either), so that a bad code can never address outside the table.
+int TrialBalanceRow(int code, int highestCode, int suspenseCode);
+
+// Rebuilds column 1 of TbFigures for CurrentPeriod (0 the whole year; n only the
+// schedules of period n, those of period -n with the opposite sign), rebuilds the
+// two control records of every schedule that counts, and evaluates the calculation
+// lines into column 1. accountRanges: element 2 the last code that feeds the control
+// records, 4 the highest code, 5 the suspense code. Leaves EntrySign, the control
+// codes and LedgerOffset of the last schedule visited in `s`, CurrentSchedule 0 and
+// TbColumn 1. Throws AppError 9 and changes nothing when the directory's slices do
+// not fit the tables.
+void RecomputeTrialBalance(clientstore::ClientState& client, const std::array<int16_t, 9>& accountRanges,
+                           ScheduleState& s, FigureViews& views, clientstore::ClientDialogs& dialogs);
+
+// The recompute as the client store reaches it when it opens a client.
+class TrialBalanceRecompute : public clientstore::TrialBalanceService {
+ public:
+  TrialBalanceRecompute(const shell::Settings& settings, ScheduleState& schedule, FigureViews& views,
+                        clientstore::ClientDialogs& dialogs)
+      : settings_(settings), schedule_(schedule), views_(views), dialogs_(dialogs) {}
+  void RecomputeTrialBalance(clientstore::ClientState& client) override;
+  void RecalcCurrentCalculations(clientstore::ClientState& client) override;
+
+ private:
+  const shell::Settings& settings_;
+  ScheduleState& schedule_;
+  FigureViews& views_;
+  clientstore::ClientDialogs& dialogs_;
+};
+
+}  // namespace schedules
