@@ -18,8 +18,8 @@ MainYearCapacities CapacitiesOf(const shell::ProgramState& program) {
 FormatRecord FormatWorkRecord() {
   FormatRecord f;
   f.NoteLetterCase = "l";
-  f.Lock = "l";
-  f.Trailing1 = "F";
+  f.Reserved55 = "l";
+  f.Reserved67 = "F";
   return f;
 }
 

@@ -70,36 +70,4 @@ void WriteCalcLine(core::RecordWriter& out, const CalcLine& c) {
   out.F64(c.Result);
 }
 
-FormatRecord ReadFormatRecord(core::RecordReader& in) {
-  FormatRecord f;
-  f.FormatFileName = in.Fixed(8);
-  f.MasterClient = in.Fixed(8);
-  f.FormatDescription = in.Fixed(21);
-  f.LockCode = in.Fixed(1);
-  f.ContinuationText = in.Fixed(11);
-  f.OptionCodes = in.Fixed(5);
-  f.NoteLetterCase = in.Fixed(1);
-  f.Lock = in.Fixed(1);
-  f.Roundings = in.Fixed(11);
-  f.Trailing1 = in.Fixed(1);
-  f.Trailing2 = in.Fixed(1);
-  f.Trailing3 = in.Fixed(1);
-  return f;
-}
-
-void WriteFormatRecord(core::RecordWriter& out, const FormatRecord& f) {
-  out.Fixed(f.FormatFileName, 8);
-  out.Fixed(f.MasterClient, 8);
-  out.Fixed(f.FormatDescription, 21);
-  out.Fixed(f.LockCode, 1);
-  out.Fixed(f.ContinuationText, 11);
-  out.Fixed(f.OptionCodes, 5);
-  out.Fixed(f.NoteLetterCase, 1);
-  out.Fixed(f.Lock, 1);
-  out.Fixed(f.Roundings, 11);
-  out.Fixed(f.Trailing1, 1);
-  out.Fixed(f.Trailing2, 1);
-  out.Fixed(f.Trailing3, 1);
-}
-
 }  // namespace clientstore

@@ -9,8 +9,13 @@
 #include <string>
 
 #include "core/FixedRecord.h"
+#include "core/FormatRecord.h"
 
 namespace clientstore {
+
+using core::FormatRecord;
+using core::ReadFormatRecord;
+using core::WriteFormatRecord;
 
 // Schedule types 1 .. 14, stored as the letters "A" .. "N".
 inline constexpr int kScheduleTypeCount = 14;
@@ -72,26 +77,6 @@ struct CalcLine {
   bool operator==(const CalcLine&) const = default;
 };
 
-// A format (70 single-byte characters in 12 fixed fields). The formatting subsystem
-// gives the fields their meaning; here they are only kept and written back.
-struct FormatRecord {
-  static constexpr size_t kSize = 70;
-  std::string FormatFileName = std::string(8, ' ');
-  std::string MasterClient = std::string(8, ' ');  // blank when the format has none
-  std::string FormatDescription = std::string(21, ' ');
-  std::string LockCode = std::string(1, ' ');
-  std::string ContinuationText = std::string(11, ' ');
-  std::string OptionCodes = std::string(5, ' ');
-  std::string NoteLetterCase = std::string(1, ' ');
-  std::string Lock = std::string(1, ' ');
-  std::string Roundings = std::string(11, ' ');
-  std::string Trailing1 = std::string(1, ' ');
-  std::string Trailing2 = std::string(1, ' ');
-  std::string Trailing3 = std::string(1, ' ');
-
-  bool operator==(const FormatRecord&) const = default;
-};
-
 // Readers throw AppError 62 when the bytes end inside the record.
 EntryRecord ReadEntryRecord(core::RecordReader& in);
 void WriteEntryRecord(core::RecordWriter& out, const EntryRecord& record);
@@ -101,7 +86,5 @@ LedgerRecord ReadLedgerRecord(core::RecordReader& in);
 void WriteLedgerRecord(core::RecordWriter& out, const LedgerRecord& record);
 CalcLine ReadCalcLine(core::RecordReader& in);
 void WriteCalcLine(core::RecordWriter& out, const CalcLine& record);
-FormatRecord ReadFormatRecord(core::RecordReader& in);
-void WriteFormatRecord(core::RecordWriter& out, const FormatRecord& record);
 
 }  // namespace clientstore

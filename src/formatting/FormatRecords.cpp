@@ -4,36 +4,6 @@
 
 namespace formatting {
 
-FormatRecord ReadFormatRecord(core::RecordReader& in) {
-  FormatRecord r;
-  r.FormatFileName = in.Fixed(8);
-  r.MasterClient = in.Fixed(8);
-  r.FormatDescription = in.Fixed(21);
-  r.LockCode = in.Fixed(1);
-  r.ContinuationText = in.Fixed(11);
-  r.OptionCodes = in.Fixed(5);
-  r.NoteLetterCase = in.Fixed(1);
-  r.Reserved55 = in.Fixed(1);
-  r.Roundings = in.Fixed(11);
-  r.Reserved67 = in.Fixed(1);
-  r.Reserved68 = in.Fixed(2);
-  return r;
-}
-
-void WriteFormatRecord(core::RecordWriter& out, const FormatRecord& r) {
-  out.Fixed(r.FormatFileName, 8);
-  out.Fixed(r.MasterClient, 8);
-  out.Fixed(r.FormatDescription, 21);
-  out.Fixed(r.LockCode, 1);
-  out.Fixed(r.ContinuationText, 11);
-  out.Fixed(r.OptionCodes, 5);
-  out.Fixed(r.NoteLetterCase, 1);
-  out.Fixed(r.Reserved55, 1);
-  out.Fixed(r.Roundings, 11);
-  out.Fixed(r.Reserved67, 1);
-  out.Fixed(r.Reserved68, 2);
-}
-
 ContentsRecord ReadContentsRecord(core::RecordReader& in) {
   ContentsRecord r;
   auto ch = [&in] { return static_cast<char>(in.U8()); };

@@ -8,30 +8,17 @@
 #include <string>
 
 #include "core/FixedRecord.h"
+#include "core/FormatRecord.h"
 
 namespace formatting {
 
-inline constexpr size_t kFormatRecordSize = 70;
+using core::FormatRecord;
+using core::ReadFormatRecord;
+using core::WriteFormatRecord;
+
+inline constexpr size_t kFormatRecordSize = FormatRecord::kSize;
 inline constexpr size_t kContentsRecordSize = 168;
 inline constexpr size_t kPageSettingsSize = 57;
-
-struct FormatRecord {
-  std::string FormatFileName = std::string(8, ' ');      // the format file is this + ".F"
-  std::string MasterClient = std::string(8, ' ');        // blank when none
-  std::string FormatDescription = std::string(21, ' ');
-  std::string LockCode = std::string(1, ' ');            // reserved: written back as read
-  std::string ContinuationText = std::string(11, ' ');   // text of the "<C>" field code
-  // 1 Chr(2 x NarrowUnderlines + JustifyText), 2 Chr(ComparativeMode), 3 Chr(FigureMode),
-  // 4 and 5 the digit of the pound-sign position in pence and rounded mode.
-  std::string OptionCodes = std::string(5, ' ');
-  std::string NoteLetterCase = std::string(1, ' ');      // "U" upper case, else lower
-  std::string Reserved55 = std::string(1, ' ');
-  std::string Roundings = std::string(11, ' ');          // a number, optionally ",1" or ",2"
-  std::string Reserved67 = std::string(1, ' ');
-  std::string Reserved68 = std::string(2, ' ');
-
-  bool operator==(const FormatRecord&) const = default;
-};
 
 struct ContentsRecord {
   std::string LayoutFileName = std::string(8, ' ');  // the layout file is this + ".L"
@@ -61,9 +48,7 @@ struct ContentsRecord {
 };
 
 // Read one record at the reader's position; a short file throws AppError 62.
-FormatRecord ReadFormatRecord(core::RecordReader& in);
 ContentsRecord ReadContentsRecord(core::RecordReader& in);
-void WriteFormatRecord(core::RecordWriter& out, const FormatRecord& record);
 void WriteContentsRecord(core::RecordWriter& out, const ContentsRecord& record);
 
 // A new format: continuation text "(cont.)", options "0", blank, blank, "3", "4",

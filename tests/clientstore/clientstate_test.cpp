@@ -27,9 +27,9 @@ TEST(ClientState, ResetSizesEveryTableToTheCapacities) {
   const FormatRecord& work = s.Tables.Formats[0];
   EXPECT_EQ(work.FormatFileName, std::string(8, ' '));
   EXPECT_EQ(work.NoteLetterCase, "l");
-  EXPECT_EQ(work.Lock, "l");
-  EXPECT_EQ(work.Trailing1, "F");
-  EXPECT_EQ(work.Trailing2, " ");
+  EXPECT_EQ(work.Reserved55, "l");
+  EXPECT_EQ(work.Reserved67, "F");
+  EXPECT_EQ(work.Reserved68, "  ");
   EXPECT_EQ(s.ChangeMark, " ");
   EXPECT_EQ(s.CurrentFormat, 0);
 }

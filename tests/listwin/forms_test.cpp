@@ -20,7 +20,7 @@ QApplication& App() {
   static char name[] = "test_listwin_forms";
   static char* argv[] = {name, nullptr};
   // Never destroyed: the toolkit's own globals go before a static application would.
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
   return *app;
 }
 

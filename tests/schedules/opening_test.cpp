@@ -173,7 +173,7 @@ TEST(OpenClient, ScriptedSessionOpensRecomputesSavesAndQuits) {
   EXPECT_EQ(s.client.Database.DatabaseRowCount, 7);
   EXPECT_EQ(s.client.Database.Rows[2].Title, "Directors");
   EXPECT_EQ(s.client.Settings.CurrencyCode, "GBP");
-  EXPECT_EQ(s.client.Tables.Formats[0].Lock, "l");  // the format work record
+  EXPECT_EQ(s.client.Tables.Formats[0].Reserved55, "l");  // the format work record
 
   // An edit of the Database, then File > Save.
   s.client.Database.Rows[2].Title = "Officers";

@@ -1,0 +1,120 @@
+// Painting and scrolling a list window of many rows with no display: the cost of one
+// screenful (a page move, a jump to the end, a full repaint) must not grow with the
+// number of rows.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "listwin/Contract.h"
+#include "listwin/ListKeys.h"
+#include "listwin/ListWindow.h"
+#include "platform/RecordingSurface.h"
+
+namespace {
+
+using namespace listwin;
+
+class BenchPort : public WindowPort {
+ public:
+  BenchPort() {
+    for (auto* s : {&grid, &other}) s->recording = false;
+  }
+  platform::RecordingSurface grid, other;
+  platform::Surface& GridSurface() override { return grid; }
+  platform::Surface& SubtitleSurface() override { return other; }
+  platform::Surface& HeadingSurface() override { return other; }
+  platform::Surface& StripSurface() override { return other; }
+  int BorderWidth() const override { return 120; }
+  int BorderHeight() const override { return 420; }
+  int ButtonWidth() const override { return 660; }
+  int ButtonHeight() const override { return 375; }
+  int ScrollBarWidth() const override { return 255; }
+  int LabelHeight() const override { return 285; }
+  void Sync(const ListWindow&) override {}
+  void Refresh() override {}
+  void FocusGrid() override {}
+  void Close() override {}
+};
+
+class BenchHost : public WindowHost {
+ public:
+  std::unique_ptr<WindowPort> CreateWindow(int) override { return std::make_unique<BenchPort>(); }
+  int InnerWidth() const override { return 15000; }
+  int InnerHeight() const override { return 12000; }
+  void EnsureHeight(int) override {}
+  int TwipsPerPixelX() const override { return 15; }
+  int TwipsPerPixelY() const override { return 15; }
+};
+
+struct Bench {
+  explicit Bench(int rows) {
+    program.fonts.FontSets.resize(2);
+    program.fonts.FontSets[1].LineHeight = 240;
+    ctx.RegisterScreen(3090, [this, rows](ListContext& c) {
+      c.ScreenId = 3090;
+      c.WinSlot = 1;
+      if (c.ScreenKey == "open") {
+        c.ColumnSpec = ",,1,R,Code,5,L,Name,30,R,Dr,11,R,Cr,11,";
+        SlotTables& t = c.Slot(1);
+        t.SlotKeys = "PH00ffEPE0000E";
+        t.SlotMode = 1;
+        t.SlotSpareRow = 0;
+        t.SlotRowCount = rows;
+        t.SlotFirstRow = 1;
+        c.StartRow = 1;
+        OpenListWindow(c);
+      } else if (c.ScreenKey.empty()) {
+        c.ScreenText = c.CurCol == 2 ? "Account name" : c.CurCol == 1 ? std::to_string(c.CurRow) : "1234.56";
+      }
+    });
+    ctx.ScreenId = 3090;
+    ctx.ScreenKey = "open";
+    DispatchScreen(ctx);
+  }
+  shell::ProgramState program;
+  ScriptedDialogs dialogs;
+  platform::FakeScreen screen;
+  platform::MemoryClipboard clipboard;
+  RecordingKeySender keys;
+  BenchHost host;
+  ListContext ctx{program, ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr}};
+};
+
+// Page Down through the list and back to the top: each page shifts the rows and
+// paints only those that came into view.
+void BM_PageThroughList(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (int i = 0; i < 20; ++i) ListKeyDown(b.ctx, 1, kKeyPageDown, 0);
+    ListKeyDown(b.ctx, 1, kKeyHome, 0);
+  }
+  benchmark::DoNotOptimize(b.ctx.Slot(1).SlotRow);
+}
+
+// End and Home: a jump across the whole list repaints one screenful.
+void BM_JumpEndHome(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    ListKeyDown(b.ctx, 1, kKeyEnd, 0);
+    ListKeyDown(b.ctx, 1, kKeyHome, 0);
+  }
+  benchmark::DoNotOptimize(b.ctx.Slot(1).SlotRow);
+}
+
+// Every visible row painted again.
+void BM_RefreshRowCount(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)));
+  b.ctx.Slot(1).SlotScrollRow = static_cast<int>(state.range(0)) / 2;
+  RepaintListWindow(b.ctx);
+  for (auto _ : state) RefreshRowCount(b.ctx);
+  benchmark::DoNotOptimize(b.ctx.Slot(1).SlotShownTop);
+}
+
+BENCHMARK(BM_PageThroughList)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_JumpEndHome)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_RefreshRowCount)->Arg(1000)->Arg(10000)->Arg(100000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

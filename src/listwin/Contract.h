@@ -1,0 +1,252 @@
+#pragma once
+// The list-window contract: the values a screen procedure and the framework exchange,
+// the 15 window slots with their per-slot tables, the column description and the
+// tool-bar key string, and the dispatcher that calls a screen procedure by its id.
+//
+// A screen procedure takes the one `ListContext` and nothing else. On every call it
+// first sets ScreenId and WinSlot to its own, then acts on ScreenKey: "open" declares
+// and opens its window, the empty key asks for the text of cell (CurRow, CurCol) in
+// ScreenText, and the key events ("rtn", "esc", "ins", "del", "f2", "f4" ...) act on the
+// cursor cell. An event it does not know is ignored.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "listwin/Dialogs.h"
+#include "listwin/ErrorReport.h"
+#include "listwin/Keystrokes.h"
+#include "listwin/RowStore.h"
+#include "listwin/Window.h"
+#include "platform/Ui.h"
+#include "shell/ProgramState.h"
+
+namespace listwin {
+
+inline constexpr int WinSlotCount = 15;
+inline constexpr int kMaxColumns = 30;
+
+// The tables of one window slot (entry 0 belongs to no window).
+struct SlotTables {
+  int SlotScreen = 0;
+  int SlotOpen = 0;  // 0 never created, -1 open, 1 closed by the user
+  std::string SlotKeys;
+  int SlotMode = 0;      // 0: Delete sends nothing; 2, 3: the height follows the rows
+  int SlotSpareRow = 0;  // 1: an empty row follows the last
+  int SlotFirstRow = 1;
+  int SlotRowCount = 0;
+  int SlotColCount = 0;
+  // [0][c] width of column c, [1][c] its left edge in the grid (twips); the left edge of
+  // column SlotColCount + 1 is the right edge of the last column.
+  std::array<std::array<int, kMaxColumns + 2>, 2> SlotColumns{};
+  std::array<std::string, kMaxColumns + 1> SlotAlign;
+  std::array<std::string, kMaxColumns + 1> SlotHeading;
+  int SlotRowHeight = 0;
+  int SlotColCursor = 0;
+  int SlotRow = 0, SlotCol = 0;
+  int SlotScrollRow = 0, SlotScrollCol = 0;
+  int SlotMinCol = 1;
+  int SlotTopRow = 0, SlotBottomRow = 0;
+  int SlotShownTop = 0, SlotShownBottom = 0;
+  int SlotLeftCol = 1;
+  std::array<int, 4> SlotHeadingRect{};  // left, top, width, height in pixels
+
+  int LastRow() const { return SlotRowCount + SlotSpareRow; }
+  int Width(int c) const { return SlotColumns[0][static_cast<size_t>(c)]; }
+  int Left(int c) const { return SlotColumns[1][static_cast<size_t>(c)]; }
+};
+
+// ---- ColumnSpec ----
+// Fields each ended by a comma, read three at a time: alignment, heading, width in
+// characters (a decimal fraction is allowed). The first triple is column 0 and not
+// used. Widths become twips by the character width, rounded with halves to even.
+struct ParsedColumns {
+  int SlotColCount = 0;
+  std::array<std::array<int, kMaxColumns + 2>, 2> SlotColumns{};
+  std::array<std::string, kMaxColumns + 1> SlotAlign;
+  std::array<std::string, kMaxColumns + 1> SlotHeading;
+};
+// Columns after the 30th are not read.
+ParsedColumns ParseColumnSpec(std::string_view columnSpec, int charWidth);
+
+// ---- KeyString ----
+// 14 characters, one per tool-bar button: button n shows when character n is not "0"
+// and sorts at or below "Z"; "L" at position 13 gives a column cursor. An empty key
+// string hides every button and the column heading strip. A missing position hides.
+bool KeyButtonShown(std::string_view keyString, int n);
+bool KeyColumnCursor(std::string_view keyString);
+// The keystroke that button n (1..14) sends to the grid, and its caption or tool tip.
+const char* ButtonKeystroke(int n);
+const char* ButtonCaption(int n);
+
+// ---- Screen ids ----
+struct ScreenIdEntry {
+  int id;
+  const char* procedure;
+  int slot;  // 0: opens no window of its own
+};
+// The 35 screens of the program, by id.
+extern const std::array<ScreenIdEntry, 35> ScreenIds;
+const ScreenIdEntry* FindScreenId(int id);
+
+struct ListContext;
+using ScreenProcedure = std::function<void(ListContext&)>;
+
+// Shared drawing state of the row painter and the formed-line drawers. Twips.
+struct DrawState {
+  int DrawX = 0, DrawY = 0, DrawOriginX = 0;
+  int DrawPicIndex = 0;  // 0 the grid, 3 the subtitle panel
+  int ActiveFontSet = 1;
+  int PrintingOn = 0;    // 1: drawing goes to the printer
+  int PrinterY = 0;      // the printer's current y while printing
+  std::array<std::array<int, 4>, kMaxColumns + 1> CellAttrs{};
+  int CellX = 0, CellWidth = 0;
+  int WrapLineHeight = 0, WrapLineCount = 0;
+  int NextFilledColumn = 0, LineColumnCount = 0;
+  int JustifyText = 0;   // 1 "Right&left", 0 "Left-only"
+  std::vector<std::string> CellTags{"", ""};
+  int SpaceWidth = 0;      // a blank in font set 1
+  int SignDigitWidth = 0;  // CurrencySign & "0" in the grid's font
+};
+
+// What the list windows call in the subsystems above them. The defaults do the least
+// the framework needs; the subsystems that own these services put their own in place.
+class ListWindowHooks {
+ public:
+  virtual ~ListWindowHooks() = default;
+  // Accounts rendering: draws display row CurRow of the layout editor (slot 12) or the
+  // page view (slot 13).
+  virtual void DrawFormedLine(ListContext&) {}
+  // Accounts formatting: the height of row r of slot 12 (its layout line) or 13 (its
+  // page-map row); the default is the slot's row height.
+  virtual int FormedRowHeight(ListContext& ctx, int slot, int row);
+  // Page view: the Format Contents entry of a page row (0 none, negative a header),
+  // that entry's file name and description, and the text of the formed line.
+  struct PageRow {
+    int contentsIndex = 0;
+    std::string fileName, description, lineText;
+  };
+  virtual PageRow PageRowInfo(int row) { return {}; }
+  virtual void LoadPageSettings(ListContext&, int contentsIndex) {}
+  virtual int PageCount() { return 0; }
+  virtual int PageLastRow(int page) { return 0; }  // PageTable(0, page)
+  virtual int MaxPageWidth() { return 11906; }
+  // Layout editor: the display text of a cell (without its tags), whether the layout
+  // may be changed (the check shows its own messages), storing a pasted cell (marks the
+  // section changed, joins and measures the line), and the cursor cell's editor, tag
+  // label and toolbar state.
+  virtual std::string LayoutCellText(ListContext&, int row, int col) { return {}; }
+  virtual bool CheckLayoutEditable(ListContext&) { return false; }
+  virtual void StoreLayoutCell(ListContext&, int row, int col, const std::string& text) {}
+  virtual void ShowLayoutCell(ListContext&) {}
+  virtual std::string AccountsStandardCode() { return {}; }
+  virtual int LayoutFontSet() { return 2; }
+  // Schedules: the status line under the posting-entry window (slot 5).
+  virtual void ShowStatusLine(ListContext&) {}
+  // Client store: the height of the Database row decoded into LineCells; the default
+  // wraps each cell in font set 1 and takes the tallest plus two pixels.
+  virtual int MeasureDatabaseRow(ListContext& ctx);
+  // Trial balance: the account code of a row of slot 2 (below 1: no code).
+  virtual int TbRowCode(int row) { return 0; }
+  // Dialogs: the Menu F4 popup opened below the edit buttons at (x, y) twips.
+  virtual void ShowMenuF4Popup(ListContext&, int x, int y) {}
+  // Accounts rendering: the scroll painter; the default is the framework's own.
+  virtual void ScrollWindow(ListContext& ctx);
+  // A window closed by an invalidation (nominal ledger, trial balance).
+  virtual void WindowClosed(ListContext&, int slot) {}
+};
+
+// Services the framework uses; every member is set before a window opens.
+struct ListServices {
+  Dialogs* dialogs = nullptr;
+  platform::Screen* screen = nullptr;
+  platform::Clipboard* clipboard = nullptr;
+  KeySender* keys = nullptr;
+  WindowHost* host = nullptr;
+  HelpHandOff* help = nullptr;  // may be null: F1 does nothing
+};
+
+// The list-window state of the program: one copy, seen by every screen and every part
+// of the framework.
+struct ListContext {
+  ListContext(shell::ProgramState& state, ListServices services);
+  ListContext(const ListContext&) = delete;
+  ListContext& operator=(const ListContext&) = delete;
+
+  shell::ProgramState& program;
+  ListServices services;
+  ListWindowHooks defaultHooks;
+  ListWindowHooks* hooks = &defaultHooks;
+
+  // The shared values of the contract.
+  std::string ScreenKey;
+  std::string ScreenText;
+  int ScreenId = 0;
+  int WinSlot = 0;
+  int CurRow = 0;
+  int CurCol = 0;
+  int StartRow = 0;
+  std::string WinCaption;
+  std::string WinSubtitle;
+  std::string WinLabel1, WinLabel2;
+  std::string ColumnSpec;
+  int HelpId = 0;
+  int EditorStartColumn = 1;
+  int Choice = 0;  // general loop value; the column of a cell being drawn wrapped
+
+  std::array<SlotTables, WinSlotCount + 1> Slots;
+  std::array<ListWindow, WinSlotCount + 1> ListWindows;
+
+  // Cells of the row being drawn, decoded or worked on (1..30), and the drawing state.
+  std::vector<std::string> LineCells = std::vector<std::string>(kMaxColumns + 1);
+  DrawState draw;
+  platform::Surface* Printer = nullptr;  // while PrintingOn is 1
+
+  // Row stores of tables 14..16 and their TableInfo.
+  RowStoreShared rowShared{LineCells};
+  std::array<std::unique_ptr<ccz>, kLastRowStore + 1> RowStores;
+  ccz* RowStore(int table);  // null when the table has no store
+
+  int PrintRunState = 0;  // 0 none, 1 printing, 2 halt asked
+  int NlRebuild = 0;      // the nominal ledger's work file must be rebuilt
+  int TbGridStale = 0;    // the trial-balance grid must be rebuilt
+  int TbShownColumn = 0;  // trial-balance column shown in slot 2; 0 the code list
+  int MeasuredHeight = 0;
+
+  // Spacing in twips, set from the screen's pixels.
+  int PanelGap = 0, ButtonGap = 0, GridMargin = 0;
+
+  // The slot's tables; throws AppError 9 outside 0..15.
+  SlotTables& Slot(int s);
+  SlotTables& Current() { return Slot(WinSlot); }
+  ListWindow& Window(int s);
+
+  // Screen procedures by id; a screen registers itself once at start.
+  void RegisterScreen(int id, ScreenProcedure procedure);
+  std::map<int, ScreenProcedure> screens;
+
+  // The values an error report reads, from the contract as it stands.
+  ErrorVariables ErrorContext(int errNumber, int errLine, const std::string& text = {}) const;
+};
+
+// Calls the screen procedure of ScreenId with the contract as the caller left it. An id
+// with no procedure shows "s1700 No entry for <id>" (title "s1700", help 7060).
+void DispatchScreen(ListContext& ctx);
+
+// Empties WinSubtitle, WinLabel1 and WinLabel2.
+void ClearSubHeadings(ListContext& ctx);
+
+// Sends a key event to the screen of the current slot as the keys do: ScreenKey = key,
+// CurRow and CurCol the cursor.
+void SendEvent(ListContext& ctx, const std::string& key);
+
+// Asks the screen of the current slot for the text of (row, col); the answer is left in
+// ScreenText and returned.
+std::string CellText(ListContext& ctx, int row, int col);
+
+}  // namespace listwin

@@ -1,0 +1,717 @@
+#include "listwin/ListWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "listwin/RowPainter.h"
+
+namespace listwin {
+namespace {
+
+constexpr platform::Rgb kButtonFace = platform::MakeRgb(240, 240, 240);
+constexpr platform::Rgb kButtonShadow = platform::MakeRgb(160, 160, 160);
+constexpr platform::Rgb kDarkShadow = platform::MakeRgb(105, 105, 105);
+constexpr platform::Rgb kActiveTitle = platform::MakeRgb(153, 180, 209);
+constexpr int kMinMainHeight = 4070;
+constexpr int kPageAllowance = 350;
+constexpr int kRowCounterWidth = 1500;
+
+int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
+int Px(const ListContext& ctx) { return ctx.services.host->TwipsPerPixelX(); }
+int Py(const ListContext& ctx) { return ctx.services.host->TwipsPerPixelY(); }
+
+// Text with a leading blank when the number is not negative.
+std::string NumberText(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+
+std::string RightTrim(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+std::string Trim(std::string text) {
+  text = RightTrim(std::move(text));
+  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+  return text;
+}
+
+// A label sized to its text.
+int LabelWidth(ListContext& ctx, ListWindow& w, const std::string& text) {
+  return std::max(w.port->StripSurface().TextWidth(text) + 2 * ctx.PanelGap, 1000);
+}
+
+void Sync(ListWindow& w) {
+  if (w.port) w.port->Sync(w);
+}
+
+// Paints rows from..to of the current window (rows beyond the last are left empty by
+// the row painter); keeps CurRow and CurCol.
+void PaintRows(ListContext& ctx, int from, int to) {
+  int keepRow = ctx.CurRow, keepCol = ctx.CurCol;
+  for (int r = from; r <= to; ++r) {
+    ctx.CurRow = r;
+    PaintRow(ctx);
+  }
+  ctx.CurRow = keepRow;
+  ctx.CurCol = keepCol;
+}
+
+// True when rows from..to fit into height; walks at most the rows that fit.
+bool RowsFit(ListContext& ctx, int from, int to, int height) {
+  SlotTables& t = ctx.Current();
+  int s = ctx.WinSlot;
+  if (s != 12 && s != 13 && s < kFirstRowStore) {
+    if (to < from) return true;
+    if (t.SlotRowHeight <= 0) return true;
+    return static_cast<long long>(to - from + 1) * t.SlotRowHeight <= height;
+  }
+  int y = 0;
+  for (int r = from; r <= to; ++r) {
+    AddRowHeight(ctx, r, y);
+    if (y > height) return false;
+  }
+  return true;
+}
+
+// The last row whose whole height fits below top, at most lastRow; top itself when
+// nothing fits.
+int BottomRowFrom(ListContext& ctx, int top, int lastRow, int height) {
+  SlotTables& t = ctx.Current();
+  int s = ctx.WinSlot;
+  if (s != 12 && s != 13 && s < kFirstRowStore) {
+    if (t.SlotRowHeight <= 0) return std::max(top, std::min(lastRow, top));
+    int rows = height / t.SlotRowHeight;
+    return std::max(top, std::min(lastRow, top + rows - 1));
+  }
+  int y = 0, bottom = top - 1;
+  for (int r = top; r <= lastRow; ++r) {
+    AddRowHeight(ctx, r, y);
+    if (y > height) break;
+    bottom = r;
+  }
+  return std::max(bottom, top);
+}
+
+// The column the cursor settles on: over columns of no width in the direction of
+// travel, then back, within SlotMinCol..SlotColCount, 0 becoming 1.
+int SettleColumn(SlotTables& t) {
+  int c = t.SlotScrollCol;
+  int step = c < t.SlotCol ? -1 : 1;
+  c = std::clamp(c, t.SlotMinCol, std::max(t.SlotColCount, t.SlotMinCol));
+  int at = c;
+  while (at >= t.SlotMinCol && at <= t.SlotColCount && t.Width(at) == 0) at += step;
+  if (at < t.SlotMinCol || at > t.SlotColCount) {
+    at = c;
+    while (at >= t.SlotMinCol && at <= t.SlotColCount && t.Width(at) == 0) at -= step;
+  }
+  at = std::clamp(at, t.SlotMinCol, std::max(t.SlotColCount, t.SlotMinCol));
+  return at == 0 ? 1 : at;
+}
+
+}  // namespace
+
+void DrawCellFrame(ListContext& ctx, int x, int y, int width, int height) {
+  ListWindow& w = ctx.Window(ctx.WinSlot);
+  if (!w.port) return;
+  platform::Surface& s = w.port->StripSurface();
+  int p = Px(ctx), q = Py(ctx);
+  s.DrawLine(x - 2 * p, y - 2 * q, x - 2 * p + width + 4 * p, y - 2 * q, kButtonShadow);
+  s.DrawLine(x - 2 * p, y - 2 * q, x - 2 * p, y - 2 * q + height + 4 * q, kButtonShadow);
+  s.DrawLine(x - p, y - q, x - p + width + 2 * p, y - q, kDarkShadow);
+  s.DrawLine(x - p, y - q, x - p, y - q + height + 2 * q, kDarkShadow);
+  s.DrawLine(x - 2 * p, y + height + 2 * q, x - 2 * p + width + 4 * p, y + height + 2 * q, kActiveTitle);
+  s.DrawLine(x + width + p, y - q, x + width + p, y - q + height + 4 * q, kActiveTitle);
+}
+
+void PaintColumnHeadings(ListContext& ctx) {
+  int s = ctx.WinSlot;
+  if (s == 13) return;
+  SlotTables& t = ctx.Slot(s);
+  ListWindow& w = ctx.Window(s);
+  if (!w.port) return;
+  platform::Surface& h = w.port->HeadingSurface();
+  const auto& sets = ctx.program.fonts.FontSets;
+  platform::FontSpec font = sets.size() > 1 ? FontSpecOf(sets[1]) : platform::FontSpec{};
+  h.SetFont(font);
+  h.SetForeColour(platform::kBlack);
+  int p = Px(ctx), q = Py(ctx);
+  int right = t.Left(std::min(t.SlotColCount, kMaxColumns) + 1);
+  w.picpnlWidth = right >= 16001 ? 32000 : 2 * right;
+  ctx.draw.SpaceWidth = h.TextWidth(" ");
+  Sync(w);
+  h.FillRect(0, 0, w.picpnlWidth, w.picpnlHeight, kButtonFace);
+  h.DrawLine(0, w.picpnlHeight - q, w.picpnlWidth, w.picpnlHeight - q, kButtonShadow);
+  for (int c = 1; c <= std::min(t.SlotColCount, kMaxColumns); ++c) {
+    const std::string& heading = t.SlotHeading[static_cast<size_t>(c)];
+    if (heading.empty() || t.Width(c) <= 0) continue;
+    int width = t.Width(c) - 2 * ctx.draw.SpaceWidth;
+    if (width > 0) {
+      platform::FontSpec styled = font;
+      styled.bold = font.bold || heading == "B";
+      styled.italic = font.italic || heading == "I";
+      styled.underline = font.underline || heading == "U";
+      h.SetFont(styled);
+      int textWidth = h.TextWidth(heading);
+      int offset = 0;
+      const std::string& align = t.SlotAlign[static_cast<size_t>(c)];
+      if (align == "R" && width - (textWidth + p) < width) offset = std::max(width - (textWidth + p), 0);
+      if (align == "C" && textWidth < width) offset = Round((width - textWidth) / 2.0);
+      // The heading is cut at its column, as if printed on a picture w wide.
+      std::string shown = heading;
+      while (!shown.empty() && offset + h.TextWidth(shown) > width) shown.pop_back();
+      h.DrawText((t.Left(c) + ctx.draw.SpaceWidth) / p * p + offset, 2 * q, shown);
+      h.SetFont(font);
+    }
+    int x = t.Left(c + 1) - p;
+    h.DrawLine(x, 0, x, w.picpnlHeight, kButtonShadow);
+  }
+  w.port->Refresh();
+}
+
+void OpenListWindow(ListContext& ctx) {
+  int s = ctx.WinSlot;
+  SlotTables& t = ctx.Slot(s);
+  ListWindow& w = ctx.Window(s);
+  WindowHost& host = *ctx.services.host;
+  int p = Px(ctx), q = Py(ctx);
+  t.SlotScreen = ctx.ScreenId;
+  if (s > 1 && t.SlotOpen == -1 && w.port) {
+    FocusListWindow(ctx);
+    return;
+  }
+  if (!w.port) w.port = host.CreateWindow(s);
+  w.Tag = std::to_string(s);
+  t.SlotOpen = -1;
+  w.Vscl1.enabled = false;
+  w.hscl1.enabled = false;
+  int rememberedLeft = w.left;
+  if (w.normalState) {
+    w.top = 0;
+    rememberedLeft = std::max(w.left, 0);
+  }
+  if (w.width == 0) w.width = host.InnerWidth();
+  if (w.height == 0) w.height = host.InnerHeight();
+  w.port->FocusGrid();
+
+  ctx.draw.ActiveFontSet = s == 12 ? ctx.hooks->LayoutFontSet() : s == 13 ? 2 : 1;
+  ctx.draw.DrawPicIndex = 0;
+  ApplyCellFont(ctx);
+  platform::Surface& grid = w.port->GridSurface();
+  t.SlotRowHeight = grid.TextHeight("A") + 2 * q;
+  ctx.draw.SignDigitWidth = grid.TextWidth(ctx.program.CurrencySign + "0");
+  t.SlotMinCol = 1;
+
+  if (s == 13) {
+    t.SlotColCount = 30;
+    w.pageEntry = 0;
+    w.hscl1.smallChange = 500;
+    w.hscl1.largeChange = 2000;
+  } else {
+    int charWidth = s == 12 ? ctx.program.fonts.AccountsCharWidth : ctx.program.fonts.DataCharWidth;
+    ParsedColumns parsed = ParseColumnSpec(ctx.ColumnSpec, charWidth);
+    t.SlotColCount = parsed.SlotColCount;
+    t.SlotColumns = parsed.SlotColumns;
+    t.SlotAlign = parsed.SlotAlign;
+    t.SlotHeading = parsed.SlotHeading;
+  }
+  if (t.SlotFirstRow < 1) t.SlotFirstRow = 1;
+  if (s >= kFirstRowStore && s <= kLastRowStore) ctx.StartRow = ctx.rowShared.TableInfo[static_cast<size_t>(s)].CursorRow;
+  ctx.StartRow = std::max(ctx.StartRow, t.SlotFirstRow);
+  ctx.StartRow = std::min(ctx.StartRow, t.LastRow());
+  ctx.StartRow = std::max(ctx.StartRow, 1);
+  t.SlotRow = ctx.StartRow;
+  w.Caption = ctx.WinCaption;
+
+  // Bands from the top: tool-bar rows, subtitle panel, heading strip, grid.
+  t.SlotColCursor = 0;
+  int y;
+  if (!t.SlotKeys.empty()) {
+    t.SlotColCursor = KeyColumnCursor(t.SlotKeys) ? 1 : 0;
+    y = 2 * (ctx.ButtonGap + w.port->ButtonHeight()) + ((s == 5 || s == 12) ? 5 : 3) * q;
+  } else {
+    y = ctx.PanelGap;
+  }
+  if (!ctx.WinSubtitle.empty()) {
+    w.subtitleVisible = true;
+    w.Subtitle.top = y;
+    w.Subtitle.height = 2 * t.SlotRowHeight;
+    y += w.Subtitle.height + 5 * q;
+    Sync(w);
+    w.port->SubtitleSurface().Clear();
+  } else {
+    w.subtitleVisible = false;
+  }
+  t.SlotHeadingRect[1] = y / q;
+  platform::Surface& headings = w.port->HeadingSurface();
+  const auto& sets = ctx.program.fonts.FontSets;
+  if (sets.size() > 1) headings.SetFont(FontSpecOf(sets[1]));
+  w.picpnlHeight = headings.TextHeight("Ag") + q + 4 * q;
+  w.headingStrip = !t.SlotKeys.empty() && t.SlotColCount > 1 && s != 13;
+  if (w.headingStrip) y += w.picpnlHeight;
+  w.Grid.top = y;
+
+  // Status labels.
+  for (LabelState& l : w.Panel) l.visible = false;
+  if (t.SlotMode != 2) {
+    int x = ctx.PanelGap;
+    w.Panel[1].visible = true;
+    w.Panel[1].rect.left = x;
+    w.Panel[1].rect.width = kRowCounterWidth;
+    x += kRowCounterWidth + ctx.PanelGap;
+    w.Panel[2].text = ctx.WinLabel1;
+    w.Panel[2].visible = !ctx.WinLabel1.empty();
+    w.Panel[2].rect.left = x;
+    w.Panel[2].rect.width = LabelWidth(ctx, w, ctx.WinLabel1);
+    if (s == 12 && !ctx.hooks->AccountsStandardCode().empty()) {
+      w.Panel[4].visible = true;
+      w.Panel[4].rect.left = x;
+    }
+    x += w.Panel[2].rect.width + ctx.PanelGap;
+    w.Panel[3].text = ctx.WinLabel2;
+    w.Panel[3].visible = !ctx.WinLabel2.empty();
+    w.Panel[3].rect.left = x;
+    w.Panel[3].rect.width = LabelWidth(ctx, w, ctx.WinLabel2);
+  }
+  t.SlotBottomRow = 0;
+  w.Vscl1.visible = true;
+
+  t.SlotCol = 1;
+  if (s == 12 && ctx.EditorStartColumn >= 1 && ctx.EditorStartColumn <= t.SlotColCount) t.SlotCol = ctx.EditorStartColumn;
+  t.SlotScrollCol = t.SlotCol;
+
+  w.Vscl1.value = 0;
+  w.Vscl1.min = t.SlotFirstRow;
+  w.Vscl1.max = t.LastRow();
+  if (t.SlotRow > w.Vscl1.max) t.SlotRow = w.Vscl1.max;
+  if (ctx.StartRow > w.Vscl1.max) ctx.StartRow = w.Vscl1.max;
+  t.SlotTopRow = w.Vscl1.max;
+  w.Vscl1.value = ctx.StartRow;
+  t.SlotScrollRow = ctx.StartRow;
+  w.Vscl1.rect.top = w.Grid.top;
+
+  host.EnsureHeight(kMinMainHeight);
+  if (t.SlotMode != 2 && t.SlotMode != 3) w.height = host.InnerHeight() - w.top;
+  if ((s == 12 || s == 13) && w.normalState) {
+    w.width = std::min(ctx.hooks->MaxPageWidth() + w.port->ScrollBarWidth() + kPageAllowance + 2 * ctx.PanelGap +
+                           w.port->BorderWidth(),
+                       host.InnerWidth());
+  }
+  t.SlotHeadingRect[3] = w.picpnlHeight / q;
+  w.hscl1.min = 1;
+  if (s == 13) {
+    w.hscl1.value = 1;
+  } else {
+    w.hscl1.max = t.SlotColCount;
+    w.hscl1.value = t.SlotCol;
+  }
+  bool product = (s >= 2 && s <= 7) || s == 9 || s == 12 || s == 13 || ctx.ScreenId == 1030;
+  w.Panel3D1.visible = product;
+  w.Panel3D1.text = product ? "Tavora" : "";
+  w.Panel3D1.rect = {ctx.PanelGap + p, 3 * q, 1000, w.Panel3D1.rect.height};
+  w.shownLeftCol = 0;
+  t.SlotShownBottom = 0;
+
+  PaintColumnHeadings(ctx);
+  LayoutListWindow(ctx);
+  w.left = rememberedLeft;
+  Sync(w);
+  w.port->Refresh();
+}
+
+void LayoutListWindow(ListContext& ctx) {
+  int s = ctx.WinSlot;
+  SlotTables& t = ctx.Slot(s);
+  ListWindow& w = ctx.Window(s);
+  WindowHost& host = *ctx.services.host;
+  if (!w.port || host.InnerWidth() < 2000 || t.SlotColCount <= 0) return;
+  int p = Px(ctx), q = Py(ctx);
+  w.Vscl1.enabled = false;
+  w.hscl1.enabled = false;
+  ctx.GridMargin = ctx.PanelGap - p;
+  int margin = ctx.GridMargin;
+  int barWidth = w.port->ScrollBarWidth();
+  int columns = std::min(t.SlotColCount, kMaxColumns);
+
+  if (s != 12 && s != 13) {
+    int width = w.port->BorderWidth() + 2 * margin + barWidth + t.Left(columns + 1);
+    w.width = std::min(width, host.InnerWidth()) + p;
+  }
+  t.SlotHeadingRect[0] = margin / p;
+  w.Grid.left = margin;
+  int gridWidth = w.innerWidth() - barWidth - 2 * margin;
+  int pageWidth = ctx.hooks->MaxPageWidth() + kPageAllowance;
+  if ((s == 12 || s == 13) && pageWidth < gridWidth) {
+    w.width -= gridWidth - pageWidth;
+    gridWidth = pageWidth;
+  }
+  w.Grid.width = gridWidth;
+  w.Vscl1.rect.left = gridWidth + margin;
+  w.Vscl1.rect.width = barWidth;
+  t.SlotHeadingRect[2] = (gridWidth + barWidth) / p;
+  if (w.subtitleVisible) {
+    w.Subtitle.left = margin;
+    w.Subtitle.width = gridWidth + barWidth;
+  }
+
+  // Tool-bar buttons, two rows each filled from the right.
+  int bw = w.port->ButtonWidth(), bh = w.port->ButtonHeight();
+  int x = 0;
+  for (int n = 1; n <= 14; ++n) {
+    ButtonState& b = w.Cmm[static_cast<size_t>(n)];
+    if (t.SlotKeys.empty()) {
+      b.visible = false;
+      continue;
+    }
+    if (n == 1 || n == 8) x = w.innerWidth() - margin + 2 * p;
+    if ((n == 4 || n == 5) && t.SlotKeys.size() >= 11 && static_cast<unsigned char>(t.SlotKeys[10]) > '0') x -= bw;
+    if (KeyButtonShown(t.SlotKeys, n)) {
+      x -= bw;
+      b.visible = true;
+      b.rect = {x, n <= 7 ? 2 * q : 2 * q + bh, bw, bh};
+    } else {
+      b.visible = false;
+    }
+  }
+
+  host.EnsureHeight(kMinMainHeight);
+  int labelHeight = w.port->LabelHeight();
+  if (t.SlotMode != 2 && t.SlotMode != 3) {
+    w.Grid.height = w.innerHeight() - w.Grid.top - labelHeight - margin;
+    if (w.Grid.height < 0) w.Grid.height = q;
+  } else {
+    int border = w.port->BorderHeight() + margin;
+    int y = border + w.Grid.top;
+    int rows = t.SlotSpareRow + t.SlotRowCount - t.SlotFirstRow + 1;
+    int height = rows * t.SlotRowHeight + y;
+    if (t.SlotMode == 3) height += 4 * t.SlotRowHeight;
+    w.height = std::min(height, host.InnerHeight());
+    if (t.SlotMode == 3) y += labelHeight;
+    w.Grid.height = std::max(w.height - y, q);
+  }
+  for (int i = 1; i <= 3; ++i) {
+    w.Panel[static_cast<size_t>(i)].rect.top = w.innerHeight() - labelHeight - 2 * q;
+    w.Panel[static_cast<size_t>(i)].rect.height = labelHeight;
+  }
+  if (s == 12 && w.Panel[4].visible) {
+    w.Panel[4].rect.top = w.Panel[1].rect.top;
+    w.Panel[4].rect.height = labelHeight;
+    w.Panel[4].rect.width = std::max(w.Vscl1.rect.left - 30 - w.Panel[4].rect.left, p);
+  }
+  w.Vscl1.rect.top = w.Grid.top;
+  w.Vscl1.rect.height = w.Grid.height;
+  w.hscl1.rect = {margin, w.Grid.top + w.Grid.height, gridWidth, 0};
+  w.Pict1 = {0, 0, w.innerWidth(), w.innerHeight()};
+  Sync(w);
+  w.port->StripSurface().FillRect(0, 0, w.Pict1.width, w.Pict1.height, kButtonFace);
+
+  ScrollColumns(ctx);
+  int headingTop = t.SlotHeadingRect[1] * q;
+  DrawCellFrame(ctx, margin, headingTop, barWidth + gridWidth,
+                w.Vscl1.rect.top - headingTop + w.Vscl1.rect.height - q);
+  DrawCellFrame(ctx, 0, 0, w.innerWidth(), headingTop - 3 * q);
+
+  if (s >= kFirstRowStore) {
+    if (ccz* store = ctx.RowStore(s)) {
+      ctx.draw.ActiveFontSet = 1;
+      for (int r = 1; r <= store->RowCount(); ++r) {
+        store->Getd(r);
+        store->Puth(r, ctx.hooks->MeasureDatabaseRow(ctx));
+      }
+    }
+  }
+  FocusListWindow(ctx);
+  RefreshRowCount(ctx);
+
+  if (s == 5 || s == 12 || s >= kFirstRowStore) {
+    w.Text1.text.clear();
+    const ButtonState& b = w.Cmm[s == 12 ? 14 : 13];
+    w.Text1.rect = {margin, b.rect.top + 2 * q, std::max(b.rect.left - margin - 4 * p, p), b.rect.height};
+    if (s == 12) w.Text1.visible = true;
+  }
+  w.Vscl1.enabled = true;
+  w.hscl1.enabled = true;
+  Sync(w);
+}
+
+void FocusListWindow(ListContext& ctx) {
+  ListWindow& w = ctx.Window(ctx.WinSlot);
+  if (w.port) w.port->FocusGrid();
+}
+
+void ScrollColumns(ListContext& ctx) {
+  int s = ctx.WinSlot;
+  SlotTables& t = ctx.Slot(s);
+  ListWindow& w = ctx.Window(s);
+  if (t.SlotColCount <= 1 || t.SlotKeys.empty()) return;
+  if (s == 13) {
+    w.hscl1.max = ctx.hooks->MaxPageWidth() + kPageAllowance - w.Grid.width;
+    return;
+  }
+  w.headingOffsetPx = t.Left(std::clamp(t.SlotLeftCol, 1, kMaxColumns + 1)) / Px(ctx);
+  Sync(w);
+  if (w.port) w.port->Refresh();
+}
+
+void PaintListWindow(ListContext& ctx) {
+  int s = ctx.WinSlot;
+  SlotTables& t = ctx.Slot(s);
+  ListWindow& w = ctx.Window(s);
+  if (t.SlotColCount <= 0 || !w.port) return;
+  int p = Px(ctx), q = Py(ctx);
+  w.Panel[1].text = " row" + NumberText(t.SlotScrollRow - t.SlotFirstRow + 1);
+  ctx.CurRow = t.SlotScrollRow;
+  w.highlightVisible = false;
+
+  int h;
+  if (s == 12) {
+    w.Panel[4].visible = ctx.CurRow <= t.SlotRowCount && !ctx.hooks->AccountsStandardCode().empty();
+    h = RowHeight(ctx, ctx.CurRow);
+  } else if (s == 13) {
+    ListWindowHooks::PageRow info = ctx.hooks->PageRowInfo(ctx.CurRow);
+    int entry = std::abs(info.contentsIndex);
+    if (info.contentsIndex != 0 && entry != w.pageEntry) {
+      ctx.hooks->LoadPageSettings(ctx, entry);
+      w.pageEntry = entry;
+    }
+    std::string label = info.contentsIndex != 0 ? " " + RightTrim(info.fileName) + "  " : std::string();
+    if (label != w.Panel[3].text) {
+      w.Panel[3].text = label;
+      w.Panel[3].visible = true;
+      t.SlotCol = 0;
+      w.Panel[2].text = label.empty() ? std::string() : " " + Trim(info.description);
+      w.Panel[2].visible = true;
+    }
+    ctx.ScreenText = info.lineText;
+    h = RowHeight(ctx, ctx.CurRow);
+  } else {
+    h = RowHeight(ctx, ctx.CurRow);
+  }
+
+  int y = w.Grid.top + RowsHeight(ctx, t.SlotTopRow, ctx.CurRow - 1);
+  y = Round(static_cast<double>(y) / q) * q;
+  w.CursorBar = {w.Grid.left, y + h - 2 * q, w.Grid.width, 2 * q};
+
+  if (s == 13) {
+    int x;
+    if (w.hscl1.value <= 1) x = ctx.GridMargin + p;
+    else if (w.hscl1.value >= w.hscl1.max) x = ctx.GridMargin + Round(w.Grid.width - 3.0 * p);
+    else x = ctx.GridMargin + Round(w.Grid.width / 2.0);
+    w.Highlight = {x, y - q, 2 * p, h};
+  } else {
+    int x = w.Grid.left, width = w.Grid.width;
+    if (t.SlotColCursor == 1) {
+      int c = std::clamp(t.SlotScrollCol, 1, kMaxColumns);
+      width = std::min(t.Width(c), w.Grid.width);
+      x = Round(t.Left(c) + w.Grid.left - t.Left(std::clamp(t.SlotLeftCol, 1, kMaxColumns + 1)));
+    }
+    w.Highlight = {x, y, width, h};
+    w.highlightOp = w.highlightColour > 0x888887 ? platform::HighlightOp::SourceAnd : platform::HighlightOp::MergePaint;
+  }
+  w.highlightVisible = true;
+  Sync(w);
+  w.port->Refresh();
+
+  if (s == 5) ctx.hooks->ShowStatusLine(ctx);
+  ctx.draw.DrawPicIndex = 0;
+  t.SlotRow = ctx.CurRow;
+  if (s != 13 && t.SlotScrollCol != t.SlotCol) {
+    ScrollColumns(ctx);
+    t.SlotCol = t.SlotScrollCol;
+    w.hscl1.value = t.SlotCol;
+  }
+  if (s == 12) ctx.hooks->ShowLayoutCell(ctx);
+  if (s >= kFirstRowStore) {
+    ctx.CurCol = t.SlotScrollCol;
+    w.Text1.text = CellText(ctx, ctx.CurRow, ctx.CurCol);
+    ctx.CurRow = t.SlotRow;
+  }
+  Sync(w);
+}
+
+void RefreshCurrentRow(ListContext& ctx) {
+  SlotTables& t = ctx.Current();
+  ListWindow& w = ctx.Window(ctx.WinSlot);
+  if (!w.port) return;
+  t.SlotScrollRow = t.SlotRow;
+  int y = RowsHeight(ctx, t.SlotShownTop, t.SlotRow - 1);
+  int h = RowHeight(ctx, t.SlotRow);
+  w.port->GridSurface().FillRect(0, y, w.Grid.width, h, platform::kWhite);
+  ctx.hooks->ScrollWindow(ctx);
+  ctx.CurRow = t.SlotRow;
+  PaintRow(ctx);
+  PaintListWindow(ctx);
+}
+
+void RefreshRowCount(ListContext& ctx) {
+  SlotTables& t = ctx.Current();
+  ListWindow& w = ctx.Window(ctx.WinSlot);
+  int keepRow = ctx.CurRow;
+  t.SlotScrollRow = t.SlotRow;
+  t.SlotShownBottom = 0;
+  w.Vscl1.max = t.LastRow();
+  ctx.hooks->ScrollWindow(ctx);
+  PaintListWindow(ctx);
+  ctx.CurRow = keepRow;
+}
+
+void RepaintListWindow(ListContext& ctx) {
+  int keepCol = ctx.CurCol;
+  ctx.hooks->ScrollWindow(ctx);
+  PaintListWindow(ctx);
+  ctx.CurCol = keepCol;
+}
+
+void ScrollWindow(ListContext& ctx) {
+  int s = ctx.WinSlot;
+  SlotTables& t = ctx.Slot(s);
+  ListWindow& w = ctx.Window(s);
+  if (t.SlotColCount <= 0 || !w.port) return;
+  int last = t.LastRow();
+  int r = std::max(std::min(t.SlotScrollRow, last), t.SlotFirstRow);
+  t.SlotScrollRow = r;
+  // The bar shows where the cursor goes, so that a later key that sets it from the
+  // cursor is always a change.
+  w.Vscl1.value = r;
+  if (s == 13) {
+    ListWindowHooks::PageRow info = ctx.hooks->PageRowInfo(r);
+    int entry = std::abs(info.contentsIndex);
+    if (info.contentsIndex != 0 && entry != w.pageEntry) {
+      ctx.hooks->LoadPageSettings(ctx, entry);
+      w.pageEntry = entry;
+    }
+  }
+
+  // Columns: the cursor column, and the first shown column so that its right edge fits.
+  int leftCol = std::clamp(t.SlotLeftCol, 1, std::max(t.SlotColCount, 1));
+  if (s != 13) {
+    int c = SettleColumn(t);
+    t.SlotScrollCol = c;
+    if (c < leftCol) leftCol = c;
+    while (leftCol < c && t.Left(c + 1) - t.Left(leftCol) > w.Grid.width) ++leftCol;
+    w.hscl1.value = c;
+  }
+
+  // Rows: the top follows the asked-for row; at the end of the rows the grid is filled.
+  int gridHeight = w.Grid.height;
+  int top = std::max(t.SlotTopRow, t.SlotFirstRow);
+  if (r < top) top = r;
+  else if (!RowsFit(ctx, top, r, gridHeight)) {
+    top = r;
+    while (top - 1 >= t.SlotFirstRow && RowsFit(ctx, top - 1, r, gridHeight)) --top;
+  }
+  int bottom = BottomRowFrom(ctx, top, last, gridHeight);
+  if (bottom >= last) {
+    while (top - 1 >= t.SlotFirstRow && RowsFit(ctx, top - 1, last, gridHeight)) --top;
+    bottom = BottomRowFrom(ctx, top, last, gridHeight);
+  }
+  t.SlotTopRow = top;
+  t.SlotBottomRow = bottom;
+  bool sameColumns = leftCol == w.shownLeftCol;
+  if (t.SlotShownBottom != 0 && top == t.SlotShownTop && bottom == t.SlotShownBottom && sameColumns) return;
+
+  platform::Surface& grid = w.port->GridSurface();
+  int shownRows = t.SlotShownBottom - t.SlotShownTop + 1;
+  int moved = top - t.SlotShownTop;
+  if (t.SlotShownBottom != 0 && sameColumns && moved != 0 && std::abs(moved) < shownRows) {
+    // Shift the painted rows and paint only the band they uncovered.
+    if (moved > 0) {
+      int dy = RowsHeight(ctx, t.SlotShownTop, top - 1);
+      grid.ScrollRect(0, 0, w.Grid.width, gridHeight, -dy);
+      int kept = RowsHeight(ctx, top, t.SlotShownBottom);
+      grid.FillRect(0, kept, w.Grid.width, gridHeight - kept, platform::kWhite);
+      PaintRows(ctx, t.SlotShownBottom + 1, bottom + 1);
+    } else {
+      int dy = RowsHeight(ctx, top, t.SlotShownTop - 1);
+      grid.ScrollRect(0, 0, w.Grid.width, gridHeight, dy);
+      grid.FillRect(0, 0, w.Grid.width, dy, platform::kWhite);
+      PaintRows(ctx, top, t.SlotShownTop - 1);
+      int below = RowsHeight(ctx, top, bottom);
+      grid.FillRect(0, below, w.Grid.width, gridHeight - below, platform::kWhite);
+      PaintRows(ctx, bottom + 1, bottom + 1);
+    }
+  } else {
+    if (leftCol != t.SlotLeftCol || !sameColumns) {
+      t.SlotLeftCol = leftCol;
+      ScrollColumns(ctx);
+    }
+    grid.Clear();
+    PaintRows(ctx, top, bottom + 1);
+  }
+  t.SlotLeftCol = leftCol;
+  w.shownLeftCol = leftCol;
+  t.SlotShownTop = top;
+  t.SlotShownBottom = bottom;
+}
+
+void ActivateListWindow(ListContext& ctx, int s) {
+  ListWindow& w = ctx.Window(s);
+  if (w.Tag == "0") return;
+  if (s == 6 && ctx.WinSlot != 6) {
+    ctx.ScreenId = 6020;
+    ctx.ScreenKey = "act";
+    DispatchScreen(ctx);
+  }
+  ctx.WinSlot = s;
+  ctx.ScreenId = ctx.Slot(s).SlotScreen;
+  ctx.HelpId = ctx.ScreenId;
+  ctx.Slot(s).SlotOpen = -1;
+}
+
+void CloseListWindow(ListContext& ctx, int s) {
+  ListWindow& w = ctx.Window(s);
+  SlotTables& t = ctx.Slot(s);
+  if (!w.port || t.SlotOpen != -1) return;
+  w.port->Close();
+  t.SlotOpen = 1;
+  ctx.hooks->WindowClosed(ctx, s);
+}
+
+void InvalidateNominalLedger(ListContext& ctx) {
+  ctx.NlRebuild = 1;
+  CloseListWindow(ctx, 6);
+}
+
+void InvalidateTrialBalance(ListContext& ctx) {
+  ctx.TbGridStale = 1;
+  if (ctx.TbShownColumn > 0) CloseListWindow(ctx, 2);
+}
+
+void VScrollChanged(ListContext& ctx, int s, int value) {
+  ActivateListWindow(ctx, s);
+  ListWindow& w = ctx.Window(s);
+  SlotTables& t = ctx.Slot(s);
+  w.Vscl1.value = value;
+  t.SlotScrollRow = value;
+  FocusListWindow(ctx);
+  if (w.Vscl1.enabled && (s == 13 || w.hscl1.value == t.SlotScrollCol)) {
+    ctx.hooks->ScrollWindow(ctx);
+    PaintListWindow(ctx);
+  }
+}
+
+void HScrollChanged(ListContext& ctx, int s, int value) {
+  ActivateListWindow(ctx, s);
+  ListWindow& w = ctx.Window(s);
+  SlotTables& t = ctx.Slot(s);
+  w.hscl1.value = value;
+  if (s != 13) t.SlotScrollCol = value;
+  if (w.hscl1.enabled && w.Vscl1.value == t.SlotScrollRow) {
+    ctx.hooks->ScrollWindow(ctx);
+    PaintListWindow(ctx);
+  }
+}
+
+void SetVScroll(ListContext& ctx, int value) {
+  ListWindow& w = ctx.Window(ctx.WinSlot);
+  value = std::clamp(value, std::min(w.Vscl1.min, w.Vscl1.max), std::max(w.Vscl1.min, w.Vscl1.max));
+  if (value == w.Vscl1.value) return;
+  VScrollChanged(ctx, ctx.WinSlot, value);
+}
+
+void SetHScroll(ListContext& ctx, int value) {
+  ListWindow& w = ctx.Window(ctx.WinSlot);
+  value = std::clamp(value, std::min(w.hscl1.min, w.hscl1.max), std::max(w.hscl1.min, w.hscl1.max));
+  if (value == w.hscl1.value) return;
+  HScrollChanged(ctx, ctx.WinSlot, value);
+}
+
+}  // namespace listwin

@@ -1,0 +1,53 @@
+#pragma once
+// Opening and laying out a list window, and painting, scrolling and refreshing it. The
+// cursor moves in two steps: a key, a click or a screen writes the wanted row and column
+// into SlotScrollRow and SlotScrollCol; the painter scrolls them into view, draws the
+// cursor there and makes them the cursor (SlotRow, SlotCol).
+
+#include "listwin/Contract.h"
+
+namespace listwin {
+
+// Opens the window of WinSlot for ScreenId as the screen prepared it. A slot above 1
+// whose window is open only gets the focus.
+void OpenListWindow(ListContext& ctx);
+// Lays the window of WinSlot out again and repaints it; nothing for a main window
+// narrower than 2000 twips or a slot without columns.
+void LayoutListWindow(ListContext& ctx);
+// Draws the column heading strip onto the hidden heading picture.
+void PaintColumnHeadings(ListContext& ctx);
+// A sunken frame round a rectangle of the tool-bar strip (twips).
+void DrawCellFrame(ListContext& ctx, int x, int y, int width, int height);
+
+// Draws the cursor at SlotScrollRow, SlotScrollCol and makes it the cursor.
+void PaintListWindow(ListContext& ctx);
+// Repaints the cursor row after its data changed.
+void RefreshCurrentRow(ListContext& ctx);
+// After rows came or went: new scroll range, every visible row repainted; keeps CurRow.
+void RefreshRowCount(ListContext& ctx);
+// Brings view and cursor to SlotScrollRow, SlotScrollCol; keeps CurCol.
+void RepaintListWindow(ListContext& ctx);
+void FocusListWindow(ListContext& ctx);
+// Shows the part of the heading strip from the first shown column on.
+void ScrollColumns(ListContext& ctx);
+void InvalidateNominalLedger(ListContext& ctx);
+void InvalidateTrialBalance(ListContext& ctx);
+
+// The scroll painter: settles the asked-for row and column, the first row and column
+// shown, and repaints only the rows that came into view (all of them when SlotShownBottom
+// is 0). One call costs in proportion to the rows on the screen, never to the row count.
+void ScrollWindow(ListContext& ctx);
+
+// Makes the window of slot s the current one (`ActivateListWindow`).
+void ActivateListWindow(ListContext& ctx, int s);
+// Closes (unloads) the window of slot s when it is open; its tables stay.
+void CloseListWindow(ListContext& ctx, int s);
+
+// The scroll bars of the current window: setting a value that differs from the bar's
+// raises its change, which records the asked-for row or column and repaints.
+void SetVScroll(ListContext& ctx, int value);
+void SetHScroll(ListContext& ctx, int value);
+void VScrollChanged(ListContext& ctx, int s, int value);
+void HScrollChanged(ListContext& ctx, int s, int value);
+
+}  // namespace listwin

@@ -1,0 +1,294 @@
+#include "listwin/forms/ListWindowForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "listwin/ListKeys.h"
+#include "listwin/ListWindow.h"
+#include "listwin/forms/QtKeySender.h"
+#include "platform/qt/QtPlatform.h"
+
+namespace listwin {
+namespace {
+
+constexpr platform::Rgb kButtonFace = platform::MakeRgb(240, 240, 240);
+
+// Our key code of a toolkit key: the named keys and letters as the key notation has
+// them, and the plus and minus keys by the codes the list keys test.
+int KeyCodeOf(const QKeyEvent& event, const KeyStroke& k) {
+  bool keypad = event.modifiers() & Qt::KeypadModifier;
+  if (k.ch == '+' || k.ch == '=') return keypad ? 107 : 187;
+  if (k.ch == '-' || k.ch == '_') return keypad ? 109 : 189;
+  if (k.key == 0 && k.ch == ' ') return ' ';
+  return k.key;
+}
+
+// A picture that shows a surface's image.
+class PictureView : public QWidget {
+ public:
+  PictureView(const platform::QtSurface& surface, QWidget* parent) : QWidget(parent), surface_(surface) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawImage(0, 0, surface_.Image());
+  }
+
+ private:
+  const platform::QtSurface& surface_;
+};
+
+}  // namespace
+
+// ---- GridView ----
+
+GridView::GridView(ListWindowForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void GridView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QImage& image = form_.Port().grid.Image();
+  p.fillRect(rect(), Qt::white);
+  p.drawImage(0, 0, image);
+  ListWindow& w = form_.Context().Window(form_.Slot());
+  if (!w.highlightVisible) return;
+  int tpx = form_.Port().tpx, tpy = form_.Port().tpy;
+  QPoint origin(w.Grid.left / tpx, w.Grid.top / tpy);
+  QRect bar(w.CursorBar.left / tpx - origin.x(), w.CursorBar.top / tpy - origin.y(), w.CursorBar.width / tpx,
+            std::max(w.CursorBar.height / tpy, 1));
+  QRect lit(w.Highlight.left / tpx - origin.x(), w.Highlight.top / tpy - origin.y(), w.Highlight.width / tpx,
+            w.Highlight.height / tpy);
+  lit = lit.intersected(image.rect());
+  if (!lit.isEmpty()) p.drawImage(lit.topLeft(), platform::QtSurface::Highlighted(image, lit, w.highlightColour, w.highlightOp));
+  p.fillRect(bar, platform::ToQColor(w.highlightColour));
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) { form_.HandleKey(event); }
+
+void GridView::mousePressEvent(QMouseEvent*) {
+  ActivateListWindow(form_.Context(), form_.Slot());
+  setFocus();
+}
+
+// ---- FormPort ----
+
+FormPort::FormPort(int twipsPerPixelX, int twipsPerPixelY)
+    : tpx(twipsPerPixelX),
+      tpy(twipsPerPixelY),
+      grid(twipsPerPixelX, twipsPerPixelY),
+      subtitle(twipsPerPixelX, twipsPerPixelY),
+      headings(twipsPerPixelX, twipsPerPixelY),
+      strip(twipsPerPixelX, twipsPerPixelY) {}
+
+FormPort::~FormPort() {
+  if (form_) delete form_->Outer();
+}
+
+void FormPort::Attach(ListWindowForm* form) { form_ = form; }
+int FormPort::BorderWidth() const { return form_ ? form_->BorderWidth() : 0; }
+int FormPort::BorderHeight() const { return form_ ? form_->BorderHeight() : 0; }
+
+void FormPort::Sync(const ListWindow& window) {
+  grid.Resize(window.Grid.width, window.Grid.height);
+  subtitle.Resize(window.Subtitle.width, window.Subtitle.height, kButtonFace);
+  headings.Resize(window.picpnlWidth, window.picpnlHeight, kButtonFace);
+  strip.Resize(window.Pict1.width, window.Pict1.height, kButtonFace);
+  if (form_) form_->Apply(window);
+}
+
+void FormPort::Refresh() {
+  if (!form_) return;
+  form_->update();
+  form_->GridWidget()->update();
+}
+
+void FormPort::FocusGrid() {
+  if (form_) form_->GridWidget()->setFocus();
+}
+
+void FormPort::Close() {
+  if (form_) form_->Outer()->hide();
+}
+
+// ---- ListWindowForm ----
+
+ListWindowForm::ListWindowForm(ListContext& ctx, int slot, FormPort& port, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), slot_(slot), port_(port) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  grid_view_ = new GridView(*this, this);
+  subtitle_view_ = new PictureView(port.subtitle, this);
+  vscl_ = new QScrollBar(Qt::Vertical, this);
+  hscl_ = new QScrollBar(Qt::Horizontal, this);
+  hscl_->hide();  // the columns scroll by keys and clicks; the bar keeps their position
+  for (int n = 1; n <= 14; ++n) {
+    auto* b = new QToolButton(this);
+    b->setText(QString::fromLatin1(ButtonCaption(n)));
+    static const char* arrows[15] = {"", "", "", "", "\u2191", "", "", "", "", "", "", "\u2192", "\u2193", "\u2190", ""};
+    if (*arrows[n]) b->setText(QString::fromUtf8(arrows[n]));
+    if (n == 1 || n == 8) b->setText(n == 1 ? "PgUp" : "PgDn");
+    b->setToolTip(QString::fromLatin1(ButtonCaption(n)));
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QToolButton::clicked, this, [this, n] { ToolbarButtonClick(ctx_, slot_, n); });
+    cmm_[static_cast<size_t>(n)] = b;
+  }
+  for (int i = 1; i <= 4; ++i) {
+    panel_[static_cast<size_t>(i)] = new QLabel(this);
+    panel_[static_cast<size_t>(i)]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  }
+  product_ = new QLabel(this);
+  QFont productFont("Times New Roman", 9);
+  productFont.setBold(true);
+  productFont.setItalic(true);
+  product_->setFont(productFont);
+  product_->setStyleSheet("color: grey");
+  text1_ = new QLineEdit(this);
+  text1_->hide();
+  connect(vscl_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (!syncing_) VScrollChanged(ctx_, slot_, value);
+  });
+  connect(hscl_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (!syncing_) HScrollChanged(ctx_, slot_, value);
+  });
+  setAutoFillBackground(false);
+}
+
+QWidget* ListWindowForm::Outer() const {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  return sub ? static_cast<QWidget*>(sub) : const_cast<ListWindowForm*>(this);
+}
+
+int ListWindowForm::BorderWidth() const {
+  QWidget* outer = Outer();
+  return outer == this ? 0 : std::max(outer->width() - width(), 0) * port_.tpx;
+}
+
+int ListWindowForm::BorderHeight() const {
+  QWidget* outer = Outer();
+  return outer == this ? 0 : std::max(outer->height() - height(), 0) * port_.tpy;
+}
+
+QRect ListWindowForm::Px(const Rect& r) const {
+  return QRect(r.left / port_.tpx, r.top / port_.tpy, r.width / port_.tpx, r.height / port_.tpy);
+}
+
+void ListWindowForm::Apply(const ListWindow& w) {
+  syncing_ = true;
+  QWidget* outer = Outer();
+  outer->setWindowTitle(platform::ToQt(w.Caption));
+  QSize size(std::max(w.width / port_.tpx, 1), std::max(w.height / port_.tpy, 1));
+  if (outer->size() != size) outer->resize(size);
+  if (w.left >= 0) outer->move(w.left / port_.tpx, w.top / port_.tpy);
+  grid_view_->setGeometry(Px(w.Grid));
+  subtitle_view_->setGeometry(Px(w.Subtitle));
+  subtitle_view_->setVisible(w.subtitleVisible);
+  vscl_->setGeometry(Px(w.Vscl1.rect));
+  vscl_->setVisible(w.Vscl1.visible);
+  vscl_->setRange(std::min(w.Vscl1.min, w.Vscl1.max), std::max(w.Vscl1.min, w.Vscl1.max));
+  vscl_->setValue(w.Vscl1.value);
+  vscl_->setEnabled(w.Vscl1.enabled);
+  hscl_->setRange(std::min(w.hscl1.min, w.hscl1.max), std::max(w.hscl1.min, w.hscl1.max));
+  hscl_->setValue(w.hscl1.value);
+  for (int n = 1; n <= 14; ++n) {
+    const ButtonState& b = w.Cmm[static_cast<size_t>(n)];
+    cmm_[static_cast<size_t>(n)]->setGeometry(Px(b.rect));
+    cmm_[static_cast<size_t>(n)]->setVisible(b.visible);
+  }
+  for (int i = 1; i <= 4; ++i) {
+    const LabelState& l = w.Panel[static_cast<size_t>(i)];
+    QLabel* label = panel_[static_cast<size_t>(i)];
+    label->setText(platform::ToQt(l.text));
+    label->setGeometry(Px(l.rect));
+    label->setVisible(l.visible);
+  }
+  product_->setText(platform::ToQt(w.Panel3D1.text));
+  product_->setGeometry(QRect(w.Panel3D1.rect.left / port_.tpx, w.Panel3D1.rect.top / port_.tpy,
+                              w.Panel3D1.rect.width / port_.tpx, 16));
+  product_->setVisible(w.Panel3D1.visible);
+  text1_->setGeometry(Px(w.Text1.rect));
+  text1_->setText(platform::ToQt(w.Text1.text));
+  text1_->setVisible(w.Text1.visible);
+  syncing_ = false;
+}
+
+void ListWindowForm::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), platform::ToQColor(kButtonFace));
+  p.drawImage(0, 0, port_.strip.Image());
+  ListWindow& w = ctx_.Window(slot_);
+  if (!w.headingStrip) return;
+  const auto& r = ctx_.Slot(slot_).SlotHeadingRect;
+  p.drawImage(QPoint(r[0], r[1]), port_.headings.Image(), QRect(w.headingOffsetPx, 0, r[2], r[3]));
+}
+
+void ListWindowForm::resizeEvent(QResizeEvent*) {
+  if (syncing_) return;
+  ListWindow& w = ctx_.Window(slot_);
+  if (!w.Vscl1.enabled) return;
+  ActivateListWindow(ctx_, slot_);
+  QWidget* outer = Outer();
+  w.width = outer->width() * port_.tpx;
+  w.height = outer->height() * port_.tpy;
+  LayoutListWindow(ctx_);
+}
+
+void ListWindowForm::closeEvent(QCloseEvent* event) {
+  ctx_.Slot(slot_).SlotOpen = 1;
+  event->accept();
+}
+
+void ListWindowForm::HandleKey(QKeyEvent* event) {
+  KeyStroke k = ToKeyStroke(*event);
+  int code = KeyCodeOf(*event, k);
+  if (code == kKeyF1) {
+    ListWindowKeyDown(ctx_, slot_, code);
+    return;
+  }
+  if (code != 0) ListKeyDown(ctx_, slot_, code, k.modifiers & (kShift | kCtrl | kAlt));
+  if (k.ch != 0 && !(k.modifiers & (kCtrl | kAlt))) ListKeyPress(ctx_, slot_, k.ch);
+}
+
+// ---- QtWindowHost ----
+
+std::unique_ptr<WindowPort> QtWindowHost::CreateWindow(int slot) {
+  auto port = std::make_unique<FormPort>(tpx_, tpy_);
+  auto* form = new ListWindowForm(*ctx_, slot, *port);
+  port->Attach(form);
+  if (area_) {
+    QMdiSubWindow* sub = area_->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->show();
+  } else {
+    form->show();
+  }
+  return port;
+}
+
+int QtWindowHost::InnerWidth() const {
+  if (area_) return area_->viewport()->width() * tpx_;
+  QScreen* s = QGuiApplication::primaryScreen();
+  return (s ? s->availableGeometry().width() : 1024) * tpx_;
+}
+
+int QtWindowHost::InnerHeight() const {
+  if (area_) return area_->viewport()->height() * tpy_;
+  QScreen* s = QGuiApplication::primaryScreen();
+  return (s ? s->availableGeometry().height() : 768) * tpy_;
+}
+
+void QtWindowHost::EnsureHeight(int twips) {
+  if (!area_) return;
+  QWidget* main = area_->window();
+  int extra = twips / tpy_ - area_->viewport()->height();
+  if (extra > 0) main->resize(main->width(), main->height() + extra);
+}
+
+}  // namespace listwin

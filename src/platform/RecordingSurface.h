@@ -1,0 +1,109 @@
+#pragma once
+// A surface that keeps every drawing call instead of drawing, for tests and for
+// benchmarks that must not depend on a display. Text is measured by a fixed width per
+// character (wider when bold) and a fixed height, so that positions can be worked out
+// by hand.
+
+#include <string>
+#include <vector>
+
+#include "platform/Surface.h"
+
+namespace platform {
+
+class RecordingSurface : public Surface {
+ public:
+  enum class Kind { Text, Line, Fill, Clear, Scroll, Highlight };
+  struct Op {
+    Kind kind = Kind::Text;
+    int x = 0, y = 0, x2 = 0, y2 = 0;  // a line's ends; a rectangle's left, top, width, height
+    std::string text;
+    Rgb colour = kBlack;
+    bool bold = false;
+    int justifyExtra = 0;   // the justification in force for a text
+    int justifyBreaks = 0;
+    int shift = 0;          // a scroll's dy
+    HighlightOp op = HighlightOp::SourceAnd;
+  };
+
+  int charWidth = 100;  // twips per character
+  int boldExtra = 0;    // twips more per character when bold
+  int textHeight = 240;
+  int twipsX = 15, twipsY = 15;
+  bool recording = true;  // off: calls are counted but not kept (benchmarks)
+  std::vector<Op> ops;
+  long long calls = 0;
+
+  int TwipsPerPixelX() const override { return twipsX; }
+  int TwipsPerPixelY() const override { return twipsY; }
+  void SetFont(const FontSpec& font) override { font_ = font; }
+  FontSpec Font() const override { return font_; }
+  void SetBold(bool on) override { font_.bold = on; }
+  void SetForeColour(Rgb colour) override { fore_ = colour; }
+  Rgb ForeColour() const override { return fore_; }
+  int TextWidth(std::string_view text) override {
+    return static_cast<int>(text.size()) * (charWidth + (font_.bold ? boldExtra : 0));
+  }
+  int TextHeight(std::string_view) override { return textHeight; }
+  void DrawText(int x, int y, std::string_view text) override {
+    Op o = Make(Kind::Text, x, y, 0, 0, fore_);
+    o.text = std::string(text);
+    o.bold = font_.bold;
+    o.justifyExtra = extra_;
+    o.justifyBreaks = breaks_;
+    Keep(std::move(o));
+  }
+  void SetTextJustification(int extraPixels, int breaks) override {
+    extra_ = extraPixels;
+    breaks_ = breaks;
+  }
+  void DrawLine(int x1, int y1, int x2, int y2, Rgb colour) override {
+    Keep(Make(Kind::Line, x1, y1, x2, y2, colour));
+  }
+  void FillRect(int x, int y, int width, int height, Rgb colour) override {
+    Keep(Make(Kind::Fill, x, y, width, height, colour));
+  }
+  void Clear() override { Keep(Make(Kind::Clear, 0, 0, 0, 0, kWhite)); }
+  void ScrollRect(int left, int top, int width, int height, int dy) override {
+    Op o = Make(Kind::Scroll, left, top, width, height, kBlack);
+    o.shift = dy;
+    Keep(std::move(o));
+  }
+  void Highlight(int x, int y, int width, int height, Rgb colour, HighlightOp op) override {
+    Op o = Make(Kind::Highlight, x, y, width, height, colour);
+    o.op = op;
+    Keep(std::move(o));
+  }
+
+  // The texts drawn, in order.
+  std::vector<Op> Texts() const { return Of(Kind::Text); }
+  std::vector<Op> Lines() const { return Of(Kind::Line); }
+  std::vector<Op> Of(Kind kind) const {
+    std::vector<Op> out;
+    for (const Op& o : ops)
+      if (o.kind == kind) out.push_back(o);
+    return out;
+  }
+
+ private:
+  static Op Make(Kind kind, int x, int y, int x2, int y2, Rgb colour) {
+    Op o;
+    o.kind = kind;
+    o.x = x;
+    o.y = y;
+    o.x2 = x2;
+    o.y2 = y2;
+    o.colour = colour;
+    return o;
+  }
+  void Keep(Op o) {
+    ++calls;
+    if (recording) ops.push_back(std::move(o));
+  }
+  FontSpec font_;
+  Rgb fore_ = kBlack;
+  int extra_ = 0;
+  int breaks_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,153 @@
+#include "platform/qt/QtSurface.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/QtPlatform.h"
+
+namespace platform {
+
+QColor ToQColor(Rgb colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+
+QFont ToQFont(const FontSpec& font) {
+  QFont f(font.name.empty() ? QString("Sans Serif") : ToQt(font.name));
+  f.setPointSize(std::max(font.size, 1));
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
+  return f;
+}
+
+QtSurface::QtSurface(int twipsPerPixelX, int twipsPerPixelY)
+    : image_(1, 1, QImage::Format_RGB32), tpx_(std::max(twipsPerPixelX, 1)), tpy_(std::max(twipsPerPixelY, 1)) {
+  image_.fill(Qt::white);
+  qfont_ = ToQFont(font_);
+}
+
+QtSurface::QtSurface(QPaintDevice* device, int twipsPerPixelX, int twipsPerPixelY)
+    : external_(device), tpx_(std::max(twipsPerPixelX, 1)), tpy_(std::max(twipsPerPixelY, 1)) {
+  qfont_ = ToQFont(font_);
+}
+
+void QtSurface::Resize(int widthTwips, int heightTwips, Rgb fill) {
+  QSize size(std::max(widthTwips / tpx_, 1), std::max(heightTwips / tpy_, 1));
+  if (external_ || size == image_.size()) return;
+  QImage grown(size, QImage::Format_RGB32);
+  grown.fill(ToQColor(fill));
+  QPainter p(&grown);
+  p.drawImage(0, 0, image_);
+  p.end();
+  image_ = std::move(grown);
+}
+
+QRect QtSurface::PixelRect(int x, int y, int width, int height) const {
+  return QRect(x / tpx_, y / tpy_, std::max(width / tpx_, 0), std::max(height / tpy_, 0));
+}
+
+void QtSurface::SetFont(const FontSpec& font) {
+  font_ = font;
+  qfont_ = ToQFont(font);
+}
+
+void QtSurface::SetBold(bool on) {
+  font_.bold = on;
+  qfont_.setBold(on);
+}
+
+int QtSurface::TextWidth(std::string_view text) {
+  QFontMetrics m(qfont_, Device());
+  return m.horizontalAdvance(ToQt(std::string(text))) * tpx_;
+}
+
+int QtSurface::TextHeight(std::string_view) {
+  QFontMetrics m(qfont_, Device());
+  return m.height() * tpy_;
+}
+
+void QtSurface::DrawText(int x, int y, std::string_view text) {
+  QPainter p(Device());
+  p.setFont(qfont_);
+  p.setPen(ToQColor(fore_));
+  QFontMetrics m(qfont_, Device());
+  QString s = ToQt(std::string(text));
+  double px = static_cast<double>(x) / tpx_;
+  double base = static_cast<double>(y) / tpy_ + m.ascent();
+  if (extra_ <= 0 || breaks_ <= 0) {
+    p.drawText(QPointF(px, base), s);
+    return;
+  }
+  // Justified: the extra pixels go to the blanks, the first ones one more each.
+  int blanks = 0;
+  for (QChar c : s) blanks += c == ' ';
+  int gaps = std::min(blanks, breaks_);
+  int seen = 0;
+  QString word;
+  for (QChar c : s) {
+    word += c;
+    if (c != ' ') continue;
+    p.drawText(QPointF(px, base), word);
+    px += m.horizontalAdvance(word);
+    if (seen < gaps) {
+      int share = extra_ / gaps + (seen < extra_ % gaps ? 1 : 0);
+      px += share;
+    }
+    ++seen;
+    word.clear();
+  }
+  if (!word.isEmpty()) p.drawText(QPointF(px, base), word);
+}
+
+void QtSurface::SetTextJustification(int extraPixels, int breaks) {
+  extra_ = extraPixels;
+  breaks_ = breaks;
+}
+
+void QtSurface::DrawLine(int x1, int y1, int x2, int y2, Rgb colour) {
+  QPainter p(Device());
+  p.setPen(QPen(ToQColor(colour), 1));
+  p.drawLine(QPointF(static_cast<double>(x1) / tpx_, static_cast<double>(y1) / tpy_),
+             QPointF(static_cast<double>(x2) / tpx_, static_cast<double>(y2) / tpy_));
+}
+
+void QtSurface::FillRect(int x, int y, int width, int height, Rgb colour) {
+  QPainter p(Device());
+  p.fillRect(PixelRect(x, y, width, height), ToQColor(colour));
+}
+
+void QtSurface::Clear() {
+  if (external_) return;
+  image_.fill(Qt::white);
+}
+
+void QtSurface::ScrollRect(int left, int top, int width, int height, int dy) {
+  if (external_) return;
+  QRect band = PixelRect(left, top, width, height);
+  QImage copy = image_.copy(band);
+  QPainter p(&image_);
+  p.setClipRect(band);
+  p.drawImage(band.left(), band.top() + dy / tpy_, copy);
+}
+
+QImage QtSurface::Highlighted(const QImage& source, const QRect& rect, Rgb colour, HighlightOp op) {
+  QImage under = source.copy(rect).convertToFormat(QImage::Format_RGB32);
+  QImage out(under.size(), QImage::Format_RGB32);
+  out.fill(ToQColor(colour));
+  QPainter p(&out);
+  p.setCompositionMode(op == HighlightOp::SourceAnd ? QPainter::RasterOp_SourceAndDestination
+                                                    : QPainter::RasterOp_NotSourceOrDestination);
+  p.drawImage(0, 0, under);
+  return out;
+}
+
+void QtSurface::Highlight(int x, int y, int width, int height, Rgb colour, HighlightOp op) {
+  if (external_) return;
+  QRect r = PixelRect(x, y, width, height);
+  QImage lit = Highlighted(image_, r, colour, op);
+  QPainter p(&image_);
+  p.drawImage(r.topLeft(), lit);
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// The drawing surface on the toolkit: a picture held as an image (a list window's grid,
+// heading strip and tool-bar strip), or any paint device such as a printer page. Twips
+// become device pixels by the surface's twips per pixel.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPaintDevice>
+
+#include "platform/Surface.h"
+
+namespace platform {
+
+QColor ToQColor(Rgb colour);
+QFont ToQFont(const FontSpec& font);
+
+class QtSurface : public Surface {
+ public:
+  // A picture of its own, white, with the screen's twips per pixel.
+  QtSurface(int twipsPerPixelX, int twipsPerPixelY);
+  // Drawing onto a device owned elsewhere (a printer page); ScrollRect and Highlight do
+  // nothing there.
+  QtSurface(QPaintDevice* device, int twipsPerPixelX, int twipsPerPixelY);
+
+  // Makes the picture that size (twips), keeping what it shows; new parts are filled.
+  void Resize(int widthTwips, int heightTwips, Rgb fill = kWhite);
+  const QImage& Image() const { return image_; }
+
+  int TwipsPerPixelX() const override { return tpx_; }
+  int TwipsPerPixelY() const override { return tpy_; }
+  void SetFont(const FontSpec& font) override;
+  FontSpec Font() const override { return font_; }
+  void SetBold(bool on) override;
+  void SetForeColour(Rgb colour) override { fore_ = colour; }
+  Rgb ForeColour() const override { return fore_; }
+  int TextWidth(std::string_view text) override;
+  int TextHeight(std::string_view text) override;
+  void DrawText(int x, int y, std::string_view text) override;
+  void SetTextJustification(int extraPixels, int breaks) override;
+  void DrawLine(int x1, int y1, int x2, int y2, Rgb colour) override;
+  void FillRect(int x, int y, int width, int height, Rgb colour) override;
+  void Clear() override;
+  void ScrollRect(int left, int top, int width, int height, int dy) override;
+  void Highlight(int x, int y, int width, int height, Rgb colour, HighlightOp op) override;
+
+  // The part `rect` (pixels) of `source` as it shows under a highlight of that colour.
+  static QImage Highlighted(const QImage& source, const QRect& rect, Rgb colour, HighlightOp op);
+
+ private:
+  QPaintDevice* Device() { return external_ ? external_ : &image_; }
+  QRect PixelRect(int x, int y, int width, int height) const;
+
+  QImage image_;
+  QPaintDevice* external_ = nullptr;
+  int tpx_, tpy_;
+  FontSpec font_;
+  QFont qfont_;
+  Rgb fore_ = kBlack;
+  int extra_ = 0, breaks_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <cstdio>
+#include <string>
+
+#include "ListTestSupport.h"
+#include "listwin/forms/ListWindowForm.h"
+
+namespace listwin {
+namespace {
+
+QApplication& Application() {
+  static int argc = 1;
+  static char name[] = "test_listwin_forms";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
+  return *app;
+}
+
+// Counts the pixels of a region that are neither white nor the button face.
+int InkedPixels(const QImage& image, const QRect& region) {
+  int inked = 0;
+  for (int y = region.top(); y <= region.bottom(); ++y)
+    for (int x = region.left(); x <= region.right(); ++x) {
+      QRgb p = image.pixel(x, y);
+      if (qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128) ++inked;
+    }
+  return inked;
+}
+
+TEST(ListWindowForm, OpensARealWindowWithRowsAndSavesAPicture) {
+  Application();
+  QMainWindow main;
+  auto* area = new QMdiArea(&main);
+  main.setCentralWidget(area);
+  main.resize(900, 640);
+  main.show();
+  QApplication::processEvents();
+
+  shell::ProgramState program;
+  program.fonts.FontSets.resize(3);
+  program.fonts.FontSets[1].FontName = "DejaVu Sans";
+  program.fonts.FontSets[1].FontSize = 9;
+  program.fonts.FontSets[1].LineHeight = 240;
+  program.fonts.DataCharWidth = 105;
+  ScriptedDialogs dialogs;
+  platform::FakeScreen screen;
+  platform::MemoryClipboard clipboard;
+  RecordingKeySender keys;
+  QtWindowHost host(area, 15, 15);
+  ListContext ctx(program, ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr});
+  host.Attach(ctx);
+
+  testing::TestScreen s;
+  s.caption = "Trial balance";
+  s.columnSpec = ",,1,R,Code,5,L,Name,24,R,Dr,11,R,Cr,11,C,Ok,4,";
+  s.keys = "PHiU42EPEdRDLr";
+  s.rows = 40;
+  s.spare = 1;
+  s.label1 = "Year to 31.03.24";
+  s.cell = [](int row, int col) -> std::string {
+    if (row == 6) return col >= 3 && col <= 4 ? "-" : "";
+    if (row == 8) return col >= 3 && col <= 4 ? "=" : "";
+    switch (col) {
+      case 1: return std::to_string(100 + row);
+      case 2: return "Account " + std::to_string(row);
+      case 3: return row % 2 ? std::to_string(row * 125) + ".00" : "";
+      case 4: return row % 2 ? "" : std::to_string(row * 75) + ".50";
+      default: return row % 3 ? "" : "TicK";
+    }
+  };
+  s.Register(ctx);
+  ctx.ScreenId = s.id;
+  ctx.ScreenKey = "open";
+  DispatchScreen(ctx);
+  QApplication::processEvents();
+
+  auto& port = *static_cast<FormPort*>(ctx.Window(1).port.get());
+  ListWindowForm* form = port.Form();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(form->parentWidget()) != nullptr);
+  EXPECT_EQ(form->Outer()->windowTitle(), "Trial balance");
+  EXPECT_GT(ctx.Slot(1).SlotShownBottom, 10);
+
+  // Down on the grid moves the cursor through the framework.
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(form->GridWidget(), &down);
+  EXPECT_EQ(ctx.Slot(1).SlotRow, 2);
+  QApplication::processEvents();
+
+  QImage picture = form->Outer()->grab().toImage();
+  std::string path = ::testing::TempDir() + "listwin_window.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+  std::printf("list window picture: %s\n", path.c_str());
+  QRect grid = form->GridWidget()->geometry();
+  grid.translate(form->mapTo(form->Outer(), QPoint(0, 0)));
+  EXPECT_GT(InkedPixels(picture, grid), 500);  // rows of text were drawn
+}
+
+}  // namespace
+}  // namespace listwin

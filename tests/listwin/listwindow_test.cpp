@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include "ListTestSupport.h"
+#include "listwin/RowPainter.h"
+
+namespace listwin {
+namespace {
+
+using testing::ListFixture;
+using testing::TestScreen;
+using Event = TestScreen::Event;
+
+// The account ranges screen as its own Part opens it.
+TestScreen AccountRanges() {
+  TestScreen s;
+  s.id = 3040;
+  s.caption = "Account Codes and Ranges";
+  s.columnSpec = ",,1,L,Title,30,L,Entry,7,";
+  s.keys = "PH00ffEPE0000E";
+  s.mode = 2;
+  s.rows = 8;
+  return s;
+}
+
+TEST(OpenListWindow, OpensAFittedWindowWithTheScreensColumnsAndButtons) {
+  ListFixture f;
+  TestScreen s = AccountRanges();
+  f.Open(s);
+  SlotTables& t = f.ctx.Slot(1);
+  ListWindow& w = f.ctx.Window(1);
+  EXPECT_EQ(w.Caption, "Account Codes and Ranges");
+  EXPECT_EQ(t.SlotScreen, 3040);
+  EXPECT_EQ(t.SlotOpen, -1);
+  EXPECT_EQ(t.SlotColCount, 2);
+  EXPECT_EQ(t.SlotHeading[2], "Entry");
+  EXPECT_EQ(t.SlotRowHeight, 270);
+  EXPECT_EQ(w.Grid.height, 8 * 270);  // exactly the eight rows
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(w.Panel[i].visible) << i;
+  EXPECT_EQ(t.SlotColCursor, 0);
+  EXPECT_EQ(t.SlotRow, 1);
+  EXPECT_TRUE(w.headingStrip);
+  EXPECT_FALSE(w.Panel3D1.visible);
+  // As wide as its columns: border, two margins, the scroll bar, 3885 of columns, a pixel.
+  EXPECT_EQ(w.width, 120 + 150 + 255 + 3885 + 15);
+
+  // Upper row from the right: Page Up, Home, OK Esc; lower: Page Down, End, Enter.
+  std::vector<int> shown;
+  for (int n = 1; n <= 14; ++n)
+    if (w.Cmm[n].visible) shown.push_back(n);
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 7, 8, 9, 14}));
+  int right = w.innerWidth() - 75 + 30;
+  EXPECT_EQ(w.Cmm[1].rect.left, right - 450);
+  EXPECT_EQ(w.Cmm[2].rect.left, right - 900);
+  EXPECT_EQ(w.Cmm[7].rect.left, right - 1350);  // no gap for the up arrow: position 11 is "0"
+  EXPECT_EQ(w.Cmm[8].rect.left, w.Cmm[1].rect.left);
+  EXPECT_GT(w.Cmm[8].rect.top, w.Cmm[1].rect.top);
+  EXPECT_EQ(w.Cmm[14].rect.left, right - 1350);
+
+  // Every visible row was painted through cell-text requests.
+  EXPECT_EQ(s.cellRequests, 8 * 2);
+  EXPECT_EQ(f.ctx.ListWindows[1].Panel[1].text, " row 1");
+}
+
+TEST(OpenListWindow, BandsStartRowsAndModes) {
+  {
+    ListFixture f;  // no key string: no buttons, no heading strip
+    TestScreen s;
+    s.keys = "";
+    f.Open(s);
+    ListWindow& w = f.ctx.Window(1);
+    EXPECT_EQ(w.Grid.top, 90);
+    EXPECT_FALSE(w.headingStrip);
+    for (int n = 1; n <= 14; ++n) EXPECT_FALSE(w.Cmm[n].visible);
+    EXPECT_TRUE(w.Panel[1].visible);
+  }
+  struct Case {
+    int start, first, rows, spare, expected;
+  };
+  for (const Case& c : {Case{0, 3, 10, 0, 3}, Case{50, 1, 10, 1, 11}, Case{5, 1, 0, 0, 1}}) {
+    ListFixture f;
+    TestScreen s;
+    s.startRow = c.start;
+    s.firstRow = c.first;
+    s.rows = c.rows;
+    s.spare = c.spare;
+    f.Open(s);
+    EXPECT_EQ(f.ctx.Slot(1).SlotRow, c.expected) << c.start;
+  }
+  {
+    ListFixture f;
+    TestScreen s;
+    s.mode = 3;
+    s.rows = 4;
+    f.Open(s);
+    ListWindow& w = f.ctx.Window(1);
+    EXPECT_EQ(w.Grid.height, 8 * 270 - 285);  // four rows taller, less the status labels
+    EXPECT_TRUE(w.Panel[1].visible);
+  }
+  {
+    ListFixture f;  // the product label shows in slots 2..7, 9, 12, 13
+    TestScreen s;
+    s.id = 4010;
+    s.slot = 4;
+    f.Open(s);
+    EXPECT_TRUE(f.ctx.Window(4).Panel3D1.visible);
+    EXPECT_EQ(f.ctx.Window(4).Panel3D1.text, "Tavora");
+  }
+}
+
+TEST(OpenListWindow, SecondScreenInSlotOneTakesTheWindowOverAndOpenSlotsOnlyTakeTheFocus) {
+  ListFixture f;
+  TestScreen first;
+  f.Open(first);
+  TestScreen second = AccountRanges();
+  f.Open(second);
+  EXPECT_EQ(f.host.created.size(), 1u);
+  EXPECT_EQ(f.ctx.Window(1).Caption, "Account Codes and Ranges");
+  EXPECT_TRUE(first.events.empty());
+
+  TestScreen list;
+  list.id = 4010;
+  list.slot = 4;
+  f.Open(list);
+  int focus = f.Port(4).focus;
+  list.caption = "Changed";
+  list.rows = 3;
+  f.ctx.ScreenId = 4010;
+  f.ctx.ScreenKey = "open";
+  DispatchScreen(f.ctx);
+  EXPECT_EQ(f.ctx.Window(4).Caption, "Test list");
+  EXPECT_EQ(f.Port(4).focus, focus + 1);
+}
+
+// Ten data rows, a spare row, Delete allowed.
+struct KeyFixture : ListFixture {
+  KeyFixture() {
+    s.spare = 1;
+    s.rows = 10;
+    s.mode = 1;
+    Open(s);
+  }
+  void To(int row) {
+    ctx.Slot(1).SlotScrollRow = row;
+    ctx.WinSlot = 1;
+    RepaintListWindow(ctx);
+  }
+  TestScreen s;
+};
+
+TEST(ListKeys, SpareRowInsertAndDeleteGating) {
+  KeyFixture f;
+  f.To(10);
+  f.Key(1, kKeyDown);
+  EXPECT_EQ(f.ctx.Slot(1).SlotRow, 11);
+  f.Key(1, kKeyDown);  // already the last row
+  EXPECT_EQ(f.ctx.Slot(1).SlotRow, 11);
+  f.Key(1, kKeyEnter);
+  f.Key(1, kKeyDelete);
+  EXPECT_TRUE(f.s.events.empty());
+  f.Key(1, kKeyInsert);
+  f.Key(1, kKeyF1 + 1);  // F2 on the spare row explains itself
+  ASSERT_EQ(f.dialogs.asked.size(), 1u);
+  EXPECT_EQ(f.dialogs.asked[0].prompt, "Bottom row is unused - Press Insert");
+  EXPECT_EQ(f.dialogs.asked[0].title, "F2 pressed");
+  f.To(3);
+  f.Key(1, kKeyEnter);
+  f.Key(1, kKeyDelete);
+  f.Key(1, kKeyF1 + 1);
+  f.Key(1, kKeyEsc);
+  f.Key(1, kKeyF1 + 3);
+  EXPECT_EQ(f.s.events, (std::vector<Event>{
+                            {"ins", 11, 1}, {"rtn", 3, 1}, {"del", 3, 1}, {"f2", 3, 1}, {"esc", 3, 1}, {"f4", 3, 1}}));
+
+  KeyFixture g;  // no spare row, Delete not taken
+  g.s.spare = 0;
+  g.s.mode = 0;
+  g.ctx.Slot(1).SlotSpareRow = 0;
+  g.ctx.Slot(1).SlotMode = 0;
+  g.Key(1, kKeyInsert);
+  g.Key(1, kKeyDelete);
+  EXPECT_TRUE(g.s.events.empty());
+}
+
+TEST(ListKeys, LettersModifiersPrintHaltAndButtons) {
+  KeyFixture f;
+  f.Key(1, 'D', kAlt);  // Alt combinations belong to the menus
+  f.Key(1, 'D', kAlt | kCtrl);
+  f.Key(1, 'U');
+  f.Key(1, 187);
+  f.Key(1, 109);
+  f.ctx.PrintRunState = 1;
+  f.Key(1, ' ');
+  EXPECT_EQ(f.ctx.PrintRunState, 2);
+  EXPECT_EQ(f.s.events, (std::vector<Event>{{"D", 1, 1}, {"U", 1, 1}, {"+", 1, 1}, {"-", 1, 1}}));
+
+  f.Key(1, 'C');  // plain "c" copies the cursor cell, without its blanks
+  EXPECT_EQ(f.clipboard.Text(), "r1c1");
+  f.s.cell = [](int, int) { return std::string("  12.00 "); };
+  f.Key(1, kKeyF1 + 9);
+  EXPECT_EQ(f.clipboard.Text(), "12.00");
+
+  ToolbarButtonClick(f.ctx, 1, 8);
+  EXPECT_EQ(f.keys.sent, ParseKeystrokes("{PgDn}"));
+}
+
+TEST(ListKeys, RowCounterCountsFromTheFirstRow) {
+  ListFixture f;
+  TestScreen s;
+  s.firstRow = 4;
+  s.rows = 20;
+  s.startRow = 10;
+  f.Open(s);
+  EXPECT_EQ(f.ctx.Window(1).Panel[1].text, " row 7");
+}
+
+// A window whose grid shows twenty rows of 270 twips.
+struct PagingFixture : ListFixture {
+  explicit PagingFixture(int start) {
+    host.height = 7400;
+    s.rows = 100;
+    s.startRow = start;
+    Open(s);
+  }
+  SlotTables& T() { return ctx.Slot(1); }
+  TestScreen s;
+};
+
+TEST(ListKeys, PagingWithRowsOfOneHeight) {
+  PagingFixture f(21);
+  EXPECT_EQ(f.T().SlotShownTop, 21);
+  EXPECT_EQ(f.T().SlotShownBottom, 40);
+  for (int i = 0; i < 4; ++i) f.Key(1, kKeyDown);
+  EXPECT_EQ(f.T().SlotRow, 25);
+  f.Key(1, kKeyPageUp);
+  EXPECT_EQ(f.T().SlotRow, 6);
+  f.Key(1, kKeyPageDown);
+  EXPECT_EQ(f.T().SlotRow, 25);
+
+  PagingFixture g(5);
+  g.Key(1, kKeyPageUp);
+  EXPECT_EQ(g.T().SlotRow, 1);
+  g.Key(1, kKeyEnd);
+  EXPECT_EQ(g.T().SlotRow, 100);
+  EXPECT_EQ(g.T().SlotShownBottom, 100);
+  EXPECT_EQ(g.T().SlotShownTop, 81);
+  g.Key(1, kKeyPageDown);
+  EXPECT_EQ(g.T().SlotRow, 100);
+  g.Key(1, kKeyHome);
+  EXPECT_EQ(g.T().SlotRow, 1);
+}
+
+// The client Database in slot 14: rows of 600 twips, row 10 taller than the grid.
+struct DatabaseHooks : ListWindowHooks {
+  int MeasureDatabaseRow(ListContext& ctx) override {
+    return ctx.LineCells[1] == "10" ? 8000 : 600;
+  }
+};
+
+struct DatabaseFixture : ListFixture {
+  explicit DatabaseFixture(int cursorRow) {
+    host.height = 7400;
+    ctx.hooks = &hooks;
+    ctx.RowStores[14] = std::make_unique<ccz>(ctx.rowShared);
+    ccz& store = *ctx.RowStores[14];
+    store.zf = 14;
+    ctx.rowShared.TableInfo[14].ColumnCount = 3;
+    store.RedimA(30);
+    for (int r = 1; r <= 30; ++r) store.Puts(r, 1, std::to_string(r));
+    ctx.rowShared.TableInfo[14].CursorRow = static_cast<int16_t>(cursorRow);
+    s.id = 1050;
+    s.slot = 14;
+    s.columnSpec = ",,1,R,No.,4,L,Title,20,L,Entry,40,";
+    s.keys = "PH0U00EPEdRDL0";
+    s.rows = 30;
+    s.cell = [this](int row, int col) { return ctx.RowStores[14]->Gets(row, col); };
+    Open(s);
+  }
+  SlotTables& T() { return ctx.Slot(14); }
+  DatabaseHooks hooks;
+  TestScreen s;
+};
+
+TEST(ListKeys, PagingWithRowsOfDifferentHeights) {
+  DatabaseFixture f(20);
+  EXPECT_EQ(f.T().SlotRow, 20);  // the row store's cursor row, not StartRow
+  EXPECT_EQ(f.T().SlotShownTop, 20);
+  EXPECT_EQ(f.T().SlotShownBottom, 28);  // nine rows of 600 in a grid of 5420
+  for (int i = 0; i < 3; ++i) f.Key(14, kKeyDown);
+  f.Key(14, kKeyPageUp);  // first to the top row shown
+  EXPECT_EQ(f.T().SlotRow, 20);
+  f.Key(14, kKeyPageUp);  // then back by the rows that fit: 11..19
+  EXPECT_EQ(f.T().SlotRow, 11);
+  EXPECT_EQ(f.T().SlotShownTop, 11);
+  f.Key(14, kKeyPageUp);  // row 10 alone is taller than the grid: still one row
+  EXPECT_EQ(f.T().SlotRow, 10);
+  f.Key(14, kKeyPageDown);
+  EXPECT_EQ(f.T().SlotRow, 19);
+  EXPECT_EQ(f.ctx.Window(14).Text1.text, "19");  // the row store slot shows the cursor cell
+}
+
+// The page view in slot 13: six pages of ten rows.
+struct PageHooks : ListWindowHooks {
+  int PageCount() override { return 6; }
+  int PageLastRow(int page) override { return 10 * page; }
+};
+
+struct PageViewFixture : ListFixture {
+  PageViewFixture() {
+    host.width = 8000;  // narrower than a page: the view scrolls sideways
+    ctx.hooks = &hooks;
+    s.id = 1040;
+    s.slot = 13;
+    s.keys = "PHiU42EPEdRDLr";
+    s.rows = 60;
+    Open(s);
+  }
+  void Press(int row, int key) {
+    ctx.Slot(13).SlotScrollRow = row;
+    ctx.WinSlot = 13;
+    RepaintListWindow(ctx);
+    Key(13, key);
+  }
+  int Row() { return ctx.Slot(13).SlotRow; }
+  PageHooks hooks;
+  TestScreen s;
+};
+
+TEST(ListKeys, EndAndHomeInThePageViewGoByPages) {
+  PageViewFixture f;
+  EXPECT_EQ(f.ctx.Slot(13).SlotColCount, 30);
+  f.Press(25, kKeyEnd);
+  EXPECT_EQ(f.Row(), 31);
+  // From the last row of page 3 the next page is still page 4.
+  f.Press(30, kKeyEnd);
+  EXPECT_EQ(f.Row(), 31);
+  EXPECT_EQ(f.ctx.Slot(13).SlotShownTop, 31);  // scrolled to the top of the window
+  f.Press(55, kKeyEnd);  // on the last page: the last row
+  EXPECT_EQ(f.Row(), 60);
+  f.Press(32, kKeyHome);
+  EXPECT_EQ(f.Row(), 31);
+  f.Key(13, kKeyHome);
+  EXPECT_EQ(f.Row(), 21);
+  f.Press(1, kKeyHome);
+  EXPECT_EQ(f.Row(), 1);
+}
+
+TEST(ListKeys, LeftAndRightInThePageViewMoveByDistance) {
+  PageViewFixture f;
+  ListWindow& w = f.ctx.Window(13);
+  struct Case {
+    int from, to;
+  };
+  for (Case c : {Case{1, 1}, Case{1000, 1}, Case{1500, 1}, Case{2000, 500}}) {
+    w.hscl1.value = c.from;
+    f.Key(13, kKeyLeft);
+    EXPECT_EQ(w.hscl1.value, c.to) << c.from;
+  }
+  w.hscl1.value = w.hscl1.max - 100;
+  f.Key(13, kKeyRight);
+  EXPECT_EQ(w.hscl1.value, w.hscl1.max);
+  f.clipboard.SetText("kept");
+  f.Key(13, 'C');  // the page view copies nothing
+  EXPECT_EQ(f.clipboard.Text(), "kept");
+}
+
+TEST(Painting, MovesTheCursorWithoutRepaintingRowsAndRefreshesOneRow) {
+  PagingFixture f(1);
+  int asked = f.s.cellRequests;
+  f.T().SlotScrollRow = 7;  // a visible row: only the cursor moves
+  RepaintListWindow(f.ctx);
+  EXPECT_EQ(f.s.cellRequests, asked);
+  EXPECT_EQ(f.T().SlotRow, 7);
+  EXPECT_EQ(f.ctx.Window(1).Highlight.top, 1200 + 6 * 270);
+
+  RefreshCurrentRow(f.ctx);
+  EXPECT_EQ(f.s.cellRequests, asked + 2);
+
+  f.Key(1, kKeyPageDown);  // a page: the rows scroll by one block and only new rows paint
+  f.Key(1, kKeyPageDown);
+  EXPECT_EQ(f.T().SlotShownTop, 26);
+  auto scrolls = f.Port(1).grid.Of(platform::RecordingSurface::Kind::Scroll);
+  ASSERT_FALSE(scrolls.empty());
+  EXPECT_EQ(scrolls.back().shift, -19 * 270);
+  EXPECT_LE(f.s.cellRequests - asked, 2 + 2 * 2 * 21);
+
+  asked = f.s.cellRequests;
+  RefreshRowCount(f.ctx);  // every visible row again
+  EXPECT_EQ(f.s.cellRequests - asked, 2 * 21);
+}
+
+TEST(Painting, HighlightFollowsTheColumnCursorAndItsColour) {
+  ListFixture f;
+  TestScreen s;
+  s.keys = "PHiU42EPEdRDLr";
+  s.columnSpec = ",,1,L,A,10,R,B,11,";
+  f.Open(s);
+  f.Key(1, kKeyRight);
+  ListWindow& w = f.ctx.Window(1);
+  EXPECT_EQ(f.ctx.Slot(1).SlotCol, 2);
+  EXPECT_EQ(w.Highlight.left, 75 + 1050);
+  EXPECT_EQ(w.Highlight.width, 1155);
+  w.highlightColour = platform::MakeRgb(255, 255, 192);  // light: the text keeps its colour
+  PaintListWindow(f.ctx);
+  EXPECT_EQ(w.highlightOp, platform::HighlightOp::SourceAnd);
+  w.highlightColour = platform::MakeRgb(0, 0, 128);  // dark: the text shows inverted
+  PaintListWindow(f.ctx);
+  EXPECT_EQ(w.highlightOp, platform::HighlightOp::MergePaint);
+}
+
+TEST(Painting, InvalidationsCloseOnlyTheWindowsTheyMust) {
+  ListFixture f;
+  TestScreen tb;
+  tb.id = 2010;
+  tb.slot = 2;
+  f.Open(tb);
+  f.ctx.TbShownColumn = 0;
+  InvalidateTrialBalance(f.ctx);
+  EXPECT_EQ(f.ctx.TbGridStale, 1);
+  EXPECT_EQ(f.ctx.Slot(2).SlotOpen, -1);
+  f.ctx.TbShownColumn = 1;
+  InvalidateTrialBalance(f.ctx);
+  EXPECT_EQ(f.ctx.Slot(2).SlotOpen, 1);
+  EXPECT_TRUE(f.Port(2).closed);
+  InvalidateNominalLedger(f.ctx);
+  EXPECT_EQ(f.ctx.NlRebuild, 1);
+}
+
+}  // namespace
+}  // namespace listwin
