@@ -30,7 +30,9 @@ TEST(Protect, AlteredOrForeignTextIsNotUnprotected) {
   ConfigHome home;
   std::string stored = ProtectText("AB12CD");
   std::string altered = stored;
-  altered[altered.size() - 3] = altered[altered.size() - 3] == 'A' ? 'B' : 'A';
+  // A character in the middle: every one of its bits is part of the data (near the end
+  // some bits are only padding).
+  altered[12] = altered[12] == 'A' ? 'Q' : 'A';
   EXPECT_EQ(UnprotectText(altered), std::nullopt);
   EXPECT_EQ(UnprotectText("AB12CD"), std::nullopt);
   EXPECT_EQ(UnprotectText("P1:"), std::nullopt);
