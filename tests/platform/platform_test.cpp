@@ -109,3 +109,22 @@ TEST(MessageBoxes, ButtonSetsAndFakeAnswers) {
 
 }  // namespace
 }  // namespace platform
+
+#include "platform/Fonts.h"
+
+namespace platform {
+namespace {
+
+TEST(Fonts, KindOfAFaceFromItsName) {
+  struct Case {
+    const char* name;
+    FaceKind kind;
+  } cases[] = {{"Tahoma", FaceKind::Sans},         {"Arial", FaceKind::Sans},
+               {"Times New Roman", FaceKind::Serif}, {"Book Antiqua", FaceKind::Serif},
+               {"Courier New", FaceKind::Mono},      {"Lucida Console", FaceKind::Mono},
+               {"Microsoft Sans Serif", FaceKind::Sans}, {"", FaceKind::Sans}};
+  for (const auto& c : cases) EXPECT_EQ(KindOfFace(c.name), c.kind) << c.name;
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,19 +1,35 @@
 #include "platform/qt/QtSurface.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Fonts.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace platform {
 
 QColor ToQColor(Rgb colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
+QString InstalledFamily(const std::string& name) {
+  QString wanted = ToQt(name);
+  if (!name.empty() && QFontDatabase::hasFamily(wanted)) return wanted;
+  static const char* const kSans[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans", "FreeSans"};
+  static const char* const kSerif[] = {"DejaVu Serif", "Liberation Serif", "Noto Serif", "FreeSerif"};
+  static const char* const kMono[] = {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", "FreeMono"};
+  FaceKind kind = KindOfFace(name);
+  const auto& candidates = kind == FaceKind::Mono ? kMono : kind == FaceKind::Serif ? kSerif : kSans;
+  for (const char* family : candidates)
+    if (QFontDatabase::hasFamily(family)) return family;
+  return QFontDatabase::systemFont(kind == FaceKind::Mono ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont)
+      .family();
+}
+
 QFont ToQFont(const FontSpec& font) {
-  QFont f(font.name.empty() ? QString("Sans Serif") : ToQt(font.name));
+  QFont f(InstalledFamily(font.name));
   f.setPointSize(std::max(font.size, 1));
   f.setBold(font.bold);
   f.setItalic(font.italic);

@@ -13,6 +13,9 @@
 namespace platform {
 
 QColor ToQColor(Rgb colour);
+// The installed family drawn for a stored face name: the face itself when the machine
+// has it, otherwise an installed face of the same kind.
+QString InstalledFamily(const std::string& name);
 QFont ToQFont(const FontSpec& font);
 
 class QtSurface : public Surface {
