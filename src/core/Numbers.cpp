@@ -12,6 +12,7 @@ namespace {
 
 // A non-negative whole number of any size as plain digits.
 std::string WholeDigits(double value) {
+  if (value < 9e18) return std::to_string(static_cast<long long>(value));
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0f", value);
   return buffer;
