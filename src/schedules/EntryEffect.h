@@ -6,7 +6,9 @@
 // check that guards leaving a schedule, and the housekeeping after a change.
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "clientstore/ClientState.h"
 #include "clientstore/Dialogs.h"
@@ -64,6 +66,10 @@ struct ScheduleState {
   int CodeNo = 0;  // the account of the entry last applied or shown
   std::string TotalControlAmountText;
   std::string VatControlAmountText;
+  // The summary of a posted schedule: its file name (ScheduleFileName + "S") and the
+  // codes its Summary Ledger block uses (0 .. the highest code).
+  std::string SummaryFileName;
+  std::vector<uint8_t> CodesUsed;
 };
 
 // Adds (ApplyDirection +1) or removes (-1) the effect of Entries(curRow) on column 1

@@ -1,0 +1,90 @@
+#pragma once
+// The List of Data Schedules (`DataScheduleList`, screen 4010, list-window slot 4):
+// the directory of the open year under its fourteen type headings, and the door to
+// every schedule. Enter opens the schedule editor, the summary of a posted schedule,
+// the Calculations screen or the filling of an empty schedule; F2 sets a period;
+// F4 is the menu. The screens it opens are reached through the dispatcher by their
+// ids; the procedures of other screens and of the main window through the links
+// below, whose defaults do the least the list needs.
+
+#include <string>
+
+#include "clientstore/ClientState.h"
+#include "clientstore/ListPrompts.h"
+#include "clientstore/Opening.h"
+#include "listwin/Contract.h"
+#include "schedules/EntryEffect.h"
+#include "schedules/ScheduleList.h"
+
+namespace schedules {
+
+inline constexpr int kCalculationsScreen = 4040;
+inline constexpr int kScheduleEditorScreen = 4050;
+inline constexpr int kActiveSchedulesScreen = 4080;
+inline constexpr int kSummaryScreen = 4100;
+
+// What the list needs of the main window, of the schedule editor and of the
+// procedures that create, fill, delete, print and update schedules.
+class ScheduleListLinks {
+ public:
+  virtual ~ScheduleListLinks() = default;
+  // 1 when the schedule open in the editor may not be left (after its message).
+  virtual int CheckControlTotals() { return 0; }
+  virtual void HideTickedTotal() {}
+  virtual void UnloadSideWindows() {}
+  virtual bool ManagementSessionActive() const { return false; }
+  // Sets the change mark "*" and refreshes the main caption.
+  virtual void MarkChanged(clientstore::ClientState& client) { client.ChangeMark = "*"; }
+  // Esc: the user goes back to the main window's Data menu (by default Alt+D is sent).
+  virtual void ReturnToDataMenu(listwin::ListContext& ctx);
+  // The choice of how to fill the empty schedule CurrentSchedule.
+  virtual void FillEmptySchedule(listwin::ListContext& ctx);
+  // Insert and Delete on the list.
+  virtual void InsertSchedule(listwin::ListContext& ctx);
+  virtual void DeleteSchedule(listwin::ListContext& ctx);
+  // The printing of every schedule in one run.
+  virtual void FullPrint(listwin::ListContext& ctx);
+  // The update of a Sales or Purchase Ledger schedule of CurrentScheduleType from its
+  // ledger posting file.
+  virtual void LedgerUpdate(listwin::ListContext& ctx);
+};
+
+class DataScheduleList {
+ public:
+  DataScheduleList(clientstore::ClientState& client, ScheduleState& schedule,
+                   clientstore::TrialBalanceService& trialBalance, clientstore::ListPrompts& prompts,
+                   ScheduleListLinks& links)
+      : client_(client), schedule_(schedule), trialBalance_(trialBalance), prompts_(prompts), links_(links) {}
+
+  // The screen procedure: acts on ctx.ScreenKey ("open", "", "rtn", "esc", "f2", "f4",
+  // "print", "ins", "del"); any other event does nothing. Errors are reported here.
+  void operator()(listwin::ListContext& ctx);
+
+  // `ScheduleListRows`, rebuilt on every "open".
+  ScheduleListRows Rows;
+  // While a full print runs: the list row being printed; Enter then shows no messages.
+  int FullPrintRow = 0;
+
+ private:
+  void Open(listwin::ListContext& ctx);
+  void Cell(listwin::ListContext& ctx);
+  void Enter(listwin::ListContext& ctx);
+  void OpenPostedSummary(listwin::ListContext& ctx, int v);
+  void SetPeriod(listwin::ListContext& ctx);
+  void Menu(listwin::ListContext& ctx);
+  // The value of list row `row`: -t a heading, k a schedule, 0 no row.
+  int RowValue(int row) const;
+  bool EditorOpen(listwin::ListContext& ctx) const;
+  void OpenScreen(listwin::ListContext& ctx, int screenId);
+
+  clientstore::ClientState& client_;
+  ScheduleState& schedule_;
+  clientstore::TrialBalanceService& trialBalance_;
+  clientstore::ListPrompts& prompts_;
+  ScheduleListLinks& links_;
+};
+
+// Registers the screen under its id; the screen must outlive the context.
+void RegisterDataScheduleList(listwin::ListContext& ctx, DataScheduleList& screen);
+
+}  // namespace schedules
