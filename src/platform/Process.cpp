@@ -56,4 +56,13 @@ StartResult PosixProcessRunner::RunAndWait(const std::string& program, const std
   return result;
 }
 
+StartResult OpenUrl(ProcessRunner& runner, const std::string& url, const std::string& opener) {
+  if (url.empty() || url.front() == '-') {
+    StartResult refused;
+    refused.errorText = "not an address";
+    return refused;
+  }
+  return runner.Start(opener, {url});
+}
+
 }  // namespace platform

@@ -29,6 +29,14 @@ class PosixProcessRunner : public ProcessRunner {
   StartResult RunAndWait(const std::string& program, const std::vector<std::string>& args) override;
 };
 
+// The desktop's handler of web addresses and documents.
+inline constexpr const char* kUrlOpener = "/usr/bin/xdg-open";
+
+// Opens an address with the desktop's URL handler, the address passed as its one
+// argument (never through a shell), without waiting. An empty address, or one that
+// the handler could take for an option (leading "-"), is not started.
+StartResult OpenUrl(ProcessRunner& runner, const std::string& url, const std::string& opener = kUrlOpener);
+
 // Records every start and answers from a set result; for tests.
 class FakeProcessRunner : public ProcessRunner {
  public:

@@ -1,9 +1,14 @@
 #pragma once
-// Keys of the start list: Esc ends the program, Enter runs the selected entry.
+// The start list's keys: Esc ends the program; Enter runs the selected entry. Accounts
+// and the Editor open a client, Configuration and Backup and Restore stay in this
+// program, and every other entry starts a sibling program of the suite from the
+// program folder, types its keys into it and ends this program.
 
+#include <string>
 #include <vector>
 
-#include "listwin/Dialogs.h"
+#include "listwin/Keystrokes.h"
+#include "platform/Process.h"
 #include "shell/ProgramState.h"
 #include "shell/Startup.h"
 
@@ -14,8 +19,42 @@ enum class LaunchResult { Stay, EndProgram };
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEscape = 27;
 
+// What running an entry needs of the windows and the other subsystems; the App puts
+// its own in place. The defaults do nothing.
+class LauncherHost {
+ public:
+  virtual ~LauncherHost() = default;
+  // `ComputePageSize`, run at every key.
+  virtual void ComputePageSize() {}
+  virtual void RepaintStartWindow() {}
+  virtual void UnloadStartWindow() {}
+  // `OpenClient` for ModuleChoice (1 Accounts, above 1 the Editor).
+  virtual void OpenClient() {}
+  // Configuration: main menu titles hidden, events processed, the Configuration screen
+  // opened with ConfigOpenedFrom "frm1", the start window unloaded.
+  virtual void OpenConfiguration() {}
+  // The Backup / Restore sub-list beside the start list, focused on its first entry.
+  virtual void ShowBackupRestore(int moduleChoice) {}
+  // `MasterUpd` with `MCtype`, then `MCstart`.
+  virtual void StartMasterUpdate(int mcType) {}
+};
+
+// The program file of a sibling: its code in the program folder; "N3TR" is `Morvane`.
+std::string SiblingProgramFile(const std::string& programFolder, const std::string& code);
+
+// The keys typed into a sibling started from list index `listIndex` (0-based): the
+// down arrow as many times as the index, then Enter.
+std::string SiblingKeys(int listIndex);
+
+struct LaunchServices {
+  ProgramState& state;
+  LauncherHost& host;
+  platform::ProcessRunner& processes;
+  // Types the keys into the sibling just started and brought to the front.
+  listwin::KeySender& siblingKeys;
+};
+
 // Acts on a key pressed in the start list with entry `index` selected.
-LaunchResult StartListKey(ProgramState& state, const std::vector<StartEntry>& entries, int index, int key,
-                          listwin::Dialogs& dialogs);
+LaunchResult StartListKey(LaunchServices& services, const std::vector<StartEntry>& entries, int index, int key);
 
 }  // namespace shell

@@ -134,6 +134,26 @@ struct ProgramState {
   int OpenRequest = 1;
   bool ClientSettingsRead = false;
   std::string ClientName;
+
+  // Where the Configuration screen was opened from: "frm1" the start list, "mdif" the
+  // main window.
+  std::string ConfigOpenedFrom;
+  // Set while the master-client check of the start list runs.
+  bool MasterCheckRunning = false;
+
+  // Kept for the whole run: the last text searched, the narrative completion of the
+  // entry popup (0 off, -1 on) and the nominal ledger's choices (NlMode 1 Full detail,
+  // 2 Summarised, 3 Full - Exclude VAT and Bank; NlDetail 1 full, 2 summarised;
+  // NlDateSuppressed 1 off, 2 on; NlSeparatePages 1 each code on its own page).
+  std::string FindText;
+  int AutoCompleteNarrative = 0;
+  int NlMode = 1;
+  int NlDetail = 1;
+  int NlDateSuppressed = 1;
+  int NlSeparatePages = 0;
+  // Rows of the trial balance window: 1 all codes with blank entries, 2 code-list
+  // rows, 3 trial-balance rows.
+  int TbRowSelection = 3;
 };
 
 }  // namespace shell

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "core/Files.h"
 #include "platform/Database.h"
 #include "platform/Instance.h"
@@ -69,6 +71,29 @@ TEST(PosixProcessRunner, ExitCodeAndStartFailure) {
   r = runner.RunAndWait(dir / "no-such-program", {});
   EXPECT_FALSE(r.started);
   EXPECT_FALSE(r.errorText.empty());
+}
+
+TEST(OpenUrl, HandsTheAddressAsOneArgumentAndRefusesOptions) {
+  FakeProcessRunner fake;
+  EXPECT_TRUE(OpenUrl(fake, "https://example.org/a b;c").started);
+  ASSERT_EQ(fake.calls.size(), 1u);
+  EXPECT_EQ(fake.calls[0].program, kUrlOpener);
+  EXPECT_EQ(fake.calls[0].args, std::vector<std::string>{"https://example.org/a b;c"});
+  EXPECT_FALSE(fake.calls[0].waited);
+  EXPECT_FALSE(OpenUrl(fake, "--help").started);
+  EXPECT_FALSE(OpenUrl(fake, "").started);
+  EXPECT_EQ(fake.calls.size(), 1u);
+
+  // A real opener gets the address untouched: a stand-in writes its arguments.
+  TempDir dir;
+  std::string script = dir / "opener", out = dir / "args";
+  core::WriteFileAtomically(script, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + out + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  PosixProcessRunner runner;
+  ASSERT_TRUE(OpenUrl(runner, "https://example.org/?q=$(id)", script).started);
+  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) usleep(10000);
+  usleep(20000);
+  EXPECT_EQ(core::ReadWholeFile(out), "https://example.org/?q=$(id)|");
 }
 
 TEST(Database, OpensQueriesWithParametersAndRefusesNonDatabases) {

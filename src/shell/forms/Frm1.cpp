@@ -41,7 +41,16 @@ Frm1::Frm1(ProgramState& state, listwin::Dialogs& dialogs, std::function<void(in
   List1->setObjectName("List1");
   List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   List1->installEventFilter(this);
-  connect(List1, &QListWidget::itemDoubleClicked, this, [this] { HandleKey(kKeyEnter); });
+  List1->viewport()->installEventFilter(this);
+  // A click on the entry that is already selected runs it, so the second click of a
+  // double click does too; moving the selection only records it.
+  connect(List1, &QListWidget::currentRowChanged, this, [this](int row) { lastClickedEntry_ = row + 1; });
+  connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    int row = List1->row(item);
+    bool again = row == pressRow_ && lastClickedEntry_ == row + 1;
+    lastClickedEntry_ = row + 1;
+    if (again) HandleKey(kKeyEnter);
+  });
 
   Label4 = new QLabel(this);
   Label4->setAlignment(Qt::AlignCenter);
@@ -55,8 +64,25 @@ void Frm1::SetVersionLabel(const std::string& text) {
   Label4->move((width() - Label4->width()) / 2, height() - Label4->height() - 24);
 }
 
+void Frm1::SetLaunchServices(LauncherHost& host, platform::ProcessRunner& processes,
+                             listwin::KeySender& siblingKeys) {
+  host_ = &host;
+  processes_ = &processes;
+  siblingKeys_ = &siblingKeys;
+}
+
+void Frm1::FallbackHost::NotAvailable() {
+  int row = form_.List1->currentRow();
+  std::string text = row >= 0 && row < static_cast<int>(form_.entries_.size()) ? form_.entries_[row].text : "";
+  form_.dialogs_.ShowMessage(text + " is not available yet.", platform::kButtonsOk, text, 0);
+}
+void Frm1::FallbackHost::OpenClient() { NotAvailable(); }
+void Frm1::FallbackHost::OpenConfiguration() { NotAvailable(); }
+void Frm1::FallbackHost::ShowBackupRestore(int) { NotAvailable(); }
+
 void Frm1::SetStartList(const std::vector<StartEntry>& entries) {
   entries_ = entries;
+  lastClickedEntry_ = 0;
   List1->clear();
   for (const auto& e : entries) List1->addItem(platform::ToQt(e.text));
   LayOutFrame();
@@ -80,7 +106,10 @@ void Frm1::LayOutFrame() {
   Panel3D1->resize(listWidth + 10 * p, headingHeight + listHeight + 10 * p);
 }
 
-void Frm1::SelectEntry(int index) { List1->setCurrentRow(index); }
+void Frm1::SelectEntry(int index) {
+  List1->setCurrentRow(index);
+  lastClickedEntry_ = index + 1;
+}
 
 void Frm1::ShowAndFocus() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -98,13 +127,15 @@ void Frm1::ProcessEvents() { QApplication::processEvents(); }
 void Frm1::PressEnter() { HandleKey(kKeyEnter); }
 
 void Frm1::HandleKey(int key) {
-  if (StartListKey(state_, entries_, List1->currentRow(), key, dialogs_) == LaunchResult::EndProgram) {
+  LaunchServices services{state_, *host_, *processes_, *siblingKeys_};
+  if (StartListKey(services, entries_, List1->currentRow(), key) == LaunchResult::EndProgram) {
     close();
     QApplication::quit();
   }
 }
 
 bool Frm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) pressRow_ = List1->currentRow();
   if (watched == List1 && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F1) {

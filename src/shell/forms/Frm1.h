@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "listwin/Dialogs.h"
+#include "platform/Process.h"
+#include "shell/Launcher.h"
 #include "shell/Startup.h"
 
 namespace shell {
@@ -17,6 +19,11 @@ class Frm1 : public QWidget, public StartWindowView {
  public:
   // help is asked for with the help topic when F1 is pressed anywhere in the window.
   Frm1(ProgramState& state, listwin::Dialogs& dialogs, std::function<void(int)> help);
+
+  // What running an entry uses. Until set, the modules of this program say they are not
+  // available and siblings are started by this window's own process runner.
+  void SetLaunchServices(LauncherHost& host, platform::ProcessRunner& processes, listwin::KeySender& siblingKeys);
+  int LastClickedEntry() const { return lastClickedEntry_; }
 
   void SetVersionLabel(const std::string& text) override;
   void SetStartList(const std::vector<StartEntry>& entries) override;
@@ -38,6 +45,29 @@ class Frm1 : public QWidget, public StartWindowView {
   listwin::Dialogs& dialogs_;
   std::function<void(int)> help_;
   std::vector<StartEntry> entries_;
+  class FallbackHost : public LauncherHost {
+   public:
+    FallbackHost(Frm1& form) : form_(form) {}
+    void OpenClient() override;
+    void OpenConfiguration() override;
+    void ShowBackupRestore(int moduleChoice) override;
+
+   private:
+    void NotAvailable();
+    Frm1& form_;
+  };
+  class NoKeys : public listwin::KeySender {
+   public:
+    void Send(const std::vector<listwin::KeyStroke>&, bool) override {}
+  };
+  FallbackHost fallbackHost_{*this};
+  platform::PosixProcessRunner fallbackProcesses_;
+  NoKeys fallbackKeys_;
+  LauncherHost* host_ = &fallbackHost_;
+  platform::ProcessRunner* processes_ = &fallbackProcesses_;
+  listwin::KeySender* siblingKeys_ = &fallbackKeys_;
+  int lastClickedEntry_ = 0;  // list index + 1 of the entry selected last; 0 after a load
+  int pressRow_ = -1;         // the selected entry when the mouse went down
   QWidget* Panel3D1;   // the frame around the start list
   QLabel* Panel3D3;    // its heading strip
   QListWidget* List1;  // the start list

@@ -1,0 +1,178 @@
+#include "shell/Find.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/Error.h"
+#include "core/Files.h"
+#include "core/Text.h"
+#include "formatting/FormatFiles.h"
+#include "listwin/ListWindow.h"
+
+namespace shell {
+namespace {
+
+constexpr int kEntryWindowSlot = 5;
+constexpr int kLayoutEditorSlot = 12;
+constexpr int kPageViewSlot = 13;
+constexpr int kContentsSlot = 9;
+constexpr int kHelpReplace = 5170;
+constexpr int kHelpSearchLayouts = 5186;
+constexpr int kFindMaxLength = 20;
+// Layout files longer than this are not layouts the program wrote.
+constexpr int kMostLayoutLines = 32767;
+
+bool ActiveSlotOpen(listwin::ListContext& lists) {
+  return lists.WinSlot >= 1 && lists.WinSlot <= listwin::WinSlotCount && lists.Current().SlotOpen == -1;
+}
+
+std::string LineText(const formatting::FormattingState& f, int index) {
+  index = std::abs(index);
+  if (index < 1 || index >= static_cast<int>(f.LineTable.size())) return {};
+  return f.LineTable[static_cast<size_t>(index)].Text;
+}
+
+std::string RowText(FindServices& s, int row) {
+  listwin::ListContext& lists = s.lists;
+  if (lists.WinSlot == kLayoutEditorSlot) {
+    const auto& map = s.formatting.RowMap;
+    return row >= 0 && row < static_cast<int>(map.size()) ? LineText(s.formatting, map[static_cast<size_t>(row)])
+                                                          : std::string();
+  }
+  if (lists.WinSlot == kPageViewSlot) return lists.hooks->PageRowInfo(row).lineText;
+  lists.ScreenKey.clear();
+  return listwin::CellText(lists, row, lists.Current().SlotCol);
+}
+
+// Asks for the text; false on Esc or an empty answer.
+bool AskFindText(FindServices& s, const std::string& prompt, int helpId) {
+  std::optional<std::string> answer = s.prompts.AskLine(prompt, kFindMaxLength, s.program.FindText, helpId);
+  if (!answer || answer->empty()) return false;
+  s.program.FindText = *answer;
+  return true;
+}
+
+// The row search from below r0, with the prompt again after every match.
+void SearchRows(FindServices& s, int r0) {
+  listwin::ListContext& lists = s.lists;
+  for (;;) {
+    listwin::SlotTables& slot = lists.Current();
+    lists.CurCol = slot.SlotCol;
+    lists.ScreenKey.clear();
+    const std::string wanted = core::UpperCase(s.program.FindText);
+    int found = 0;
+    for (int row = r0 + 1; row <= slot.SlotRowCount; ++row) {
+      lists.CurRow = row;
+      if (core::UpperCase(core::TrimLeft(RowText(s, row))).find(wanted) != std::string::npos) {
+        found = row;
+        break;
+      }
+    }
+    if (found == 0) {
+      int back = std::max(std::min(r0, slot.SlotRowCount), lists.Window(lists.WinSlot).Vscl1.min);
+      listwin::SetVScroll(lists, back);
+      lists.CurRow = back;
+      s.dialogs.ShowMessage(s.program.FindText + "  not found", platform::kButtonsOk, "Find", lists.HelpId);
+      return;
+    }
+    listwin::SetVScroll(lists, found);
+    s.processEvents();
+    if (!AskFindText(s, "Find what text", lists.HelpId)) return;
+    r0 = found;
+  }
+}
+
+}  // namespace
+
+void FindInList(FindServices& s, bool next) {
+  listwin::ListContext& lists = s.lists;
+  if (!ActiveSlotOpen(lists)) return;
+  if (!next && lists.WinSlot == kEntryWindowSlot) {
+    lists.HelpId = kHelpReplace;
+    s.schedules.ShowReplaceWindow();
+    return;
+  }
+  listwin::SlotTables& slot = lists.Current();
+  if (slot.SlotRow >= slot.SlotRowCount) return;
+  lists.CurRow = slot.SlotRow;
+  if (!next || s.program.FindText.empty()) {
+    if (s.program.FindText.empty() && lists.WinSlot != kLayoutEditorSlot && lists.WinSlot != kPageViewSlot) {
+      lists.ScreenKey.clear();
+      std::string cell = core::Trim(listwin::CellText(lists, slot.SlotRow, slot.SlotCol));
+      if (!cell.empty()) s.program.FindText = cell;
+    }
+    if (!AskFindText(s, "Find what text", lists.HelpId)) return;
+  }
+  SearchRows(s, slot.SlotRow);
+}
+
+void SearchLayouts(FindServices& s) {
+  listwin::ListContext& lists = s.lists;
+  if (lists.WinSlot < 1 || lists.WinSlot > listwin::WinSlotCount) return;
+  listwin::SlotTables& slot = lists.Current();
+  if (slot.SlotRow > slot.SlotRowCount) return;
+  const int start = slot.SlotRow;
+  lists.CurRow = start;
+  lists.HelpId = kHelpSearchLayouts;
+  if (!AskFindText(s, "Find next Layout occurance of...", kHelpSearchLayouts)) return;
+  const std::string wanted = core::UpperCase(s.program.FindText);
+
+  const formatting::FormattingState& f = s.formatting;
+  std::string master;
+  if (f.CurrentFormat >= 1 && f.CurrentFormat < static_cast<int>(f.Formats.size()))
+    master = core::TrimRight(f.Formats[static_cast<size_t>(f.CurrentFormat)].MasterClient);
+
+  enum class Match { None, Layout, Formula } match = Match::None;
+  int e = start;
+  s.screen.SetBusy(true);
+  for (; e <= slot.SlotRowCount && e < static_cast<int>(f.Contents.size()); ++e) {
+    if (e < 1) continue;
+    const auto& entry = f.Contents[static_cast<size_t>(e)];
+    std::string folder = entry.LayoutStatus == 'M' && !master.empty() ? master : s.ClientRef;
+    std::string path = s.program.settings.ClientDataPath + folder + "/" + core::TrimRight(entry.LayoutFileName) + ".L";
+    core::ProbeResult probe = core::ProbeFile(path);
+    if (!probe.found) {
+      s.dialogs.ShowMessage("File " + path, platform::kButtonsOk, probe.errorText, 0);
+      continue;
+    }
+    if (core::UpperCase(entry.TestFormula).find(wanted) != std::string::npos) {
+      match = Match::Formula;
+      break;
+    }
+    try {
+      // A file that is not of the searchable version is searched by its formula only.
+      formatting::LayoutFile layout = formatting::ReadLayoutFile(path, kMostLayoutLines);
+      for (const auto& line : layout.Lines) {
+        if (core::UpperCase(line).find(wanted) != std::string::npos) {
+          match = Match::Layout;
+          break;
+        }
+      }
+    } catch (const core::AppError&) {
+    }
+    if (match != Match::None) break;
+  }
+  s.screen.SetBusy(false);
+
+  if (match == Match::None) {
+    if (lists.WinSlot == kContentsSlot) {
+      lists.CurRow = start;
+      listwin::SetVScroll(lists, start);
+    }
+    s.dialogs.ShowMessage(s.program.FindText + "  not found", platform::kButtonsOk, "Find", kHelpReplace);
+    return;
+  }
+  listwin::SetVScroll(lists, e);
+  lists.CurRow = e;
+  listwin::SendKeystrokes(s.keys, "{f9}", false);
+  s.processEvents();
+  if (match == Match::Layout) {
+    if (ActiveSlotOpen(lists)) SearchRows(s, 0);
+    return;
+  }
+  listwin::SendKeystrokes(s.keys, "{f4}", false);
+  s.processEvents();
+  if (ActiveSlotOpen(lists)) listwin::SetVScroll(lists, 10);
+}
+
+}  // namespace shell

@@ -1,0 +1,83 @@
+#pragma once
+// What the main window's menus call in the client store, the schedules, the accounts
+// formatting and the output, where that is more than opening a screen by its id. The
+// owning subsystems put their own in place at start-up; until then the defaults do
+// nothing, or say that the service is not available yet.
+
+#include <optional>
+#include <string>
+
+namespace shell {
+
+// The open client as the main window reaches it beyond its state: opening, saving and
+// the year actions. The App wraps the client store's OpenClient and SaveClientData with
+// its own client host.
+class ClientSession {
+ public:
+  virtual ~ClientSession() = default;
+  // `OpenClient` as OpenRequest and ModuleChoice ask.
+  virtual void OpenClient() = 0;
+  // `SaveClientData`; the change mark tells whether it saved.
+  virtual void SaveClientData() = 0;
+  // `YearEnd` with Choice 1 (next) or 3 (previous).
+  virtual void YearEnd(int choice) = 0;
+  // The "Change year-end date" window, modal.
+  virtual void ChangeYearEnd() = 0;
+  virtual void CompareDatabaseWithMaster() = 0;
+  // `PickCurrencyCode` and `AskCurrencySign`: empty keeps the present value.
+  virtual std::string PickCurrencyCode(const std::string& present) = 0;
+  virtual std::string AskCurrencySign(const std::string& present) = 0;
+  // `ShowClientPortalLog` for user, the portal program's folder and product number.
+  virtual void ShowClientPortalLog(const std::string& user, const std::string& folder, int product) = 0;
+};
+
+class ScheduleServices {
+ public:
+  virtual ~ScheduleServices() = default;
+  virtual int MgmtSession() { return 0; }
+  // `CheckControlTotals`: true when the open schedule may be left.
+  virtual bool CheckControlTotals() { return true; }
+  virtual void MgmtStartSession() {}
+  virtual void MgmtEndSession() {}
+  virtual void HideTickedTotal() {}
+  virtual void RecomputeTrialBalance() {}
+  virtual std::string ScheduleCaption() { return {}; }
+  // The "Replace" window over the posting-entry window, its "Find What:" text selected.
+  virtual void ShowReplaceWindow() {}
+};
+
+class FormattingServices {
+ public:
+  virtual ~FormattingServices() = default;
+  virtual void SaveFormat() {}
+  virtual void SaveLayoutIfChanged() {}
+  virtual void FormAccounts() {}
+  // `CheckLayoutEditable` (with its own messages): true when the layout may change.
+  virtual bool CheckLayoutEditable() { return false; }
+  // `MeasureLineHeight` of line LineCells / CellAttrs: height in twips.
+  virtual int MeasureLineHeight() { return 0; }
+};
+
+class OutputServices {
+ public:
+  virtual ~OutputServices() = default;
+  // The letters window (email false) or e-mail window, modal, captioned as given.
+  virtual void ShowLetters(bool email, const std::string& caption) {}
+  // The code picker `FrmClist` (modal): the chosen code, 0 when none.
+  virtual int PickCode(const std::string& caption, const std::string& codeSearch, int codeFilter, int codeLimit) {
+    return 0;
+  }
+};
+
+// The prompt bar over the current list window.
+class PromptBar {
+ public:
+  virtual ~PromptBar() = default;
+  // `AskLine`: the typed text on Enter, nothing on Esc.
+  virtual std::optional<std::string> AskLine(const std::string& prompt, int maxLength, const std::string& text,
+                                             int helpId) = 0;
+  // `ChooseOptionFirst`: the option's number from 1, 0 on Esc.
+  virtual int ChooseOptionFirst(const std::string& prompt, const std::string& options, int helpId) = 0;
+};
+
+}  // namespace shell

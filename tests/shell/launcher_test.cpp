@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "ShellTestSupport.h"
+#include "listwin/Keystrokes.h"
+#include "shell/Launcher.h"
+
+namespace shell {
+namespace {
+
+std::vector<std::string> Texts(const std::vector<StartEntry>& entries) {
+  std::vector<std::string> out;
+  for (const auto& e : entries) out.push_back(e.text);
+  return out;
+}
+
+TEST(StartList, PositionsByEditionAndModuleMarks) {
+  struct Case {
+    std::string edition, mask;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      {"QA", std::string(50, ' '),
+       {"Accounts", "Sales ledger", "Purchase ledger", "Word-processor", "Time recording", "Fees ledger", "Editor",
+        "Fixed assets register", "Configuration", "Backup and Restore", "Quit"}},
+      {"QC", std::string(50, ' '),
+       {"Accounts", "Sales ledger", "Purchase ledger", "Word-processor", "Hylton-Nomis transfer",
+        "Farmplan transfer", "Editor", "Fixed assets register", "Configuration", "Backup and Restore",
+        "Data Transfer import", "Quit"}},
+      // No "Time and fees" right: positions 5 and 6 marked; no Configuration right: 9.
+      {"QB", "    XX  X" + std::string(41, ' '),
+       {"Accounts", "Sales ledger", "Purchase ledger", "Word-processor", "Editor", "Fixed assets register",
+        "Backup and Restore", "Quit"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Texts(BuildStartList(c.edition, c.mask)), c.texts) << c.edition;
+}
+
+class RecordingHost : public LauncherHost {
+ public:
+  void UnloadStartWindow() override { log.push_back("unload"); }
+  void OpenClient() override { log.push_back("open"); }
+  void OpenConfiguration() override { log.push_back("configuration"); }
+  void ShowBackupRestore(int choice) override { log.push_back("backup " + std::to_string(choice)); }
+  void StartMasterUpdate(int type) override { log.push_back("master " + std::to_string(type)); }
+  std::vector<std::string> log;
+};
+
+struct LaunchRig {
+  explicit LaunchRig(const std::string& tag) : folder(tag) {
+    state.ProgramFolder = folder.Program();
+    state.settings.ProgramVersion = "QA";
+  }
+  LaunchResult Key(const std::string& mask, int index, int key) {
+    entries = BuildStartList(state.settings.ProgramVersion, mask);
+    LaunchServices s{state, host, processes, keys};
+    return StartListKey(s, entries, index, key);
+  }
+  testing::ProgramFolder folder;
+  ProgramState state;
+  RecordingHost host;
+  platform::FakeProcessRunner processes;
+  listwin::RecordingKeySender keys;
+  std::vector<StartEntry> entries;
+};
+
+TEST(Launcher, AccountsRunsTheMasterCheckOnlyWhenItShould) {
+  LaunchRig rig("launch_accounts");
+  const std::string all(50, ' ');
+  rig.folder.Put("NewInst.tmp", "");
+  rig.state.session.TickedMasterClients = "ABBR";
+  EXPECT_EQ(rig.Key(all, 0, kKeyEnter), LaunchResult::Stay);
+  EXPECT_EQ(rig.host.log, (std::vector<std::string>{"master 3", "open"}));  // first installation
+  EXPECT_EQ(rig.state.ModuleChoice, 1);
+  EXPECT_FALSE(rig.state.MasterCheckRunning);
+
+  std::filesystem::remove(rig.folder.File("NewInst.tmp"));
+  rig.host.log.clear();
+  rig.state.session.TickedMasterClients = "ABBR";
+  rig.Key(all, 0, kKeyEnter);
+  EXPECT_EQ(rig.host.log, (std::vector<std::string>{"master 2", "open"}));
+
+  rig.host.log.clear();
+  rig.state.session.TickedMasterClients = "-";
+  rig.Key(all, 0, kKeyEnter);
+  EXPECT_EQ(rig.host.log, std::vector<std::string>{"open"});
+
+  rig.host.log.clear();
+  rig.state.session.TickedMasterClients = "ABBR";
+  rig.state.ClientName = "  ";  // a client was opened before
+  rig.Key(all, 0, kKeyEnter);
+  EXPECT_EQ(rig.host.log, std::vector<std::string>{"open"});
+
+  // Editor, Configuration, Backup and Restore stay in the program; Esc and Quit end it.
+  rig.host.log.clear();
+  EXPECT_EQ(rig.Key(all, 6, kKeyEnter), LaunchResult::Stay);
+  EXPECT_EQ(rig.state.ModuleChoice, 7);
+  rig.Key(all, 8, kKeyEnter);
+  EXPECT_EQ(rig.state.ConfigOpenedFrom, "frm1");
+  rig.Key(all, 9, kKeyEnter);
+  EXPECT_EQ(rig.host.log, (std::vector<std::string>{"open", "configuration", "backup 10"}));
+  EXPECT_EQ(rig.Key(all, 10, kKeyEnter), LaunchResult::EndProgram);
+  EXPECT_EQ(rig.Key(all, 3, kKeyEscape), LaunchResult::EndProgram);
+  EXPECT_EQ(rig.Key(all, 3, 40), LaunchResult::Stay);
+  EXPECT_TRUE(rig.processes.calls.empty());
+}
+
+TEST(Launcher, MissingSiblingDoesNothingAndNoMessage) {
+  LaunchRig rig("launch_missing");
+  EXPECT_EQ(rig.Key(std::string(50, ' '), 1, kKeyEnter), LaunchResult::Stay);
+  EXPECT_TRUE(rig.processes.calls.empty());
+  EXPECT_TRUE(rig.host.log.empty());
+  EXPECT_TRUE(rig.keys.sent.empty());
+}
+
+TEST(Launcher, SiblingIsStartedAndTypedItsListIndex) {
+  LaunchRig rig("launch_sibling");
+  // Rights that hide 5 and 6 put "Fixed assets register" at list index 5.
+  const std::string mask = "    XX" + std::string(44, ' ');
+  std::string script = rig.folder.File("Pellor");
+  std::string out = rig.folder.File("started.txt");
+  core::WriteFileAtomically(script, "#!/bin/sh\nprintf 'args:%s' \"$#\" > '" + out + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+
+  platform::PosixProcessRunner real;
+  LaunchServices services{rig.state, rig.host, real, rig.keys};
+  auto entries = BuildStartList("QA", mask);
+  ASSERT_EQ(entries[5].text, "Fixed assets register");
+  EXPECT_EQ(StartListKey(services, entries, 5, kKeyEnter), LaunchResult::EndProgram);
+  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) usleep(10000);
+  usleep(20000);
+  EXPECT_EQ(rig.folder.Read("started.txt"), "args:0");
+  EXPECT_EQ(rig.host.log, std::vector<std::string>{"unload"});
+  EXPECT_EQ(rig.keys.sent, listwin::ParseKeystrokes("{down 5}{enter}"));
+
+  // Time recording starts Morvane; Data Transfer import types the client reference.
+  rig.folder.Put("Morvane", "");
+  rig.folder.Put("Drisket", "");
+  rig.keys.sent.clear();
+  rig.Key(std::string(50, ' '), 4, kKeyEnter);
+  ASSERT_EQ(rig.processes.calls.size(), 1u);
+  EXPECT_EQ(rig.processes.calls[0].program, rig.folder.File("Morvane"));
+  rig.state.settings.ProgramVersion = "QC";
+  rig.state.session.ClientRef = "OAK1";
+  rig.keys.sent.clear();
+  EXPECT_EQ(rig.Key(std::string(50, ' '), 10, kKeyEnter), LaunchResult::EndProgram);
+  EXPECT_EQ(rig.processes.calls.back().program, rig.folder.File("Drisket"));
+  EXPECT_EQ(rig.keys.sent, listwin::ParseKeystrokes("OAK1"));
+
+  // A program file that cannot be started leaves the start list.
+  rig.processes.result = {false, -1, "not executable"};
+  rig.host.log.clear();
+  EXPECT_EQ(rig.Key(std::string(50, ' '), 10, kKeyEnter), LaunchResult::Stay);
+  EXPECT_TRUE(rig.host.log.empty());
+}
+
+}  // namespace
+}  // namespace shell
