@@ -137,6 +137,10 @@ ListWindowForm::ListWindowForm(ListContext& ctx, int slot, FormPort& port, QWidg
     if (n == 1 || n == 8) b->setText(n == 1 ? "PgUp" : "PgDn");
     b->setToolTip(QString::fromLatin1(ButtonCaption(n)));
     b->setFocusPolicy(Qt::NoFocus);
+    // The buttons have fixed widths: a smaller face keeps captions such as "Menu F4" whole.
+    QFont small = b->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    b->setFont(small);
     connect(b, &QToolButton::clicked, this, [this, n] { ToolbarButtonClick(ctx_, slot_, n); });
     cmm_[static_cast<size_t>(n)] = b;
   }
