@@ -324,8 +324,8 @@ bool CloseClient(ClientState& c, const shell::ProgramState& program, ClientHost&
     host.OpenQuitMenu();
     return false;
   }
-  ReleaseClientLock(c);
-  DeleteClientTempFiles(c, program);
+  // Every write into the client folder comes before the lock is given up, so that no
+  // other instance can open the client while its files are still being written.
   host.SaveLayoutIfChanged();
   host.WriteSessionFile();
   host.EndManagementSession();
@@ -337,6 +337,8 @@ bool CloseClient(ClientState& c, const shell::ProgramState& program, ClientHost&
       host.ReportError(e, 0);  // the old settings file stays; the window still closes
     }
   }
+  DeleteClientTempFiles(c, program);
+  ReleaseClientLock(c);
   return true;
 }
 

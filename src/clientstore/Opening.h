@@ -125,9 +125,9 @@ bool QuitClient(ClientState& client, const shell::ProgramState& program, int cho
                 TrialBalanceService& trialBalance, ClientDialogs& dialogs);
 
 // Closing the main window: refused while there are unsaved changes (File > Quit
-// opens instead); otherwise releases the lock, deletes the work files, saves a
-// changed layout, writes the session file, ends a management session and writes the
-// client settings file. Returns false when refused.
+// opens instead); otherwise saves a changed layout, writes the session file, ends a
+// management session, writes the client settings file, deletes the work files and
+// releases the lock last. Returns false when refused.
 bool CloseClient(ClientState& client, const shell::ProgramState& program, ClientHost& host);
 
 }  // namespace clientstore

@@ -683,7 +683,6 @@ void MainWindow::Quit(MenuCommand command) {
   clientstore::DeleteClientTempFiles(client, c_.program);
   c_.schedules.HideTickedTotal();
   client.OpenRequest = 1;
-  c_.program.OpenRequest = 1;
   caption_ = "Tavora";
   view_.SetCaption(caption_);
   if (c_.schedules.MgmtSession() > 0) c_.schedules.MgmtEndSession();

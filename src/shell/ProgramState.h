@@ -129,9 +129,8 @@ struct ProgramState {
   int TwipsPerPixelX = 15;
   int TwipsPerPixelY = 15;
 
-  // Client-opening request (1 = ask with the client picker) and the name of the open
-  // client (two blanks when handed over by a client-creator file).
-  int OpenRequest = 1;
+  // The name of the open client (two blanks when handed over by a client-creator
+  // file). How the next client is asked for is the client state's OpenRequest.
   bool ClientSettingsRead = false;
   std::string ClientName;
 

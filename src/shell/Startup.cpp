@@ -172,7 +172,6 @@ LoadResult LoadStartWindow(ProgramState& state, StartupServices& services, Start
 
     std::vector<StartEntry> entries = BuildStartList(state.settings.ProgramVersion, state.ModuleMask);
     view.SetStartList(entries);
-    state.OpenRequest = 1;
     state.ClientSettingsRead = false;
     int selected = state.ModuleChoice - 1;
     if (selected < 0 || selected >= static_cast<int>(entries.size())) selected = 0;

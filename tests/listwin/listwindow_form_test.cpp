@@ -103,5 +103,44 @@ TEST(ListWindowForm, OpensARealWindowWithRowsAndSavesAPicture) {
   EXPECT_GT(InkedPixels(picture, grid), 500);  // rows of text were drawn
 }
 
+TEST(ListWindowForm, AWindowClosedAndOpenedAgainIsShownAgain) {
+  Application();
+  QMainWindow main;
+  auto* area = new QMdiArea(&main);
+  main.setCentralWidget(area);
+  main.resize(900, 640);
+  main.show();
+  shell::ProgramState program;
+  program.fonts.FontSets.resize(2);
+  program.fonts.FontSets[1].LineHeight = 240;
+  ScriptedDialogs dialogs;
+  platform::FakeScreen screen;
+  platform::MemoryClipboard clipboard;
+  RecordingKeySender keys;
+  QtWindowHost host(area, 15, 15);
+  ListContext ctx(program, ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr});
+  host.Attach(ctx);
+  testing::TestScreen s;
+  s.id = 4010;
+  s.slot = 4;
+  s.Register(ctx);
+  auto open = [&] {
+    ctx.ScreenId = s.id;
+    ctx.ScreenKey = "open";
+    DispatchScreen(ctx);
+    QApplication::processEvents();
+  };
+
+  open();
+  ListWindowForm* form = static_cast<FormPort*>(ctx.Window(4).port.get())->Form();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->Outer()->isVisible());
+  CloseListWindow(ctx, 4);
+  EXPECT_FALSE(form->Outer()->isVisible());
+  open();
+  EXPECT_EQ(static_cast<FormPort*>(ctx.Window(4).port.get())->Form(), form);
+  EXPECT_TRUE(form->Outer()->isVisible());
+}
+
 }  // namespace
 }  // namespace listwin

@@ -94,13 +94,17 @@ class FakeHost : public clientstore::ClientHost {
   void HideTickedTotal() override {}
   void EndManagementSession() override {}
   void SaveLayoutIfChanged() override {}
-  void WriteSessionFile() override { events.push_back("session"); }
+  void WriteSessionFile() override {
+    events.push_back("session");
+    lockedAtSession.push_back(data_.Locked());
+  }
   void OpenQuitMenu() override { events.push_back("quit menu"); }
   bool MainWindowShown() const override { return true; }
 
   std::deque<PickerAnswer> picks;
   std::vector<clientstore::PickerRequest> requests;
   std::vector<bool> lockedAtPicker;
+  std::vector<bool> lockedAtSession;
   std::vector<std::string> events;
   std::vector<int> errors;
   int busy = 0;
@@ -509,10 +513,14 @@ TEST(CloseClient, RefusedWithChangesOtherwiseGivesTheClientUp) {
 
   o.s.client.ChangeMark = " ";
   fs::remove(o.data.File("InfoTmp.TVR"));
+  core::WriteFileAtomically(o.data.File("nlf.tmp"), "x");
   EXPECT_TRUE(clientstore::CloseClient(o.s.client, o.s.program, o.s.host));
   EXPECT_FALSE(o.data.Locked());
   EXPECT_EQ(o.s.host.events.back(), "session");
+  // The lock is given up last: it is still held while the session file is written.
+  EXPECT_EQ(o.s.host.lockedAtSession, std::vector<bool>{true});
   EXPECT_TRUE(core::FileExists(o.data.File("InfoTmp.TVR")));
+  EXPECT_FALSE(core::FileExists(o.data.File("nlf.tmp")));
 }
 
 }  // namespace

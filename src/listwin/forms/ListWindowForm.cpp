@@ -102,7 +102,11 @@ void FormPort::Sync(const ListWindow& window) {
   subtitle.Resize(window.Subtitle.width, window.Subtitle.height, kButtonFace);
   headings.Resize(window.picpnlWidth, window.picpnlHeight, kButtonFace);
   strip.Resize(window.Pict1.width, window.Pict1.height, kButtonFace);
-  if (form_) form_->Apply(window);
+  if (!form_) return;
+  form_->Apply(window);
+  // Closing only hides the window: opening the slot again shows the same window.
+  QWidget* outer = form_->Outer();
+  if (outer->isHidden() && form_->Context().Slot(form_->Slot()).SlotOpen == -1) outer->show();
 }
 
 void FormPort::Refresh() {

@@ -1,6 +1,7 @@
 #include "shell/forms/Frm1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -152,6 +153,12 @@ bool Frm1::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void Frm1::closeEvent(QCloseEvent* event) {
+  // Only the user's close ends the program; the program's own unloading only hides it.
+  if (event->spontaneous()) QApplication::quit();
+  QWidget::closeEvent(event);
 }
 
 void Frm1::paintEvent(QPaintEvent*) {

@@ -34,6 +34,8 @@ class Frm1 : public QWidget, public StartWindowView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Closing the window from its close box ends the program.
+  void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

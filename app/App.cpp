@@ -1,0 +1,253 @@
+#include "App.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <ctime>
+
+#include "clientstore/forms/FClient.h"
+#include "core/Paths.h"
+#include "listwin/ListWindow.h"
+#include "shell/SettingsFiles.h"
+
+namespace {
+
+shell::Date Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// The help viewer is a configured program; by default the one beside this program.
+std::string HelpViewerPath(const platform::Registry& registry, const std::string& programFolder) {
+  std::string configured = registry.Get(shell::kRegistryApp, shell::kRegistrySection, "HelpViewer");
+  return configured.empty() ? listwin::DefaultHelpViewer(programFolder) : configured;
+}
+
+void ShowNotAvailable(listwin::Dialogs& dialogs, const std::string& what) {
+  dialogs.ShowMessage(what + " is not available yet.", platform::kButtonsOk, what, 0);
+}
+
+}  // namespace
+
+App::App()
+    : registry(core::UserConfigFolder() + "registry.ini"),
+      instance(core::UserConfigFolder() + "tavoraw2.lock"),
+      help(processes, core::ProgramFolder(), HelpViewerPath(registry, core::ProgramFolder())),
+      dialogs(screen, [this](int topic) { ShowHelp(topic); }),
+      clientDialogs(dialogs, screen),
+      practiceDb(registry),
+      startWindow(program, dialogs, [this](int topic) { ShowHelp(topic); }),
+      passwordPrompt(&startWindow, screen.TwipsPerPixelX(), screen.TwipsPerPixelY()),
+      login(passwordPrompt, systemBox),
+      startup{registry, instance, systemBox, screen, processes, dialogs, login, practiceDb, Today()},
+      mainForm(screen.TwipsPerPixelX(), screen.TwipsPerPixelY()),
+      windowHost(mainForm.Area(), screen.TwipsPerPixelX(), screen.TwipsPerPixelY()),
+      lists(program, listwin::ListServices{&dialogs, &screen, &clipboard, &keys, &windowHost, &help}),
+      errors(dialogs, screen),
+      recompute(program.settings, schedule, figureViews, clientDialogs),
+      mainLogic(shell::MainWindowContext{program, client, formatting, lists, dialogs, keys, errors, screen, processes,
+                                         session, scheduleServices, formats, output, promptBar, &help},
+                mainForm),
+      scheduleList(client, schedule, recompute, listPrompts, scheduleLinks),
+      clientList(client, listPrompts, clientListLinks) {
+  program.ProgramFolder = core::ProgramFolder();
+  windowHost.Attach(lists);
+  mainForm.Attach(mainLogic);
+  mainForm.focusStartWindow = [this] { FocusStartWindow(); };
+  mainLogic.SupportAddress = registry.Get(shell::kRegistryApp, shell::kRegistrySection, "SupportAddress");
+  startWindow.SetLaunchServices(launcher, processes, siblingKeys);
+  schedules::RegisterDataScheduleList(lists, scheduleList);
+  clientstore::RegisterClientListScreen(lists, clientList);
+}
+
+void App::Start() {
+  client.OpenRequest = 1;
+  LoadStart();
+}
+
+void App::LoadStart() {
+  if (shell::LoadStartWindow(program, startup, startWindow) == shell::LoadResult::EndProgram) {
+    exitCode_ = 1;
+    QApplication::exit(exitCode_);
+  }
+}
+
+void App::ShowStartWindow() {
+  UnloadMainWindow();
+  // Every load of the start window asks for the next client with the picker.
+  client.OpenRequest = 1;
+  LoadStart();
+}
+
+void App::FocusStartWindow() {
+  if (startWindow.isVisible()) {
+    startWindow.ShowAndFocus();
+    return;
+  }
+  QTimer::singleShot(0, &startWindow, [this] { ShowStartWindow(); });
+}
+
+void App::CloseListWindows() {
+  for (int s = 1; s <= listwin::WinSlotCount; ++s) {
+    if (lists.Slots[static_cast<size_t>(s)].SlotOpen == 0) continue;
+    try {
+      listwin::CloseListWindow(lists, s);
+    } catch (const core::AppError& e) {
+      errors.ReportError(lists.ErrorContext(e.number(), 0, e.text()));
+    }
+  }
+}
+
+void App::UnloadMainWindow() {
+  CloseListWindows();
+  if (!mainForm.isVisible()) return;
+  // Shown here only with no client open (a cancelled picker, the client list): with
+  // the menu titles hidden its close writes the session file but no client settings.
+  mainLogic.SetMainMenuVisible(false);
+  mainForm.close();
+}
+
+void App::ShowMainFrame() {
+  startWindow.hide();
+  if (mainForm.isVisible()) return;
+  mainLogic.Load();
+  mainForm.show();
+  mainForm.raise();
+  mainForm.activateWindow();
+}
+
+// ---- AppSession ----
+
+void AppSession::OpenClient() {
+  // The module chosen in the start list is the one the client is opened for.
+  app_.client.ModuleChoice = app_.program.ModuleChoice;
+  clientstore::OpenClient(app_.client, app_.program, app_.clientHost, app_.recompute, app_.clientDialogs);
+}
+
+void AppSession::SaveClientData() {
+  clientstore::SaveClientData(app_.client, app_.program, app_.clientHost, app_.clientDialogs);
+}
+
+void AppSession::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }
+void AppSession::YearEnd(int) { NotAvailable("Year-end"); }
+void AppSession::ChangeYearEnd() { NotAvailable("Change year-end date"); }
+void AppSession::CompareDatabaseWithMaster() { NotAvailable("Compare with master"); }
+std::string AppSession::PickCurrencyCode(const std::string&) {
+  NotAvailable("Currency code");
+  return {};
+}
+std::string AppSession::AskCurrencySign(const std::string&) {
+  NotAvailable("Currency sign");
+  return {};
+}
+void AppSession::ShowClientPortalLog(const std::string&, const std::string&, int) { NotAvailable("Portal logs"); }
+
+// ---- AppClientHost ----
+
+clientstore::PickerAnswer AppClientHost::ShowClientPicker(const clientstore::PickerRequest& request) {
+  const shell::ProgramState& p = app_.program;
+  clientstore::PickerInputs inputs{p.settings.ClientDataPath, app_.client.ModuleChoice, p.settings.ProgramVersion,
+                                   p.MasterUpdatesOffered};
+  QWidget* parent = app_.mainForm.isVisible() ? static_cast<QWidget*>(&app_.mainForm)
+                    : app_.startWindow.isVisible() ? static_cast<QWidget*>(&app_.startWindow)
+                                                   : nullptr;
+  return clientstore::ShowClientPicker(request, inputs, app_.systemBox, [this](int topic) { app_.ShowHelp(topic); },
+                                       {}, parent);
+}
+
+void AppClientHost::FocusStartWindow() { app_.FocusStartWindow(); }
+
+void AppClientHost::OpenClientList(const std::vector<std::string>& clientRefList, const std::string& filter) {
+  app_.ShowMainFrame();
+  app_.mainLogic.SetMainMenuVisible(false);
+  clientstore::OpenClientListScreen(app_.lists, app_.clientList, clientRefList, filter);
+}
+
+void AppClientHost::RunNewClientWizard() { ShowNotAvailable(app_.dialogs, "New client"); }
+
+void AppClientHost::OpenEditorFileList() { ShowNotAvailable(app_.dialogs, "The Editor"); }
+
+void AppClientHost::ShowMainWindow() {
+  // An opened client turns trial-balance options never chosen into "off".
+  clientstore::DefaultTrialBalanceOptions(app_.program.session);
+  app_.ShowMainFrame();
+  app_.mainLogic.SetMainMenuVisible(true);
+  app_.mainLogic.SetMainCaption();
+  app_.lists.ScreenKey = "open";
+  app_.lists.ScreenId = schedules::kScheduleListScreen;
+  listwin::DispatchScreen(app_.lists);
+}
+
+void AppClientHost::SetMainCaption() { app_.mainLogic.SetMainCaption(); }
+void AppClientHost::BusyOn() { app_.screen.SetBusy(true); }
+void AppClientHost::BusyOff() { app_.screen.SetBusy(false); }
+
+void AppClientHost::ReportFileError(const core::AppError& error) {
+  app_.errors.ReportFileError(app_.lists.ErrorContext(error.number(), 0, error.text()));
+}
+
+void AppClientHost::ReportError(const core::AppError& error, int errorLine) {
+  app_.errors.ReportError(app_.lists.ErrorContext(error.number(), errorLine, error.text()));
+}
+
+int AppClientHost::CheckControlTotals() { return app_.scheduleServices.CheckControlTotals() ? 0 : 1; }
+void AppClientHost::CloseListWindows() { app_.CloseListWindows(); }
+void AppClientHost::SaveLayoutIfChanged() { app_.formats.SaveLayoutIfChanged(); }
+
+void AppClientHost::WriteSessionFile() {
+  app_.program.session.ClientRef = app_.client.ClientRef;
+  shell::WriteSessionFile(core::JoinPath(app_.program.ProgramFolder, shell::kSessionFile), app_.program.session);
+}
+
+void AppClientHost::OpenQuitMenu() { listwin::SendKeystrokes(app_.keys, "%FQ", false); }
+
+bool AppClientHost::MainWindowShown() const {
+  return app_.mainForm.isVisible() && app_.mainLogic.TitleVisible()[shell::kTitleEdit];
+}
+
+// ---- The figures, the schedules, the prompt bar ----
+
+void AppFigureViews::InvalidateTrialBalance() { listwin::InvalidateTrialBalance(app_.lists); }
+void AppFigureViews::InvalidateNominalLedger() { listwin::InvalidateNominalLedger(app_.lists); }
+void AppFigureViews::SetMainCaption() { app_.mainLogic.SetMainCaption(); }
+void AppFigureViews::BusyOn() { app_.screen.SetBusy(true); }
+void AppFigureViews::BusyOff() { app_.screen.SetBusy(false); }
+
+void AppScheduleServices::RecomputeTrialBalance() { app_.recompute.RecomputeTrialBalance(app_.client); }
+
+std::string AppScheduleServices::ScheduleCaption() {
+  return app_.schedule.CurrentSchedule > 0 ? app_.schedule.ScheduleCaption : std::string();
+}
+
+std::optional<std::string> AppPromptBar::AskLine(const std::string& prompt, int maxLength, const std::string& text,
+                                                 int helpId) {
+  return app_.listPrompts.AskLine(app_.lists, prompt, maxLength, text, helpId);
+}
+
+int AppPromptBar::ChooseOptionFirst(const std::string& prompt, const std::string& options, int helpId) {
+  return app_.listPrompts.ChooseOptionFirst(app_.lists, prompt, options, helpId);
+}
+
+void AppScheduleListLinks::MarkChanged(clientstore::ClientState&) { app_.mainLogic.MarkChanged(); }
+
+// ---- The client list and the start list ----
+
+void AppClientListLinks::FocusStartWindow() { app_.FocusStartWindow(); }
+
+void AppClientListLinks::OpenChosenClient() {
+  // Unloading the main window destroys the list window whose key handler is running:
+  // the opening waits until that handler has returned.
+  QTimer::singleShot(0, &app_.mainForm, [this] {
+    app_.UnloadMainWindow();
+    app_.session.OpenClient();
+  });
+}
+
+void AppLauncherHost::RepaintStartWindow() { app_.startWindow.update(); }
+void AppLauncherHost::UnloadStartWindow() { app_.startWindow.hide(); }
+void AppLauncherHost::OpenClient() { app_.session.OpenClient(); }
+void AppLauncherHost::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }
+void AppLauncherHost::OpenConfiguration() { NotAvailable("Configuration"); }
+void AppLauncherHost::ShowBackupRestore(int) { NotAvailable("Backup and Restore"); }

@@ -1,0 +1,241 @@
+#pragma once
+// The program's one owner: the program-wide state, the platform services, the start
+// window, the main window and the adapters that join the subsystems to each other.
+// Plain wiring: each adapter hands a call on to the subsystem that owns it.
+
+#include <string>
+
+#include "clientstore/ClientListScreen.h"
+#include "clientstore/ClientState.h"
+#include "clientstore/ListPrompts.h"
+#include "clientstore/Opening.h"
+#include "clientstore/ProgramDialogs.h"
+#include "formatting/FormattingState.h"
+#include "listwin/Contract.h"
+#include "listwin/ErrorReport.h"
+#include "listwin/forms/ListWindowForm.h"
+#include "listwin/forms/MssBox.h"
+#include "listwin/forms/QtKeySender.h"
+#include "platform/Instance.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
+#include "platform/qt/QtPlatform.h"
+#include "schedules/Calculations.h"
+#include "schedules/DataScheduleList.h"
+#include "schedules/EntryEffect.h"
+#include "schedules/ScheduleList.h"
+#include "schedules/Recompute.h"
+#include "shell/Launcher.h"
+#include "shell/Login.h"
+#include "shell/MainServices.h"
+#include "shell/MainWindow.h"
+#include "shell/PracticeDatabase.h"
+#include "shell/ProgramState.h"
+#include "shell/Startup.h"
+#include "shell/forms/Frm1.h"
+#include "shell/forms/frmpass.h"
+#include "shell/forms/mdif.h"
+
+class App;
+
+// The open client as the main window reaches it.
+class AppSession : public shell::ClientSession {
+ public:
+  explicit AppSession(App& app) : app_(app) {}
+  void OpenClient() override;
+  void SaveClientData() override;
+  void YearEnd(int choice) override;
+  void ChangeYearEnd() override;
+  void CompareDatabaseWithMaster() override;
+  std::string PickCurrencyCode(const std::string& present) override;
+  std::string AskCurrencySign(const std::string& present) override;
+  void ShowClientPortalLog(const std::string& user, const std::string& folder, int product) override;
+
+ private:
+  void NotAvailable(const std::string& what);
+  App& app_;
+};
+
+// The windows around opening, saving and closing a client.
+class AppClientHost : public clientstore::ClientHost {
+ public:
+  explicit AppClientHost(App& app) : app_(app) {}
+  clientstore::PickerAnswer ShowClientPicker(const clientstore::PickerRequest& request) override;
+  void FocusStartWindow() override;
+  void OpenClientList(const std::vector<std::string>& clientRefList, const std::string& filter) override;
+  void RunNewClientWizard() override;
+  void OpenEditorFileList() override;
+  void ShowMainWindow() override;
+  void SetMainCaption() override;
+  void BusyOn() override;
+  void BusyOff() override;
+  void ReportFileError(const core::AppError& error) override;
+  void ReportError(const core::AppError& error, int errorLine) override;
+  int CheckControlTotals() override;
+  void CloseListWindows() override;
+  void HideTickedTotal() override {}
+  void EndManagementSession() override {}
+  void SaveLayoutIfChanged() override;
+  void WriteSessionFile() override;
+  void OpenQuitMenu() override;
+  bool MainWindowShown() const override;
+
+ private:
+  App& app_;
+};
+
+// What the recompute tells the windows that show the figures.
+class AppFigureViews : public schedules::FigureViews {
+ public:
+  explicit AppFigureViews(App& app) : app_(app) {}
+  void InvalidateTrialBalance() override;
+  void InvalidateNominalLedger() override;
+  void UnloadSideWindows() override {}
+  void RefreshCalculationsWindow() override {}
+  void SetMainCaption() override;
+  void BusyOn() override;
+  void BusyOff() override;
+
+ private:
+  App& app_;
+};
+
+class AppScheduleServices : public shell::ScheduleServices {
+ public:
+  explicit AppScheduleServices(App& app) : app_(app) {}
+  void RecomputeTrialBalance() override;
+  std::string ScheduleCaption() override;
+
+ private:
+  App& app_;
+};
+
+class AppPromptBar : public shell::PromptBar {
+ public:
+  explicit AppPromptBar(App& app) : app_(app) {}
+  std::optional<std::string> AskLine(const std::string& prompt, int maxLength, const std::string& text,
+                                     int helpId) override;
+  int ChooseOptionFirst(const std::string& prompt, const std::string& options, int helpId) override;
+
+ private:
+  App& app_;
+};
+
+class AppScheduleListLinks : public schedules::ScheduleListLinks {
+ public:
+  explicit AppScheduleListLinks(App& app) : app_(app) {}
+  void MarkChanged(clientstore::ClientState& client) override;
+
+ private:
+  App& app_;
+};
+
+class AppClientListLinks : public clientstore::ClientListLinks {
+ public:
+  explicit AppClientListLinks(App& app) : app_(app) {}
+  void FocusStartWindow() override;
+  void OpenChosenClient() override;
+
+ private:
+  App& app_;
+};
+
+class AppLauncherHost : public shell::LauncherHost {
+ public:
+  explicit AppLauncherHost(App& app) : app_(app) {}
+  void RepaintStartWindow() override;
+  void UnloadStartWindow() override;
+  void OpenClient() override;
+  void OpenConfiguration() override;
+  void ShowBackupRestore(int moduleChoice) override;
+
+ private:
+  void NotAvailable(const std::string& what);
+  App& app_;
+};
+
+// Keys meant for a sibling program are dropped: this program types only into its own
+// windows.
+class NoSiblingKeys : public listwin::KeySender {
+ public:
+  void Send(const std::vector<listwin::KeyStroke>&, bool) override {}
+};
+
+class App {
+ public:
+  App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // The first load of the start window; run inside the event loop so that the
+  // automatic actions can show windows over a visible start window.
+  void Start();
+  // Unloads the main window (when loaded) and loads the start window again.
+  void ShowStartWindow();
+  // Gives the start window the focus, loading it again when it is not shown. Deferred,
+  // as the caller may be a handler of a window that the load unloads.
+  void FocusStartWindow();
+  // Closes every list window and the main window when it is shown.
+  void UnloadMainWindow();
+  // The main window loaded and shown when it is not yet, the start window hidden.
+  void ShowMainFrame();
+  void CloseListWindows();
+  void ShowHelp(int topic) { help.ShowHelp(kF1, topic); }
+  int ExitCode() const { return exitCode_; }
+  void Close() { practiceDb.Close(); }
+
+  static constexpr int kF1 = 112;
+
+  // Platform services.
+  platform::IniRegistry registry;
+  platform::LockFileInstanceCheck instance;
+  platform::QtMessageBox systemBox;
+  platform::QtScreen screen;
+  platform::QtClipboard clipboard;
+  platform::PosixProcessRunner processes;
+  listwin::QtKeySender keys;
+  NoSiblingKeys siblingKeys;
+  listwin::HelpHandOff help;
+  listwin::QtDialogs dialogs;
+  clientstore::ProgramDialogs clientDialogs;
+  shell::SqlitePracticeDatabase practiceDb;
+
+  // Program-wide state.
+  shell::ProgramState program;
+  clientstore::ClientState client;
+  schedules::ScheduleState schedule;
+  formatting::FormattingState formatting;
+
+  // The start window and the start-up.
+  shell::Frm1 startWindow;
+  shell::QtPasswordPrompt passwordPrompt;
+  shell::UserTableLogin login;
+  shell::StartupServices startup;
+  AppLauncherHost launcher{*this};
+
+  // The main window and the list windows it holds.
+  shell::mdif mainForm;
+  listwin::QtWindowHost windowHost;
+  listwin::ListContext lists;
+  listwin::ErrorReporter errors;
+  AppFigureViews figureViews{*this};
+  schedules::TrialBalanceRecompute recompute;
+  clientstore::ListPrompts listPrompts;
+  AppSession session{*this};
+  AppScheduleServices scheduleServices{*this};
+  shell::FormattingServices formats;
+  shell::OutputServices output;
+  AppPromptBar promptBar{*this};
+  shell::MainWindow mainLogic;
+
+  // Client opening and the screens.
+  AppClientHost clientHost{*this};
+  AppScheduleListLinks scheduleLinks{*this};
+  AppClientListLinks clientListLinks{*this};
+  schedules::DataScheduleList scheduleList;
+  clientstore::ClientListScreen clientList;
+
+ private:
+  void LoadStart();
+  int exitCode_ = 0;
+};
