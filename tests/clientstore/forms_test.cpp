@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/QtTestSupport.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,21 +26,13 @@
 namespace clientstore {
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "test_clientstore_forms";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
-  return *app;
-}
-
 void Type(QWidget* target, Qt::Key key, const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(target, &press);
 }
 
 TEST(ClientPickerWindow, EnterRefusesAnUnknownClientThenTakesAListedOne) {
-  Application();
+  testsupport::TestApplication();
   testing::TempFolder root;
   for (const char* ref : {"ABC", "ABD"}) std::filesystem::create_directory(root.File(ref));
   PickerRequest request;
@@ -83,7 +77,7 @@ TEST(ClientPickerWindow, EnterRefusesAnUnknownClientThenTakesAListedOne) {
 }
 
 TEST(DataPathWindow, OkReturnsTheTextBoxCancelGives27) {
-  Application();
+  testsupport::TestApplication();
   testing::TempFolder root;
   std::filesystem::create_directories(root.File("data/ABC"));
   DataPath picker(root.File("data/"), "Client data path", "Choose the folder of the clients", {}, 0);
@@ -110,20 +104,10 @@ class NoRecompute : public TrialBalanceService {
 };
 
 TEST(DataScheduleListWindow, ShowsTheDemoClientsSchedules) {
-  Application();
-  QMainWindow main;
-  auto* area = new QMdiArea(&main);
-  main.setCentralWidget(area);
-  main.resize(900, 700);
-  main.show();
-  QApplication::processEvents();
+  testsupport::MdiMainWindow window(900, 700);
+  QMdiArea* area = window.area;
 
-  shell::ProgramState program;
-  program.fonts.FontSets.resize(3);
-  program.fonts.FontSets[1].FontName = "DejaVu Sans";
-  program.fonts.FontSets[1].FontSize = 9;
-  program.fonts.FontSets[1].LineHeight = 240;
-  program.fonts.DataCharWidth = 105;
+  shell::ProgramState program = testsupport::ProgramWithDataFont();
   program.ScheduleTypeNames = schedules::StandardScheduleTypeNames("QA");
   listwin::ScriptedDialogs dialogs;
   platform::FakeScreen screen;
@@ -159,7 +143,7 @@ TEST(DataScheduleListWindow, ShowsTheDemoClientsSchedules) {
   EXPECT_GE(ctx.Slot(4).SlotShownBottom, 20);  // a window sized to its rows
 
   const std::string path = "/tmp/tavora-data-schedules.png";
-  ASSERT_TRUE(main.grab().toImage().save(QString::fromStdString(path)));
+  ASSERT_TRUE(window.main.grab().toImage().save(QString::fromStdString(path)));
   std::printf("List of Data Schedules picture: %s\n", path.c_str());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/QtTestSupport.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -15,14 +17,6 @@
 namespace listwin {
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "test_listwin_forms";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
-  return *app;
-}
-
 // Counts the pixels of a region that are neither white nor the button face.
 int InkedPixels(const QImage& image, const QRect& region) {
   int inked = 0;
@@ -35,20 +29,10 @@ int InkedPixels(const QImage& image, const QRect& region) {
 }
 
 TEST(ListWindowForm, OpensARealWindowWithRowsAndSavesAPicture) {
-  Application();
-  QMainWindow main;
-  auto* area = new QMdiArea(&main);
-  main.setCentralWidget(area);
-  main.resize(900, 640);
-  main.show();
-  QApplication::processEvents();
+  testsupport::MdiMainWindow window(900, 640);
+  QMdiArea* area = window.area;
 
-  shell::ProgramState program;
-  program.fonts.FontSets.resize(3);
-  program.fonts.FontSets[1].FontName = "DejaVu Sans";
-  program.fonts.FontSets[1].FontSize = 9;
-  program.fonts.FontSets[1].LineHeight = 240;
-  program.fonts.DataCharWidth = 105;
+  shell::ProgramState program = testsupport::ProgramWithDataFont();
   ScriptedDialogs dialogs;
   platform::FakeScreen screen;
   platform::MemoryClipboard clipboard;
@@ -104,12 +88,8 @@ TEST(ListWindowForm, OpensARealWindowWithRowsAndSavesAPicture) {
 }
 
 TEST(ListWindowForm, AWindowClosedAndOpenedAgainIsShownAgain) {
-  Application();
-  QMainWindow main;
-  auto* area = new QMdiArea(&main);
-  main.setCentralWidget(area);
-  main.resize(900, 640);
-  main.show();
+  testsupport::MdiMainWindow window(900, 640);
+  QMdiArea* area = window.area;
   shell::ProgramState program;
   program.fonts.FontSets.resize(2);
   program.fonts.FontSets[1].LineHeight = 240;
