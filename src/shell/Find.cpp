@@ -5,8 +5,8 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/FixedRecord.h"
 #include "core/Text.h"
-#include "formatting/FormatFiles.h"
 #include "listwin/ListWindow.h"
 
 namespace shell {
@@ -19,8 +19,6 @@ constexpr int kContentsSlot = 9;
 constexpr int kHelpReplace = 5170;
 constexpr int kHelpSearchLayouts = 5186;
 constexpr int kFindMaxLength = 20;
-// Layout files longer than this are not layouts the program wrote.
-constexpr int kMostLayoutLines = 32767;
 
 bool ActiveSlotOpen(listwin::ListContext& lists) {
   return lists.WinSlot >= 1 && lists.WinSlot <= listwin::WinSlotCount && lists.Current().SlotOpen == -1;
@@ -50,6 +48,27 @@ bool AskFindText(FindServices& s, const std::string& prompt, int helpId) {
   if (!answer || answer->empty()) return false;
   s.program.FindText = *answer;
   return true;
+}
+
+// Whether a line of the layout file holds the (upper-case) text. The lines are read in
+// order and reading stops at the first that holds it, so a file damaged after that line
+// is still found; one cut short before it is passed over. A file that is not of the
+// searchable version is searched by its test formula only.
+bool LayoutLinesContain(const std::string& path, const std::string& wanted) {
+  try {
+    std::string bytes = core::ReadWholeFile(path);
+    core::RecordReader in(bytes, path);
+    if (in.I16() != 1) return false;
+    in.Skip(formatting::kPageSettingsSize);
+    const int count = in.I16();
+    for (int k = 0; k < count; ++k) {
+      const int length = in.I16();
+      if (length > 0 && core::UpperCase(in.Fixed(static_cast<size_t>(length))).find(wanted) != std::string::npos)
+        return true;
+    }
+  } catch (const core::AppError&) {
+  }
+  return false;
 }
 
 // The row search from below r0, with the prompt again after every match.
@@ -139,17 +158,7 @@ void SearchLayouts(FindServices& s) {
       match = Match::Formula;
       break;
     }
-    try {
-      // A file that is not of the searchable version is searched by its formula only.
-      formatting::LayoutFile layout = formatting::ReadLayoutFile(path, kMostLayoutLines);
-      for (const auto& line : layout.Lines) {
-        if (core::UpperCase(line).find(wanted) != std::string::npos) {
-          match = Match::Layout;
-          break;
-        }
-      }
-    } catch (const core::AppError&) {
-    }
+    if (LayoutLinesContain(path, wanted)) match = Match::Layout;
     if (match != Match::None) break;
   }
   s.screen.SetBusy(false);
