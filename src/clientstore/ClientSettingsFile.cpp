@@ -66,7 +66,7 @@ ClientSettings ParseClientSettingsFile(std::string_view bytes, const std::string
   }
   in.ReadLine(s.ClientEmail);
   in.ReadLine(s.ClientSalutation);
-  if (auto v = in.Number()) s.MinimumTagging = ToInt(*v);
+  if (auto v = in.ReadableNumber()) s.MinimumTagging = ToInt(*v);
   in.ReadLine(s.CurrencyCode);
   in.ReadLine(s.Taxonomy);
   in.ReadLine(s.CurrencySign);

@@ -67,12 +67,16 @@ ClientDatabase ReadDatabaseFile(const std::string& path, int rowLimit) {
   return ParseDatabaseFile(core::ReadWholeFile(path), path, rowLimit);
 }
 
-std::string DatabaseFileBytes(const ClientDatabase& db) {
+std::string DatabaseFileBytes(const ClientDatabase& db, int rowLimit) {
   core::TextFileWriter out;
   int last = std::min<int>(db.DatabaseRowCount, static_cast<int>(db.Rows.size()) - 1);
   for (int n = 1; n <= last; ++n) {
     const DatabaseRow& row = db.Rows[n];
     if (row.Title.empty() && row.Text.empty()) continue;
+    if (n >= rowLimit)
+      throw core::AppError(core::kErrDamagedFile, "Database entry" + core::NumberText(static_cast<long long>(n)) +
+                                                      " is beyond the last entry" +
+                                                      core::NumberText(static_cast<long long>(rowLimit - 1)));
     std::string number = PrintedNumber(static_cast<long long>(n));
     out.Line(number);
     out.Line(OneLine(row.Title));
@@ -83,8 +87,8 @@ std::string DatabaseFileBytes(const ClientDatabase& db) {
   return out.Bytes();
 }
 
-void WriteDatabaseFile(const std::string& path, const ClientDatabase& database) {
-  core::WriteFileAtomically(path, DatabaseFileBytes(database));
+void WriteDatabaseFile(const std::string& path, const ClientDatabase& database, int rowLimit) {
+  core::WriteFileAtomically(path, DatabaseFileBytes(database, rowLimit));
 }
 
 }  // namespace clientstore

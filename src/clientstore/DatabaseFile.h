@@ -32,8 +32,10 @@ ClientDatabase ParseDatabaseFile(std::string_view bytes, const std::string& name
 
 // Writes entries in ascending number, leaving out those whose title and text are both
 // empty. A line break in a title or text (which would split the entry's lines) is
-// stored as the character with code 1.
-void WriteDatabaseFile(const std::string& path, const ClientDatabase& database);
-std::string DatabaseFileBytes(const ClientDatabase& database);
+// stored as the character with code 1. An entry numbered rowLimit or above, which the
+// reader would drop at the next opening, is refused (kErrDamagedFile) rather than
+// written and lost; the old file stays as it was.
+void WriteDatabaseFile(const std::string& path, const ClientDatabase& database, int rowLimit);
+std::string DatabaseFileBytes(const ClientDatabase& database, int rowLimit);
 
 }  // namespace clientstore

@@ -1,5 +1,7 @@
 #include "clientstore/MainYearFile.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "clientstore/ClientFiles.h"
@@ -23,12 +25,6 @@ int ReadCount(core::RecordReader& in, const std::string& name, const char* what,
   if (static_cast<size_t>(count) * recordSize > in.Remaining())
     Damaged(name, "it ends inside its " + std::string(what));
   return count;
-}
-
-void CheckCode(int code, int highest, const std::string& name, const char* where) {
-  if (std::abs(code) > highest)
-    Damaged(name, "code " + std::to_string(code) + " in " + where + " is above the highest code " +
-                      std::to_string(highest));
 }
 
 // Slices and blocks of the directory must add up exactly, or every later offset
@@ -57,11 +53,13 @@ void CheckDirectory(const MainYearTables& t, const std::string& name) {
 
 void MainYearTables::SizeTo(const MainYearCapacities& caps) {
   *this = MainYearTables{};
-  CalcLines.assign(static_cast<size_t>(caps.CalcLineCapacity) + 1, CalcLine{});
-  Formats.assign(static_cast<size_t>(caps.MaxFormats) + 1, FormatRecord{});
-  Entries.assign(static_cast<size_t>(caps.EntryCapacity) + 1, EntryRecord{});
-  Schedules.assign(static_cast<size_t>(caps.ScheduleCapacity) + 1, ScheduleRecord{});
-  SummaryLedger.assign(static_cast<size_t>(caps.LedgerCapacity) + 1, LedgerRecord{});
+  // Every table keeps its element 0 (the work record) whatever a capacity says.
+  auto size = [](int capacity) { return static_cast<size_t>(std::max(capacity, 0)) + 1; };
+  CalcLines.assign(size(caps.CalcLineCapacity), CalcLine{});
+  Formats.assign(size(caps.MaxFormats), FormatRecord{});
+  Entries.assign(size(caps.EntryCapacity), EntryRecord{});
+  Schedules.assign(size(caps.ScheduleCapacity), ScheduleRecord{});
+  SummaryLedger.assign(size(caps.LedgerCapacity), LedgerRecord{});
   TrailerList.assign(1, 0);
 }
 
@@ -74,7 +72,6 @@ MainYearTables ParseMainYearFile(std::string_view bytes, const std::string& name
   t.CalcLineCount = ReadCount(in, name, "calculation lines", caps.CalcLineCapacity, CalcLine::kSize);
   for (int i = 1; i <= t.CalcLineCount; ++i) {
     t.CalcLines[i] = ReadCalcLine(in);
-    CheckCode(t.CalcLines[i].Code, caps.HighestCode, name, "the calculation lines");
   }
   t.FormatCount = ReadCount(in, name, "formats", caps.MaxFormats, FormatRecord::kSize);
   for (int i = 1; i <= t.FormatCount; ++i) t.Formats[i] = ReadFormatRecord(in);
@@ -94,7 +91,6 @@ MainYearTables ParseMainYearFile(std::string_view bytes, const std::string& name
   t.EntryCount = ReadCount(in, name, "schedule records", caps.EntryCapacity, EntryRecord::kSize);
   for (int i = 1; i <= t.EntryCount; ++i) {
     t.Entries[i] = ReadEntryRecord(in);
-    CheckCode(t.Entries[i].Code, caps.HighestCode, name, "the schedule records");
   }
   t.CurrentScheduleType = in.I16();
   if (t.CurrentScheduleType < 0 || t.CurrentScheduleType > kScheduleTypeCount)
@@ -106,7 +102,6 @@ MainYearTables ParseMainYearFile(std::string_view bytes, const std::string& name
   t.LedgerCount = ReadCount(in, name, "Summary Ledger lines", caps.LedgerCapacity, LedgerRecord::kSize);
   for (int i = 1; i <= t.LedgerCount; ++i) {
     t.SummaryLedger[i] = ReadLedgerRecord(in);
-    CheckCode(t.SummaryLedger[i].Code, caps.HighestCode, name, "the Summary Ledger");
   }
   CheckDirectory(t, name);
 

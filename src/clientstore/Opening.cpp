@@ -29,11 +29,17 @@ std::string Trim(const std::string& s) {
 
 std::string ClientTitle(const ClientState& c) { return "Client " + c.ClientRef; }
 
+// Where in the opening an error arose, for the " Line" part of its message.
+constexpr int kControlFileLine = 7;
+constexpr int kLockFileLine = 8;
+
 // The "File not found" box of a file that cannot be opened: the path alone when it is
-// missing, otherwise the system's wording before it.
+// missing, otherwise the system's wording (and, when known, where it arose) before it.
 void ShowUnopenable(const std::string& path, int errNumber, const std::string& errorText,
-                    ClientDialogs& dialogs) {
-  dialogs.ShowMessage(errNumber == core::kErrFileNotFound ? path : errorText + " " + path, 0, "File not found", 0);
+                    ClientDialogs& dialogs, int errLine = 0) {
+  std::string where = errLine > 0 ? " Line" + core::NumberText(static_cast<long long>(errLine)) : std::string();
+  dialogs.ShowMessage(errNumber == core::kErrFileNotFound ? path : errorText + where + " " + path, 0,
+                      "File not found", 0);
 }
 
 // The open step shared by the code list, the main year file and the Database.
@@ -113,7 +119,7 @@ Attempt OpenChosen(ClientState& c, const shell::ProgramState& program, ClientHos
       return Attempt::Refused;
     }
   } catch (const core::AppError& e) {
-    ShowUnopenable(controlPath, e.number(), core::ErrorText(e.number()), dialogs);
+    ShowUnopenable(controlPath, e.number(), core::ErrorText(e.number()), dialogs, kControlFileLine);
     return Attempt::Refused;
   }
 
@@ -124,7 +130,8 @@ Attempt OpenChosen(ClientState& c, const shell::ProgramState& program, ClientHos
       return Attempt::Refused;
     }
   } catch (const ClientFileError& e) {
-    dialogs.ShowMessage(e.text(), 0, e.title(), e.helpTopic());
+    dialogs.ShowMessage(e.text() + " Line" + core::NumberText(static_cast<long long>(kLockFileLine)), 0, e.title(),
+                        e.helpTopic());
     return Attempt::Refused;
   }
 
@@ -247,7 +254,10 @@ void LoadTrialBalances(ClientState& c, const shell::ProgramState& program, Clien
     if (!core::FileExists(path)) continue;
     try {
       TBSummary summary = ReadTBSummaryFile(path, program.settings.CodeWidth, highest);
-      for (const ClientMessage& m : summary.Messages) dialogs.ShowMessage(m.text, 0, m.title, m.helpTopic);
+      for (const ClientMessage& m : summary.Messages) {
+        dialogs.Beep();
+        dialogs.ShowMessage(m.text, 0, m.title, m.helpTopic);
+      }
       AddTBSummaryToColumn(c.TbFigures, summary, n);
       if (static_cast<size_t>(n) < c.TBColumnFiles.size()) c.TBColumnFiles[n] = "+" + base;
       if (n == 2) c.ComparativeMode = 2;
@@ -273,7 +283,8 @@ void SaveClientData(ClientState& c, const shell::ProgramState& program, ClientHo
                        CollectTBSummaryLines(c.TbFigures, program.settings.HighestAccountCode()),
                        program.settings.CodeWidth);
     if (c.DatabaseChanged == 1) {
-      WriteDatabaseFile(core::ClientFilePath(dataPath, c.ClientRef, c.DatabaseFileName), c.Database);
+      WriteDatabaseFile(core::ClientFilePath(dataPath, c.ClientRef, c.DatabaseFileName), c.Database,
+                        program.DatabaseRowLimit);
       c.DatabaseChanged = 0;
     }
     // Only now is everything on disk; a failure above keeps the mark, so the user

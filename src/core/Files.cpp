@@ -44,6 +44,15 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   std::string temp = path + ".new~";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) ThrowErrno(errno, path);
+  // The new file takes the old one's permissions and group, so that a practice whose
+  // users share the client folders keeps them readable to each other.
+  struct stat old;
+  if (::stat(path.c_str(), &old) == 0) {
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Not every user may give the file the old group; the permissions still follow.
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+  }
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -56,10 +65,15 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int err = errno;
+  int synced = ::fsync(fd);
+  int syncError = errno;
+  if (::close(fd) != 0 && synced == 0) {
+    synced = -1;
+    syncError = errno;
+  }
+  if (synced != 0) {
     ::unlink(temp.c_str());
-    ThrowErrno(err, path);
+    ThrowErrno(syncError, path);
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     int err = errno;

@@ -111,6 +111,17 @@ std::optional<double> TextFileReader::Number() {
   return Val(*line);
 }
 
+std::optional<double> TextFileReader::ReadableNumber() {
+  auto line = Line();
+  if (!line) return std::nullopt;
+  size_t i = line->find_first_not_of(' ');
+  if (i == std::string::npos) return std::nullopt;
+  if ((*line)[i] == '-' || (*line)[i] == '+') ++i;
+  if (i < line->size() && (*line)[i] == '.') ++i;
+  if (i >= line->size() || (*line)[i] < '0' || (*line)[i] > '9') return std::nullopt;
+  return Val(*line);
+}
+
 std::optional<long long> TextFileReader::Integer(long long low, long long high) {
   auto value = Number();
   if (!value) return std::nullopt;

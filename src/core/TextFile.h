@@ -41,6 +41,10 @@ class TextFileReader {
   std::optional<std::string> Field();
   // The next line read as a number; an empty line reads as 0.
   std::optional<double> Number();
+  // The next line read as a number only when it holds one (blanks aside, a number at
+  // its start); nothing for an empty or non-numeric line, which a caller that must
+  // keep its value on a line it cannot read treats as missing. The line is consumed.
+  std::optional<double> ReadableNumber();
   // The next line as a whole number that must fit [low, high]; throws AppError
   // (kErrDamagedFile) naming the file when it does not.
   std::optional<long long> Integer(long long low, long long high);

@@ -55,8 +55,7 @@ std::string ScheduleFileNameOf(std::string_view yearPrefix, char typeLetter, int
   return std::string(yearPrefix) + typeLetter + ScheduleNumberText(number);
 }
 
-std::vector<EntryRecord> ParseScheduleFile(std::string_view bytes, const std::string& name, int maxRecords,
-                                           int highestCode) {
+std::vector<EntryRecord> ParseScheduleFile(std::string_view bytes, const std::string& name, int maxRecords) {
   const size_t present = bytes.size() / EntryRecord::kSize;
   if (present < 2) Damaged(name, "it holds no control records");
   core::RecordReader in(bytes, name);
@@ -69,14 +68,11 @@ std::vector<EntryRecord> ParseScheduleFile(std::string_view bytes, const std::st
   records.reserve(static_cast<size_t>(count));
   records.push_back(std::move(first));
   for (size_t i = 1; i < static_cast<size_t>(count); ++i) records.push_back(clientstore::ReadEntryRecord(in));
-  for (const EntryRecord& r : records)
-    if (std::abs(r.Code) > highestCode)
-      Damaged(name, "code " + std::to_string(r.Code) + " is above the highest code " + std::to_string(highestCode));
   return records;
 }
 
-std::vector<EntryRecord> ReadScheduleFile(const std::string& path, int maxRecords, int highestCode) {
-  return ParseScheduleFile(core::ReadWholeFile(path), path, maxRecords, highestCode);
+std::vector<EntryRecord> ReadScheduleFile(const std::string& path, int maxRecords) {
+  return ParseScheduleFile(core::ReadWholeFile(path), path, maxRecords);
 }
 
 std::string ScheduleFileBytes(std::vector<EntryRecord> records) {

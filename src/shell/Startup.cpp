@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Error.h"
@@ -60,7 +61,9 @@ bool FirstLoad(ProgramState& state, StartupServices& services, std::string& file
   if (codes[4] > 10) codes[4] = 10;
   if (codes[4] < 1) codes[4] = 0;
   if (state.RoundingsChoice < 1 || state.RoundingsChoice > 2) state.RoundingsChoice = 1;
-  state.EntryCapacity = codes[7];
+  // A negative capacity from a damaged settings file would size tables below their
+  // work record.
+  state.EntryCapacity = std::max<int>(codes[7], 0);
   state.TBColumns = codes[8] < 3 || codes[8] > 12 ? 12 : codes[8];
   state.MultiUser = true;
   state.ScheduleCapacity = 250;

@@ -115,7 +115,7 @@ std::string WithInt16(std::string bytes, size_t at, int16_t value) {
   return bytes;
 }
 
-TEST(MainYearFile, CountsAndCodesOutOfRangeRefuseTheFile) {
+TEST(MainYearFile, CountsOutOfRangeRefuseTheFile) {
   const std::string full = FixtureBytes("DEMO3", "310325");
   ASSERT_EQ(full.substr(kFirstSchedule, 1), "D");
   struct Case {
@@ -129,7 +129,6 @@ TEST(MainYearFile, CountsAndCodesOutOfRangeRefuseTheFile) {
       {"more formats than bytes", WithInt16(full, kFormatCount, 30)},
       {"last format beyond the table", WithInt16(full, kLastFormat, 41)},
       {"negative entry count", WithInt16(full, kEntryCount, -5)},
-      {"entry code above the highest", WithInt16(full, kFirstEntryCode, 1000)},
       {"schedule type 15", WithInt16(full, kScheduleType, 15)},
       {"schedules above 250", WithInt16(full, kScheduleCount, 251)},
       {"ledger lines above 3000", WithInt16(full, kLedgerCount, 3001)},
@@ -151,6 +150,16 @@ TEST(MainYearFile, CountsAndCodesOutOfRangeRefuseTheFile) {
       EXPECT_NE(e.text().find("310325"), std::string::npos) << c.what;
     }
   }
+}
+
+TEST(MainYearFile, ACodeAboveTheHighestIsKeptAsStored) {
+  // One stray code must not make the year unreadable: it is kept, written back as it
+  // was, and bounded where it posts (to the suspense code).
+  std::string full(FixtureBytes("DEMO3", "310325"));
+  std::string stray = WithInt16(full, kFirstEntryCode, 1000);
+  MainYearTables t = ParseMainYearFile(stray, "310325", Caps(), "DEMO3");
+  EXPECT_EQ(t.Entries[1].Code, 1000);
+  EXPECT_EQ(MainYearFileBytes(t, 0), stray);
 }
 
 TEST(MainYearFile, MoreEntriesThanTheCapacityGiveTheCapacityMessage) {

@@ -133,6 +133,13 @@ TEST(ClientSettingsFile, OtherShapesShortFilesAndOlderOptionLists) {
   s = ParseClientSettingsFile(Lines({" 6 ", " 4 ", " 3 "}), "GBP");  // short: the first value kept
   EXPECT_EQ(s.MgmtTypes[1][1], 3);
   EXPECT_EQ(s.MinimumTagging, 1);
+
+  // A minimum-tagging line that cannot be read leaves the value as it was (1, "no"),
+  // rather than reading as 0, which would switch minimum tagging on.
+  for (const char* line : {"yes", ""}) {
+    s = ParseClientSettingsFile(table + Lines({"", "", line, "USD"}), "GBP");
+    EXPECT_EQ(s.MinimumTagging, 1) << line;
+  }
 }
 
 TEST(ClientSettingsFile, TheAuthorisationCodeIsNeverStoredInClear) {

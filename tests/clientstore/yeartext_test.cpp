@@ -22,13 +22,13 @@ TEST(DatabaseFile, EntriesWithGapsGiveEmptyRowsAndOnlyTheEntriesAreWrittenBack) 
   EXPECT_EQ(db.Rows[2].Text, "A Smith\x01" "B Jones");
   for (int r = 3; r <= 6; ++r) EXPECT_EQ(db.Rows[r], DatabaseRow{}) << r;
   EXPECT_EQ(db.Rows[7].Title, "Notes");
-  EXPECT_EQ(DatabaseFileBytes(db), FixtureBytes("DEMO3", "250331D"));
+  EXPECT_EQ(DatabaseFileBytes(db, 200), FixtureBytes("DEMO3", "250331D"));
 
   TempFolder dir;
-  WriteDatabaseFile(dir.File("250331D"), db);
+  WriteDatabaseFile(dir.File("250331D"), db, 200);
   EXPECT_EQ(core::ReadWholeFile(dir.File("250331D")), FixtureBytes("DEMO3", "250331D"));
   ClientDatabase four = ReadDatabaseFile(FixtureFile("DEMO4", "250630D"), 200);
-  EXPECT_EQ(DatabaseFileBytes(four), FixtureBytes("DEMO4", "250630D"));
+  EXPECT_EQ(DatabaseFileBytes(four, 200), FixtureBytes("DEMO4", "250630D"));
 }
 
 TEST(DatabaseFile, KeepsEntriesOneToBelowTheRowLimitOnly) {
@@ -63,10 +63,20 @@ TEST(DatabaseFile, ALineBreakTypedIntoAnEntryCannotSplitIt) {
   db.Rows.resize(2);
   db.Rows[1] = {"Two\r\nlines", "a\nb"};
   db.DatabaseRowCount = 1;
-  ClientDatabase back = ParseDatabaseFile(DatabaseFileBytes(db), "D", 200);
+  ClientDatabase back = ParseDatabaseFile(DatabaseFileBytes(db, 200), "D", 200);
   EXPECT_EQ(back.DatabaseRowCount, 1);
   EXPECT_EQ(back.Rows[1].Title, "Two\x01lines");
   EXPECT_EQ(back.Rows[1].Text, "a\x01" "b");
+}
+
+TEST(DatabaseFile, AnEntryBeyondTheLimitIsRefusedNotWrittenAndLost) {
+  ClientDatabase db;
+  db.Rows.resize(201);
+  db.Rows[200] = {"Title", "Text"};
+  db.DatabaseRowCount = 200;
+  EXPECT_THROW(DatabaseFileBytes(db, 200), core::AppError);
+  db.Rows[200] = {};  // an empty row at the limit is simply not written
+  EXPECT_EQ(DatabaseFileBytes(db, 200), "");
 }
 
 TEST(TBSummaryFile, NamesOfTheSummaries) {

@@ -94,3 +94,22 @@ TEST(WriteFileAtomically, ReplacesWholeAndLeavesNoTemporary) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+TEST(WriteFileAtomically, KeepsTheOldFilesPermissions) {
+  auto dir = std::filesystem::temp_directory_path() / "tavora_atomic_mode_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "shared.txt").string();
+  WriteFileAtomically(path, "one");
+  std::filesystem::permissions(path, std::filesystem::perms(0660));
+  WriteFileAtomically(path, "two");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0660));
+  EXPECT_EQ(ReadWholeFile(path), "two");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace core

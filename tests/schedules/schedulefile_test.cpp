@@ -38,7 +38,7 @@ TEST(ScheduleFile, NamesFollowTheYearTypeAndNumber) {
 }
 
 TEST(ScheduleFile, ReadsTheFixtureAndWritesItBackUnchanged) {
-  std::vector<EntryRecord> records = ParseScheduleFile(Fixture("2503D01"), "2503D01", 600, 999);
+  std::vector<EntryRecord> records = ParseScheduleFile(Fixture("2503D01"), "2503D01", 600);
   ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(records[0].Date, 5.0f);
   EXPECT_EQ(records[0].Code, 200);
@@ -56,7 +56,7 @@ TEST(ScheduleFile, ReadsTheFixtureAndWritesItBackUnchanged) {
 
 TEST(ScheduleFile, RecordsAfterTheCountAreNotPartOfIt) {
   std::string bytes = Fixture("2503D01") + std::string(56, 'x');
-  EXPECT_EQ(ParseScheduleFile(bytes, "F", 600, 999).size(), 5u);
+  EXPECT_EQ(ParseScheduleFile(bytes, "F", 600).size(), 5u);
   // An empty schedule: exactly the two control records, Date 2 in record 1.
   std::vector<EntryRecord> empty(2);
   std::string two = ScheduleFileBytes(empty);
@@ -64,7 +64,7 @@ TEST(ScheduleFile, RecordsAfterTheCountAreNotPartOfIt) {
   float date;
   std::memcpy(&date, two.data(), 4);
   EXPECT_EQ(date, 2.0f);
-  EXPECT_EQ(ParseScheduleFile(two, "F", 600, 999).size(), 2u);
+  EXPECT_EQ(ParseScheduleFile(two, "F", 600).size(), 2u);
 }
 
 TEST(ScheduleFile, DamagedFilesAreRefused) {
@@ -91,13 +91,13 @@ TEST(ScheduleFile, DamagedFilesAreRefused) {
       {"count not whole", withDate(3.5f)},
       {"negative count", withDate(-5)},
       {"count beyond the capacity", withDate(5e6f)},
-      {"code above the highest", withCode(3, 1000)},
-      {"negative code above the highest", withCode(2, -1000)},
       {"cut inside a record", full.substr(0, 4 * 56 + 10)},
   };
+  // A code beyond the highest is kept as stored, not a reason to refuse the file.
+  EXPECT_EQ(ParseScheduleFile(withCode(3, 1000), "2503D01", 600)[3].Code, 1000);
   for (const Case& c : cases) {
     try {
-      ParseScheduleFile(c.bytes, "2503D01", 600, 999);
+      ParseScheduleFile(c.bytes, "2503D01", 600);
       ADD_FAILURE() << c.what;
     } catch (const core::AppError& e) {
       EXPECT_EQ(e.number(), core::kErrDamagedFile) << c.what;
