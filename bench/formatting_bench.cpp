@@ -7,6 +7,7 @@
 #include "formatting/FormingEngine.h"
 #include "formatting/LayoutLine.h"
 #include "formatting/LineTable.h"
+#include "formatting/PagingEngine.h"
 
 namespace {
 
@@ -139,6 +140,41 @@ void BM_FormFormat(benchmark::State& bench) {
   bench.SetItemsProcessed(lines);
 }
 BENCHMARK(BM_FormFormat)->Arg(1)->Arg(10)->Arg(100);
+
+// Paging formed accounts of 250, 1,000 and 4,000 lines in entries of 50 lines: two
+// header lines each, every third entry a block, a pair of empty lines every ten lines,
+// on A4 pages. The cost must grow in step with the lines.
+void BM_PageAccounts(benchmark::State& bench) {
+  const int lines = static_cast<int>(bench.range(0));
+  const int entries = lines / 50;
+  formatting::FormattingState state;
+  formatting::SizeFormattingTables(state, 4, 150, {0, 250, 1500, 6000}, {0, 250, 1500, 6000});
+  const std::string text = formatting::JoinLayoutLine(formatting::LineCells{"", "", "Line"}, formatting::CellAttrs{});
+  int line = state.SectionLimit[2];
+  for (int k = 1; k <= entries; ++k) {
+    formatting::ContentsRecord& c = state.Contents[static_cast<size_t>(k)];
+    c.ContentsColumn = k % 3 == 0 ? '2' : '1';
+    c.PageType = k % 3 == 0 ? 'B' : 'C';
+    c.HeaderLines = 2;
+    c.PagingStatus = 'I';
+    c.LineCount = 50;
+    for (int i = 0; i < 50; ++i) {
+      ++line;
+      state.LineTable[static_cast<size_t>(line)] = {i % 10 >= 8 ? std::string("\x01") : text, 0, 240};
+      state.RowMap[static_cast<size_t>(line)] = line;
+    }
+  }
+  state.ContentsCount = entries;
+  state.SectionEnd[3] = state.RowSectionEnd[3] = line;
+  const formatting::PagingSettings settings{16838, 1440, 1440, 240, 15};
+  formatting::FormedPages pages;
+  for (auto _ : bench) {
+    formatting::PageAccounts(state, settings, pages);
+    benchmark::DoNotOptimize(pages.PageCount);
+  }
+  bench.SetItemsProcessed(bench.iterations() * lines);
+}
+BENCHMARK(BM_PageAccounts)->Arg(250)->Arg(1000)->Arg(4000);
 
 }  // namespace
 

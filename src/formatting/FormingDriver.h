@@ -1,0 +1,95 @@
+#pragma once
+// The forming driver (`FormAccounts`): forms the open format into the formed accounts
+// (rounding pass, then every Format Contents entry's layout through the forming engine
+// into section 3 and the row map), re-forms one layout, evaluates a test formula, and
+// handles missing layout files and layouts that do not form. The mode it is asked to
+// run in, and the mode it leaves for the Pages screen, are in FormingMode.
+//
+// The progress panel, the measuring of formed lines and the window slots belong to
+// other parts of the program; the driver reaches them through the two interfaces below.
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "formatting/FormatFiles.h"
+#include "formatting/FormingEngine.h"
+
+namespace formatting {
+
+// FormingMode: the request ...
+inline constexpr int kFormWholeFormat = 131;
+inline constexpr int kFormEditedLayout = 20000;
+inline constexpr int kFormTestFormula = 3110;
+inline constexpr int kFormInsertedLayout = 123;
+// ... and the result.
+inline constexpr int kFormInsertedLoaded = 132;
+inline constexpr int kFormNotFormed = 130;
+inline constexpr int kFormNewLayout = 3043;
+inline constexpr int kFormStoppedAtStart = 12000;
+inline constexpr int kFormStoppedAtLine = 12046;
+
+// The progress panel of the main window.
+class FormingProgress {
+ public:
+  virtual ~FormingProgress() = default;
+  // Shows the panel with the text (`ProgressText`, `ShowProgress`).
+  virtual void ShowProgress(const std::string& text) = 0;
+  // `UpdateProgressBar` with `ProgressFraction` 0..1.
+  virtual void UpdateProgressBar(double fraction) = 0;
+  // `EndProgress`: hides the panel and restores the default pointer.
+  virtual void EndProgress() = 0;
+};
+
+// What the driver needs of the accounts output and of the windows.
+class FormingOutput {
+ public:
+  virtual ~FormingOutput() = default;
+  // `MeasureLineHeight` of a formed line (through `ParseFormedLine`) in the layout's
+  // font set and widths: its height in twips.
+  virtual int MeasureLineHeight(const std::string& lineText, const PageLayoutValues& page,
+                                int layoutFontSet) = 0;
+  // `CheckLayoutWidths`: widens the column and figure widths to fit the texts of the
+  // formed lines `first`..`last` of the line table; may warn the user.
+  virtual void CheckLayoutWidths(PageLayoutValues& page, int columnCount, const FormattingState& state,
+                                 int first, int last, int layoutNumber) = 0;
+  // `SetToolbarFont` with `ActiveFontSet`.
+  virtual void SetToolbarFont(int fontSet) = 0;
+  // The page view (slot 13) is marked closed, to be laid out afresh.
+  virtual void MarkPageViewClosed() = 0;
+  // The layout editor (slot 12) is unloaded when it is open.
+  virtual void UnloadLayoutEditor() = 0;
+};
+
+// One call of the driver: the engine's inputs, the client folder, the services, and the
+// shared values the driver reads and leaves.
+struct FormingRun {
+  FormingRun(FormingInputs& inputs, ClientFolder folder, FormingProgress& progress, FormingOutput& output)
+      : Inputs(inputs), Folder(std::move(folder)), Progress(progress), Output(output) {}
+  FormingInputs& Inputs;
+  ClientFolder Folder;
+  FormingProgress& Progress;
+  FormingOutput& Output;
+
+  int FormingMode = kFormWholeFormat;
+  std::string ScreenText;    // the test formula in, its text as the engine left it out
+  int TestFormulaOk = 0;
+  double Amount = 0;         // value of the last test formula
+  std::string LayoutSource;  // another master client's folder, or "*" for a chosen file
+  int CurRow = 0;            // where the layout editor opens after a stop
+  int ActiveFontSet = 2;
+  int LayoutFontSet = 2;
+  int FontSetCount = 9;
+  int MaxPageWidth = 11000;  // twips
+  int ErrNumber = 0;
+  int ErrLine = 0;
+};
+
+// Runs the driver in run.FormingMode and leaves its result there.
+void FormAccounts(FormingRun& run);
+
+// `CheckDateText`: a text of 4 characters or fewer, or one that is not a date, becomes
+// empty and leaves dateValue as it was; otherwise dateValue takes the date.
+void CheckDateText(const FormingClient& client, std::string& dateText, double& dateValue);
+
+}  // namespace formatting
