@@ -41,17 +41,24 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".new~";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of its own for every write, so that two programs saving the same file at
+  // once never write into one temporary file.
+  std::string temp = path + ".new~XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) ThrowErrno(errno, path);
   // The new file takes the old one's permissions and group, so that a practice whose
-  // users share the client folders keeps them readable to each other.
+  // users share the client folders keeps them readable to each other; a new file gets
+  // the usual permissions less the user's mask.
   struct stat old;
   if (::stat(path.c_str(), &old) == 0) {
     if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
       // Not every user may give the file the old group; the permissions still follow.
     }
     ::fchmod(fd, old.st_mode & 07777);
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0644 & ~mask);
   }
   size_t done = 0;
   while (done < bytes.size()) {

@@ -1,5 +1,6 @@
 #include "core/Text.h"
 #include "formatting/FormatFiles.h"
+#include "formatting/LineTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,12 +88,12 @@ LayoutFile ReadLayoutFile(const std::string& path, int lineCapacity) {
     if (file.RoundingItemCount >= 1) file.LayoutRoundingUnit = in.F64();
     if (file.RoundingItemCount >= 2) file.LayoutRoundingFactor = in.I16();
     // A negative unit or factor would turn every rounded figure's sign, and a
-    // non-number would spoil every figure of the layout.
-    if (!std::isfinite(file.LayoutRoundingUnit) || file.LayoutRoundingUnit < 0)
-      Damaged(path, "the layout rounding unit is not a positive number");
+    // non-number would spoil every figure of the layout. Such an item reads as 0, the
+    // format's own rounding, so the layout still opens and its roundings can be set
+    // again.
+    if (!std::isfinite(file.LayoutRoundingUnit) || file.LayoutRoundingUnit < 0) file.LayoutRoundingUnit = 0;
     int f = file.LayoutRoundingFactor;
-    if (f != 0 && f != 1 && f != 10 && f != 100)
-      Damaged(path, "the layout rounding factor " + std::to_string(f) + " is not 1, 10 or 100");
+    if (f != 0 && f != 1 && f != 10 && f != 100) file.LayoutRoundingFactor = 0;
   }
   return file;
 }
@@ -220,6 +221,8 @@ void LoadLayout(FormattingState& state, const ClientFolder& client, int k, int f
   int capacity = state.SectionLimit[static_cast<size_t>(section)] -
                  state.SectionLimit[static_cast<size_t>(section - 1)];
   LayoutFile file = ReadLayoutFile(LayoutFilePath(state, client, k), capacity);
+  // Old lines past the new end, or old engine output, must not survive the load.
+  if (section == 1) EmptyWorkSections(state);
   ReadLayoutBody(state, file, status, fontSetCount);
 }
 
@@ -303,8 +306,9 @@ void SaveLayoutIfChanged(FormattingState& state, const ClientFolder& client, For
     file.PageSettings = state.LayoutPageSettings;
     for (int j = 1; j <= state.SectionEnd[1]; ++j) {
       std::string text = state.LineTable[static_cast<size_t>(j)].Text;
-      // A plain text line ends in Chr(13) so that a reader does not run it into the next.
-      if (!text.empty() && text.find(kLineMark) == std::string::npos) text += '\r';
+      // A plain text line (an empty one too) ends in Chr(13) so that a reader does not
+      // run it into the next.
+      if (text.find(kLineMark) == std::string::npos) text += '\r';
       file.Lines.push_back(std::move(text));
     }
     work.RoundingsMark = 'Z';

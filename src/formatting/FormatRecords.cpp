@@ -62,6 +62,7 @@ FormatRecord NewFormatRecord() {
   FormatRecord r;
   r.ContinuationText = "(cont.)    ";
   r.OptionCodes = "0  34";
+  r.NoteLetterCase = "l";
   r.Roundings = "1          ";
   r.Reserved67 = "N";
   return r;

@@ -90,7 +90,7 @@ struct FormattingState {
 
   // Change and permission flags.
   int FormatChanged = 0;
-  std::array<int, 3> LayoutChanged{};  // sections 1 and 2
+  std::array<int, 4> LayoutChanged{};  // by line-table section 1 to 3
   int AccountsChanged = 0;
   int AutoSaveOff = 0;
   int FormatReadOnly = 0;

@@ -123,6 +123,9 @@ bool RoundAccounts(FormattingState& state, const core::TbFigures& tb, const core
     // A negative unit would turn the sign of every rounded figure.
     ui.ShowMessage("Please correct the roundings of the format: " + core::TrimFixed(format.Roundings),
                    "0", "Rounding error", kRoundingHelp);
+    // Whatever forms next is in pounds, never in the unit of a format opened before.
+    state.RoundingUnit = 1;
+    state.RoundingFactor = 1;
     return false;
   }
   state.RoundingUnit = text.Unit;

@@ -159,8 +159,11 @@ TEST_F(ClientFolderTest, CountsBeyondCapacityAndBadValuesAreRefusedWithAReason) 
   refused(Patched("ACCTS.F", 70, I16(4)), [&] { ReadFormatFile(path, 150); }, "past end");
   refused(core::ReadWholeFile(kFixtures + "PL.L"), [&] { ReadLayoutFile(path, 5); }, "at most 5 fit");
   refused(Patched("PL.L", 0, I16(2)), [&] { ReadLayoutFile(path, 250); }, "Wrong file format");
-  refused(Patched("PL.L", plSize - 10, F64(-1000.0)), [&] { ReadLayoutFile(path, 250); }, "rounding unit");
-  refused(Patched("PL.L", plSize - 2, I16(-10)), [&] { ReadLayoutFile(path, 250); }, "rounding factor");
+  // A bad rounding item reads as the format's own rounding (0), so the layout still opens.
+  core::WriteFileAtomically(path, Patched("PL.L", plSize - 10, F64(-1000.0)));
+  EXPECT_EQ(ReadLayoutFile(path, 250).LayoutRoundingUnit, 0);
+  core::WriteFileAtomically(path, Patched("PL.L", plSize - 2, I16(-10)));
+  EXPECT_EQ(ReadLayoutFile(path, 250).LayoutRoundingFactor, 0);
   refused(core::ReadWholeFile(kFixtures + "YEAR1.W"), [&] { ReadSavedAccountsFile(path, 150, 2); }, "at most 2 fit");
   refused(Patched("YEAR1.W", 72 + 77, I16(-2)), [&] { ReadSavedAccountsFile(path, 150, 2000); }, "negative");
 }
@@ -259,7 +262,8 @@ TEST_F(LayoutState, SavingAChangedLayoutAsksThenWritesBesideAndRenames) {
   EXPECT_EQ(saved.Record.RoundingsMark, 'Z');
   EXPECT_EQ(saved.RoundingItemCount, 2);
   EXPECT_EQ(saved.LayoutRoundingUnit, 1000.0);
-  EXPECT_FALSE(fs::exists(InClient("PL.L.new~")));
+  for (const auto& file : fs::directory_iterator(fs::path(InClient("PL.L")).parent_path()))
+    EXPECT_EQ(file.path().string().find(".new~"), std::string::npos) << file.path();
 
   // No: the changes are dropped, nothing is written, the flag is cleared.
   const auto writtenAt = fs::last_write_time(InClient("PL.L"));

@@ -132,7 +132,8 @@ TEST(SettingsFile, SaveOnlyWhenChangedAndNeverHalfWritten) {
   SaveSettings(state);
   EXPECT_TRUE(folder.Has("CFF.TVR"));
   EXPECT_EQ(state.settings.SettingsChanged, 0);
-  EXPECT_FALSE(folder.Has("CFF.TVR.new~"));
+  for (const auto& file : std::filesystem::directory_iterator(folder.Program()))
+    EXPECT_EQ(file.path().string().find(".new~"), std::string::npos) << file.path();
 }
 
 TEST(SessionFile, NineteenLinesRoundTripByteForByte) {
