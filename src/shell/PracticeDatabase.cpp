@@ -33,6 +33,9 @@ int CheckandlaunchRVupgrade(PracticeDatabase& db, const platform::Registry& regi
   if (exePath.empty()) return kRequiredUpgradeNumber;
   std::string program = core::JoinPath(exePath, "rvdbupgrade");
   if (!core::FileHasData(program)) return kRequiredUpgradeNumber;
+  // A database that never opened cannot tell its upgrade number: nothing is known to be
+  // out of date, and the upgrade is not run blind at every start.
+  if (!db.IsOpen()) return kRequiredUpgradeNumber;
   auto number = db.UpgradeNumber();
   if (!number || *number < kRequiredUpgradeNumber) {
     std::string folder = db.Folder();

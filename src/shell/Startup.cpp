@@ -5,6 +5,7 @@
 
 #include "core/Error.h"
 #include "core/Paths.h"
+#include "listwin/ErrorReport.h"
 #include "shell/FontSets.h"
 #include "shell/SettingsFiles.h"
 
@@ -50,7 +51,6 @@ bool FirstLoad(ProgramState& state, StartupServices& services, std::string& file
   LoadFontSetNames(state);
   fileBeingRead = core::JoinPath(state.ProgramFolder, kSettingsFile);
   LoadSettings(state, services.systemBox);
-  SetScheduleTypeNames(state);
   fileBeingRead = core::JoinPath(state.ProgramFolder, FontSetFileName(state.settings.SpecialCodes[1]));
   LoadFontSet(state, services.dialogs, services.screen.TwipsPerPixelX(), 0);
   fileBeingRead.clear();
@@ -76,11 +76,15 @@ bool FirstLoad(ProgramState& state, StartupServices& services, std::string& file
 }
 
 void ReportStartupError(const core::AppError& e, const std::string& fileBeingRead, StartupServices& services) {
-  services.screen.Beep();
-  if (e.number() == core::kErrFileNotFound && !fileBeingRead.empty())
-    services.systemBox.Show("File not found", platform::kButtonsOk, fileBeingRead);
-  else
-    services.systemBox.Show(e.text(), platform::kButtonsOk, "Error " + std::to_string(e.number()));
+  listwin::ErrorReporter reporter(services.dialogs, services.screen);
+  listwin::ErrorVariables error;
+  error.ErrNumber = e.number();
+  error.WinSlot = 1;
+  error.FullPath = fileBeingRead;
+  // A damaged file's own wording says what is wrong with it; a system error is told in
+  // the system's words, the report adding the path where it applies.
+  if (e.number() == core::kErrDamagedFile) error.ErrText = e.text();
+  reporter.ReportFileError(error);
 }
 
 }  // namespace
@@ -133,7 +137,7 @@ std::string VersionLabel(const std::string& programVersion, const std::string& v
   if (programVersion != "QA") line1 += programVersion;
   line1 += versionText;
   std::string line2 = "Copyright Tavora Software 1991-" + std::to_string(year);
-  std::string line3 = "Built with Qt, copyright The Qt Company Ltd and other contributors";
+  std::string line3 = "Built with Qt, copyright 2008-" + std::to_string(year) + " The Qt Company Ltd and other contributors";
   return line1 + "\r\n" + line2 + "\r\n" + line3;
 }
 
@@ -141,6 +145,8 @@ LoadResult LoadStartWindow(ProgramState& state, StartupServices& services, Start
   state.TrapErrors = 1;
   state.VersionText = "r63O";
   state.MasterUpdatesOffered = true;
+  state.NlDetail = 1;
+  state.NlDateSuppressed = 1;
   state.PortalHelperFolder = services.registry.Get(kRegistryApp, kRegistrySection, "exePath");
 
   services.practiceDb.Open("");

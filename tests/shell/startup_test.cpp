@@ -108,12 +108,25 @@ TEST(Startup, DamagedSettingsFileIsReportedAndNothingIsWritten) {
   StartupRig rig("damaged");
   rig.folder.Put("CFG.TVR", Lines({"/c/", "C:", "x", " 900"}));
   EXPECT_EQ(rig.Load(), LoadResult::EndProgram);
-  ASSERT_EQ(rig.systemBox.shown.size(), 1u);
-  EXPECT_EQ(rig.systemBox.shown[0].title, "Error 1001");
-  EXPECT_NE(rig.systemBox.shown[0].prompt.find("CFG.TVR"), std::string::npos);
+  EXPECT_TRUE(rig.systemBox.shown.empty());  // the error report, not the plain box
+  ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+  EXPECT_EQ(rig.dialogs.shown[0].title, "Error 1001 mo 0 f 1 el 0");
+  EXPECT_NE(rig.dialogs.shown[0].prompt.find("CFG.TVR"), std::string::npos);
   EXPECT_EQ(rig.screen.beeps, 1);
   EXPECT_FALSE(rig.folder.Has("CFF.TVR"));
   EXPECT_FALSE(rig.folder.Has("CFF.0"));
+}
+
+TEST(Startup, AFileThatCannotBeReadIsToldWithItsPath) {
+  StartupRig rig("nofontset");
+  rig.folder.Put("CFG.TVR", Fixture("CFG.TVR"));
+  // A folder where the font-set names file should be: it can be neither read nor made.
+  std::filesystem::create_directories(rig.folder.File("CFF.0"));
+  EXPECT_EQ(rig.Load(), LoadResult::EndProgram);
+  ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+  EXPECT_EQ(rig.dialogs.shown[0].title, "Error 75 mo 0 f 1 el 0");
+  EXPECT_EQ(rig.dialogs.shown[0].prompt, "Path/File access error\r\n" + rig.folder.File("CFF.0"));
+  EXPECT_FALSE(rig.folder.Has("CFF.TVR"));
 }
 
 TEST(Startup, SecondCopyIsAskedAboutAtEveryLoad) {
@@ -226,6 +239,64 @@ TEST(StartList, RightsHidePositionsAndEditionsChangeThem) {
                                              "Editor", "Fixed assets register", "Backup and Restore", "Quit"}));
   EXPECT_EQ(list[5].code, "Pellor");
   EXPECT_EQ(BuildStartList("QA", std::string(50, ' '))[4].code, "N3TR");
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+// A practice database whose upgrade number the test sets; nothing when closed.
+class FakePracticeDatabase : public PracticeDatabase {
+ public:
+  bool Open(const std::string&) override { return open = canOpen; }
+  void Close() override { open = false; }
+  bool IsOpen() const override { return open; }
+  std::string Folder() const override { return "/practice"; }
+  std::string LastError() const override { return {}; }
+  std::optional<int> UpgradeNumber() const override { return open ? number : std::nullopt; }
+  bool canOpen = true;
+  bool open = false;
+  std::optional<int> number;
+};
+
+TEST(UpgradeLauncher, RunsOnlyForAnOpenDatabaseBelowTheRequiredNumber) {
+  testing::ProgramFolder folder("upgrade");
+  folder.Put("rvdbupgrade", "#!/bin/sh\n");
+  platform::MemoryRegistry registry;
+  registry.Set("RV+", "Controls", "exePath", folder.Program());
+  struct Case {
+    bool canOpen;
+    std::optional<int> number;
+    bool runs;
+  } cases[] = {{true, 31, true}, {true, std::nullopt, true}, {true, 32, false}, {false, std::nullopt, false}};
+  for (const auto& c : cases) {
+    FakePracticeDatabase db;
+    db.canOpen = c.canOpen;
+    db.number = c.number;
+    db.Open("");
+    platform::FakeProcessRunner processes;
+    testing::RecordingDialogs dialogs;
+    EXPECT_EQ(CheckandlaunchRVupgrade(db, registry, processes, dialogs), 32);
+    ASSERT_EQ(processes.calls.size(), c.runs ? 1u : 0u) << c.canOpen << " " << c.number.value_or(-1);
+    if (c.runs) {
+      EXPECT_EQ(processes.calls[0].program, folder.File("rvdbupgrade"));
+      EXPECT_TRUE(processes.calls[0].waited);
+      EXPECT_TRUE(db.IsOpen());  // opened again after the upgrade
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+  }
+  // An upgrade that fails is told, never passed over as if the database were current.
+  FakePracticeDatabase db;
+  db.number = 10;
+  db.Open("");
+  platform::FakeProcessRunner processes;
+  processes.result = {true, 3, {}};
+  testing::RecordingDialogs dialogs;
+  CheckandlaunchRVupgrade(db, registry, processes, dialogs);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].title, "Practice database");
 }
 
 }  // namespace
