@@ -159,6 +159,39 @@ class ListWindowHooks {
   virtual void ScrollWindow(ListContext& ctx);
   // A window closed by an invalidation (nominal ledger, trial balance).
   virtual void WindowClosed(ListContext&, int slot) {}
+
+  // Closing a window by the user. Cell editing: whether the multi-line cell editor
+  // `Text2` is open (a window with it open may not close).
+  virtual bool CellEditorOpen(ListContext&) { return false; }
+  // Trial balance: writes the summaries of altered comparative columns.
+  virtual void SaveTBSummaries(ListContext&) {}
+  // Configuration: writes the settings and the font sets files.
+  virtual void SaveSettings(ListContext&) {}
+  virtual void SaveFontSets(ListContext&) {}
+  // Shell: gives the focus to the start window.
+  virtual void FocusStartWindow(ListContext&) {}
+  // Code-list comparer and account code entry lister: drop their working lists.
+  virtual void ClearCodeListCompare(ListContext&) {}
+  virtual void ClearEntryLister(ListContext&) {}
+  // Posting entries: `ChangeMark` (" " when nothing is unsaved), closing the
+  // find-and-replace window `FrmRep`, and the control-total check, which shows its own
+  // message and answers `Choice` (1: keep the window open).
+  virtual std::string ChangeMark() { return " "; }
+  virtual void CloseFindReplace(ListContext&) {}
+  virtual int CheckControlTotals(ListContext&) { return 0; }
+  // Format Contents: the open format (0 none).
+  virtual int CurrentFormat() { return 0; }
+  // Layout editor: offers to save a changed layout; the main window's normal toolbar.
+  virtual void SaveLayoutIfChanged(ListContext&) {}
+  virtual void PaintToolbar(ListContext&) {}
+  // Nominal ledger: closes its work file (file number 3).
+  virtual void CloseNominalLedgerFile(ListContext&) {}
+  // Layout editor: re-measures every line of the edited section after a column width
+  // changed, since wrapping depends on the widths.
+  virtual void MeasureLayoutSection(ListContext&) {}
+  // Tagging: the tag window for the cell (row, col), placed from the press at (x, y)
+  // twips on the grid; the first tag is selected when selectFirst is set.
+  virtual void OpenTagPopup(ListContext&, int row, int col, int x, int y, bool selectFirst) {}
 };
 
 // Services the framework uses; every member is set before a window opens.

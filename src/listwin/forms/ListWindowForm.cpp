@@ -5,11 +5,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
 
+#include "listwin/ListEvents.h"
 #include "listwin/ListKeys.h"
 #include "listwin/ListWindow.h"
 #include "listwin/forms/QtKeySender.h"
@@ -28,6 +31,16 @@ int KeyCodeOf(const QKeyEvent& event, const KeyStroke& k) {
   if (k.ch == '-' || k.ch == '_') return keypad ? 109 : 189;
   if (k.key == 0 && k.ch == ' ') return ' ';
   return k.key;
+}
+
+int ButtonsOf(Qt::MouseButtons buttons) {
+  return (buttons & Qt::LeftButton ? kLeftButton : 0) | (buttons & Qt::RightButton ? kRightButton : 0) |
+         (buttons & Qt::MiddleButton ? kMiddleButton : 0);
+}
+
+int ShiftOf(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? kShift : 0) | (m & Qt::ControlModifier ? kCtrl : 0) |
+         (m & Qt::AltModifier ? kAlt : 0);
 }
 
 // A picture that shows a surface's image.
@@ -74,9 +87,23 @@ void GridView::paintEvent(QPaintEvent*) {
 
 void GridView::keyPressEvent(QKeyEvent* event) { form_.HandleKey(event); }
 
-void GridView::mousePressEvent(QMouseEvent*) {
-  ActivateListWindow(form_.Context(), form_.Slot());
+void GridView::mousePressEvent(QMouseEvent* event) {
+  int x = static_cast<int>(event->position().x()) * form_.Port().tpx;
+  int y = static_cast<int>(event->position().y()) * form_.Port().tpy;
+  int picture = GridPictureAt(form_.Context().Window(form_.Slot()), x, y);
+  pressedPicture_ = event->button() == Qt::LeftButton ? picture : -1;
+  GridMouseDown(form_.Context(), form_.Slot(), picture, ButtonsOf(event->button()), ShiftOf(event->modifiers()), x, y);
   setFocus();
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+  int pressed = pressedPicture_;
+  pressedPicture_ = -1;
+  if (event->button() != Qt::LeftButton || pressed != 1) return;
+  int x = static_cast<int>(event->position().x()) * form_.Port().tpx;
+  int y = static_cast<int>(event->position().y()) * form_.Port().tpy;
+  // A click is a press and a release on the same picture.
+  if (GridPictureAt(form_.Context().Window(form_.Slot()), x, y) == 1) HighlightClick(form_.Context(), form_.Slot());
 }
 
 // ---- FormPort ----
@@ -133,6 +160,9 @@ ListWindowForm::ListWindowForm(ListContext& ctx, int slot, FormPort& port, QWidg
   vscl_ = new QScrollBar(Qt::Vertical, this);
   hscl_ = new QScrollBar(Qt::Horizontal, this);
   hscl_->hide();  // the columns scroll by keys and clicks; the bar keeps their position
+  // The grid keeps the focus: the bars never take it.
+  vscl_->setFocusPolicy(Qt::NoFocus);
+  hscl_->setFocusPolicy(Qt::NoFocus);
   for (int n = 1; n <= 14; ++n) {
     auto* b = new QToolButton(this);
     b->setText(QString::fromLatin1(ButtonCaption(n)));
@@ -249,8 +279,27 @@ void ListWindowForm::resizeEvent(QResizeEvent*) {
 }
 
 void ListWindowForm::closeEvent(QCloseEvent* event) {
-  ctx_.Slot(slot_).SlotOpen = 1;
+  if (QueryUnloadListWindow(ctx_, slot_)) event->accept();
+  else event->ignore();
+}
+
+void ListWindowForm::wheelEvent(QWheelEvent* event) {
+  int rotation = event->angleDelta().y();
+  if (rotation == 0) return;
+  MouseWheel(ctx_, ButtonsOf(event->buttons()), rotation);
   event->accept();
+}
+
+void ListWindowForm::mouseMoveEvent(QMouseEvent* event) {
+  HeadingMouseMove(ctx_, slot_, ButtonsOf(event->buttons()), static_cast<int>(event->position().x()) * port_.tpx,
+                   static_cast<int>(event->position().y()) * port_.tpy);
+  if (ctx_.Window(slot_).sizingPointer) setCursor(Qt::SizeHorCursor);
+  else unsetCursor();
+}
+
+void ListWindowForm::mouseReleaseEvent(QMouseEvent*) {
+  HeadingMouseUp(ctx_, slot_);
+  unsetCursor();
 }
 
 void ListWindowForm::HandleKey(QKeyEvent* event) {

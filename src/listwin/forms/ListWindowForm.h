@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QPointer>
 #include <QScrollBar>
@@ -31,9 +32,13 @@ class GridView : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // Kept here: a drag on the grid is no drag on the heading strip.
+  void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
 
  private:
   ListWindowForm& form_;
+  int pressedPicture_ = -1;  // the picture the left button went down on; -1 none
 };
 
 // The window's pictures and what the framework asks of the window. It outlives nothing:
@@ -87,6 +92,9 @@ class ListWindowForm : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void closeEvent(QCloseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   QRect Px(const Rect& r) const;

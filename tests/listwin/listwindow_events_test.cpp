@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include "ListTestSupport.h"
+#include "listwin/ListEvents.h"
+
+namespace listwin {
+namespace {
+
+using testing::ListFixture;
+using testing::TestScreen;
+
+// Records the services the events reach and answers from fields.
+struct RecordingHooks : ListWindowHooks {
+  std::vector<std::string> calls;
+  int scrolls = 0;
+  bool editorOpen = false;
+  std::string changeMark = " ";
+  int controlTotals = 0;
+  std::string standard = "FRS102";
+  int contentsIndex = 0;
+  struct Popup {
+    int row, col;
+    bool selectFirst;
+  };
+  std::vector<Popup> popups;
+
+  void ScrollWindow(ListContext& ctx) override {
+    ++scrolls;
+    ListWindowHooks::ScrollWindow(ctx);
+  }
+  bool CellEditorOpen(ListContext&) override { return editorOpen; }
+  void SaveTBSummaries(ListContext&) override { calls.push_back("SaveTBSummaries"); }
+  void SaveSettings(ListContext&) override { calls.push_back("SaveSettings"); }
+  void SaveFontSets(ListContext&) override { calls.push_back("SaveFontSets"); }
+  void FocusStartWindow(ListContext&) override { calls.push_back("FocusStartWindow"); }
+  void ClearCodeListCompare(ListContext&) override { calls.push_back("ClearCodeListCompare"); }
+  void ClearEntryLister(ListContext&) override { calls.push_back("ClearEntryLister"); }
+  std::string ChangeMark() override { return changeMark; }
+  void CloseFindReplace(ListContext&) override { calls.push_back("CloseFindReplace"); }
+  int CheckControlTotals(ListContext&) override {
+    calls.push_back("CheckControlTotals");
+    return controlTotals;
+  }
+  void SaveLayoutIfChanged(ListContext&) override { calls.push_back("SaveLayoutIfChanged"); }
+  void PaintToolbar(ListContext&) override { calls.push_back("PaintToolbar"); }
+  void CloseNominalLedgerFile(ListContext&) override { calls.push_back("CloseNominalLedgerFile"); }
+  void MeasureLayoutSection(ListContext&) override { calls.push_back("MeasureLayoutSection"); }
+  std::string AccountsStandardCode() override { return standard; }
+  PageRow PageRowInfo(int row) override { return {contentsIndex, "P1", "Profit", "line"}; }
+  void OpenTagPopup(ListContext&, int row, int col, int, int, bool selectFirst) override {
+    popups.push_back({row, col, selectFirst});
+  }
+};
+
+// Columns A (1050 twips) and B (1155) with a column cursor; rows 270 twips high.
+struct EventFixture : ListFixture {
+  explicit EventFixture(int rows = 10, std::string keyString = "PHiU42EPEdRDLr", int slot = 1, int id = 3090) {
+    ctx.hooks = &hooks;
+    s.id = id;
+    s.slot = slot;
+    s.keys = std::move(keyString);
+    s.columnSpec = ",,1,L,A,10,R,B,11,";
+    s.rows = rows;
+    Open(s);
+  }
+  SlotTables& T() { return ctx.Slot(s.slot); }
+  ListWindow& W() { return ctx.Window(s.slot); }
+  void Press(int x, int y, int button = kLeftButton, int picture = 0) {
+    GridMouseDown(ctx, s.slot, picture, button, 0, x, y);
+  }
+  int LastKey() { return keys.sent.empty() ? 0 : keys.sent.back().key; }
+  RecordingHooks hooks;
+  TestScreen s;
+};
+
+TEST(GridMouse, ClickPicksRowAndColumnThroughTheScrollBarsAndRepaintsOnce) {
+  EventFixture f;
+  f.hooks.scrolls = 0;
+  f.Press(1100, 3 * 270 + 10);
+  EXPECT_EQ(f.T().SlotRow, 4);
+  EXPECT_EQ(f.T().SlotCol, 2);
+  EXPECT_EQ(f.W().Vscl1.value, 4);
+  EXPECT_EQ(f.W().hscl1.value, 2);
+  EXPECT_EQ(f.hooks.scrolls, 1);  // the row's change waits for the column's
+  EXPECT_EQ(f.W().Panel[1].text, " row 4");
+
+  // Row edges: a press on a row's bottom edge is that row; x on a border is the left column.
+  struct Case {
+    int x, y, row, col;
+  };
+  for (const Case& c : {Case{0, 0, 1, 1}, Case{1050, 270, 1, 1}, Case{1051, 271, 2, 2}, Case{5000, 2699, 10, 2}}) {
+    f.Press(c.x, c.y);
+    EXPECT_EQ(f.T().SlotRow, c.row) << c.y;
+    EXPECT_EQ(f.T().SlotCol, c.col) << c.x;
+  }
+}
+
+TEST(GridMouse, BelowTheLastPaintedRowGoesToTheNextRowOrTheLast) {
+  {
+    EventFixture f;  // all ten rows shown: a press below them stays on the last
+    f.Press(10, 5000);
+    EXPECT_EQ(f.T().SlotRow, 10);
+  }
+  {
+    EventFixture f(200);
+    int bottom = f.T().SlotShownBottom;
+    ASSERT_LT(bottom, 200);
+    f.Press(10, bottom * 270 + 1);
+    EXPECT_EQ(f.T().SlotRow, bottom + 1);
+    EXPECT_GT(f.T().SlotShownTop, 1);  // scrolled to show it
+  }
+  {
+    EventFixture f(10, "PH00ffEPE0000E");  // no column cursor: only the row changes
+    f.Press(1500, 270 * 5 + 1);
+    EXPECT_EQ(f.T().SlotRow, 6);
+    EXPECT_EQ(f.T().SlotCol, 1);
+  }
+}
+
+TEST(GridMouse, PicturesOverTheGrid) {
+  EventFixture f;
+  f.Press(1500, 270 * 2 + 5);  // row 3, column 2
+  ListWindow& w = f.W();
+  int x = 1100, y = 270 * 2 + 100;
+  EXPECT_EQ(GridPictureAt(w, x, y), 1);
+  EXPECT_EQ(x, 1100 + w.Grid.left - w.Highlight.left);
+  x = 10, y = 270 * 3 - 15;  // the bar across the row's foot, over the highlight
+  EXPECT_EQ(GridPictureAt(w, x, y), 2);
+  EXPECT_EQ(y, 15);  // the bar is the row's last two pixels
+  x = 10, y = 10;
+  EXPECT_EQ(GridPictureAt(w, x, y), 0);
+
+  // A press on the bar is a press on the grid where the bar is.
+  f.Press(2000, 0, kLeftButton, 2);
+  EXPECT_EQ(f.T().SlotRow, 3);
+  // A press on the highlight does not move; a right press outside slots 12 and 13 is ignored.
+  f.Press(10, 0, kLeftButton, 1);
+  f.Press(10, 270 * 7, kRightButton);
+  EXPECT_EQ(f.T().SlotRow, 3);
+  EXPECT_EQ(f.T().SlotCol, 2);
+}
+
+TEST(GridMouse, ClickOnTheCurrentCellActsAsEnterExceptInTheLayoutEditor) {
+  EventFixture f;
+  HighlightClick(f.ctx, 1);
+  EXPECT_EQ(f.LastKey(), kKeyEnter);
+  EventFixture layout(10, "PHiU42EPEdRDLr", 12, 1020);
+  HighlightClick(layout.ctx, 12);
+  EXPECT_TRUE(layout.keys.sent.empty());
+}
+
+TEST(GridMouse, RightPressOpensTheTagWindowInTheLayoutEditorAndThePageView) {
+  EventFixture layout(10, "PHiU42EPEdRDLr", 12, 1020);
+  layout.Press(1100, 270 * 4 + 1, kRightButton);
+  ASSERT_EQ(layout.hooks.popups.size(), 1u);
+  EXPECT_EQ(layout.hooks.popups[0].row, 5);
+  EXPECT_EQ(layout.hooks.popups[0].col, 2);
+  EXPECT_TRUE(layout.hooks.popups[0].selectFirst);
+
+  layout.hooks.standard.clear();
+  layout.Press(10, 10, kRightButton);
+  EXPECT_EQ(layout.hooks.popups.size(), 1u);
+  ASSERT_EQ(layout.dialogs.asked.size(), 1u);
+  EXPECT_EQ(layout.dialogs.asked[0].title, "iXBRL not activated");
+  EXPECT_EQ(layout.dialogs.asked[0].prompt,
+            "First Layout must be 'XBRL' and Format named CA1, ABBR or other required name.");
+
+  EventFixture page(60, "PHiU42EPEdRDLr", 13, 1040);
+  page.Press(10, 270 * 2 + 1, kRightButton);  // not a formed row
+  EXPECT_TRUE(page.hooks.popups.empty());
+  EXPECT_EQ(page.T().SlotRow, 3);  // the cursor still moves
+  page.hooks.contentsIndex = 4;
+  page.Press(10, 10, kRightButton);
+  ASSERT_EQ(page.hooks.popups.size(), 1u);
+  EXPECT_FALSE(page.hooks.popups[0].selectFirst);
+}
+
+TEST(MouseWheel, TurnsArePagesEvenWithThePageButtonsHidden) {
+  EventFixture f(200, "0H00ffE0E0000E");
+  struct Case {
+    int rotation, key;
+  };
+  for (const Case& c : {Case{120, kKeyPageUp}, Case{-120, kKeyPageDown}, Case{0, kKeyPageDown}}) {
+    MouseWheel(f.ctx, 0, c.rotation);
+    EXPECT_EQ(f.LastKey(), c.key) << c.rotation;
+  }
+  f.Key(1, kKeyPageDown);  // the queued key as it arrives
+  EXPECT_GT(f.T().SlotRow, 1);
+}
+
+TEST(ColumnDrag, BorderDragResizesAndRecomputesTheEdges) {
+  EventFixture f;
+  ListWindow& w = f.W();
+  int margin = f.T().SlotHeadingRect[0] * 15;
+  int band = f.T().SlotHeadingRect[1] * 15 + 30;
+  int border = margin + 1050;
+
+  HeadingMouseMove(f.ctx, 1, 0, border, band);  // no button: nothing
+  EXPECT_FALSE(w.sizingPointer);
+  HeadingMouseMove(f.ctx, 1, kLeftButton, border - 20, band);  // beyond a pixel
+  EXPECT_FALSE(w.sizingPointer);
+  HeadingMouseMove(f.ctx, 1, kLeftButton, border + 10, band);
+  EXPECT_TRUE(w.sizingPointer);
+  EXPECT_EQ(w.sizingColumn, 1);
+  HeadingMouseMove(f.ctx, 1, kLeftButton, border + 400, band);
+  EXPECT_EQ(f.T().Width(1), 1450);
+  EXPECT_EQ(f.T().Left(2), 1450);
+  EXPECT_EQ(f.T().Left(3), 1450 + 1155);
+
+  HeadingMouseMove(f.ctx, 1, kLeftButton, 100, band);  // past its left edge: 2 pixels
+  EXPECT_EQ(f.T().Width(1), 30);
+  EXPECT_EQ(f.T().Left(3), 30 + 1155);
+  HeadingMouseMove(f.ctx, 1, kLeftButton, 99, band);  // too near the strip's left
+  EXPECT_EQ(f.T().Width(1), 30);
+  EXPECT_FALSE(w.sizingPointer);
+  EXPECT_EQ(w.sizingColumn, 0);
+
+  border = margin + 30 + 1155;  // column 2's border, dragged out of the band
+  HeadingMouseMove(f.ctx, 1, kLeftButton, border, band);
+  EXPECT_EQ(w.sizingColumn, 2);
+  HeadingMouseMove(f.ctx, 1, kLeftButton, border + 300, band + w.picpnlHeight);
+  EXPECT_EQ(f.T().Width(2), 1155);
+  EXPECT_FALSE(w.sizingPointer);
+  HeadingMouseMove(f.ctx, 1, kLeftButton, border, band);
+  HeadingMouseUp(f.ctx, 1);
+  EXPECT_FALSE(w.sizingPointer);
+  EXPECT_TRUE(f.hooks.calls.empty());  // only the layout editor re-measures its lines
+}
+
+TEST(Closing, EachSlotDoesItsWorkAndSomeRefuse) {
+  struct Case {
+    int slot, screen;
+    std::string changeMark;
+    int controlTotals;
+    bool closes;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {2, 2010, " ", 0, true, {"SaveTBSummaries"}},
+      {3, 3010, " ", 0, true, {"SaveSettings", "SaveFontSets"}},
+      {1, 3090, " ", 0, true, {"FocusStartWindow"}},  // no client open
+      {1, 3130, " ", 0, true, {"ClearCodeListCompare"}},
+      {1, 3140, " ", 0, true, {"ClearEntryLister"}},
+      {5, 5010, " ", 1, true, {}},
+      {5, 5010, "*", 0, true, {"CloseFindReplace", "CheckControlTotals"}},
+      {5, 5010, "*", 1, false, {"CloseFindReplace", "CheckControlTotals"}},
+      {12, 1020, " ", 0, true, {"SaveLayoutIfChanged", "PaintToolbar"}},
+      {6, 6020, " ", 0, true, {"CloseNominalLedgerFile"}},
+  };
+  for (const Case& c : cases) {
+    ListFixture f;
+    RecordingHooks hooks;
+    f.ctx.hooks = &hooks;
+    hooks.changeMark = c.changeMark;
+    hooks.controlTotals = c.controlTotals;
+    f.ctx.Slot(c.slot).SlotScreen = c.screen;
+    f.ctx.Slot(c.slot).SlotOpen = -1;
+    f.ctx.WinSlot = 4;  // another window is current
+    EXPECT_EQ(QueryUnloadListWindow(f.ctx, c.slot), c.closes) << c.slot << " " << c.screen;
+    EXPECT_EQ(f.ctx.Slot(c.slot).SlotOpen, c.closes ? 1 : -1) << c.slot;
+    EXPECT_EQ(hooks.calls, c.calls) << c.slot << " " << c.screen;
+  }
+}
+
+TEST(Closing, CellEditorFormatContentsAndTheStartWindow) {
+  ListFixture f;
+  RecordingHooks hooks;
+  f.ctx.hooks = &hooks;
+  hooks.editorOpen = true;  // a long text is being edited
+  f.ctx.Slot(12).SlotOpen = -1;
+  EXPECT_FALSE(QueryUnloadListWindow(f.ctx, 12));
+  EXPECT_EQ(f.ctx.Slot(12).SlotOpen, -1);
+  EXPECT_TRUE(hooks.calls.empty());
+  hooks.editorOpen = false;
+
+  // Format Contents with no format open: the screen gets "esc" and closes itself.
+  TestScreen contents;
+  contents.id = 1010;
+  contents.slot = 9;
+  contents.Register(f.ctx);
+  f.ctx.Slot(9).SlotOpen = -1;
+  f.ctx.WinSlot = 9;
+  EXPECT_FALSE(QueryUnloadListWindow(f.ctx, 9));
+  EXPECT_EQ(f.ctx.Slot(9).SlotOpen, -1);
+  ASSERT_EQ(contents.events.size(), 1u);
+  EXPECT_EQ(contents.events[0].key, "esc");
+
+  // The Editor's file list hands Enter to the start window; Configuration opened from
+  // the start window gives it the focus back.
+  f.program.session.ClientRef = "C001";
+  f.ctx.WinSlot = 1;
+  f.ctx.ScreenId = 3100;
+  f.ctx.Slot(1).SlotScreen = 3100;
+  EXPECT_TRUE(QueryUnloadListWindow(f.ctx, 1));
+  EXPECT_EQ(hooks.calls, std::vector<std::string>{"FocusStartWindow"});
+  ASSERT_EQ(f.keys.sent.size(), 1u);
+  EXPECT_EQ(f.keys.sent[0].key, kKeyEnter);
+  hooks.calls.clear();
+  f.program.ConfigOpenedFrom = "frm1";
+  f.ctx.WinSlot = 3;
+  EXPECT_TRUE(QueryUnloadListWindow(f.ctx, 3));
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"SaveSettings", "SaveFontSets", "FocusStartWindow"}));
+}
+
+}  // namespace
+}  // namespace listwin
