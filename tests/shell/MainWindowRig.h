@@ -123,13 +123,12 @@ class ScriptedPrompts : public PromptBar {
   std::vector<std::string> asked;
 };
 
-struct MainWindowRig {
-  MainWindowRig()
+// The fakes a main window runs over, set up as an open QA installation; a rig adds the
+// view (a fake, or the real window) and the window logic on top.
+struct MainWindowFakes {
+  MainWindowFakes()
       : lists(program, listwin::ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr}),
-        errors(dialogs, screen),
-        window(MainWindowContext{program, client, formatting, lists, dialogs, keys, errors, screen, processes,
-                                 session, schedules, formats, output, prompts, nullptr},
-               view) {
+        errors(dialogs, screen) {
     program.UserRights = "5YYYYYY";
     program.settings.ProgramVersion = "QA";
     program.settings.AccountRanges[2] = 800;
@@ -137,13 +136,9 @@ struct MainWindowRig {
     session.client = &client;
   }
 
-  std::string SentKeys() const {
-    std::string out;
-    for (const auto& k : keys.sent) {
-      if (k.modifiers & listwin::kAlt) out += "%";
-      out += k.ch ? std::string(1, k.ch) : "{" + std::to_string(k.key) + "}";
-    }
-    return out;
+  MainWindowContext Context() {
+    return MainWindowContext{program, client, formatting, lists,    dialogs,   keys,   errors,  screen,
+                             processes, session, schedules, formats, output, prompts, nullptr};
   }
 
   ProgramState program;
@@ -162,6 +157,20 @@ struct MainWindowRig {
   RecordingFormats formats;
   OutputServices output;
   ScriptedPrompts prompts;
+};
+
+struct MainWindowRig : MainWindowFakes {
+  MainWindowRig() : window(Context(), view) {}
+
+  std::string SentKeys() const {
+    std::string out;
+    for (const auto& k : keys.sent) {
+      if (k.modifiers & listwin::kAlt) out += "%";
+      out += k.ch ? std::string(1, k.ch) : "{" + std::to_string(k.key) + "}";
+    }
+    return out;
+  }
+
   FakeMainView view;
   MainWindow window;
 };

@@ -39,38 +39,11 @@ TEST(StartWindow, ShowsTheStartListAndItsPicture) {
 }
 
 // The main window over the same fakes as the plain tests, shown on the offscreen screen.
-struct QtRig {
-  QtRig()
-      : lists(program, listwin::ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr}),
-        errors(dialogs, screen),
-        window(15, 15),
-        logic(MainWindowContext{program, client, formatting, lists, dialogs, keys, errors, screen, processes, session,
-                                schedules, formats, output, prompts, nullptr},
-              window) {
-    program.UserRights = "5YYYYYY";
-    program.settings.ProgramVersion = "QA";
-    program.settings.AccountRanges[2] = 800;
-    program.settings.AccountRanges[4] = 999;
+struct QtRig : testing::MainWindowFakes {
+  QtRig() : window(15, 15), logic(Context(), window) {
     program.TodayLong = "7 March 2026";
-    session.client = &client;
     window.Attach(logic);
   }
-  ProgramState program;
-  clientstore::ClientState client;
-  formatting::FormattingState formatting;
-  listwin::ScriptedDialogs dialogs;
-  platform::FakeScreen screen;
-  platform::MemoryClipboard clipboard;
-  listwin::RecordingKeySender keys;
-  listwin::testing::FakeHost host;
-  listwin::ListContext lists;
-  listwin::ErrorReporter errors;
-  platform::FakeProcessRunner processes;
-  testing::RecordingSession session;
-  testing::RecordingSchedules schedules;
-  testing::RecordingFormats formats;
-  OutputServices output;
-  testing::ScriptedPrompts prompts;
   mdif window;
   MainWindow logic;
 };
