@@ -147,7 +147,7 @@ void AppSession::ShowClientPortalLog(const std::string&, const std::string&, int
 // ---- AppClientHost ----
 
 clientstore::PickerAnswer AppClientHost::ShowClientPicker(const clientstore::PickerRequest& request) {
-  const shell::ProgramState& p = app_.program;
+  const core::ProgramState& p = app_.program;
   clientstore::PickerInputs inputs{p.settings.ClientDataPath, app_.client.ModuleChoice, p.settings.ProgramVersion,
                                    p.MasterUpdatesOffered};
   QWidget* parent = app_.mainForm.isVisible() ? static_cast<QWidget*>(&app_.mainForm)

@@ -30,7 +30,7 @@
 #include "shell/MainServices.h"
 #include "shell/MainWindow.h"
 #include "shell/PracticeDatabase.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 #include "shell/Startup.h"
 #include "shell/forms/Frm1.h"
 #include "shell/forms/frmpass.h"
@@ -201,7 +201,7 @@ class App {
   shell::SqlitePracticeDatabase practiceDb;
 
   // Program-wide state.
-  shell::ProgramState program;
+  core::ProgramState program;
   clientstore::ClientState client;
   schedules::ScheduleState schedule;
   formatting::FormattingState formatting;

@@ -72,7 +72,7 @@ struct Bench {
     ctx.ScreenKey = "open";
     DispatchScreen(ctx);
   }
-  shell::ProgramState program;
+  core::ProgramState program;
   ScriptedDialogs dialogs;
   platform::FakeScreen screen;
   platform::MemoryClipboard clipboard;

@@ -29,8 +29,8 @@ class NoDialogs : public clientstore::ClientDialogs {
   void Beep() override {}
 };
 
-shell::ProgramState Program(int entries) {
-  shell::ProgramState p;
+core::ProgramState Program(int entries) {
+  core::ProgramState p;
   p.settings.AccountRanges = kRanges;
   p.EntryCapacity = entries;
   p.TBColumns = 4;
@@ -70,7 +70,7 @@ void BM_OpenAndRecompute(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   const std::string path = (std::filesystem::temp_directory_path() / ("tavora-bench-" + std::to_string(entries))).string();
   core::WriteFileAtomically(path, YearBytes(entries));
-  const shell::ProgramState program = Program(entries);
+  const core::ProgramState program = Program(entries);
   clientstore::ClientState client;
   schedules::ScheduleState schedule;
   schedules::NoFigureViews views;
@@ -88,7 +88,7 @@ BENCHMARK(BM_OpenAndRecompute)->Arg(4000)->Arg(12000)->Arg(32000)->Complexity(be
 
 void BM_Recompute(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
-  const shell::ProgramState program = Program(entries);
+  const core::ProgramState program = Program(entries);
   clientstore::ClientState client;
   clientstore::ResetClientState(client, program);
   client.Tables = clientstore::ParseMainYearFile(YearBytes(entries), "bench", clientstore::CapacitiesOf(program),

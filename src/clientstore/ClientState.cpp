@@ -4,7 +4,7 @@
 
 namespace clientstore {
 
-MainYearCapacities CapacitiesOf(const shell::ProgramState& program) {
+MainYearCapacities CapacitiesOf(const core::ProgramState& program) {
   MainYearCapacities caps;
   caps.CalcLineCapacity = program.CalcLineCapacity;
   caps.MaxFormats = program.MaxFormats;
@@ -23,7 +23,7 @@ FormatRecord FormatWorkRecord() {
   return f;
 }
 
-void ResetClientState(ClientState& s, const shell::ProgramState& program) {
+void ResetClientState(ClientState& s, const core::ProgramState& program) {
   const int highest = program.settings.HighestAccountCode();
   s.ChangeMark = " ";
   s.TbRebuild = 1;
@@ -75,7 +75,7 @@ void SetOpenYear(ClientState& s, const ClientControl& control, int moduleChoice)
   s.YearCode = moduleChoice > 1 ? std::string() : code;
 }
 
-void DefaultTrialBalanceOptions(shell::SessionValues& session) {
+void DefaultTrialBalanceOptions(core::SessionValues& session) {
   if (session.TbIncludeNonAccounting == 0) session.TbIncludeNonAccounting = 2;
   if (session.TbIncludeCfLock == 0) session.TbIncludeCfLock = 2;
 }

@@ -13,7 +13,7 @@
 #include "clientstore/DatabaseFile.h"
 #include "clientstore/MainYearFile.h"
 #include "core/Types.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 namespace clientstore {
 
@@ -64,13 +64,13 @@ struct ClientState {
 };
 
 // The capacities of the main-file tables, from the program state.
-MainYearCapacities CapacitiesOf(const shell::ProgramState& program);
+MainYearCapacities CapacitiesOf(const core::ProgramState& program);
 
 // Resets the per-client state at the start of every opening: no change mark, every
 // table sized afresh and empty to the program's capacities, the format work record
 // set to its start values, no format open. The lock is left alone (the picker
 // releases it).
-void ResetClientState(ClientState& state, const shell::ProgramState& program);
+void ResetClientState(ClientState& state, const core::ProgramState& program);
 
 // The start values of the format work record (Formats element 0).
 FormatRecord FormatWorkRecord();
@@ -84,6 +84,6 @@ void ResetForPicker(ClientState& state);
 void SetOpenYear(ClientState& state, const ClientControl& control, int moduleChoice);
 
 // Trial-balance options kept in the session file: a value 0 becomes 2 (off).
-void DefaultTrialBalanceOptions(shell::SessionValues& session);
+void DefaultTrialBalanceOptions(core::SessionValues& session);
 
 }  // namespace clientstore

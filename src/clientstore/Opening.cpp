@@ -53,7 +53,7 @@ bool OpenForReading(const std::string& path, ClientHost& host, ClientDialogs& di
 
 enum class PickerStep { Chosen, Again, Restart, Ended };
 
-PickerRequest PickerFor(const ClientState& c, const shell::ProgramState& program) {
+PickerRequest PickerFor(const ClientState& c, const core::ProgramState& program) {
   PickerRequest r;
   r.HelpId = kPickerHelp;
   r.ClientRef = c.ClientRef;
@@ -71,7 +71,7 @@ PickerRequest PickerFor(const ClientState& c, const shell::ProgramState& program
 
 // The picker loop's one pass: the previous client is given up, then the user
 // chooses.
-PickerStep Pick(ClientState& c, const shell::ProgramState& program, ClientHost& host, ClientDialogs& dialogs) {
+PickerStep Pick(ClientState& c, const core::ProgramState& program, ClientHost& host, ClientDialogs& dialogs) {
   ResetForPicker(c);
   ResetClientState(c, program);
   PickerAnswer answer = host.ShowClientPicker(PickerFor(c, program));
@@ -103,7 +103,7 @@ PickerStep Pick(ClientState& c, const shell::ProgramState& program, ClientHost& 
 enum class Attempt { Opened, Refused };
 
 // Steps from the lock to the main window for c.ClientRef.
-Attempt OpenChosen(ClientState& c, const shell::ProgramState& program, ClientHost& host,
+Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost& host,
                    TrialBalanceService& trialBalance, ClientDialogs& dialogs) {
   const std::string& dataPath = program.settings.ClientDataPath;
   auto pathOf = [&](std::string_view name) { return core::ClientFilePath(dataPath, c.ClientRef, name); };
@@ -203,7 +203,7 @@ Attempt OpenChosen(ClientState& c, const shell::ProgramState& program, ClientHos
 
 }  // namespace
 
-void OpenClient(ClientState& c, const shell::ProgramState& program, ClientHost& host,
+void OpenClient(ClientState& c, const core::ProgramState& program, ClientHost& host,
                 TrialBalanceService& trialBalance, ClientDialogs& dialogs) {
   for (;;) {
     ResetClientState(c, program);
@@ -231,7 +231,7 @@ void OpenClient(ClientState& c, const shell::ProgramState& program, ClientHost& 
   }
 }
 
-void LoadTrialBalances(ClientState& c, const shell::ProgramState& program, ClientDialogs& dialogs) {
+void LoadTrialBalances(ClientState& c, const core::ProgramState& program, ClientDialogs& dialogs) {
   const int columns = std::min(c.TBColumns, c.TbFigures.LastColumn());
   for (int n = 1; n <= columns && static_cast<size_t>(n) < c.TBYearOrder.size(); ++n) c.TBYearOrder[n] = n;
   c.TBSummaryName = TBSummaryNameOf(c.YearPrefix);
@@ -267,7 +267,7 @@ void LoadTrialBalances(ClientState& c, const shell::ProgramState& program, Clien
   }
 }
 
-void SaveClientData(ClientState& c, const shell::ProgramState& program, ClientHost& host, ClientDialogs& dialogs) {
+void SaveClientData(ClientState& c, const core::ProgramState& program, ClientHost& host, ClientDialogs& dialogs) {
   if (host.CheckControlTotals() == 1) return;
   if (c.CurrentPeriod > 0) {
     dialogs.Beep();
@@ -300,13 +300,13 @@ void SaveClientData(ClientState& c, const shell::ProgramState& program, ClientHo
 
 void ReleaseClientLock(ClientState& c) { c.Lock.Release(); }
 
-void DeleteClientTempFiles(const ClientState& c, const shell::ProgramState& program) {
+void DeleteClientTempFiles(const ClientState& c, const core::ProgramState& program) {
   if (c.ClientRef.empty()) return;
   for (const char* name : {"nlf.tmp", "nls.tmp"})
     core::DeleteIfExists(core::ClientFilePath(program.settings.ClientDataPath, c.ClientRef, name));
 }
 
-bool QuitClient(ClientState& c, const shell::ProgramState& program, int choice, ClientHost& host,
+bool QuitClient(ClientState& c, const core::ProgramState& program, int choice, ClientHost& host,
                 TrialBalanceService& trialBalance, ClientDialogs& dialogs) {
   switch (choice) {
     case kFileAndQuit:
@@ -330,7 +330,7 @@ bool QuitClient(ClientState& c, const shell::ProgramState& program, int choice, 
   return true;
 }
 
-bool CloseClient(ClientState& c, const shell::ProgramState& program, ClientHost& host) {
+bool CloseClient(ClientState& c, const core::ProgramState& program, ClientHost& host) {
   if (c.ChangeMark == "*") {
     host.OpenQuitMenu();
     return false;

@@ -17,7 +17,7 @@
 #include "clientstore/ClientState.h"
 #include "clientstore/Dialogs.h"
 #include "core/Error.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 namespace clientstore {
 
@@ -91,20 +91,20 @@ class TrialBalanceService {
 // 5 open ClientRef chosen in the client list) for client.ModuleChoice (1 Accounts,
 // above 1 Editor). Ends with the main window (or the Editor's list) shown, or with
 // the start window when the picker is cancelled, or with the client list.
-void OpenClient(ClientState& client, const shell::ProgramState& program, ClientHost& host,
+void OpenClient(ClientState& client, const core::ProgramState& program, ClientHost& host,
                 TrialBalanceService& trialBalance, ClientDialogs& dialogs);
 
 // Fills the comparative columns 2 .. TBColumns from the summary files of the earlier
 // held years (yymm + "TBAS"), and before the first held year from its comparative
 // summaries (yymm of the first year + "TB" + "C", "P", "4", "5" + "S"). A missing
 // file leaves its column at 0 without a message.
-void LoadTrialBalances(ClientState& client, const shell::ProgramState& program, ClientDialogs& dialogs);
+void LoadTrialBalances(ClientState& client, const core::ProgramState& program, ClientDialogs& dialogs);
 
 // Writes the open year: the main year file, the year's trial-balance summary and,
 // when it changed, the Database. The change mark is cleared only when every file was
 // written; after an error (reported with line 499) it stays, so File and Quit does
 // not quit. Refused while a period is selected or the open schedule is out of balance.
-void SaveClientData(ClientState& client, const shell::ProgramState& program, ClientHost& host,
+void SaveClientData(ClientState& client, const core::ProgramState& program, ClientHost& host,
                     ClientDialogs& dialogs);
 
 // Gives the client up for other instances: deletes the lock file when this instance
@@ -112,7 +112,7 @@ void SaveClientData(ClientState& client, const shell::ProgramState& program, Cli
 void ReleaseClientLock(ClientState& client);
 
 // Deletes the client's work files "nlf.tmp" and "nls.tmp".
-void DeleteClientTempFiles(const ClientState& client, const shell::ProgramState& program);
+void DeleteClientTempFiles(const ClientState& client, const core::ProgramState& program);
 
 // The choices of File > Quit.
 enum QuitChoice { kDoNotQuit = 1, kFileAndQuit = 2, kLoseChangesAndQuit = 3, kQuit = 4 };
@@ -121,13 +121,13 @@ enum QuitChoice { kDoNotQuit = 1, kFileAndQuit = 2, kLoseChangesAndQuit = 3, kQu
 // changes for Lose changes and Quit, then closes the windows of the client, deletes
 // its work files and asks for another client (the picker releases the lock). Returns
 // false when the client stays open.
-bool QuitClient(ClientState& client, const shell::ProgramState& program, int choice, ClientHost& host,
+bool QuitClient(ClientState& client, const core::ProgramState& program, int choice, ClientHost& host,
                 TrialBalanceService& trialBalance, ClientDialogs& dialogs);
 
 // Closing the main window: refused while there are unsaved changes (File > Quit
 // opens instead); otherwise saves a changed layout, writes the session file, ends a
 // management session, writes the client settings file, deletes the work files and
 // releases the lock last. Returns false when refused.
-bool CloseClient(ClientState& client, const shell::ProgramState& program, ClientHost& host);
+bool CloseClient(ClientState& client, const core::ProgramState& program, ClientHost& host);
 
 }  // namespace clientstore

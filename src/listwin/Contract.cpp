@@ -107,7 +107,7 @@ int ListWindowHooks::MeasureDatabaseRow(ListContext& ctx) { return MeasureRowCel
 
 void ListWindowHooks::ScrollWindow(ListContext& ctx) { listwin::ScrollWindow(ctx); }
 
-ListContext::ListContext(shell::ProgramState& state, ListServices svc) : program(state), services(svc) {
+ListContext::ListContext(core::ProgramState& state, ListServices svc) : program(state), services(svc) {
   rowShared.DefaultRowHeight = [this] {
     const auto& sets = program.fonts.FontSets;
     return sets.size() > 1 ? static_cast<int>(sets[1].LineHeight) : 0;

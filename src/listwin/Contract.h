@@ -24,7 +24,7 @@
 #include "listwin/RowStore.h"
 #include "listwin/Window.h"
 #include "platform/Ui.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 namespace listwin {
 
@@ -207,11 +207,11 @@ struct ListServices {
 // The list-window state of the program: one copy, seen by every screen and every part
 // of the framework.
 struct ListContext {
-  ListContext(shell::ProgramState& state, ListServices services);
+  ListContext(core::ProgramState& state, ListServices services);
   ListContext(const ListContext&) = delete;
   ListContext& operator=(const ListContext&) = delete;
 
-  shell::ProgramState& program;
+  core::ProgramState& program;
   ListServices services;
   ListWindowHooks defaultHooks;
   ListWindowHooks* hooks = &defaultHooks;

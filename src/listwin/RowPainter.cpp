@@ -166,7 +166,7 @@ void DrawCell(RowPaint& p, int c, const std::string& text) {
 
 }  // namespace
 
-platform::FontSpec FontSpecOf(const shell::FontSetEntry& entry) {
+platform::FontSpec FontSpecOf(const core::FontSetEntry& entry) {
   platform::FontSpec f;
   f.name = entry.FontName;
   f.size = entry.FontSize > 0 ? entry.FontSize : 9;

@@ -13,7 +13,7 @@
 namespace listwin {
 
 // The font of a font set entry as a surface takes it.
-platform::FontSpec FontSpecOf(const shell::FontSetEntry& entry);
+platform::FontSpec FontSpecOf(const core::FontSetEntry& entry);
 // Gives picture DrawPicIndex of the current window the font and colour of font set
 // ActiveFontSet (`ApplyCellFont`).
 void ApplyCellFont(ListContext& ctx);

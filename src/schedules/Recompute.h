@@ -36,14 +36,14 @@ void RecomputeTrialBalance(clientstore::ClientState& client, const std::array<in
 // The recompute as the client store reaches it when it opens a client.
 class TrialBalanceRecompute : public clientstore::TrialBalanceService {
  public:
-  TrialBalanceRecompute(const shell::Settings& settings, ScheduleState& schedule, FigureViews& views,
+  TrialBalanceRecompute(const core::Settings& settings, ScheduleState& schedule, FigureViews& views,
                         clientstore::ClientDialogs& dialogs)
       : settings_(settings), schedule_(schedule), views_(views), dialogs_(dialogs) {}
   void RecomputeTrialBalance(clientstore::ClientState& client) override;
   void RecalcCurrentCalculations(clientstore::ClientState& client) override;
 
  private:
-  const shell::Settings& settings_;
+  const core::Settings& settings_;
   ScheduleState& schedule_;
   FigureViews& views_;
   clientstore::ClientDialogs& dialogs_;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Files.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 namespace clientstore::testing {
 
@@ -41,8 +41,8 @@ inline std::string FixtureBytes(const std::string& ref, const std::string& name)
 
 // The program state the fixtures are made for: 3-digit codes up to 999 (section 2
 // ends at 400), or 4-digit codes up to 1999.
-inline shell::ProgramState FixtureProgram(int codeWidth = 3) {
-  shell::ProgramState p;
+inline core::ProgramState FixtureProgram(int codeWidth = 3) {
+  core::ProgramState p;
   p.settings.CodeWidth = codeWidth;
   p.settings.ProgramVersion = codeWidth == 3 ? "QA" : "QB";
   p.settings.AccountRanges = {0, 300, 400, 800, static_cast<int16_t>(codeWidth == 3 ? 999 : 1999),

@@ -11,7 +11,7 @@ using testing::FixtureFile;
 using testing::FixtureProgram;
 
 TEST(ClientState, ResetSizesEveryTableToTheCapacities) {
-  shell::ProgramState program = FixtureProgram();
+  core::ProgramState program = FixtureProgram();
   ClientState s;
   ResetClientState(s, program);
   EXPECT_EQ(s.CodeList.size(), 1000u);
@@ -35,7 +35,7 @@ TEST(ClientState, ResetSizesEveryTableToTheCapacities) {
 }
 
 TEST(ClientState, NothingOfTheFirstClientRemainsAfterOpeningASecond) {
-  shell::ProgramState program = FixtureProgram();
+  core::ProgramState program = FixtureProgram();
   ClientState s;
   ResetClientState(s, program);
   s.Tables = ParseMainYearFile(FixtureBytes("DEMO3", "310325"), "310325", CapacitiesOf(program), "DEMO3");
@@ -60,7 +60,7 @@ TEST(ClientState, NothingOfTheFirstClientRemainsAfterOpeningASecond) {
 
 TEST(ClientState, TrialBalanceColumnsFollowSpecialCodeEight) {
   for (auto [columns, expected] : {std::pair{5, 5}, std::pair{12, 12}}) {
-    shell::ProgramState program = FixtureProgram();
+    core::ProgramState program = FixtureProgram();
     program.TBColumns = columns;  // the shell turns a setting of 2 into 12
     ClientState s;
     ResetClientState(s, program);
@@ -93,7 +93,7 @@ TEST(ClientState, TheOpenYearNamesItsFiles) {
 }
 
 TEST(ClientState, TrialBalanceOptionsStoredAsZeroBecomeOff) {
-  shell::SessionValues session;
+  core::SessionValues session;
   session.TbIncludeNonAccounting = 0;
   session.TbIncludeCfLock = 1;
   DefaultTrialBalanceOptions(session);

@@ -107,7 +107,7 @@ TEST(DataScheduleListWindow, ShowsTheDemoClientsSchedules) {
   testsupport::MdiMainWindow window(900, 700);
   QMdiArea* area = window.area;
 
-  shell::ProgramState program = testsupport::ProgramWithDataFont();
+  core::ProgramState program = testsupport::ProgramWithDataFont();
   program.ScheduleTypeNames = schedules::StandardScheduleTypeNames("QA");
   listwin::ScriptedDialogs dialogs;
   platform::FakeScreen screen;

@@ -14,7 +14,7 @@
 #include "listwin/ListWindow.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Ui.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 namespace listwin::testing {
 
@@ -118,7 +118,7 @@ struct ListFixture {
     program.fonts.DataCharWidth = 105;
     program.fonts.AccountsCharWidth = 105;
   }
-  shell::ProgramState program;
+  core::ProgramState program;
   ScriptedDialogs dialogs;
   platform::FakeScreen screen;
   platform::MemoryClipboard clipboard;

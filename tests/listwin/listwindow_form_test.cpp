@@ -32,7 +32,7 @@ TEST(ListWindowForm, OpensARealWindowWithRowsAndSavesAPicture) {
   testsupport::MdiMainWindow window(900, 640);
   QMdiArea* area = window.area;
 
-  shell::ProgramState program = testsupport::ProgramWithDataFont();
+  core::ProgramState program = testsupport::ProgramWithDataFont();
   ScriptedDialogs dialogs;
   platform::FakeScreen screen;
   platform::MemoryClipboard clipboard;
@@ -90,7 +90,7 @@ TEST(ListWindowForm, OpensARealWindowWithRowsAndSavesAPicture) {
 TEST(ListWindowForm, AWindowClosedAndOpenedAgainIsShownAgain) {
   testsupport::MdiMainWindow window(900, 640);
   QMdiArea* area = window.area;
-  shell::ProgramState program;
+  core::ProgramState program;
   program.fonts.FontSets.resize(2);
   program.fonts.FontSets[1].LineHeight = 240;
   ScriptedDialogs dialogs;

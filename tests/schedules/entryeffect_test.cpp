@@ -13,8 +13,8 @@ using clientstore::EntryRecord;
 
 constexpr int kLastControlled = 400;  // AccountRanges element 2 of the fixture settings
 
-shell::ProgramState Program() {
-  shell::ProgramState p;
+core::ProgramState Program() {
+  core::ProgramState p;
   p.settings.AccountRanges = {0, 300, 400, 800, 999, 999, 0, 0, 1};
   p.EntryCapacity = 600;
   p.TBColumns = 3;
@@ -24,7 +24,7 @@ shell::ProgramState Program() {
 // The fixture year of DEMO3: Sales 1 (VAT control 200, total control 110), a posted
 // journal and an empty bank payments schedule.
 void OpenFixtureYear(ClientState& c) {
-  shell::ProgramState p = Program();
+  core::ProgramState p = Program();
   clientstore::ResetClientState(c, p);
   c.Tables = clientstore::ParseMainYearFile(
       core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/clients/DEMO3/310325"), "310325",

@@ -52,8 +52,8 @@ class DataPath {
   std::string root_;
 };
 
-shell::ProgramState Program(const DataPath& data) {
-  shell::ProgramState p;
+core::ProgramState Program(const DataPath& data) {
+  core::ProgramState p;
   p.settings.ClientDataPath = data.Root();
   p.settings.CodeWidth = 3;
   p.settings.ProgramVersion = "QA";
@@ -131,7 +131,7 @@ struct Session {
   }
   double Tb(int code, int column = 1) const { return client.TbFigures.At(code, column); }
 
-  shell::ProgramState program;
+  core::ProgramState program;
   int module = 1;
   ClientState client;
   ScheduleState schedule;

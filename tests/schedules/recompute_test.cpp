@@ -230,7 +230,7 @@ TEST(RecomputeTrialBalance, RefusesADirectoryThatOverrunsItsTables) {
 // journal 100 +50.25 / 840 -50.25, an empty bank payments schedule and the
 // calculation line 300 = C1*0.2.
 TEST(RecomputeTrialBalance, FixtureYear) {
-  shell::ProgramState p;
+  core::ProgramState p;
   p.settings.AccountRanges = kRanges;
   p.EntryCapacity = 600;
   p.TBColumns = 3;

@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
 
 namespace testsupport {
 
@@ -35,8 +35,8 @@ struct MdiMainWindow {
 
 // Program state whose font set 1, the font of the data list windows, is an installed
 // face, so that drawn lists look as they do in the program.
-inline shell::ProgramState ProgramWithDataFont() {
-  shell::ProgramState program;
+inline core::ProgramState ProgramWithDataFont() {
+  core::ProgramState program;
   program.fonts.FontSets.resize(3);
   program.fonts.FontSets[1].FontName = "DejaVu Sans";
   program.fonts.FontSets[1].FontSize = 9;
