@@ -24,6 +24,22 @@ bool IsDigitOrPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
 bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '>' || c == '<' || c == '='; }
 
+// Whether the character at p has a meaning in a figure formula. A rounding item "R"
+// counts only where an operand may start; whether its unit is good is told later.
+bool InFormulaLanguage(const std::string& formula, size_t p) {
+  const char c = formula[p];
+  if (IsOperator(c)) return true;
+  switch (c) {
+    case 'C': case 'c': case 'e': case 'D': case 'd':
+    case 'T': case 'S': case 'U': case 'A': case 'a': case 'L':
+      return true;
+    case 'R':
+      return p == 0 || IsOperator(formula[p - 1]);
+    default:
+      return false;
+  }
+}
+
 bool IsListing(const std::string& q) {
   return q == "C" || q == "CA" || q == "CN" || q == "X" || q == "XA" || q == "XCA";
 }
@@ -147,6 +163,14 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
       f_.rangeFirst = WholeCode(v);
       tokenStart = p + 1;
       continue;
+    }
+    if (!atEnd && !InFormulaLanguage(formula, p)) {
+      // Outside the language: this evaluation ends with the operands already applied;
+      // the number pending before the character is dropped.
+      ErrLine = kErrUnknownCharacter;
+      PromptText = formula;
+      ColumnFigures[c] = f_.accumulator;
+      return;
     }
     if (!number.empty()) {
       EndNumber(number, atEnd, storeBack);

@@ -42,9 +42,10 @@ ScheduleListRows BuildScheduleListRows(const clientstore::MainYearTables& t, int
   return out;
 }
 
-std::string LedgerPeriodText(int16_t& number) {
-  if (number < 1 || number > 9912) number = 1;
-  const int n = number;
+std::string LedgerPeriodText(int16_t number) {
+  // Showing a cell never changes the data: a Number that is no yymm shows as 1 does,
+  // and the directory keeps it as it stands.
+  const int n = number < 1 || number > 9912 ? 1 : number;
   const int yy = static_cast<int>(std::nearbyint(n / 100.0));
   std::string year = "0" + std::to_string(yy);
   year = year.substr(year.size() - 2);
@@ -53,7 +54,7 @@ std::string LedgerPeriodText(int16_t& number) {
   return letters + year;
 }
 
-ScheduleListCell ScheduleListCellText(clientstore::MainYearTables& t, const ScheduleListRows& rows, int row,
+ScheduleListCell ScheduleListCellText(const clientstore::MainYearTables& t, const ScheduleListRows& rows, int row,
                                       int column, const std::array<std::string, 16>& names) {
   ScheduleListCell cell;
   if (row < 1 || row > rows.RowCount) return cell;
@@ -69,7 +70,7 @@ ScheduleListCell ScheduleListCellText(clientstore::MainYearTables& t, const Sche
     return cell;
   }
   if (v < 1 || v > t.ScheduleCount) return cell;
-  clientstore::ScheduleRecord& s = t.Schedules[v];
+  const clientstore::ScheduleRecord& s = t.Schedules[v];
   switch (column) {
     case 1: cell.Text = "   " + s.Name; break;
     case 2: cell.Text = IsLedgerType(s.TypeLetter) ? LedgerPeriodText(s.Number) : NumberOrBlank(s.Number); break;

@@ -38,13 +38,13 @@ struct ScheduleListCell {
   bool Bold = false;  // the type names of the heading rows
 };
 
-// The text of cell (row, column). A ledger schedule whose Number is not a yymm from 1
-// to 9912 is set to 1 in the directory as its period text is made.
-ScheduleListCell ScheduleListCellText(clientstore::MainYearTables& tables, const ScheduleListRows& rows, int row,
+// The text of cell (row, column). Reading a cell's text changes nothing.
+ScheduleListCell ScheduleListCellText(const clientstore::MainYearTables& tables, const ScheduleListRows& rows, int row,
                                       int column, const std::array<std::string, 16>& scheduleTypeNames);
 
 // The period text of a Sales or Purchase Ledger schedule from its Number (yymm):
-// 2403 gives MAR24, 901 JAN09, 1 JAN00. A Number below 1 or above 9912 becomes 1.
-std::string LedgerPeriodText(int16_t& number);
+// 2403 gives MAR24, 901 JAN09, 1 JAN00. A Number below 1 or above 9912 is shown as 1
+// (JAN00).
+std::string LedgerPeriodText(int16_t number);
 
 }  // namespace schedules

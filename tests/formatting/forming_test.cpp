@@ -333,7 +333,7 @@ TEST_F(Forming, EveryErrorCodeFromASmallBadLayout) {
   EXPECT_TRUE(h.state.LineTable[253].Text.empty());
   // An unknown character does not stop the run.
   h.state.SectionLimit[2] = 1500;
-  h.Layout({Line({{4, "+C100 +5"}})});
+  h.Layout({Line({{4, "+C100+5 "}})});  // the 5 pending at the blank is dropped
   FormingEngine soft = h.Form(4);
   EXPECT_EQ(soft.EngineMode, kEngineForming);
   EXPECT_EQ(soft.ErrLine, kErrUnknownCharacter);

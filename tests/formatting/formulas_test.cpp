@@ -82,10 +82,18 @@ TEST_F(Formulas, ErrorsStopWithTheirCodeAndLeaveTheFormulaWithoutSuffixes) {
   }
 }
 
-TEST_F(Formulas, UnknownCharacterEndsTheEvaluationWithTheValueSoFar) {
-  FormingEngine e = h.Test("+C100 +5");
-  EXPECT_EQ(e.ErrLine, kErrUnknownCharacter);
-  EXPECT_DOUBLE_EQ(e.Amount, 1500.46);
+// The operands applied before the stray character stay; the number pending at it is
+// dropped (code 100 holds 1500.46).
+TEST_F(Formulas, UnknownCharacterEndsTheEvaluationWithTheOperandsApplied) {
+  const struct {
+    const char* formula;
+    double amount;
+  } cases[] = {{"+C100 +5", 0}, {"+5+C100 ", 5}, {"+C100+3x", 1500.46}, {"+C100+3 +2", 1500.46}, {"+C100 ", 0}};
+  for (const auto& c : cases) {
+    FormingEngine e = h.Test(c.formula);
+    EXPECT_EQ(e.ErrLine, kErrUnknownCharacter) << c.formula;
+    EXPECT_DOUBLE_EQ(e.Amount, c.amount) << c.formula;
+  }
 }
 
 TEST_F(Formulas, RoundedModeUnitsFactorsAndRoundingItem) {

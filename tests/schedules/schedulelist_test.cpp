@@ -69,21 +69,17 @@ TEST(ScheduleList, CellTexts) {
   // A Sales Ledger schedule shows its month in the No. column.
   t.Schedules[4].TypeLetter = 'B';
   EXPECT_EQ(text(10, 2), "JAN00");
-  EXPECT_EQ(t.Schedules[4].Number, 1);  // stored as 1 from now on
+  EXPECT_EQ(t.Schedules[4].Number, 0);  // showing the cell leaves the record alone
 }
 
 TEST(ScheduleList, LedgerPeriodTexts) {
+  // A Number that is no yymm shows as 1 does.
   const struct {
     int16_t number;
     const char* text;
-    int16_t stored;
-  } cases[] = {{2403, "MAR24", 2403}, {901, "JAN09", 901}, {1, "JAN00", 1}, {2512, "DEC25", 2512},
-               {0, "JAN00", 1},       {-4, "JAN00", 1},    {9913, "JAN00", 1}, {9912, "DEC99", 9912}};
-  for (auto c : cases) {
-    int16_t number = c.number;
-    EXPECT_EQ(LedgerPeriodText(number), c.text) << c.number;
-    EXPECT_EQ(number, c.stored) << c.number;
-  }
+  } cases[] = {{2403, "MAR24"}, {901, "JAN09"}, {1, "JAN00"},    {2512, "DEC25"},
+               {0, "JAN00"},    {-4, "JAN00"},  {9913, "JAN00"}, {9912, "DEC99"}};
+  for (auto c : cases) EXPECT_EQ(LedgerPeriodText(c.number), c.text) << c.number;
 }
 
 }  // namespace
