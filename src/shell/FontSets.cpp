@@ -1,5 +1,6 @@
 #include "shell/FontSets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Error.h"
@@ -127,9 +128,10 @@ void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPix
   std::vector<FontSetEntry> entries;
   bool found = core::ProbeFile(path).found;
   if (found) {
-    entries = ReadFontSetFile(core::ReadWholeFile(path), path);
-    // A set without a single entry has nothing to copy the others from: it counts
-    // as missing.
+    std::string bytes = core::ReadWholeFile(path);
+    // An empty file (a write cut short, say) and a set without a single entry have
+    // nothing to copy the others from: both count as missing and are made anew.
+    if (!bytes.empty()) entries = ReadFontSetFile(bytes, path);
     found = !entries.empty();
   }
   if (found) {
@@ -148,10 +150,9 @@ void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPix
     fonts.FontSetChanged = 1;
     SaveFontSets(state);
   }
-  if (fonts.FontSets.size() > 2) {
-    fonts.DataCharWidth = CharWidthTwips(fonts.FontSets[1].WidthCode, twipsPerPixelX);
+  if (fonts.FontSets.size() > 1) fonts.DataCharWidth = CharWidthTwips(fonts.FontSets[1].WidthCode, twipsPerPixelX);
+  if (fonts.FontSets.size() > 2)
     fonts.AccountsCharWidth = CharWidthTwips(fonts.FontSets[2].WidthCode, twipsPerPixelX);
-  }
 }
 
 void SaveFontSets(ProgramState& state) {
@@ -188,7 +189,11 @@ void BlankFontSet(FontState& fonts) {
 
 int16_t CharWidthTwips(uint8_t widthCode, int twipsPerPixel) {
   if (twipsPerPixel <= 0) twipsPerPixel = 15;
-  return static_cast<int16_t>(std::nearbyint(double(widthCode) / twipsPerPixel) * twipsPerPixel);
+  twipsPerPixel = std::min(twipsPerPixel, 1440);
+  // Column widths and page sizes are divided by this width: a width code that rounds
+  // to no pixel at all (0 in a damaged file) still gives one pixel.
+  double pixels = std::max(1.0, std::nearbyint(double(widthCode) / twipsPerPixel));
+  return static_cast<int16_t>(pixels * twipsPerPixel);
 }
 
 }  // namespace shell

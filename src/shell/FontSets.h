@@ -25,7 +25,8 @@ std::string FontSetFileName(int set);
 void LoadFontSetNames(ProgramState& state);
 
 // Reads the font-set file named by special code 1 (made from the defaults, with the
-// message "New File will be made", when missing) and derives the two character widths.
+// message "New File will be made", when missing, empty or without a record) and
+// derives the two character widths.
 void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPixelX, int helpId);
 
 // Writes the names file when its flag is set, and the file of the set in use when its
@@ -42,7 +43,7 @@ std::string FontSetFileBytes(const FontState& fonts);
 std::vector<FontSetEntry> ReadFontSetFile(const std::string& bytes, const std::string& name);
 
 // Character column width in twips: the width code in twips rounded to whole pixels,
-// a half going to the even neighbour.
+// a half going to the even neighbour; never less than one pixel, so never 0.
 int16_t CharWidthTwips(uint8_t widthCode, int twipsPerPixel);
 
 }  // namespace shell

@@ -1,5 +1,8 @@
 #include "shell/Launcher.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/Error.h"
 #include "core/Paths.h"
 
@@ -28,13 +31,32 @@ void OpenAccounts(LaunchServices& s) {
   s.host.OpenClient();
 }
 
+// A sibling is installed when its program file is there and may be run.
+bool IsInstalled(const std::string& program) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::file_status status = fs::status(program, error);
+  if (error || !fs::is_regular_file(status)) return false;
+  constexpr fs::perms kAnyExec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  return (status.permissions() & kAnyExec) != fs::perms::none;
+}
+
 // Starts the sibling and types its keys. The start window goes only once the sibling is
-// running: a program that cannot be started leaves the start list as it was.
-LaunchResult StartSibling(LaunchServices& s, const std::string& code, const std::string& keys) {
-  std::string program = SiblingProgramFile(s.state.ProgramFolder, code);
-  if (!core::FileExists(program)) return LaunchResult::Stay;
+// running: a program that is not installed or cannot be started is told, and the start
+// list stays as it was.
+LaunchResult StartSibling(LaunchServices& s, const StartEntry& entry, const std::string& keys) {
+  std::string program = SiblingProgramFile(s.state.ProgramFolder, entry.code);
+  std::string name = SiblingProgramName(entry.code);
+  if (!IsInstalled(program)) {
+    s.dialogs.ShowMessage(name + " is not installed.", platform::kButtonsOk, entry.text, 0);
+    return LaunchResult::Stay;
+  }
   platform::StartResult started = s.processes.Start(program, {});
-  if (!started.started) return LaunchResult::Stay;
+  if (!started.started) {
+    s.dialogs.ShowMessage(name + " could not be started: " + started.errorText, platform::kButtonsOk, entry.text,
+                          0);
+    return LaunchResult::Stay;
+  }
   s.host.UnloadStartWindow();
   if (!keys.empty()) listwin::SendKeystrokes(s.siblingKeys, keys, true);
   return LaunchResult::EndProgram;
@@ -42,8 +64,10 @@ LaunchResult StartSibling(LaunchServices& s, const std::string& code, const std:
 
 }  // namespace
 
+std::string SiblingProgramName(const std::string& code) { return code == "N3TR" ? std::string("Morvane") : code; }
+
 std::string SiblingProgramFile(const std::string& programFolder, const std::string& code) {
-  return core::JoinPath(programFolder, code == "N3TR" ? std::string("Morvane") : code);
+  return core::JoinPath(programFolder, SiblingProgramName(code));
 }
 
 std::string SiblingKeys(int listIndex) { return "{down " + std::to_string(listIndex) + "}{enter}"; }
@@ -59,7 +83,8 @@ LaunchResult StartListKey(LaunchServices& s, const std::vector<StartEntry>& entr
   if (index == static_cast<int>(entries.size()) - 1) return LaunchResult::EndProgram;  // "Quit"
 
   s.state.ModuleChoice = index + 1;
-  const std::string& code = entries[static_cast<size_t>(index)].code;
+  const StartEntry& entry = entries[static_cast<size_t>(index)];
+  const std::string& code = entry.code;
   if (code == "N3O") {
     OpenAccounts(s);
   } else if (code == "N3E") {
@@ -72,9 +97,9 @@ LaunchResult StartListKey(LaunchServices& s, const std::vector<StartEntry>& entr
   } else if (code == "Drisket") {
     // The reference is typed as keys: only a plain reference is.
     const std::string& ref = s.state.session.ClientRef;
-    return StartSibling(s, code, core::IsValidClientRef(ref) ? ref : std::string());
+    return StartSibling(s, entry, core::IsValidClientRef(ref) ? ref : std::string());
   } else {
-    return StartSibling(s, code, SiblingKeys(index));
+    return StartSibling(s, entry, SiblingKeys(index));
   }
   return LaunchResult::Stay;
 }

@@ -2,11 +2,14 @@
 // The start list's keys: Esc ends the program; Enter runs the selected entry. Accounts
 // and the Editor open a client, Configuration and Backup and Restore stay in this
 // program, and every other entry starts a sibling program of the suite from the
-// program folder, types its keys into it and ends this program.
+// program folder, types its keys into it and ends this program. A sibling that is not
+// installed (no program file, or one that may not be run) or that fails to start is
+// told in a message and the start list stays.
 
 #include <string>
 #include <vector>
 
+#include "listwin/Dialogs.h"
 #include "listwin/Keystrokes.h"
 #include "platform/Process.h"
 #include "shell/ProgramState.h"
@@ -39,7 +42,9 @@ class LauncherHost {
   virtual void StartMasterUpdate(int mcType) {}
 };
 
-// The program file of a sibling: its code in the program folder; "N3TR" is `Morvane`.
+// The name of a sibling program: its code; "N3TR" is `Morvane`.
+std::string SiblingProgramName(const std::string& code);
+// The program file of a sibling: its name in the program folder.
 std::string SiblingProgramFile(const std::string& programFolder, const std::string& code);
 
 // The keys typed into a sibling started from list index `listIndex` (0-based): the
@@ -52,6 +57,8 @@ struct LaunchServices {
   platform::ProcessRunner& processes;
   // Types the keys into the sibling just started and brought to the front.
   listwin::KeySender& siblingKeys;
+  // Tells that a sibling is not installed or could not be started.
+  listwin::Dialogs& dialogs;
 };
 
 // Acts on a key pressed in the start list with entry `index` selected.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/Error.h"
+#include "core/Paths.h"
+#include "shell/SettingsFiles.h"
 
 namespace shell {
 namespace {
@@ -132,9 +134,9 @@ void SetPassword(UserLevel& level, std::string_view typed, int iterations) {
 }
 
 bool PasswordMatches(const UserLevel& level, std::string_view typed) {
-  // The typed text is compared exactly as typed: passwords are set in lower case, so
-  // one typed in capitals does not match.
-  std::string password(typed);
+  // The typed text is normalised as a password is when it is set, so capitals or
+  // blanks around it cannot lock out a user whose password was set as "Boss".
+  std::string password = NormalisePassword(typed);
   if (!level.HasPassword()) return password.empty();
   if (password.empty()) return false;
   std::optional<ParsedHash> stored = ParseHash(level.PasswordHash);
@@ -174,8 +176,14 @@ bool UserTableLogin::Run(ProgramState& state) {
   UserTable table;
   if (state.settings.HasStoredUserTable) {
     std::optional<UserTable> stored = ReadStoredUserTable(state.settings.StoredUserTable);
-    // A table that fails the integrity test ends the program without a word.
-    if (!stored) return false;
+    if (!stored) {
+      // The program cannot tell who may do what: it ends, but says why, so that the
+      // installation can be put right.
+      box_.Show("The user table in " + core::JoinPath(state.ProgramFolder, kBaseSettingsFile) +
+                    " is damaged. The program cannot start.",
+                platform::kButtonsOk, "Error");
+      return false;
+    }
     table = *stored;
   }
   if (!table.Levels[5].HasPassword()) {

@@ -57,8 +57,8 @@ std::string NormalisePassword(std::string_view typed);
 // removes it. Throws core::AppError when no random salt can be had.
 void SetPassword(UserLevel& level, std::string_view typed, int iterations = kPasswordIterations);
 
-// Whether the typed text opens the level: a level without a password takes only an
-// empty entry.
+// Whether the typed text opens the level, the text normalised as NormalisePassword
+// does: a level without a password takes only an entry that is empty once trimmed.
 bool PasswordMatches(const UserLevel& level, std::string_view typed);
 
 // The stored line of a table, as an installation or the Passwords screen writes it.
@@ -84,8 +84,8 @@ class PasswordPrompt {
 class Login {
  public:
   virtual ~Login() = default;
-  // Runs the login; false when the program must end (failed integrity test, the
-  // prompt given up, three wrong passwords).
+  // Runs the login; false when the program must end (failed integrity test, told in
+  // the plain system box; the prompt given up; three wrong passwords).
   virtual bool Run(ProgramState& state) = 0;
 };
 

@@ -2,6 +2,8 @@
 #include "shell/SettingsFiles.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 
 #include "core/Encoding.h"
 #include "core/Error.h"
@@ -53,6 +55,27 @@ void ReadControlCodePairs(TextFileReader& r, Settings& s) {
   }
 }
 
+// A 16-bit value spelt by characters of a text line: four characters can spell a
+// number far outside 16 bits ("99E9"), which is a damaged file, not a value.
+int16_t SpeltInt16(const std::string& spelt, const std::string& path, const std::string& what) {
+  double rounded = std::nearbyint(core::Val(spelt));
+  if (!(rounded >= INT16_MIN && rounded <= INT16_MAX))
+    throw core::AppError(core::kErrDamagedFile, "Damaged file " + path + ": " + what + " holds " + spelt +
+                                                    ", expected a number from " + std::to_string(INT16_MIN) +
+                                                    " to " + std::to_string(INT16_MAX));
+  return static_cast<int16_t>(rounded);
+}
+
+// A value of the tagging window's rectangle keeps its kind: a number in the text-file
+// form (a leading blank when not negative), or an empty line for one never set. A
+// line that is neither counts as never set.
+std::string RectValueText(std::string_view value) {
+  TextFileReader line(value);
+  std::optional<double> number = line.ReadableNumber();
+  if (!number || !std::isfinite(*number)) return {};
+  return core::NumberText(*number);
+}
+
 void FixScaleMode(Settings& s) {
   if (s.LeftMargins[1] == 0) s.LeftMargins[1] = 1;
 }
@@ -78,8 +101,8 @@ void ReadBaseSettingsFile(const std::string& path, ProgramState& state) {
   if (stamps.size() >= 9) s.PrintTimeStamp = stamps.substr(8, 1);
   for (int k = 0; k <= 8; ++k) {
     size_t at = 45 + 4 * static_cast<size_t>(k);
-    double v = at < stamps.size() ? core::Val(stamps.substr(at, 4)) : 0;
-    s.AccountRanges[k] = static_cast<int16_t>(v);
+    std::string spelt = at < stamps.size() ? stamps.substr(at, 4) : std::string();
+    s.AccountRanges[k] = SpeltInt16(spelt, path, "account range " + std::to_string(k));
   }
   if (s.AccountRanges[4] < 0)
     throw core::AppError(core::kErrDamagedFile, "Damaged file " + path + ": the highest account code is negative");
@@ -207,7 +230,8 @@ void ReadSessionFile(const std::string& path, SessionValues& v) {
     int16(read.TbIncludeCfLock);
     int16(read.TbIncludeNonAccounting);
     r.ReadLine(read.DefaultCurrencyCode);
-    for (auto& x : read.TagWindowRect) r.ReadLine(x);
+    for (auto& x : read.TagWindowRect)
+      if (auto line = r.Line()) x = RectValueText(*line);
     try {
       r.ReadInt32(read.TagLabelWidth);
     } catch (const core::AppError&) {
@@ -227,7 +251,7 @@ std::string SessionFileBytes(const SessionValues& v) {
                  v.TbIncludeCfLock, v.TbIncludeNonAccounting})
     w.Number(static_cast<long long>(x));
   w.Line(v.DefaultCurrencyCode);
-  for (const auto& x : v.TagWindowRect) w.Line(x);
+  for (const auto& x : v.TagWindowRect) w.Line(RectValueText(x));
   w.Number(static_cast<long long>(v.TagLabelWidth));
   w.Line(v.TickedMasterClients);
   return w.Bytes();

@@ -4,8 +4,9 @@
 // changes something), the session "cfgtmp.TVR" and the client-creator file
 // "ClientCreator.txt". Each reader fills ProgramState value by value; a file that ends
 // early leaves the values it does not reach as they were. A count that cannot be right
-// (beyond the file or the table) throws core::AppError (kErrDamagedFile) naming the
-// file, so a damaged file is reported instead of read into the wrong places.
+// (beyond the file or the table), or a number that does not fit its field, throws
+// core::AppError (kErrDamagedFile) naming the file, so a damaged file is reported
+// instead of read into the wrong places.
 
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ std::string SettingsFileBytes(const Settings& settings);
 // Reads the session file; every error is ignored (a missing or short file leaves the
 // values it does not reach as they were).
 void ReadSessionFile(const std::string& path, SessionValues& session);
+// The session file's bytes. The tagging window's rectangle keeps its kind: each value
+// a number in the text-file form, or an empty line when never set.
 std::string SessionFileBytes(const SessionValues& session);
 void WriteSessionFile(const std::string& path, const SessionValues& session);
 

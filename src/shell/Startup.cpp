@@ -51,12 +51,13 @@ bool FirstLoad(ProgramState& state, StartupServices& services, std::string& file
   LoadFontSetNames(state);
   fileBeingRead = core::JoinPath(state.ProgramFolder, kSettingsFile);
   LoadSettings(state, services.systemBox);
-  fileBeingRead = core::JoinPath(state.ProgramFolder, FontSetFileName(state.settings.SpecialCodes[1]));
+  auto& codes = state.settings.SpecialCodes;
+  // Only sets 1 to 9 are font-set files; any other number would name another file.
+  if (codes[1] < 1 || codes[1] > 9) codes[1] = 1;
+  fileBeingRead = core::JoinPath(state.ProgramFolder, FontSetFileName(codes[1]));
   LoadFontSet(state, services.dialogs, services.screen.TwipsPerPixelX(), 0);
   fileBeingRead.clear();
 
-  auto& codes = state.settings.SpecialCodes;
-  if (codes[1] < 1 || codes[1] > 9) codes[1] = 1;
   SetTaxSoftwareNames(state);
   if (codes[4] > 10) codes[4] = 10;
   if (codes[4] < 1) codes[4] = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ShellTestSupport.h"
 #include "core/Error.h"
 #include "shell/FontSets.h"
@@ -88,6 +90,59 @@ TEST(FontSets, TruncatedSetIsReportedNotReadAsGarbage) {
   rig.folder.Put("CFF.1", SetFile(2, {record, record.substr(0, 9)}));
   LoadFontSetNames(rig.state);
   EXPECT_THROW(LoadFontSet(rig.state, rig.dialogs, 15, 0), core::AppError);
+}
+
+TEST(FontSets, EmptyOrRecordlessSetIsMadeAnewLikeAMissingOne) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // nullopt: no file
+  } cases[] = {
+      {"missing", std::nullopt},
+      {"0 bytes", std::string()},
+      {"count 0", std::string("\0\0", 2)},
+      {"count 0, stale bytes after it", std::string("\0\0", 2) + Record("Arial", 70, 9)},
+  };
+  for (const Case& c : cases) {
+    FontRig rig("remade");
+    rig.folder.Put("CFF.0", " 6\r\nA\r\nB\r\nC\r\nD\r\nE\r\nF\r\n");
+    if (c.bytes) rig.folder.Put("CFF.1", *c.bytes);
+    LoadFontSetNames(rig.state);
+    LoadFontSet(rig.state, rig.dialogs, 15, 0);
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u) << c.what;
+    EXPECT_EQ(rig.dialogs.shown[0].prompt, "New File will be made");
+    EXPECT_EQ(rig.dialogs.shown[0].title, "Font Set 1 not found");
+    EXPECT_EQ(rig.state.fonts.FontSets[3].FontSize, 12) << c.what;
+    EXPECT_EQ(rig.state.fonts.DataCharWidth, 105) << c.what;
+    EXPECT_EQ(rig.state.fonts.AccountsCharWidth, 105) << c.what;
+    // The new file: a count of 6, then the first record's width code 100.
+    std::string written = rig.folder.Read("CFF.1");
+    ASSERT_GT(written.size(), 3u) << c.what;
+    EXPECT_EQ(written.substr(0, 3), std::string("\x06\x00\x64", 3)) << c.what;
+  }
+}
+
+TEST(FontSets, CharacterWidthsAreNeverBelowOnePixel) {
+  struct Case {
+    unsigned char dataCode, accountsCode;
+    int twipsPerPixel;
+    int dataWidth, accountsWidth;
+  } cases[] = {
+      {0, 0, 15, 15, 15},      // a damaged set: no width at all
+      {7, 8, 15, 15, 15},      // under half a pixel, and just over
+      {0, 255, 12, 12, 252},
+      {1, 100, 1, 1, 100},
+      {0, 100, 0, 15, 105},    // no screen metric: 15 twips a pixel
+      {0, 255, 5000, 1440, 1440},
+  };
+  for (const Case& c : cases) {
+    FontRig rig("widths");
+    rig.folder.Put("CFF.0", " 2\r\nA\r\nB\r\n");
+    rig.folder.Put("CFF.1", SetFile(2, {Record("Arial", c.dataCode, 10), Record("Serif", c.accountsCode, 10)}));
+    LoadFontSetNames(rig.state);
+    LoadFontSet(rig.state, rig.dialogs, c.twipsPerPixel, 0);
+    EXPECT_EQ(rig.state.fonts.DataCharWidth, c.dataWidth) << int(c.dataCode) << " at " << c.twipsPerPixel;
+    EXPECT_EQ(rig.state.fonts.AccountsCharWidth, c.accountsWidth) << int(c.accountsCode) << " at " << c.twipsPerPixel;
+  }
 }
 
 TEST(FontSets, FiveNamesBecomeSixOnSave) {

@@ -55,7 +55,7 @@ struct LaunchRig {
   }
   LaunchResult Key(const std::string& mask, int index, int key) {
     entries = BuildStartList(state.settings.ProgramVersion, mask);
-    LaunchServices s{state, host, processes, keys};
+    LaunchServices s{state, host, processes, keys, dialogs};
     return StartListKey(s, entries, index, key);
   }
   testing::ProgramFolder folder;
@@ -63,8 +63,17 @@ struct LaunchRig {
   RecordingHost host;
   platform::FakeProcessRunner processes;
   listwin::RecordingKeySender keys;
+  testing::RecordingDialogs dialogs;
   std::vector<StartEntry> entries;
 };
+
+// A stand-in program file: executable or not.
+void PutProgram(const testing::ProgramFolder& folder, const std::string& name, bool executable) {
+  folder.Put(name, "#!/bin/sh\n");
+  std::filesystem::permissions(folder.File(name), executable ? std::filesystem::perms::owner_all
+                                                             : std::filesystem::perms::owner_read |
+                                                                   std::filesystem::perms::owner_write);
+}
 
 TEST(Launcher, AccountsRunsTheMasterCheckOnlyWhenItShould) {
   LaunchRig rig("launch_accounts");
@@ -107,12 +116,41 @@ TEST(Launcher, AccountsRunsTheMasterCheckOnlyWhenItShould) {
   EXPECT_TRUE(rig.processes.calls.empty());
 }
 
-TEST(Launcher, MissingSiblingDoesNothingAndNoMessage) {
-  LaunchRig rig("launch_missing");
-  EXPECT_EQ(rig.Key(std::string(50, ' '), 1, kKeyEnter), LaunchResult::Stay);
-  EXPECT_TRUE(rig.processes.calls.empty());
-  EXPECT_TRUE(rig.host.log.empty());
-  EXPECT_TRUE(rig.keys.sent.empty());
+TEST(Launcher, SiblingNotInstalledOrNotStartedIsTold) {
+  struct Case {
+    int index;           // in the QA start list
+    const char* file;    // the program file put in the folder, or null
+    bool executable;
+    bool startFails;
+    const char* prompt;  // empty: started
+    const char* title;
+  } cases[] = {
+      {1, nullptr, false, false, "Pellor is not installed.", "Sales ledger"},
+      {4, nullptr, false, false, "Morvane is not installed.", "Time recording"},
+      {3, "Quillon", false, false, "Quillon is not installed.", "Word-processor"},  // not executable
+      {7, "Pellor", true, true, "Pellor could not be started: Exec format error", "Fixed assets register"},
+      {2, "Pellor", true, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    LaunchRig rig("launch_missing");
+    if (c.file) PutProgram(rig.folder, c.file, c.executable);
+    if (c.startFails) rig.processes.result = {false, -1, "Exec format error"};
+    LaunchResult result = rig.Key(std::string(50, ' '), c.index, kKeyEnter);
+    if (*c.prompt == '\0') {
+      EXPECT_EQ(result, LaunchResult::EndProgram) << c.index;
+      EXPECT_TRUE(rig.dialogs.shown.empty());
+      EXPECT_EQ(rig.host.log, std::vector<std::string>{"unload"});
+      continue;
+    }
+    EXPECT_EQ(result, LaunchResult::Stay) << c.prompt;
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u) << c.prompt;
+    EXPECT_EQ(rig.dialogs.shown[0].prompt, c.prompt);
+    EXPECT_EQ(rig.dialogs.shown[0].title, c.title);
+    EXPECT_EQ(rig.dialogs.shown[0].buttons, platform::kButtonsOk);
+    EXPECT_EQ(rig.processes.calls.size(), c.startFails ? 1u : 0u) << c.prompt;
+    EXPECT_TRUE(rig.host.log.empty()) << c.prompt;  // the start window stays
+    EXPECT_TRUE(rig.keys.sent.empty());
+  }
 }
 
 TEST(Launcher, SiblingIsStartedAndTypedItsListIndex) {
@@ -125,7 +163,7 @@ TEST(Launcher, SiblingIsStartedAndTypedItsListIndex) {
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 
   platform::PosixProcessRunner real;
-  LaunchServices services{rig.state, rig.host, real, rig.keys};
+  LaunchServices services{rig.state, rig.host, real, rig.keys, rig.dialogs};
   auto entries = BuildStartList("QA", mask);
   ASSERT_EQ(entries[5].text, "Fixed assets register");
   EXPECT_EQ(StartListKey(services, entries, 5, kKeyEnter), LaunchResult::EndProgram);
@@ -136,8 +174,8 @@ TEST(Launcher, SiblingIsStartedAndTypedItsListIndex) {
   EXPECT_EQ(rig.keys.sent, listwin::ParseKeystrokes("{down 5}{enter}"));
 
   // Time recording starts Morvane; Data Transfer import types the client reference.
-  rig.folder.Put("Morvane", "");
-  rig.folder.Put("Drisket", "");
+  PutProgram(rig.folder, "Morvane", true);
+  PutProgram(rig.folder, "Drisket", true);
   rig.keys.sent.clear();
   rig.Key(std::string(50, ' '), 4, kKeyEnter);
   ASSERT_EQ(rig.processes.calls.size(), 1u);

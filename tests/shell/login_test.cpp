@@ -74,15 +74,22 @@ TEST_F(LoginTest, PasswordsChooseTheHighestMatchingLevel) {
   EXPECT_TRUE(box.shown.empty());
 }
 
-TEST_F(LoginTest, PasswordsAreSetInLowerCaseAndComparedExactly) {
-  SetPassword(table.Levels[5], " Secret ", kFast);
+TEST_F(LoginTest, TypedPasswordIsNormalisedAsWhenItWasSet) {
+  SetPassword(table.Levels[5], "Boss", kFast);
+  SetPassword(table.Levels[2], " Clerk ", kFast);
   Store();
-  ProgramState s = state;
-  prompt.typed = {Enter("secret")};
-  EXPECT_TRUE(login.Run(s));
-  EXPECT_EQ(s.UserRights, "5YYYYYY");
-  for (const char* typed : {"SECRET", "Secret", " secret"}) {
-    EXPECT_FALSE(PasswordMatches(table.Levels[5], typed)) << typed;
+  struct Case {
+    const char* typed;
+    const char* rights;  // empty: no level matches (levels 4, 3 and 1 take an empty entry)
+  } cases[] = {
+      {"BOSS", "5YYYYYY"}, {" boss ", "5YYYYYY"}, {"boss", "5YYYYYY"}, {"Boss", "5YYYYYY"},
+      {"cLERK  ", "2YYYYYY"}, {"   ", "4YYYYYY"}, {"bos", ""}, {"b oss", ""},
+  };
+  for (const Case& c : cases) {
+    ProgramState s = state;
+    prompt.typed = {Enter(c.typed), {"", 27}};
+    EXPECT_EQ(login.Run(s), *c.rights != '\0') << '"' << c.typed << '"';
+    EXPECT_EQ(s.UserRights, c.rights) << '"' << c.typed << '"';
   }
 }
 
@@ -129,7 +136,7 @@ TEST_F(LoginTest, RightsMarkTheModuleList) {
   EXPECT_EQ(state.ModuleMask, mask);
 }
 
-TEST_F(LoginTest, DamagedTableEndsTheProgramSilently) {
+TEST_F(LoginTest, DamagedTableIsToldThenTheProgramEnds) {
   SetPassword(table.Levels[5], "boss", kFast);
   std::string good = StoredUserTableLine(table);
   std::string hash = table.Levels[5].PasswordHash;
@@ -153,12 +160,17 @@ TEST_F(LoginTest, DamagedTableEndsTheProgramSilently) {
     ProgramState s;
     s.settings.HasStoredUserTable = true;
     s.settings.StoredUserTable = line;
+    s.ProgramFolder = "/opt/tavora/";
     FakePrompt p;
     platform::FakeMessageBox b;
     UserTableLogin l(p, b);
     EXPECT_FALSE(l.Run(s)) << line;
     EXPECT_EQ(p.asked, 0);
-    EXPECT_TRUE(b.shown.empty());
+    ASSERT_EQ(b.shown.size(), 1u) << line;
+    EXPECT_EQ(b.shown[0].prompt, "The user table in /opt/tavora/CFG.TVR is damaged. The program cannot start.");
+    EXPECT_EQ(b.shown[0].title, "Error");
+    EXPECT_EQ(b.shown[0].buttonSet, platform::kButtonsOk);
+    EXPECT_TRUE(s.UserRights.empty());
   }
 }
 

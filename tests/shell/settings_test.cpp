@@ -72,6 +72,69 @@ TEST(BaseSettingsFile, ImpossibleCountsAreReportedNotFollowed) {
   }
 }
 
+// The fixture's lines with one line, or four characters of it, replaced.
+std::string WithLine(const std::string& bytes, size_t index, int column, const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find("\r\n", at);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  if (column < 0) lines.at(index) = text;
+  else lines.at(index).replace(static_cast<size_t>(column), text.size(), text);
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+TEST(SettingsFiles, SixteenBitValuesThatDoNotFitAreDamagedFiles) {
+  // CFG.TVR: line 21 is the stamps line (account range k in the four characters from
+  // column 45 + 4k); special code k on line 28 + k. CFF.TVR: VAT rate 1 on line 7,
+  // account range 4 on line 28, special code 1 on line 33.
+  struct Case {
+    const char* file;
+    size_t line;  // 1-based
+    int column;   // -1: the whole line
+    const char* text;
+    int value;      // read into the field when it fits
+    bool damaged;
+  } cases[] = {
+      {"CFG.TVR", 21, 49, "99E9", 0, true},
+      {"CFG.TVR", 21, 49, "-9E9", 0, true},
+      {"CFG.TVR", 21, 49, "4E4 ", 0, true},
+      {"CFG.TVR", 21, 49, "3E4 ", 30000, false},
+      {"CFG.TVR", 21, 49, "-3E4", -30000, false},
+      {"CFG.TVR", 21, 61, "1E5 ", 0, true},
+      {"CFG.TVR", 29, -1, " 99E9", 0, true},
+      {"CFG.TVR", 29, -1, " 32768", 0, true},
+      {"CFG.TVR", 29, -1, " 32767", 32767, false},
+      {"CFF.TVR", 7, -1, " 1E9", 0, true},
+      {"CFF.TVR", 28, -1, " 99E9", 0, true},
+      {"CFF.TVR", 33, -1, "-32769", 0, true},
+      {"CFF.TVR", 33, -1, "-32768", -32768, false},
+  };
+  for (const Case& c : cases) {
+    std::string where = std::string(c.file) + " line " + std::to_string(c.line) + " " + c.text;
+    ProgramFolder folder("int16");
+    folder.Put(c.file, WithLine(Fixture(c.file), c.line - 1, c.column, c.text));
+    ProgramState state;
+    state.ProgramFolder = folder.Program();
+    platform::FakeMessageBox box;
+    try {
+      if (std::string(c.file) == "CFG.TVR") ReadBaseSettingsFile(folder.File(c.file), state);
+      else LoadSettings(state, box);
+      EXPECT_FALSE(c.damaged) << where;
+      const Settings& s = state.settings;
+      int read = c.column < 0 ? s.SpecialCodes[1] : s.AccountRanges[1];
+      EXPECT_EQ(read, c.value) << where;
+    } catch (const core::AppError& e) {
+      EXPECT_TRUE(c.damaged) << where << ": " << e.text();
+      EXPECT_EQ(e.number(), core::kErrDamagedFile) << where;
+      EXPECT_NE(e.text().find(folder.File(c.file)), std::string::npos) << e.text();
+    }
+  }
+}
+
 TEST(SettingsFile, ReadThenWrittenGivesIdenticalBytes) {
   ProgramFolder folder("cff");
   std::string bytes = Fixture("CFF.TVR");
@@ -150,6 +213,44 @@ TEST(SessionFile, NineteenLinesRoundTripByteForByte) {
   EXPECT_EQ(v.TagLabelWidth, 2400);
   EXPECT_EQ(v.TickedMasterClients, "ABBR,FRS102");
   EXPECT_EQ(SessionFileBytes(v), bytes);
+}
+
+TEST(SessionFile, WindowRectangleLinesKeepTheirKindWhenWritten) {
+  // Lines 1-4 are numbers; lines 14-17 each a number or an empty line for a value
+  // never set. Whatever form a value has in memory, the file holds the text-file form.
+  struct Case {
+    std::array<int16_t, 4> main;
+    std::array<std::string, 4> tag;
+    const char* expected;  // lines 1-4, then lines 14-17
+  } cases[] = {
+      {{0, 0, 0, 0}, {"", "", "", ""}, " 0| 0| 0| 0||||"},
+      {{120, -30, 9000, 6000}, {"100", " 100", "", "-20"}, " 120|-30| 9000| 6000| 100| 100||-20"},
+      {{-1, 32767, -32768, 5}, {"  7 ", "abc", " ", "12.5"}, "-1| 32767|-32768| 5| 7||| 12.5"},
+  };
+  for (const Case& c : cases) {
+    SessionValues v;
+    v.MainWindowRect = c.main;
+    v.TagWindowRect = c.tag;
+    std::string bytes = SessionFileBytes(v);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < bytes.size();) {
+      size_t end = bytes.find("\r\n", at);
+      lines.push_back(bytes.substr(at, end - at));
+      at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 19u);
+    std::string got = lines[0] + "|" + lines[1] + "|" + lines[2] + "|" + lines[3] + "|" + lines[13] + "|" +
+                      lines[14] + "|" + lines[15] + "|" + lines[16];
+    EXPECT_EQ(got, c.expected);
+
+    // Read back, each value keeps its kind.
+    ProgramFolder folder("sessionkind");
+    folder.Put("cfgtmp.TVR", bytes);
+    SessionValues back;
+    ReadSessionFile(folder.File("cfgtmp.TVR"), back);
+    EXPECT_EQ(back.MainWindowRect, c.main);
+    EXPECT_EQ(SessionFileBytes(back), bytes);
+  }
 }
 
 TEST(SessionFile, ThirteenLinesLeaveTheRestAndMissingFileLeavesAll) {

@@ -170,23 +170,39 @@ TEST(Startup, NewQcInstallationGetsTheStandardCodes) {
 TEST(Startup, SpecialCodeCorrections) {
   struct Case {
     int code8, tbColumns, code4, taxSoftware;
-  } cases[] = {{2, 12, 11, 10}, {13, 12, 0, 0}, {3, 3, -4, 0}, {12, 12, 5, 5}};
+    int code1 = 1, fontSet = 1, code7 = 500, entryCapacity = 500;
+  } cases[] = {{2, 12, 11, 10},
+               {13, 12, 0, 0},
+               {3, 3, -4, 0},
+               {12, 12, 5, 5},
+               {-32768, 12, 32767, 10, 0, 1, -1, 0},
+               {32767, 12, -32768, 0, 10, 1, 0, 0},
+               {0, 12, 1, 1, -5, 1, 32767, 32767},
+               {5, 5, 10, 10, 9, 9, 1, 1}};
   for (const auto& c : cases) {
     StartupRig rig("codes");
     std::string base = Fixture("CFG.TVR");
-    // Special codes 4 and 8 sit on lines 32 and 36 of the base settings.
+    // Special code k sits on line 28 + k of the base settings.
     std::vector<std::string> lines;
     for (size_t at = 0; at < base.size();) {
       size_t end = base.find("\r\n", at);
       lines.push_back(base.substr(at, end - at));
       at = end + 2;
     }
-    lines[31] = " " + std::to_string(c.code4);
-    lines[35] = " " + std::to_string(c.code8);
+    auto number = [](int v) { return (v < 0 ? "" : " ") + std::to_string(v); };
+    lines[28] = number(c.code1);
+    lines[31] = number(c.code4);
+    lines[34] = number(c.code7);
+    lines[35] = number(c.code8);
     rig.folder.Put("CFG.TVR", Lines(lines));
     ASSERT_EQ(rig.Load(), LoadResult::Shown);
     EXPECT_EQ(rig.state.TBColumns, c.tbColumns) << c.code8;
     EXPECT_EQ(rig.state.settings.SpecialCodes[4], c.taxSoftware) << c.code4;
+    EXPECT_EQ(rig.state.settings.SpecialCodes[1], c.fontSet) << c.code1;
+    EXPECT_TRUE(rig.folder.Has(FontSetFileName(c.fontSet))) << c.code1;  // the set made is one of 1..9
+    EXPECT_EQ(rig.state.EntryCapacity, c.entryCapacity) << c.code7;
+    EXPECT_GT(rig.state.fonts.DataCharWidth, 0);
+    EXPECT_GT(rig.state.fonts.AccountsCharWidth, 0);
   }
 }
 
