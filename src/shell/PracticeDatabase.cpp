@@ -1,5 +1,7 @@
 #include "shell/PracticeDatabase.h"
 
+#include <limits>
+
 #include "core/Paths.h"
 #include "core/TextFile.h"
 
@@ -24,7 +26,13 @@ std::optional<int> SqlitePracticeDatabase::UpgradeNumber() const {
   if (!db_.IsOpen() || !db_.HasColumn("SYSTEM_INFO", "db_upgrade_no")) return std::nullopt;
   auto value = db_.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO");
   if (!value) return std::nullopt;
-  return static_cast<int>(core::Val(*value));
+  // A stored number beyond an int is held at the int's limit rather than converted
+  // out of range.
+  constexpr double kHighest = std::numeric_limits<int>::max(), kLowest = std::numeric_limits<int>::min();
+  const double number = core::Val(*value);
+  if (number >= kHighest) return std::numeric_limits<int>::max();
+  if (number <= kLowest) return std::numeric_limits<int>::min();
+  return static_cast<int>(number);
 }
 
 int CheckandlaunchRVupgrade(PracticeDatabase& db, const platform::Registry& registry,

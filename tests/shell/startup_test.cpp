@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
+
+#include <sqlite3.h>
 
 #include "ShellTestSupport.h"
 #include "shell/FontSets.h"
@@ -313,6 +316,29 @@ TEST(UpgradeLauncher, RunsOnlyForAnOpenDatabaseBelowTheRequiredNumber) {
   CheckandlaunchRVupgrade(db, registry, processes, dialogs);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].title, "Practice database");
+}
+
+// The stored upgrade number is text in the database: one beyond an int is held at the
+// int's limit, not converted out of range.
+TEST(PracticeDatabase, UpgradeNumberBeyondAnIntIsHeldAtItsLimit) {
+  const struct {
+    const char* stored;
+    int number;
+  } cases[] = {{"31", 31}, {"'32'", 32}, {"'99E99'", std::numeric_limits<int>::max()},
+               {"'-99E99'", std::numeric_limits<int>::min()}, {"'x'", 0}};
+  for (const auto& c : cases) {
+    testing::ProgramFolder folder("upgrade");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.Program() + "Hesperline.sqlite").c_str(), &raw), SQLITE_OK);
+    std::string sql = std::string("CREATE TABLE SYSTEM_INFO (db_upgrade_no); INSERT INTO SYSTEM_INFO VALUES (") +
+                      c.stored + ");";
+    sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    platform::MemoryRegistry registry;
+    SqlitePracticeDatabase db(registry);
+    ASSERT_TRUE(db.Open(folder.Program())) << db.LastError();
+    EXPECT_EQ(db.UpgradeNumber(), c.number) << c.stored;
+  }
 }
 
 }  // namespace
