@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "clientstore/ClientFiles.h"
@@ -45,6 +46,29 @@ TEST(ClientLock, NeverDeletesALockThatAnotherInstanceMadeAfterOurs) {
   mine.Release();
   EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
   EXPECT_EQ(other.LockCreated(), 1);
+}
+
+// A lock file that no running instance holds (its holder ended without giving the
+// client up) is told apart from a held one, and only such a one can be removed.
+TEST(ClientLock, LockFileNobodyHoldsIsLeftBehind) {
+  TempFolder dir;
+  core::WriteFileAtomically(dir.File("L.TMP"), "");
+  ClientLock lock;
+  EXPECT_EQ(lock.Acquire(dir.Path()), LockResult::LeftBehind);
+  EXPECT_EQ(lock.LockCreated(), 0);
+  EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
+  EXPECT_TRUE(ClientLock::RemoveLeftBehind(dir.Path()));
+  EXPECT_FALSE(core::FileExists(dir.File("L.TMP")));
+  EXPECT_TRUE(ClientLock::RemoveLeftBehind(dir.Path()));  // already gone
+
+  ASSERT_EQ(lock.Acquire(dir.Path()), LockResult::Created);
+  EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), "");
+  EXPECT_FALSE(ClientLock::RemoveLeftBehind(dir.Path()));  // held: left alone
+  EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
+  ClientLock other;
+  EXPECT_EQ(other.Acquire(dir.Path()), LockResult::InUse);
+  // Only the lock file itself is in the folder: the name it was made under is gone.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST(ClientLock, LockingAnotherClientReleasesTheFirst) {
