@@ -71,6 +71,22 @@ TEST(ClientLock, LockFileNobodyHoldsIsLeftBehind) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+// A folder made read-only while the client was open keeps the lock file when the
+// client is given up; the next opening recognises it as left behind all the same.
+TEST(ClientLock, LockThatCouldNotBeDeletedIsLeftBehind) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the administrator may delete in a read-only folder";
+  TempFolder dir;
+  ClientLock lock;
+  ASSERT_EQ(lock.Acquire(dir.Path()), LockResult::Created);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0555));
+  lock.Release();
+  EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
+  ClientLock next;
+  EXPECT_EQ(next.Acquire(dir.Path()), LockResult::LeftBehind);
+  EXPECT_THROW(ClientLock::RemoveLeftBehind(dir.Path()), ClientFileError);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
+}
+
 TEST(ClientLock, LockingAnotherClientReleasesTheFirst) {
   TempFolder a, b;
   ClientLock lock;
