@@ -149,6 +149,29 @@ TEST(ClientLock, ExactlyOneOfRacingProcessesWins) {
   }
 }
 
+// An instance that is just making its lock file is never taken for one that ended:
+// while two processes take and give up one client over and over, neither ever finds
+// a lock left behind.
+TEST(ClientLock, AFreshLockIsNeverTakenForOneLeftBehind) {
+  TempFolder dir;
+  auto churn = [&](int times) {
+    int leftBehind = 0;
+    for (int i = 0; i < times; ++i) {
+      ClientLock lock;
+      if (lock.Acquire(dir.Path()) == LockResult::LeftBehind) ++leftBehind;
+    }
+    return leftBehind;
+  };
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(churn(2000) == 0 ? 0 : 1);
+  EXPECT_EQ(churn(2000), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(core::FileExists(dir.File("L.TMP")));
+}
+
 TEST(ControlFileGuard, HoldsTheControlFileWhileAClientOpens) {
   TempFolder dir;
   core::WriteFileAtomically(dir.File("L1CTL"), "X\r\n");
