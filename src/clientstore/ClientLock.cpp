@@ -78,9 +78,17 @@ Probe ProbeLockFile(const std::string& path) {
       if (errno == ENOENT) return Probe::Gone;
       return Probe::Held;  // cannot be looked at: only its owner can say
     }
-    bool held = IsHeld(fd);
-    ::close(fd);  // also gives up our own lock of it, when we got one
-    if (held) return Probe::Held;
+    if (IsHeld(fd)) {
+      ::close(fd);
+      return Probe::Held;
+    }
+    // Locked by us now. A holder gives its lock file up by removing it before it
+    // unlocks, so the file counts as free only while it is still the one in the folder.
+    struct stat locked, now;
+    bool stillThere = ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &now) == 0 &&
+                      locked.st_dev == now.st_dev && locked.st_ino == now.st_ino;
+    ::close(fd);  // gives up our lock of it
+    if (!stillThere) return Probe::Gone;
   }
   return Probe::Free;
 }
