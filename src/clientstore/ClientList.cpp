@@ -36,7 +36,9 @@ std::vector<std::string> ClientRefsIn(const std::string& clientDataPath) {
     std::error_code typeError;
     if (!it->is_directory(typeError)) continue;
     std::string name = it->path().filename().string();
-    if (core::IsValidClientRef(name)) refs.push_back(name);
+    // Opening upper-cases what is typed or chosen, so a folder whose name has small
+    // letters could be listed but never opened: it is not offered.
+    if (core::IsValidClientRef(name) && name == Upper(name)) refs.push_back(name);
   }
   std::sort(refs.begin(), refs.end());
   return refs;

@@ -11,8 +11,8 @@
 namespace clientstore {
 
 // The clients of a data path: the names of its subfolders that can be client
-// references (1 to 8 letters or digits, which also leaves out every name with "-"),
-// sorted. A missing or unreadable data path gives none.
+// references (1 to 8 capital letters or digits, which also leaves out every name with
+// "-" and every name with small letters, which opening could not find), sorted. A missing or unreadable data path gives none.
 std::vector<std::string> ClientRefsIn(const std::string& clientDataPath);
 
 // The picker's list for the text in its box: a text longer than one character that

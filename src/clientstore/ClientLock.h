@@ -3,6 +3,12 @@
 // in a running instance. It is created exclusively, so of two instances racing for
 // one client exactly one creates it; only the instance that created it removes it.
 //
+// The holder also keeps an advisory lock (flock) on the file for as long as it has
+// the client open. The system drops that lock when the holder ends, however it ends,
+// so a lock file that nobody holds was left behind by an instance that stopped
+// without giving the client up. The file is made under a name of its own, locked, and
+// only then linked in as "L.TMP", so that no other instance can see it unlocked.
+//
 // While a client is being opened its control file is also held under an exclusive
 // advisory lock, so that a second instance opening the same client at that moment is
 // told the client is in use.
@@ -16,7 +22,8 @@ namespace clientstore {
 enum class LockResult {
   Created,      // this instance created the lock file now
   AlreadyOurs,  // this instance already holds the lock of this folder (a reopening)
-  InUse,        // another instance holds it, or a lock was left behind
+  InUse,        // a running instance holds it
+  LeftBehind,   // the lock file is there but nobody holds it
 };
 
 class ClientLock {
@@ -30,6 +37,12 @@ class ClientLock {
   // released first. Throws ClientFileError (title "Error in File " + the lock file's
   // path, help topic 7080) when the lock file can be neither created nor found.
   LockResult Acquire(const std::string& clientFolder);
+
+  // Removes the lock file of the client folder after Acquire found it left behind.
+  // Returns false, removing nothing, when a running instance holds it after all.
+  // Throws ClientFileError as Acquire does when it cannot be removed (a read-only
+  // folder).
+  static bool RemoveLeftBehind(const std::string& clientFolder);
 
   // Deletes the lock file when this instance created it and it is still the same
   // file; a lock file of another instance is never touched. Never fails.

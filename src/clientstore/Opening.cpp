@@ -7,6 +7,7 @@
 #include "clientstore/TBSummaryFile.h"
 #include "core/Files.h"
 #include "core/Paths.h"
+#include "core/SaveJournal.h"
 #include "core/TextFile.h"
 
 namespace clientstore {
@@ -15,6 +16,8 @@ namespace {
 constexpr int kPickerHelp = 6560;
 constexpr int kInUseHelp = 7070;
 constexpr int kMissingFileHelp = 7090;
+constexpr int kYesNo = 4;  // the message box's Yes and No buttons
+constexpr int kYes = 6;
 
 std::string Upper(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -123,8 +126,16 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
     return Attempt::Refused;
   }
 
+  const std::string folder = dataPath + c.ClientRef + "/";
   try {
-    if (c.Lock.Acquire(dataPath + c.ClientRef) == LockResult::InUse && c.OpenRequest != 2) {
+    LockResult lock = c.Lock.Acquire(folder);
+    // Reopening its own client after a year-end, this instance goes on past any lock file.
+    if (lock == LockResult::LeftBehind && c.OpenRequest != 2) {
+      if (dialogs.ShowMessage("Remove the lock left behind and open?", kYesNo, ClientTitle(c), kInUseHelp) != kYes)
+        return Attempt::Refused;
+      lock = ClientLock::RemoveLeftBehind(folder) ? c.Lock.Acquire(folder) : LockResult::InUse;
+    }
+    if ((lock == LockResult::InUse || lock == LockResult::LeftBehind) && c.OpenRequest != 2) {
       guard.Unlock();
       dialogs.ShowMessage("Already in use", 0, ClientTitle(c), kInUseHelp);
       return Attempt::Refused;
@@ -133,6 +144,29 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
     dialogs.ShowMessage(e.text() + " Line" + core::NumberText(static_cast<long long>(kLockFileLine)), 0, e.title(),
                         e.helpTopic());
     return Attempt::Refused;
+  }
+
+  // A save cut short is finished or undone before anything of the year is read; only
+  // the holder of the lock may, since another instance may be saving right now.
+  if (c.LockCreated() == 1) {
+    try {
+      switch (core::FinishInterruptedSave(folder)) {
+        case core::SaveRecovery::Completed:
+          dialogs.ShowMessage("The last save of this client was interrupted; it has been completed.", 0,
+                              ClientTitle(c), 0);
+          break;
+        case core::SaveRecovery::Kept:
+          dialogs.ShowMessage(
+              "The last save of this client was interrupted; the files as they were before it have been kept.", 0,
+              ClientTitle(c), 0);
+          break;
+        case core::SaveRecovery::Nothing:
+          break;
+      }
+    } catch (const core::AppError& e) {
+      host.ReportFileError(e);  // a year that might be mixed is not opened
+      return Attempt::Refused;
+    }
   }
 
   try {
@@ -268,27 +302,35 @@ void LoadTrialBalances(ClientState& c, const core::ProgramState& program, Client
 }
 
 void SaveClientData(ClientState& c, const core::ProgramState& program, ClientHost& host, ClientDialogs& dialogs) {
+  core::SystemFileOps ops;
+  SaveClientData(c, program, host, dialogs, ops);
+}
+
+void SaveClientData(ClientState& c, const core::ProgramState& program, ClientHost& host, ClientDialogs& dialogs,
+                    core::FileOps& ops) {
   if (host.CheckControlTotals() == 1) return;
   if (c.CurrentPeriod > 0) {
     dialogs.Beep();
     dialogs.ShowMessage("Change Period to Year first", 0, "File", 7260);
     return;
   }
-  const std::string& dataPath = program.settings.ClientDataPath;
+  const std::string folder = program.settings.ClientDataPath + c.ClientRef + "/";
   try {
     host.BusyOn();
-    WriteMainYearFile(core::ClientFilePath(dataPath, c.ClientRef, c.YearCode), c.Tables, c.CurrentFormat);
+    // An earlier save of this session that failed after its journal is finished
+    // first, so that its files cannot be left half done beside this one's.
+    core::FinishInterruptedSave(folder, ops);
+    // The year's files are replaced together or not at all.
+    core::JournalledSave save(folder, ops);
+    save.Add(c.YearCode, MainYearFileBytes(c.Tables, c.CurrentFormat));
     c.TbColumn = 1;
-    WriteTBSummaryFile(core::ClientFilePath(dataPath, c.ClientRef, c.TBSummaryName),
-                       CollectTBSummaryLines(c.TbFigures, program.settings.HighestAccountCode()),
-                       program.settings.CodeWidth);
-    if (c.DatabaseChanged == 1) {
-      WriteDatabaseFile(core::ClientFilePath(dataPath, c.ClientRef, c.DatabaseFileName), c.Database,
-                        program.DatabaseRowLimit);
-      c.DatabaseChanged = 0;
-    }
+    save.Add(c.TBSummaryName, TBSummaryFileBytes(CollectTBSummaryLines(c.TbFigures, program.settings.HighestAccountCode()),
+                                                 program.settings.CodeWidth));
+    if (c.DatabaseChanged == 1) save.Add(c.DatabaseFileName, DatabaseFileBytes(c.Database, program.DatabaseRowLimit));
+    save.Commit();
+    c.DatabaseChanged = 0;
     // Only now is everything on disk; a failure above keeps the mark, so the user
-    // is not told the year is saved when part of it is not.
+    // is not told the year is saved when it is not.
     c.ChangeMark = " ";
     host.SetMainCaption();
     host.BusyOff();

@@ -17,6 +17,7 @@
 #include "clientstore/ClientState.h"
 #include "clientstore/Dialogs.h"
 #include "core/Error.h"
+#include "core/FileOps.h"
 #include "core/ProgramState.h"
 
 namespace clientstore {
@@ -101,11 +102,16 @@ void OpenClient(ClientState& client, const core::ProgramState& program, ClientHo
 void LoadTrialBalances(ClientState& client, const core::ProgramState& program, ClientDialogs& dialogs);
 
 // Writes the open year: the main year file, the year's trial-balance summary and,
-// when it changed, the Database. The change mark is cleared only when every file was
-// written; after an error (reported with line 499) it stays, so File and Quit does
-// not quit. Refused while a period is selected or the open schedule is out of balance.
+// when it changed, the Database, replaced together (a crash leaves all old or all new
+// files). A file the user has made read-only stops the save before any file is
+// replaced. The change mark is cleared only when every file was written; after an
+// error (reported with line 499) it stays, so File and Quit does not quit. Refused
+// while a period is selected or the open schedule is out of balance.
 void SaveClientData(ClientState& client, const core::ProgramState& program, ClientHost& host,
                     ClientDialogs& dialogs);
+// The same through the given file operations.
+void SaveClientData(ClientState& client, const core::ProgramState& program, ClientHost& host,
+                    ClientDialogs& dialogs, core::FileOps& ops);
 
 // Gives the client up for other instances: deletes the lock file when this instance
 // created it. Never fails.

@@ -36,7 +36,9 @@ int ErrorNumberFromErrno(int err) {
     case ENOSPC:
     case EDQUOT: return kErrDiskFull;
     case EEXIST: return kErrFileExists;
-    case EISDIR: return kErrPathFileAccess;
+    case EISDIR:
+    case ENAMETOOLONG:  // a path or one of its names longer than the system allows
+    case ELOOP: return kErrPathFileAccess;
     default: return kErrDeviceIo;
   }
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "core/Error.h"
 
@@ -40,11 +41,11 @@ std::string ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& bytes) {
+std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops) {
   // A name of its own for every write, so that two programs saving the same file at
   // once never write into one temporary file.
   std::string temp = path + ".new~XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  int fd = ops.MakeTemporary(temp);
   if (fd < 0) ThrowErrno(errno, path);
   // The new file takes the old one's permissions and group, so that a practice whose
   // users share the client folders keeps them readable to each other; a new file gets
@@ -62,36 +63,97 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   }
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ssize_t n = ops.Write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
+      ops.Close(fd);
+      ops.Unlink(temp);
       ThrowErrno(err, path);
     }
     done += static_cast<size_t>(n);
   }
-  int synced = ::fsync(fd);
+  int synced = ops.Sync(fd);
   int syncError = errno;
-  if (::close(fd) != 0 && synced == 0) {
+  if (ops.Close(fd) != 0 && synced == 0) {
     synced = -1;
     syncError = errno;
   }
   if (synced != 0) {
-    ::unlink(temp.c_str());
+    ops.Unlink(temp);
     ThrowErrno(syncError, path);
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+  return temp;
+}
+
+void WriteFileAtomically(const std::string& path, const std::string& bytes, FileOps& ops) {
+  std::string temp = WriteTemporaryBeside(path, bytes, ops);
+  if (ops.Rename(temp, path) != 0) {
     int err = errno;
-    ::unlink(temp.c_str());
+    ops.Unlink(temp);
     ThrowErrno(err, path);
   }
+}
+
+void WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  SystemFileOps ops;
+  WriteFileAtomically(path, bytes, ops);
+}
+
+bool IsTemporaryName(std::string_view fileName) {
+  size_t at = fileName.rfind(".new~");
+  return at != std::string_view::npos && at > 0 && fileName.size() == at + 5 + 6;
+}
+
+void RefuseReadOnlyFile(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const uid_t user = ::geteuid();
+  bool writable;
+  if (st.st_uid == user) {
+    writable = (st.st_mode & S_IWUSR) != 0;
+  } else if (user == 0) {
+    writable = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  } else {
+    bool inGroup = st.st_gid == ::getegid();
+    if (!inGroup) {
+      int count = ::getgroups(0, nullptr);
+      std::vector<gid_t> groups(count > 0 ? static_cast<size_t>(count) : 0);
+      if (count > 0) count = ::getgroups(count, groups.data());
+      for (int i = 0; i < count && !inGroup; ++i) inGroup = groups[static_cast<size_t>(i)] == st.st_gid;
+    }
+    writable = (st.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+  }
+  if (!writable) throw AppError(kErrPermissionDenied, ErrorText(kErrPermissionDenied) + ": " + path);
 }
 
 void DeleteIfExists(const std::string& path) {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
+}
+
+int SystemFileOps::MakeTemporary(std::string& pattern) { return ::mkostemp(pattern.data(), O_CLOEXEC); }
+
+ssize_t SystemFileOps::Write(int fd, const char* data, size_t size) { return ::write(fd, data, size); }
+
+int SystemFileOps::Sync(int fd) { return ::fsync(fd); }
+
+int SystemFileOps::Close(int fd) { return ::close(fd); }
+
+int SystemFileOps::Rename(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str());
+}
+
+int SystemFileOps::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
+
+int SystemFileOps::SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int result = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  errno = err;
+  return result;
 }
 
 }  // namespace core

@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "core/FileOps.h"
 
 namespace core {
 
@@ -15,6 +18,22 @@ std::string ReadWholeFile(const std::string& path);
 // Writes the file atomically (see above); throws AppError when it cannot be written,
 // leaving the old file as it was.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
+void WriteFileAtomically(const std::string& path, const std::string& bytes, FileOps& ops);
+
+// The first half of an atomic write: the bytes in a new file beside `path` (named
+// path + ".new~" + six characters), with the old file's permissions and group, flushed
+// to disk. Returns the new file's path; throws AppError naming `path`, leaving no new
+// file behind.
+std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops);
+
+// Whether a file name is one of the new files above (left behind when a write was cut
+// short).
+bool IsTemporaryName(std::string_view fileName);
+
+// Throws AppError 70 "Permission denied" naming the file when it exists and the user
+// has taken its write permission away. Judged from the file's permission bits rather
+// than by asking the system, which lets the administrator write anything.
+void RefuseReadOnlyFile(const std::string& path);
 
 // Deletes the file when it exists; every error is ignored.
 void DeleteIfExists(const std::string& path);

@@ -18,9 +18,10 @@ void MakeClient(const TempFolder& root, const std::string& ref, const char* cont
 
 TEST(ClientList, ClientsOfTheDataPath) {
   TempFolder root;
-  for (const char* ref : {"XYZ", "ABD", "ABC", "AB", "A-B", "TOOLONGREF", "lower1"}) MakeClient(root, ref, nullptr);
+  for (const char* ref : {"XYZ", "ABD", "ABC", "AB", "A-B", "TOOLONGREF", "lower1", "Harbour"})
+    MakeClient(root, ref, nullptr);
   core::WriteFileAtomically(root.File("FILE1"), "");  // a file is no client
-  EXPECT_EQ(ClientRefsIn(root.Path()), (Refs{"AB", "ABC", "ABD", "XYZ", "lower1"}));
+  EXPECT_EQ(ClientRefsIn(root.Path()), (Refs{"AB", "ABC", "ABD", "XYZ"}));
   EXPECT_TRUE(ClientRefsIn(root.File("missing/")).empty());
 }
 

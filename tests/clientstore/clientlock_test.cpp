@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "clientstore/ClientFiles.h"
@@ -45,6 +46,45 @@ TEST(ClientLock, NeverDeletesALockThatAnotherInstanceMadeAfterOurs) {
   mine.Release();
   EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
   EXPECT_EQ(other.LockCreated(), 1);
+}
+
+// A lock file that no running instance holds (its holder ended without giving the
+// client up) is told apart from a held one, and only such a one can be removed.
+TEST(ClientLock, LockFileNobodyHoldsIsLeftBehind) {
+  TempFolder dir;
+  core::WriteFileAtomically(dir.File("L.TMP"), "");
+  ClientLock lock;
+  EXPECT_EQ(lock.Acquire(dir.Path()), LockResult::LeftBehind);
+  EXPECT_EQ(lock.LockCreated(), 0);
+  EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
+  EXPECT_TRUE(ClientLock::RemoveLeftBehind(dir.Path()));
+  EXPECT_FALSE(core::FileExists(dir.File("L.TMP")));
+  EXPECT_TRUE(ClientLock::RemoveLeftBehind(dir.Path()));  // already gone
+
+  ASSERT_EQ(lock.Acquire(dir.Path()), LockResult::Created);
+  EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), "");
+  EXPECT_FALSE(ClientLock::RemoveLeftBehind(dir.Path()));  // held: left alone
+  EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
+  ClientLock other;
+  EXPECT_EQ(other.Acquire(dir.Path()), LockResult::InUse);
+  // Only the lock file itself is in the folder: the name it was made under is gone.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+// A folder made read-only while the client was open keeps the lock file when the
+// client is given up; the next opening recognises it as left behind all the same.
+TEST(ClientLock, LockThatCouldNotBeDeletedIsLeftBehind) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the administrator may delete in a read-only folder";
+  TempFolder dir;
+  ClientLock lock;
+  ASSERT_EQ(lock.Acquire(dir.Path()), LockResult::Created);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0555));
+  lock.Release();
+  EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
+  ClientLock next;
+  EXPECT_EQ(next.Acquire(dir.Path()), LockResult::LeftBehind);
+  EXPECT_THROW(ClientLock::RemoveLeftBehind(dir.Path()), ClientFileError);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
 }
 
 TEST(ClientLock, LockingAnotherClientReleasesTheFirst) {
@@ -107,6 +147,29 @@ TEST(ClientLock, ExactlyOneOfRacingProcessesWins) {
     EXPECT_EQ(winners, 1);
     EXPECT_EQ(losers, 7);
   }
+}
+
+// An instance that is just making its lock file is never taken for one that ended:
+// while two processes take and give up one client over and over, neither ever finds
+// a lock left behind.
+TEST(ClientLock, AFreshLockIsNeverTakenForOneLeftBehind) {
+  TempFolder dir;
+  auto churn = [&](int times) {
+    int leftBehind = 0;
+    for (int i = 0; i < times; ++i) {
+      ClientLock lock;
+      if (lock.Acquire(dir.Path()) == LockResult::LeftBehind) ++leftBehind;
+    }
+    return leftBehind;
+  };
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(churn(2000) == 0 ? 0 : 1);
+  EXPECT_EQ(churn(2000), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(core::FileExists(dir.File("L.TMP")));
 }
 
 TEST(ControlFileGuard, HoldsTheControlFileWhileAClientOpens) {

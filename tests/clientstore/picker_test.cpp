@@ -15,7 +15,7 @@ using Refs = std::vector<std::string>;
 
 struct Folders {
   Folders() {
-    for (const char* ref : {"ABC", "ABD", "XYZ", "AB", "A-B"}) std::filesystem::create_directory(root.File(ref));
+    for (const char* ref : {"ABC", "ABD", "XYZ", "AB", "A-B", "Harbour"}) std::filesystem::create_directory(root.File(ref));
   }
   ClientPickerModel Picker(const std::string& ref = "", int help = 6560, bool newClient = true) const {
     PickerRequest r;
@@ -31,7 +31,8 @@ struct Folders {
 TEST(ClientPicker, LoadingListsTheClientFoldersAndPresetsAListedReference) {
   Folders f;
   ClientPickerModel p = f.Picker("abd");
-  EXPECT_EQ(p.ClientRefList(), (Refs{"AB", "ABC", "ABD", "XYZ"}));  // "A-B" left out
+  // "A-B" is no reference; "Harbour" could not be opened as HARBOUR, so neither is offered.
+  EXPECT_EQ(p.ClientRefList(), (Refs{"AB", "ABC", "ABD", "XYZ"}));
   EXPECT_EQ(p.ComboText, "abd");
   EXPECT_EQ(f.Picker("GONE").ComboText, "");
   EXPECT_EQ(p.HelpId(), 6560);
@@ -78,8 +79,10 @@ TEST(ClientPicker, OkCancelAndKeys) {
   ASSERT_TRUE(q.RefusalMessage());
   EXPECT_EQ(q.RefusalMessage()->prompt, "Client folder not found");
   EXPECT_EQ(q.RefusalMessage()->title, "abe");
-  q.ComboText = "../ABC";
-  EXPECT_FALSE(q.Ok());
+  for (const char* refused : {"../ABC", "Harbour"}) {
+    q.ComboText = refused;
+    EXPECT_FALSE(q.Ok()) << refused;
+  }
   q.ComboText = "xyz";
   EXPECT_TRUE(q.KeyInCombo(13));  // Enter is OK
   EXPECT_EQ(q.Answer().ScreenText, "XYZ");

@@ -138,6 +138,7 @@ struct Session {
   NoFigureViews views;
   ScriptDialogs dialogs;
   FakeHost host;
+  clientstore::ClientLock otherInstance;  // a second instance's hold on the client
 };
 
 TEST(OpenClient, ScriptedSessionOpensRecomputesSavesAndQuits) {
@@ -280,7 +281,7 @@ TEST(OpenClient, FailedOpeningsLeaveNoLockAndGiveTheirMessage) {
          return std::vector<Shown>{{"Directory not found", d.Root() + "../DEMO3", 6560, {}}};
        }},
       {"lock file of another instance",
-       [](DataPath& d, Session&) { core::WriteFileAtomically(d.File("L.TMP"), ""); }, "DEMO3",
+       [](DataPath& d, Session& s) { s.otherInstance.Acquire(d.Root() + "DEMO3"); }, "DEMO3",
        [](const DataPath&) { return std::vector<Shown>{{"Already in use", "Client DEMO3", 7070, {}}}; }, true},
       {"code width", [](DataPath&, Session& s) { s.program.settings.CodeWidth = 4; s.program.settings.ProgramVersion = "QB"; },
        "DEMO3",

@@ -1,0 +1,170 @@
+#include "core/SaveJournal.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "core/Error.h"
+#include "core/Files.h"
+
+namespace core {
+namespace {
+
+constexpr std::string_view kJournalHeader = "save journal";
+constexpr std::string_view kJournalEnd = "end";
+
+[[noreturn]] void ThrowErrno(int err, const std::string& path) {
+  int number = ErrorNumberFromErrno(err);
+  throw AppError(number, ErrorText(number) + ": " + path);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A name that stays inside the folder: the journal is read back from disk, and what
+// it says must never make a rename reach anywhere else.
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char ch : name)
+    if (ch == '/' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\0') return false;
+  return true;
+}
+
+struct Rename {
+  std::string temp, name;
+};
+
+// The journal's lines: the header, one "temporary TAB name" per file, and the end
+// line. Anything else (which an atomic write of the journal cannot produce) gives
+// nothing.
+std::optional<std::vector<Rename>> ParseJournal(const std::string& bytes) {
+  std::vector<std::string_view> lines;
+  std::string_view rest(bytes);
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    lines.push_back(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+  }
+  if (lines.size() < 2 || lines.front() != kJournalHeader || lines.back() != kJournalEnd) return std::nullopt;
+  std::vector<Rename> renames;
+  for (size_t i = 1; i + 1 < lines.size(); ++i) {
+    size_t tab = lines[i].find('\t');
+    if (tab == std::string_view::npos) return std::nullopt;
+    std::string_view temp = lines[i].substr(0, tab), name = lines[i].substr(tab + 1);
+    if (!IsPlainName(temp) || !IsPlainName(name) || !IsTemporaryName(temp) ||
+        temp.substr(0, temp.size() - 11) != name)
+      return std::nullopt;
+    renames.push_back({std::string(temp), std::string(name)});
+  }
+  return renames;
+}
+
+}  // namespace
+
+JournalledSave::JournalledSave(std::string folder, FileOps& ops) : folder_(std::move(folder)), ops_(ops) {}
+
+JournalledSave::~JournalledSave() {
+  if (!journalWritten_) RemoveTemporaries();
+}
+
+void JournalledSave::RemoveTemporaries() {
+  for (const Entry& e : entries_) ops_.Unlink(folder_ + e.temp);
+  entries_.clear();
+}
+
+void JournalledSave::Add(const std::string& name, const std::string& bytes) {
+  const std::string path = folder_ + name;
+  RefuseReadOnlyFile(path);
+  // Nothing can be renamed over a folder: refused now, before any file is replaced.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw AppError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path);
+  std::string temp = WriteTemporaryBeside(path, bytes, ops_);
+  entries_.push_back({temp.substr(folder_.size()), name});
+}
+
+void JournalledSave::Commit() {
+  if (entries_.empty()) return;
+  std::string journal(kJournalHeader);
+  journal += '\n';
+  for (const Entry& e : entries_) journal += e.temp + '\t' + e.name + '\n';
+  journal += kJournalEnd;
+  journal += '\n';
+
+  const std::string journalPath = folder_ + kSaveJournalFile;
+  std::string journalTemp = WriteTemporaryBeside(journalPath, journal, ops_);
+  if (ops_.Rename(journalTemp, journalPath) != 0) {
+    int err = errno;
+    ops_.Unlink(journalTemp);
+    ThrowErrno(err, journalPath);
+  }
+  journalWritten_ = true;
+  if (ops_.SyncFolder(folder_) != 0) {
+    int err = errno;
+    // No file has been replaced yet: withdrawing the journal withdraws the save, and
+    // the destructor removes its new files. A journal that will not go stays and
+    // keeps them, for the next opening to finish.
+    if (ops_.Unlink(journalPath) == 0) journalWritten_ = false;
+    ThrowErrno(err, folder_);
+  }
+
+  // Past this point the save is made: a failed rename does not stop the others, and
+  // the journal stays until all are done.
+  int firstError = 0;
+  std::string failed;
+  for (const Entry& e : entries_) {
+    if (ops_.Rename(folder_ + e.temp, folder_ + e.name) != 0 && firstError == 0) {
+      firstError = errno;
+      failed = folder_ + e.name;
+    }
+  }
+  if (firstError != 0) ThrowErrno(firstError, failed);
+  if (ops_.SyncFolder(folder_) != 0) ThrowErrno(errno, folder_);
+  // A journal that cannot be removed names only renames already done; finishing it
+  // again later changes nothing.
+  ops_.Unlink(journalPath);
+  entries_.clear();
+}
+
+SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops) {
+  SaveRecovery outcome = SaveRecovery::Nothing;
+  const std::string journalPath = folder + kSaveJournalFile;
+  if (Exists(journalPath)) {
+    if (std::optional<std::vector<Rename>> renames = ParseJournal(ReadWholeFile(journalPath))) {
+      // A new file that is gone has already been renamed.
+      for (const Rename& r : *renames)
+        if (Exists(folder + r.temp) && ops.Rename(folder + r.temp, folder + r.name) != 0)
+          ThrowErrno(errno, folder + r.name);
+      if (ops.SyncFolder(folder) != 0) ThrowErrno(errno, folder);
+      outcome = SaveRecovery::Completed;
+    }
+    ops.Unlink(journalPath);
+  }
+
+  bool removed = false;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (!IsTemporaryName(name) || !it->is_regular_file(typeError)) continue;
+    if (ops.Unlink(folder + name) == 0) removed = true;
+  }
+  if (removed) {
+    ops.SyncFolder(folder);
+    if (outcome == SaveRecovery::Nothing) outcome = SaveRecovery::Kept;
+  }
+  return outcome;
+}
+
+SaveRecovery FinishInterruptedSave(const std::string& folder) {
+  SystemFileOps ops;
+  return FinishInterruptedSave(folder, ops);
+}
+
+}  // namespace core

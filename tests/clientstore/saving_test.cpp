@@ -1,0 +1,345 @@
+// Saving a year whole and the lock of an open client, against a copy of the fixture
+// client DEMO3: a save cut short at any file operation, or by killing the process
+// that saves, leaves the year all old or all new for the next opening; a read-only
+// file stops the save before anything is replaced; a lock left behind by a killed
+// process is offered for removal.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <random>
+#include <tuple>
+
+#include "TestFolder.h"
+#include "clientstore/DatabaseFile.h"
+#include "clientstore/MainYearFile.h"
+#include "clientstore/Opening.h"
+#include "clientstore/TBSummaryFile.h"
+#include "core/FailingFileOps.h"
+#include "core/Files.h"
+#include "core/Paths.h"
+#include "core/SaveJournal.h"
+
+namespace clientstore {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FixtureClient;
+
+const char kYear[] = "310325", kSummary[] = "2503TBAS", kDatabase[] = "250331D";
+
+// A client data path holding a copy of DEMO3.
+class DataPath {
+ public:
+  DataPath() { fs::copy(FixtureClient("DEMO3"), root_.File("DEMO3")); }
+  const std::string& Root() const { return root_.Path(); }
+  std::string Folder() const { return root_.File("DEMO3/"); }
+  std::string File(const std::string& name) const { return Folder() + name; }
+  // What is in the folder besides the client's own files: new files and journals.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(Folder())) {
+      std::string name = e.path().filename().string();
+      if (core::IsTemporaryName(name) || name == core::kSaveJournalFile) found.push_back(name);
+    }
+    return found;
+  }
+
+ private:
+  testing::TempFolder root_;
+};
+
+class Host : public ClientHost {
+ public:
+  PickerAnswer ShowClientPicker(const PickerRequest&) override {
+    events.push_back("picker");
+    return {"", 27, {}, {}};
+  }
+  void FocusStartWindow() override {}
+  void OpenClientList(const std::vector<std::string>&, const std::string&) override {}
+  void RunNewClientWizard() override {}
+  void OpenEditorFileList() override {}
+  void ShowMainWindow() override { events.push_back("main"); }
+  void SetMainCaption() override {}
+  void BusyOn() override {}
+  void BusyOff() override {}
+  void ReportFileError(const core::AppError& e) override { errors.push_back(e.text()); }
+  void ReportError(const core::AppError& e, int line) override {
+    errors.push_back(e.text());
+    errorNumbers.push_back(e.number() * 1000 + line);
+  }
+  int CheckControlTotals() override { return 0; }
+  void CloseListWindows() override {}
+  void HideTickedTotal() override {}
+  void EndManagementSession() override {}
+  void SaveLayoutIfChanged() override {}
+  void WriteSessionFile() override {}
+  void OpenQuitMenu() override {}
+  bool MainWindowShown() const override { return true; }
+
+  std::vector<std::string> events, errors;
+  std::vector<int> errorNumbers;
+};
+
+// Messages are recorded; questions are answered from a queue, No when it is empty.
+class Dialogs : public ClientDialogs {
+ public:
+  int ShowMessage(const std::string& prompt, int buttons, const std::string&, int) override {
+    messages.push_back(prompt);
+    if (buttons == 0 || answers.empty()) return buttons == 0 ? 1 : 7;
+    int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  AskTextResult AskText(const std::string&, const std::string&, const std::string&, int) override { return {}; }
+  int ChooseFromList(const std::string&, const std::string&, const std::vector<std::string>&, int, int) override {
+    return 0;
+  }
+  void Beep() override {}
+
+  std::deque<int> answers;
+  std::vector<std::string> messages;
+};
+
+class NoRecompute : public TrialBalanceService {
+ public:
+  void RecomputeTrialBalance(ClientState&) override {}
+  void RecalcCurrentCalculations(ClientState&) override {}
+};
+
+const std::string kCompleted = "The last save of this client was interrupted; it has been completed.";
+const std::string kKept =
+    "The last save of this client was interrupted; the files as they were before it have been kept.";
+const std::string kLeftBehind = "Remove the lock left behind and open?";
+
+struct Session {
+  explicit Session(const DataPath& data) : program(testing::FixtureProgram()) {
+    program.settings.ClientDataPath = data.Root();
+    program.session.DefaultCurrencyCode = "GBP";
+  }
+  bool Open() {
+    client.ClientRef = "DEMO3";
+    client.OpenRequest = 5;
+    client.ModuleChoice = 1;
+    NoRecompute recompute;
+    OpenClient(client, program, host, recompute, dialogs);
+    return !host.events.empty() && host.events.back() == "main";
+  }
+  // One generation of the year: the same number marks all three files.
+  void Change(int generation) {
+    client.Tables.TypeListPositions[0] = static_cast<int16_t>(generation);
+    client.TbFigures.Ref(1, 1) = generation;
+    client.Database.Rows[1].Title = "Gen " + std::to_string(generation);
+    client.DatabaseChanged = 1;
+    client.ChangeMark = "*";
+  }
+  void Save(core::FileOps& ops) { SaveClientData(client, program, host, dialogs, ops); }
+  void Save() { SaveClientData(client, program, host, dialogs); }
+
+  core::ProgramState program;
+  ClientState client;
+  Host host;
+  Dialogs dialogs;
+};
+
+// The marks of the three files of the year as they are on disk.
+using Marks = std::tuple<int, double, std::string>;
+Marks MarksOn(const DataPath& data, const core::ProgramState& program) {
+  MainYearTables year = ReadMainYearFile(data.File(kYear), CapacitiesOf(program), "DEMO3");
+  double first = 0;
+  for (const TBSummaryLine& line : ReadTBSummaryFile(data.File(kSummary), 3, 999).Lines)
+    if (line.Code == 1) first += line.Amount;
+  ClientDatabase database = ReadDatabaseFile(data.File(kDatabase), 200);
+  return {year.TypeListPositions[0], first, database.Rows.size() > 1 ? database.Rows[1].Title : ""};
+}
+Marks MarksOf(int generation) { return {generation, generation, "Gen " + std::to_string(generation)}; }
+
+// Every operation of one save made to fail, alone or as if the program stopped there:
+// the next opening finds the year all old or all new, opens it and leaves no new file
+// or journal behind. A save that reported an error keeps the change mark.
+TEST(SaveClientData, AFailureAtAnyStepLeavesTheYearWholeForTheNextOpening) {
+  DataPath counted;
+  Session s(counted);
+  ASSERT_TRUE(s.Open());
+  const Marks before = MarksOn(counted, s.program);
+  s.Change(1001);
+  core::testing::FailingFileOps counting;
+  s.Save(counting);
+  ASSERT_TRUE(s.host.errors.empty());
+  ASSERT_EQ(MarksOn(counted, s.program), MarksOf(1001));
+  ASSERT_GE(counting.count, 20);
+
+  for (bool stops : {false, true}) {
+    for (int n = 1; n <= counting.count; ++n) {
+      SCOPED_TRACE((stops ? "stopped at operation " : "failed operation ") + std::to_string(n));
+      DataPath data;
+      {
+        Session saving(data);
+        ASSERT_TRUE(saving.Open());
+        saving.Change(1001);
+        core::testing::FailingFileOps ops;
+        ops.failAt = n;
+        ops.stops = stops;
+        saving.Save(ops);
+        if (!saving.host.errors.empty()) {
+          EXPECT_EQ(saving.client.ChangeMark, "*");
+          EXPECT_EQ(saving.client.DatabaseChanged, 1);
+          EXPECT_EQ(saving.host.errorNumbers[0] % 1000, 499);
+        } else {
+          EXPECT_EQ(MarksOn(data, saving.program), MarksOf(1001));  // told saved: it is
+        }
+      }
+      Session next(data);
+      ASSERT_TRUE(next.Open());
+      const Marks after = MarksOn(data, next.program);
+      EXPECT_TRUE(after == before || after == MarksOf(1001));
+      EXPECT_EQ(next.client.Tables.TypeListPositions[0], std::get<0>(after));
+      EXPECT_TRUE(data.Leftovers().empty());
+      for (const std::string& m : next.dialogs.messages) {
+        EXPECT_TRUE(m == kCompleted || m == kKept) << m;
+        EXPECT_EQ(m == kCompleted, after == MarksOf(1001));
+      }
+    }
+  }
+}
+
+// The user has made one of the year's files read-only: the save stops naming it, and
+// no file of the year is replaced.
+TEST(SaveClientData, ReadOnlyFileStopsTheSaveBeforeAnythingIsReplaced) {
+  for (const char* name : {kYear, kSummary, kDatabase}) {
+    DataPath data;
+    Session s(data);
+    ASSERT_TRUE(s.Open());
+    const Marks before = MarksOn(data, s.program);
+    ::chmod(data.File(name).c_str(), 0444);
+    s.Change(7);
+    s.Save();
+    ASSERT_EQ(s.host.errors.size(), 1u) << name;
+    EXPECT_EQ(s.host.errors[0], "Permission denied: " + data.File(name));
+    EXPECT_EQ(s.host.errorNumbers[0], core::kErrPermissionDenied * 1000 + 499);
+    EXPECT_EQ(MarksOn(data, s.program), before) << name;
+    EXPECT_TRUE(data.Leftovers().empty()) << name;
+    EXPECT_EQ(s.client.ChangeMark, "*");
+    struct stat st;
+    ASSERT_EQ(::stat(data.File(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);  // still the user's read-only file
+
+    ::chmod(data.File(name).c_str(), 0644);
+    s.Save();
+    EXPECT_EQ(MarksOn(data, s.program), MarksOf(7)) << name;
+    EXPECT_EQ(s.client.ChangeMark, " ");
+  }
+}
+
+// A child process holds the client open and saves in a loop until it is killed at a
+// random moment. The next opening is offered the lock left behind, removes it on Yes,
+// and finds the year of one save whole.
+TEST(SaveClientData, KilledWhileSavingLeavesAWholeYearAndALockToRemove) {
+  std::mt19937 random(20261214);
+  const auto started = std::chrono::steady_clock::now();
+  int rounds = 0, mixed = 0, asked = 0, interrupted = 0;
+  DataPath data;
+  Marks lastSeen = MarksOn(data, Session(data).program);
+  for (; rounds < 50 && std::chrono::steady_clock::now() - started < std::chrono::seconds(15); ++rounds) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const int firstGeneration = 500 * (rounds + 1);  // the marks stay within 16 bits
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      Session s(data);
+      s.dialogs.answers = {6};
+      if (!s.Open()) ::_exit(2);
+      if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+      for (int g = firstGeneration;; ++g) {
+        s.Change(g);
+        s.Save();
+      }
+    }
+    ::close(ready[1]);
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::usleep(std::uniform_int_distribution<unsigned>(0, 15000)(random));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Session next(data);
+    next.dialogs.answers = {6};
+    ASSERT_TRUE(next.Open());
+    if (!next.dialogs.messages.empty() && next.dialogs.messages[0] == kLeftBehind) ++asked;
+    for (const std::string& m : next.dialogs.messages) interrupted += m == kCompleted || m == kKept;
+    const Marks now = MarksOn(data, next.program);
+    const int generation = std::get<0>(now);
+    if (now != lastSeen && (generation < firstGeneration || now != MarksOf(generation))) {
+      ++mixed;
+      ADD_FAILURE() << "round " << rounds << ": " << std::get<0>(now) << " " << std::get<1>(now) << " "
+                    << std::get<2>(now) << " after " << std::get<0>(lastSeen) << " " << std::get<1>(lastSeen) << " "
+                    << std::get<2>(lastSeen);
+    }
+    lastSeen = now;
+    EXPECT_TRUE(data.Leftovers().empty());
+    ReleaseClientLock(next.client);
+  }
+  EXPECT_EQ(mixed, 0);
+  EXPECT_EQ(asked, rounds);  // every killed holder left its lock behind
+  EXPECT_GE(rounds, 10);
+  EXPECT_GT(interrupted, 0);  // some kills did catch a save halfway
+}
+
+// While the process holding the client lives, another opening is told it is in use;
+// once it is killed, its lock is recognised as left behind: No leaves it, Yes opens.
+TEST(OpenClient, LockOfAKilledProcessIsOfferedForRemoval) {
+  DataPath data;
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    Session s(data);
+    if (!s.Open() || ::write(ready[1], "r", 1) != 1) ::_exit(2);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+
+  Session blocked(data);
+  EXPECT_FALSE(blocked.Open());
+  EXPECT_EQ(blocked.dialogs.messages, std::vector<std::string>{"Already in use"});
+
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_TRUE(core::FileExists(data.File("L.TMP")));
+
+  Session declined(data);
+  EXPECT_FALSE(declined.Open());
+  EXPECT_EQ(declined.dialogs.messages, std::vector<std::string>{kLeftBehind});
+  EXPECT_EQ(declined.host.events, (std::vector<std::string>{"picker"}));
+  EXPECT_TRUE(core::FileExists(data.File("L.TMP")));
+
+  Session accepted(data);
+  accepted.dialogs.answers = {6};
+  EXPECT_TRUE(accepted.Open());
+  EXPECT_EQ(accepted.dialogs.messages, std::vector<std::string>{kLeftBehind});
+  EXPECT_EQ(accepted.client.LockCreated(), 1);
+
+  // Now held again by a live instance: in use, and no offer.
+  Session later(data);
+  EXPECT_FALSE(later.Open());
+  EXPECT_EQ(later.dialogs.messages, std::vector<std::string>{"Already in use"});
+}
+
+}  // namespace
+}  // namespace clientstore

@@ -1,0 +1,173 @@
+// The write side of the file helpers under failing file operations, read-only files,
+// over-long paths and a journal that tries to reach outside its folder.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "core/Error.h"
+#include "core/FailingFileOps.h"
+#include "core/Files.h"
+#include "core/SaveJournal.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FailingFileOps;
+
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "tavora-files-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+    path_ += "/";
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + name; }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(path_)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+int ErrorOf(const std::function<void()>& act) {
+  try {
+    act();
+  } catch (const AppError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+// Whichever operation of an atomic write fails, the old file stands with its
+// permissions, no new file is left and the error names the file.
+TEST(WriteFileAtomically, AnyFailedStepKeepsTheOldFile) {
+  Folder dir;
+  const std::string path = dir.File("f.txt");
+  WriteFileAtomically(path, "old");
+  ::chmod(path.c_str(), 0640);
+  FailingFileOps counting;
+  WriteFileAtomically(path, "old", counting);
+  ASSERT_EQ(counting.count, 5);  // make, write, sync, close, rename
+  for (int n = 1; n <= counting.count; ++n) {
+    FailingFileOps ops;
+    ops.failAt = n;
+    try {
+      WriteFileAtomically(path, "new", ops);
+      FAIL() << n;
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.number(), kErrDeviceIo) << n;
+      EXPECT_NE(e.text().find(path), std::string::npos) << n;
+    }
+    EXPECT_EQ(ReadWholeFile(path), "old") << n;
+    EXPECT_EQ(dir.Names(), std::set<std::string>{"f.txt"}) << n;
+  }
+  WriteFileAtomically(path, "new");
+  EXPECT_EQ(ReadWholeFile(path), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(Files, OverLongPathIsAPathError) {
+  Folder dir;
+  const std::string longName = dir.File(std::string(300, 'A'));
+  const std::string longPath = dir.Path() + std::string(5000, 'B') + "/F";
+  for (const std::string& path : {longName, longPath}) {
+    EXPECT_EQ(ErrorOf([&] { ReadWholeFile(path); }), kErrPathFileAccess);
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(path, "x"); }), kErrPathFileAccess);
+    EXPECT_EQ(ProbeFile(path).errNumber, kErrPathFileAccess);
+    EXPECT_EQ(ProbeFile(path).errorText, "Path/File access error");
+  }
+  const std::pair<int, int> mapped[] = {{ENAMETOOLONG, kErrPathFileAccess}, {ELOOP, kErrPathFileAccess},
+                                        {EISDIR, kErrPathFileAccess},       {ENOENT, kErrFileNotFound},
+                                        {EACCES, kErrPermissionDenied},    {EIO, kErrDeviceIo}};
+  for (auto [err, number] : mapped) EXPECT_EQ(ErrorNumberFromErrno(err), number) << err;
+}
+
+// Read-only is judged from the permission bits, so it holds for the administrator too.
+TEST(RefuseReadOnlyFile, NamesAFileWithoutWritePermission) {
+  Folder dir;
+  const std::string path = dir.File("YEAR");
+  WriteFileAtomically(path, "x");
+  EXPECT_EQ(ErrorOf([&] { RefuseReadOnlyFile(path); }), 0);
+  EXPECT_EQ(ErrorOf([&] { RefuseReadOnlyFile(dir.File("NEW")); }), 0);  // not there yet
+  ::chmod(path.c_str(), 0444);
+  try {
+    RefuseReadOnlyFile(path);
+    FAIL();
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.number(), kErrPermissionDenied);
+    EXPECT_EQ(e.text(), "Permission denied: " + path);
+  }
+}
+
+TEST(JournalledSave, ReplacesTogetherAndLeavesOnlyTheFiles) {
+  Folder dir;
+  WriteFileAtomically(dir.File("A"), "old a");
+  SystemFileOps ops;
+  JournalledSave save(dir.Path(), ops);
+  save.Add("A", "new a");
+  save.Add("B", "new b");
+  EXPECT_EQ(ReadWholeFile(dir.File("A")), "old a");  // nothing replaced before the commit
+  save.Commit();
+  EXPECT_EQ(ReadWholeFile(dir.File("A")), "new a");
+  EXPECT_EQ(ReadWholeFile(dir.File("B")), "new b");
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"A", "B"}));
+  EXPECT_EQ(FinishInterruptedSave(dir.Path()), SaveRecovery::Nothing);
+
+  // A save given up before its commit takes its new files with it.
+  {
+    JournalledSave abandoned(dir.Path(), ops);
+    abandoned.Add("A", "newer a");
+  }
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"A", "B"}));
+}
+
+// A journal is read back from disk: names that would reach outside the folder, or a
+// journal that is not whole, are not followed; the new files are removed instead.
+TEST(FinishInterruptedSave, FollowsOnlyAWholeJournalOfPlainNames) {
+  Folder outer;
+  fs::create_directory(outer.File("C"));
+  const std::string folder = outer.File("C/");
+  WriteFileAtomically(outer.File("X"), "outside");
+  WriteFileAtomically(outer.File("X.new~abcdef"), "planted");
+  WriteFileAtomically(folder + "Y", "old y");
+  const std::string journals[] = {
+      "save journal\n../X.new~abcdef\t../X\nend\n",
+      "save journal\nY.new~abcdef\tY\n",                // no end line
+      "save journal\nY.new~abcdef\tZ\nend\n",           // not the file's own new file
+  };
+  for (const std::string& journal : journals) {
+    WriteFileAtomically(folder + "Y.new~abcdef", "new y");
+    WriteFileAtomically(folder + kSaveJournalFile, journal);
+    EXPECT_EQ(FinishInterruptedSave(folder), SaveRecovery::Kept) << journal;
+    EXPECT_EQ(ReadWholeFile(outer.File("X")), "outside");
+    EXPECT_EQ(ReadWholeFile(folder + "Y"), "old y");
+    EXPECT_FALSE(fs::exists(folder + "Z"));
+    EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "Y");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+  }
+  WriteFileAtomically(folder + "Y.new~abcdef", "new y");
+  WriteFileAtomically(folder + kSaveJournalFile, "save journal\nY.new~abcdef\tY\nend\n");
+  EXPECT_EQ(FinishInterruptedSave(folder), SaveRecovery::Completed);
+  EXPECT_EQ(ReadWholeFile(folder + "Y"), "new y");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+}
+
+}  // namespace
+}  // namespace core
