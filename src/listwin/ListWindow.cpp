@@ -107,6 +107,19 @@ int SettleColumn(SlotTables& t) {
   return at == 0 ? 1 : at;
 }
 
+// While a box is up nothing is painted, since painting asks the screen for its cell
+// texts; the window is remembered and painted once the box has been answered.
+bool HoldWhileBoxUp(ListContext& ctx, int s) {
+  if (!BoxUp(ctx)) return false;
+  if (s >= 1 && s <= WinSlotCount) ctx.HeldWindows[static_cast<size_t>(s)] = true;
+  if (!ctx.HeldRepaintQueued && ctx.services.host)
+    ctx.HeldRepaintQueued = ctx.services.host->Later([&ctx] {
+      ctx.HeldRepaintQueued = false;
+      RepaintHeldWindows(ctx);
+    }, 0);
+  return true;
+}
+
 }  // namespace
 
 void DrawCellFrame(ListContext& ctx, int x, int y, int width, int height) {
@@ -409,6 +422,13 @@ void LayoutListWindow(ListContext& ctx) {
                 w.Vscl1.rect.top - headingTop + w.Vscl1.rect.height - q);
   DrawCellFrame(ctx, 0, 0, w.innerWidth(), headingTop - 3 * q);
 
+  if (HoldWhileBoxUp(ctx, s)) {
+    // The geometry is new, the rows are still the ones painted before.
+    w.Vscl1.enabled = true;
+    w.hscl1.enabled = true;
+    Sync(w);
+    return;
+  }
   if (s >= kFirstRowStore) {
     if (ccz* store = ctx.RowStore(s)) {
       ctx.draw.ActiveFontSet = 1;
@@ -456,6 +476,7 @@ void PaintListWindow(ListContext& ctx) {
   SlotTables& t = ctx.Slot(s);
   ListWindow& w = ctx.Window(s);
   if (t.SlotColCount <= 0 || !w.port) return;
+  if (HoldWhileBoxUp(ctx, s)) return;
   int p = Px(ctx), q = Py(ctx);
   w.Panel[1].text = " row" + NumberText(t.SlotScrollRow - t.SlotFirstRow + 1);
   ctx.CurRow = t.SlotScrollRow;
@@ -530,7 +551,7 @@ void PaintListWindow(ListContext& ctx) {
 void RefreshCurrentRow(ListContext& ctx) {
   SlotTables& t = ctx.Current();
   ListWindow& w = ctx.Window(ctx.WinSlot);
-  if (!w.port) return;
+  if (!w.port || HoldWhileBoxUp(ctx, ctx.WinSlot)) return;
   t.SlotScrollRow = t.SlotRow;
   int y = RowsHeight(ctx, t.SlotShownTop, t.SlotRow - 1);
   int h = RowHeight(ctx, t.SlotRow);
@@ -544,6 +565,7 @@ void RefreshCurrentRow(ListContext& ctx) {
 void RefreshRowCount(ListContext& ctx) {
   SlotTables& t = ctx.Current();
   ListWindow& w = ctx.Window(ctx.WinSlot);
+  if (HoldWhileBoxUp(ctx, ctx.WinSlot)) return;
   int keepRow = ctx.CurRow;
   t.SlotScrollRow = t.SlotRow;
   t.SlotShownBottom = 0;
@@ -554,6 +576,7 @@ void RefreshRowCount(ListContext& ctx) {
 }
 
 void RepaintListWindow(ListContext& ctx) {
+  if (HoldWhileBoxUp(ctx, ctx.WinSlot)) return;
   int keepCol = ctx.CurCol;
   ctx.hooks->ScrollWindow(ctx);
   PaintListWindow(ctx);
@@ -564,7 +587,7 @@ void ScrollWindow(ListContext& ctx) {
   int s = ctx.WinSlot;
   SlotTables& t = ctx.Slot(s);
   ListWindow& w = ctx.Window(s);
-  if (t.SlotColCount <= 0 || !w.port) return;
+  if (t.SlotColCount <= 0 || !w.port || HoldWhileBoxUp(ctx, s)) return;
   int last = t.LastRow();
   int r = std::max(std::min(t.SlotScrollRow, last), t.SlotFirstRow);
   t.SlotScrollRow = r;
@@ -654,6 +677,44 @@ void ActivateListWindow(ListContext& ctx, int s) {
   ctx.ScreenId = ctx.Slot(s).SlotScreen;
   ctx.HelpId = ctx.ScreenId;
   ctx.Slot(s).SlotOpen = -1;
+}
+
+void ListWindowResized(ListContext& ctx, int s) {
+  ListWindow& w = ctx.Window(s);
+  if (w.Tag == "0") return;
+  if (BoxUp(ctx)) {
+    KeptContract kept(ctx);
+    ctx.WinSlot = s;
+    if (w.Vscl1.enabled) LayoutListWindow(ctx);
+    return;
+  }
+  ActivateListWindow(ctx, s);
+  if (w.Vscl1.enabled) LayoutListWindow(ctx);
+}
+
+void RepaintHeldWindows(ListContext& ctx) {
+  bool any = false;
+  for (bool held : ctx.HeldWindows) any = any || held;
+  if (!any) return;
+  if (BoxUp(ctx)) {
+    // Asked again a little later rather than at once, which would spin while the box
+    // waits for its answer.
+    if (!ctx.HeldRepaintQueued && ctx.services.host)
+      ctx.HeldRepaintQueued = ctx.services.host->Later([&ctx] {
+        ctx.HeldRepaintQueued = false;
+        RepaintHeldWindows(ctx);
+      }, 100);
+    return;
+  }
+  KeptContract kept(ctx);
+  for (int s = 1; s <= WinSlotCount; ++s) {
+    if (!ctx.HeldWindows[static_cast<size_t>(s)]) continue;
+    ctx.HeldWindows[static_cast<size_t>(s)] = false;
+    if (ctx.Slot(s).SlotOpen != -1 || !ctx.Window(s).port) continue;
+    ctx.WinSlot = s;
+    ctx.ScreenId = ctx.Slot(s).SlotScreen;
+    LayoutListWindow(ctx);
+  }
 }
 
 void CloseListWindow(ListContext& ctx, int s) {

@@ -7,6 +7,7 @@
 // the list windows live in.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -111,6 +112,11 @@ class WindowHost {
   virtual void EnsureHeight(int twips) = 0;
   virtual int TwipsPerPixelX() const = 0;
   virtual int TwipsPerPixelY() const = 0;
+  // True while a modal window of the desktop (a box, a picker, the prompt bar) is up.
+  virtual bool ModalWindowUp() const { return false; }
+  // Runs work once the present event has been handled, and no sooner than delayMs.
+  // False when this host cannot put work off; the work is then dropped.
+  virtual bool Later(std::function<void()> work, int delayMs) { return false; }
 };
 
 inline int ListWindow::innerWidth() const {

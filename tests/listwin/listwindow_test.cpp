@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ListTestSupport.h"
 #include "listwin/RowPainter.h"
 
@@ -10,7 +12,7 @@ using testing::ListFixture;
 using testing::TestScreen;
 using Event = TestScreen::Event;
 
-// The account ranges screen as its own Part opens it.
+// The account ranges screen as that screen opens its own window: eight fitted rows.
 TestScreen AccountRanges() {
   TestScreen s;
   s.id = 3040;
@@ -405,6 +407,55 @@ TEST(Painting, HighlightFollowsTheColumnCursorAndItsColour) {
   w.highlightColour = platform::MakeRgb(0, 0, 128);  // dark: the text shows inverted
   PaintListWindow(f.ctx);
   EXPECT_EQ(w.highlightOp, platform::HighlightOp::MergePaint);
+}
+
+TEST(Painting, AResizeWhileABoxIsUpLaysOutOnlyAndTheRowsFollowOnceItIsAnswered) {
+  ListFixture f;
+  TestScreen list;
+  list.id = 4010;
+  list.slot = 4;
+  list.rows = 12;
+  f.Open(list);
+  ListWindow& w = f.ctx.Window(4);
+  int asked = list.cellRequests;
+  size_t clears = f.Port(4).grid.Of(platform::RecordingSurface::Kind::Clear).size();
+
+  // A menu asked for a screen that answered with a box; the box is still up.
+  auto box = std::make_unique<ModalBox>(f.ctx);
+  f.ctx.ScreenId = 2010;
+  f.ctx.ScreenKey = "open";
+  f.ctx.CurRow = 3;
+  f.ctx.WinSlot = 1;
+  for (int height : {6000, 7000}) {
+    w.height = height;
+    ListWindowResized(f.ctx, 4);
+  }
+  EXPECT_EQ(w.Grid.height, 7000 - 420 - w.Grid.top - 285 - f.ctx.GridMargin);  // laid out anew
+  EXPECT_EQ(list.cellRequests, asked);  // no row asked for, none wiped
+  EXPECT_EQ(f.Port(4).grid.Of(platform::RecordingSurface::Kind::Clear).size(), clears);
+  EXPECT_EQ(f.ctx.ScreenId, 2010);      // the shared values are still the box's caller's
+  EXPECT_EQ(f.ctx.ScreenKey, "open");
+  EXPECT_EQ(f.ctx.CurRow, 3);
+  EXPECT_EQ(f.ctx.WinSlot, 1);
+  ASSERT_EQ(f.host.later.size(), 1u);   // one repaint put off, however many resizes
+  f.host.RunLater();                    // the box has not been answered yet: later again
+  EXPECT_EQ(list.cellRequests, asked);
+  ASSERT_EQ(f.host.later.size(), 1u);
+
+  box.reset();
+  f.host.RunLater();
+  EXPECT_EQ(list.cellRequests - asked, 12 * 2);  // every row asked of its own screen
+  EXPECT_FALSE(f.ctx.HeldWindows[4]);
+  EXPECT_TRUE(f.host.later.empty());
+  EXPECT_EQ(f.ctx.ScreenId, 2010);
+  EXPECT_EQ(f.ctx.WinSlot, 1);
+  EXPECT_TRUE(f.dialogs.asked.empty());
+
+  // With no box up a resize makes the window current and paints it at once.
+  ListWindowResized(f.ctx, 4);
+  EXPECT_EQ(f.ctx.WinSlot, 4);
+  EXPECT_EQ(f.ctx.ScreenId, 4010);
+  EXPECT_EQ(list.cellRequests - asked, 2 * 12 * 2);
 }
 
 TEST(Painting, InvalidationsCloseOnlyTheWindowsTheyMust) {

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -271,11 +272,10 @@ void ListWindowForm::resizeEvent(QResizeEvent*) {
   if (syncing_) return;
   ListWindow& w = ctx_.Window(slot_);
   if (!w.Vscl1.enabled) return;
-  ActivateListWindow(ctx_, slot_);
   QWidget* outer = Outer();
   w.width = outer->width() * port_.tpx;
   w.height = outer->height() * port_.tpy;
-  LayoutListWindow(ctx_);
+  ListWindowResized(ctx_, slot_);
 }
 
 void ListWindowForm::closeEvent(QCloseEvent* event) {
@@ -327,6 +327,14 @@ std::unique_ptr<WindowPort> QtWindowHost::CreateWindow(int slot) {
     form->show();
   }
   return port;
+}
+
+bool QtWindowHost::ModalWindowUp() const { return QApplication::activeModalWidget() != nullptr; }
+
+bool QtWindowHost::Later(std::function<void()> work, int delayMs) {
+  // Tied to the guard object: work still queued when the host goes is dropped.
+  QTimer::singleShot(std::max(delayMs, 0), &guard_, std::move(work));
+  return true;
 }
 
 int QtWindowHost::InnerWidth() const {
