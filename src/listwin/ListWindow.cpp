@@ -107,6 +107,59 @@ int SettleColumn(SlotTables& t) {
   return at == 0 ? 1 : at;
 }
 
+// The heading's font: font set 1, with the one-letter headings "B", "I" and "U" in
+// their own style.
+platform::FontSpec HeadingFont(const platform::FontSpec& font, const std::string& heading) {
+  platform::FontSpec styled = font;
+  styled.bold = font.bold || heading == "B";
+  styled.italic = font.italic || heading == "I";
+  styled.underline = font.underline || heading == "U";
+  return styled;
+}
+
+platform::FontSpec HeadingStripFont(const ListContext& ctx) {
+  const auto& sets = ctx.program.fonts.FontSets;
+  return sets.size() > 1 ? FontSpecOf(sets[1]) : platform::FontSpec{};
+}
+
+// Column widths are counted in characters of a nominal width, while the headings are
+// drawn in the font this desktop really has, with a blank either side: a column too
+// narrow for its heading is widened, in whole pixels, so that the heading shows whole.
+// A column of no width stays hidden.
+void FitColumnsToHeadings(ListContext& ctx, SlotTables& t, platform::Surface& h) {
+  platform::FontSpec font = HeadingStripFont(ctx);
+  h.SetFont(font);
+  int space = h.TextWidth(" ");
+  int p = Px(ctx);
+  int last = std::min(t.SlotColCount, kMaxColumns);
+  for (int c = 1; c <= last; ++c) {
+    const std::string& heading = t.SlotHeading[static_cast<size_t>(c)];
+    int& width = t.SlotColumns[0][static_cast<size_t>(c)];
+    if (!heading.empty() && width > 0) {
+      h.SetFont(HeadingFont(font, heading));
+      int needed = h.TextWidth(heading) + 2 * space + p;
+      width = std::max(width, (needed + p - 1) / p * p);
+      h.SetFont(font);
+    }
+    t.SlotColumns[1][static_cast<size_t>(c) + 1] = t.Left(c) + t.Width(c);
+  }
+}
+
+// The inner width the tool-bar rows need: each row filled from the right, the upper
+// one ending right of the product label when that shows.
+int ToolbarWidth(const ListContext& ctx, const SlotTables& t, const ListWindow& w) {
+  if (t.SlotKeys.empty()) return 0;
+  int bw = w.port->ButtonWidth();
+  int upper = 0, lower = 0;
+  for (int n = 1; n <= 14; ++n) {
+    if ((n == 4 || n == 5) && t.SlotKeys.size() >= 11 && static_cast<unsigned char>(t.SlotKeys[10]) > '0') upper += bw;
+    if (KeyButtonShown(t.SlotKeys, n)) (n <= 7 ? upper : lower) += bw;
+  }
+  int upperLeft = w.Panel3D1.visible ? w.Panel3D1.rect.left + w.Panel3D1.rect.width + ctx.PanelGap : ctx.GridMargin;
+  int p = Px(ctx);
+  return std::max(upperLeft + upper, ctx.GridMargin + lower) + ctx.GridMargin - 2 * p;
+}
+
 // While a box is up nothing is painted, since painting asks the screen for its cell
 // texts; the window is remembered and painted once the box has been answered.
 bool HoldWhileBoxUp(ListContext& ctx, int s) {
@@ -142,8 +195,7 @@ void PaintColumnHeadings(ListContext& ctx) {
   ListWindow& w = ctx.Window(s);
   if (!w.port) return;
   platform::Surface& h = w.port->HeadingSurface();
-  const auto& sets = ctx.program.fonts.FontSets;
-  platform::FontSpec font = sets.size() > 1 ? FontSpecOf(sets[1]) : platform::FontSpec{};
+  platform::FontSpec font = HeadingStripFont(ctx);
   h.SetFont(font);
   h.SetForeColour(platform::kBlack);
   int p = Px(ctx), q = Py(ctx);
@@ -158,11 +210,7 @@ void PaintColumnHeadings(ListContext& ctx) {
     if (heading.empty() || t.Width(c) <= 0) continue;
     int width = t.Width(c) - 2 * ctx.draw.SpaceWidth;
     if (width > 0) {
-      platform::FontSpec styled = font;
-      styled.bold = font.bold || heading == "B";
-      styled.italic = font.italic || heading == "I";
-      styled.underline = font.underline || heading == "U";
-      h.SetFont(styled);
+      h.SetFont(HeadingFont(font, heading));
       int textWidth = h.TextWidth(heading);
       int offset = 0;
       const std::string& align = t.SlotAlign[static_cast<size_t>(c)];
@@ -225,6 +273,8 @@ void OpenListWindow(ListContext& ctx) {
     t.SlotColumns = parsed.SlotColumns;
     t.SlotAlign = parsed.SlotAlign;
     t.SlotHeading = parsed.SlotHeading;
+    // The layout editor's columns are the layout's own widths and stay as they are.
+    if (s != 12) FitColumnsToHeadings(ctx, t, w.port->HeadingSurface());
   }
   if (t.SlotFirstRow < 1) t.SlotFirstRow = 1;
   if (s >= kFirstRowStore && s <= kLastRowStore) ctx.StartRow = ctx.rowShared.TableInfo[static_cast<size_t>(s)].CursorRow;
@@ -318,8 +368,13 @@ void OpenListWindow(ListContext& ctx) {
   }
   bool product = (s >= 2 && s <= 7) || s == 9 || s == 12 || s == 13 || ctx.ScreenId == 1030;
   w.Panel3D1.visible = product;
-  w.Panel3D1.text = product ? "Tavora" : "";
-  w.Panel3D1.rect = {ctx.PanelGap + p, 3 * q, 1000, w.Panel3D1.rect.height};
+  w.Panel3D1.text = product ? kProductLabel : "";
+  // Measured in its own font, so that the buttons can be kept clear of it.
+  platform::Surface& strip = w.port->StripSurface();
+  platform::FontSpec stripFont = strip.Font();
+  strip.SetFont(kProductLabelFont);
+  w.Panel3D1.rect = {ctx.PanelGap + p, 3 * q, strip.TextWidth(kProductLabel) + 2 * p, strip.TextHeight(kProductLabel)};
+  strip.SetFont(stripFont);
   w.shownLeftCol = 0;
   t.SlotShownBottom = 0;
 
@@ -346,6 +401,8 @@ void LayoutListWindow(ListContext& ctx) {
 
   if (s != 12 && s != 13) {
     int width = w.port->BorderWidth() + 2 * margin + barWidth + t.Left(columns + 1);
+    // Wider than the columns only where the tool-bar buttons would not fit otherwise.
+    width = std::max(width, w.port->BorderWidth() + ToolbarWidth(ctx, t, w));
     w.width = std::min(width, host.InnerWidth()) + p;
   }
   t.SlotHeadingRect[0] = margin / p;

@@ -42,6 +42,10 @@ struct ButtonState {
 
 class WindowPort;
 
+// The product label of the tool-bar strip and the font it is printed in.
+inline constexpr const char* kProductLabel = "Tavora";
+inline const platform::FontSpec kProductLabelFont{"Times New Roman", 9, true, true, false};
+
 struct ListWindow {
   std::string Tag = "0";  // the slot number as text once opened
   std::string Caption;

@@ -63,6 +63,48 @@ TEST(OpenListWindow, OpensAFittedWindowWithTheScreensColumnsAndButtons) {
   EXPECT_EQ(f.ctx.ListWindows[1].Panel[1].text, " row 1");
 }
 
+TEST(OpenListWindow, ColumnsTooNarrowForTheirHeadingsAndButtonsCrowdingTheLabelMakeRoom) {
+  // The recording surface measures 100 twips a character; the columns count 105.
+  ListFixture f;
+  TestScreen list;
+  list.id = 4010;
+  list.slot = 4;
+  list.columnSpec = ",,1,L,Name,6,C,Altered,3,C,Gone,0,R,B,1,";
+  list.keys = "PHIUFFEPEDRDLE";
+  f.Open(list);
+  SlotTables& t = f.ctx.Slot(4);
+  ListWindow& w = f.ctx.Window(4);
+  // Heading, a blank either side and the separator pixel, in whole pixels.
+  EXPECT_EQ(t.Width(1), 630);                    // "Name" fits as it was
+  EXPECT_EQ(t.Width(2), 700 + 200 + 15);         // widened for "Altered"
+  EXPECT_EQ(t.Width(3), 0);                      // a hidden column stays hidden
+  EXPECT_EQ(t.Width(4), 105 + 15 + 195);         // "B" (bold, as wide here) in a 1-wide column
+  EXPECT_EQ(t.Left(5), 630 + 915 + 0 + 315);
+  std::vector<std::string> drawn;
+  for (const auto& op : f.Port(4).headings.Texts()) drawn.push_back(op.text);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Name", "Altered", "B"}));
+
+  // The product label is measured in its own font, and the upper row of buttons (nine
+  // widths with the arrow gap) ends right of it, though the columns are narrower.
+  ASSERT_TRUE(w.Panel3D1.visible);
+  EXPECT_EQ(w.Panel3D1.rect.width, 600 + 30);
+  int leftmost = w.innerWidth();
+  for (int n = 1; n <= 7; ++n)
+    if (w.Cmm[n].visible) leftmost = std::min(leftmost, w.Cmm[n].rect.left);
+  int clear = w.Panel3D1.rect.left + w.Panel3D1.rect.width + f.ctx.PanelGap;
+  EXPECT_GE(leftmost, clear);
+  EXPECT_LE(leftmost, clear + 15);  // no wider than it must be
+  EXPECT_GT(w.Grid.width, t.Left(5));
+
+  // The layout editor keeps the layout's own widths.
+  TestScreen editor;
+  editor.id = 1020;
+  editor.slot = 12;
+  editor.columnSpec = ",,1,C,Altered,3,";
+  f.Open(editor);
+  EXPECT_EQ(f.ctx.Slot(12).Width(1), 315);
+}
+
 TEST(OpenListWindow, BandsStartRowsAndModes) {
   {
     ListFixture f;  // no key string: no buttons, no heading strip

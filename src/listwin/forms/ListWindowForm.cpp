@@ -184,10 +184,8 @@ ListWindowForm::ListWindowForm(ListContext& ctx, int slot, FormPort& port, QWidg
     panel_[static_cast<size_t>(i)]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   }
   product_ = new QLabel(this);
-  QFont productFont("Times New Roman", 9);
-  productFont.setBold(true);
-  productFont.setItalic(true);
-  product_->setFont(productFont);
+  // The font the framework measured the label in.
+  product_->setFont(platform::ToQFont(kProductLabelFont));
   product_->setStyleSheet("color: grey");
   text1_ = new QLineEdit(this);
   text1_->hide();
@@ -249,8 +247,7 @@ void ListWindowForm::Apply(const ListWindow& w) {
     label->setVisible(l.visible);
   }
   product_->setText(platform::ToQt(w.Panel3D1.text));
-  product_->setGeometry(QRect(w.Panel3D1.rect.left / port_.tpx, w.Panel3D1.rect.top / port_.tpy,
-                              w.Panel3D1.rect.width / port_.tpx, 16));
+  product_->setGeometry(Px(w.Panel3D1.rect));
   product_->setVisible(w.Panel3D1.visible);
   text1_->setGeometry(Px(w.Text1.rect));
   text1_->setText(platform::ToQt(w.Text1.text));
