@@ -160,16 +160,21 @@ int ToolbarWidth(const ListContext& ctx, const SlotTables& t, const ListWindow& 
   return std::max(upperLeft + upper, ctx.GridMargin + lower) + ctx.GridMargin - 2 * p;
 }
 
+// Puts the repaint of the held windows off until the present event is over (once).
+void QueueHeldRepaint(ListContext& ctx, int delayMs) {
+  if (ctx.HeldRepaintQueued || !ctx.services.host) return;
+  ctx.HeldRepaintQueued = ctx.services.host->Later([&ctx] {
+    ctx.HeldRepaintQueued = false;
+    RepaintHeldWindows(ctx);
+  }, delayMs);
+}
+
 // While a box is up nothing is painted, since painting asks the screen for its cell
 // texts; the window is remembered and painted once the box has been answered.
 bool HoldWhileBoxUp(ListContext& ctx, int s) {
   if (!BoxUp(ctx)) return false;
   if (s >= 1 && s <= WinSlotCount) ctx.HeldWindows[static_cast<size_t>(s)] = true;
-  if (!ctx.HeldRepaintQueued && ctx.services.host)
-    ctx.HeldRepaintQueued = ctx.services.host->Later([&ctx] {
-      ctx.HeldRepaintQueued = false;
-      RepaintHeldWindows(ctx);
-    }, 0);
+  QueueHeldRepaint(ctx, 0);
   return true;
 }
 
@@ -756,11 +761,7 @@ void RepaintHeldWindows(ListContext& ctx) {
   if (BoxUp(ctx)) {
     // Asked again a little later rather than at once, which would spin while the box
     // waits for its answer.
-    if (!ctx.HeldRepaintQueued && ctx.services.host)
-      ctx.HeldRepaintQueued = ctx.services.host->Later([&ctx] {
-        ctx.HeldRepaintQueued = false;
-        RepaintHeldWindows(ctx);
-      }, 100);
+    QueueHeldRepaint(ctx, 100);
     return;
   }
   KeptContract kept(ctx);
