@@ -26,7 +26,7 @@ std::string HelpViewerPath(const platform::Registry& registry, const std::string
 }
 
 void ShowNotAvailable(listwin::Dialogs& dialogs, const std::string& what) {
-  dialogs.ShowMessage(what + " is not available yet.", platform::kButtonsOk, what, 0);
+  dialogs.ShowMessage(listwin::NotAvailableText(what), platform::kButtonsOk, what, 0);
 }
 
 }  // namespace
@@ -60,6 +60,8 @@ App::App()
   startWindow.SetLaunchServices(launcher, processes, siblingKeys);
   schedules::RegisterDataScheduleList(lists, scheduleList);
   clientstore::RegisterClientListScreen(lists, clientList);
+  // Last: every screen not built yet says so under its own name.
+  listwin::RegisterStandInScreens(lists);
 }
 
 void App::Start() {

@@ -46,6 +46,7 @@ class AppSession : public shell::ClientSession {
   void SaveClientData() override;
   void YearEnd(int choice) override;
   void ChangeYearEnd() override;
+  bool YearEndAvailable() override { return false; }
   void CompareDatabaseWithMaster() override;
   std::string PickCurrencyCode(const std::string& present) override;
   std::string AskCurrencySign(const std::string& present) override;

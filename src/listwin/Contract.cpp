@@ -73,24 +73,41 @@ const char* ButtonKeystroke(int n) { return n >= 1 && n <= 14 ? kButtonKeys[n] :
 const char* ButtonCaption(int n) { return n >= 1 && n <= 14 ? kButtonCaptions[n] : ""; }
 
 const std::array<ScreenIdEntry, 35> ScreenIds = {{
-    {1010, "FormatContentsScreen", 9},   {1020, "LayoutEditor", 12},
-    {1030, "FormatListScreen", 1},       {1040, "AccountsPageView", 13},
-    {1050, "DatabaseScheduleCommand", 14}, {1070, "FormatOptions", 1},
-    {1080, "AccountsOutputOptions", 1},  {1090, "LayoutOptions", 1},
-    {1100, "ColumnWidthsScreen", 1},     {1130, "PagesScreen", 0},
-    {2010, "TrialBalanceScreen", 2},     {2030, "TBManagementScreen", 1},
-    {2040, "ManagementTypesScreen", 1},  {2050, "MgmtSchedulesUsedScreen", 1},
-    {3030, "ConfigurationScreen", 3},    {3040, "AccountRangesScreen", 1},
-    {3050, "ControlCodesScreen", 1},     {3060, "VatCodesScreen", 1},
-    {3070, "FontSetScreen", 1},          {3080, "MarginsScreen", 1},
-    {3090, "ClientListScreen", 1},       {3100, "EditorFileList", 1},
-    {3110, "PasswordsScreen", 1},        {3130, "CodeListCompareScreen", 1},
-    {3140, "EntryListerParams", 1},      {3150, "EntryListerYears", 1},
-    {3160, "EntryListerList", 1},        {4010, "DataScheduleList", 4},
-    {4040, "CalculationsScreen", 7},     {4050, "DataScheduleEditor", 5},
-    {4060, "CalculationsSummary", 1},    {4070, "ScheduleSummary", 1},
-    {4080, "ActiveSchedules", 1},        {4100, "SummaryScreen", 1},
-    {6020, "NominalLedgerScreen", 6},
+    {1010, "FormatContentsScreen", 9, "Format Contents"},
+    {1020, "LayoutEditor", 12, "Layout editor"},
+    {1030, "FormatListScreen", 1, "List of Formats"},
+    {1040, "AccountsPageView", 13, "Accounts pages"},
+    {1050, "DatabaseScheduleCommand", 14, "Database"},
+    {1070, "FormatOptions", 1, "Format Options"},
+    {1080, "AccountsOutputOptions", 1, "Accounts Options"},
+    {1090, "LayoutOptions", 1, "Layout Options"},
+    {1100, "ColumnWidthsScreen", 1, "Column Widths"},
+    {1130, "PagesScreen", 0, "Note numbering and paging"},
+    {2010, "TrialBalanceScreen", 2, "Trial balance"},
+    {2030, "TBManagementScreen", 1, "Trial balances"},
+    {2040, "ManagementTypesScreen", 1, "Management account types"},
+    {2050, "MgmtSchedulesUsedScreen", 1, "Management accounts schedules used"},
+    {3030, "ConfigurationScreen", 3, "Configuration"},
+    {3040, "AccountRangesScreen", 1, "Account Codes and Ranges"},
+    {3050, "ControlCodesScreen", 1, "Data Schedule Control Codes"},
+    {3060, "VatCodesScreen", 1, "VAT codes"},
+    {3070, "FontSetScreen", 1, "Font set"},
+    {3080, "MarginsScreen", 1, "Printer margins"},
+    {3090, "ClientListScreen", 1, "Client list"},
+    {3100, "EditorFileList", 1, "Editor"},
+    {3110, "PasswordsScreen", 1, "Passwords and access rights"},
+    {3130, "CodeListCompareScreen", 1, "Codelist comparer"},
+    {3140, "EntryListerParams", 1, "Account Code Entry Lister"},
+    {3150, "EntryListerYears", 1, "Account Code Entry Lister years"},
+    {3160, "EntryListerList", 1, "Account Code Entry Lister listing"},
+    {4010, "DataScheduleList", 4, "List of Data Schedules"},
+    {4040, "CalculationsScreen", 7, "Calculations"},
+    {4050, "DataScheduleEditor", 5, "Data schedule entries"},
+    {4060, "CalculationsSummary", 1, "Calculations Summary"},
+    {4070, "ScheduleSummary", 1, "Schedule Summary"},
+    {4080, "ActiveSchedules", 1, "List of Active Data Schedules"},
+    {4100, "SummaryScreen", 1, "Summary"},
+    {6020, "NominalLedgerScreen", 6, "Nominal ledger"},
 }};
 
 const ScreenIdEntry* FindScreenId(int id) {
@@ -153,9 +170,38 @@ ErrorVariables ListContext::ErrorContext(int errNumber, int errLine, const std::
   return e;
 }
 
+bool BoxUp(const ListContext& ctx) {
+  return ctx.ModalDepth > 0 || (ctx.services.host && ctx.services.host->ModalWindowUp());
+}
+
+KeptContract::KeptContract(ListContext& ctx)
+    : ctx_(ctx),
+      screenKey_(ctx.ScreenKey),
+      screenText_(ctx.ScreenText),
+      screenId_(ctx.ScreenId),
+      winSlot_(ctx.WinSlot),
+      curRow_(ctx.CurRow),
+      curCol_(ctx.CurCol),
+      helpId_(ctx.HelpId) {}
+
+KeptContract::~KeptContract() {
+  ctx_.ScreenKey = std::move(screenKey_);
+  ctx_.ScreenText = std::move(screenText_);
+  ctx_.ScreenId = screenId_;
+  ctx_.WinSlot = winSlot_;
+  ctx_.CurRow = curRow_;
+  ctx_.CurCol = curCol_;
+  ctx_.HelpId = helpId_;
+}
+
 void DispatchScreen(ListContext& ctx) {
+  // Whoever showed the box is still in the middle of its call: a screen called now
+  // would find the shared values half way through someone else's work, and a second
+  // box would stack on the first.
+  if (BoxUp(ctx)) return;
   auto it = ctx.screens.find(ctx.ScreenId);
   if (it == ctx.screens.end() || !it->second) {
+    ModalBox box(ctx);
     ctx.services.dialogs->ShowMessage("s1700 No entry for " + std::to_string(ctx.ScreenId),
                                       platform::kButtonsOk, "s1700", 7060);
     return;
@@ -163,6 +209,23 @@ void DispatchScreen(ListContext& ctx) {
   // A copy: the procedure may register or replace screens while it runs.
   ScreenProcedure procedure = it->second;
   procedure(ctx);
+}
+
+std::string NotAvailableText(const std::string& name) { return name + " is not available yet."; }
+
+void RegisterStandInScreens(ListContext& ctx) {
+  for (const ScreenIdEntry& e : ScreenIds) {
+    if (ctx.screens.count(e.id)) continue;
+    int id = e.id;
+    std::string name = e.name;
+    ctx.RegisterScreen(id, [id, name](ListContext& c) {
+      // Only "open" is answered: the menus that open a screen and then print it, or
+      // ask it to refresh, get one message and no more.
+      if (c.ScreenKey != "open") return;
+      ModalBox box(c);
+      c.services.dialogs->ShowMessage(NotAvailableText(name), platform::kButtonsOk, name, id);
+    });
+  }
 }
 
 void ClearSubHeadings(ListContext& ctx) {

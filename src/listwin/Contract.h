@@ -88,7 +88,8 @@ const char* ButtonCaption(int n);
 struct ScreenIdEntry {
   int id;
   const char* procedure;
-  int slot;  // 0: opens no window of its own
+  int slot;          // 0: opens no window of its own
+  const char* name;  // what the user knows the screen as
 };
 // The 35 screens of the program, by id.
 extern const std::array<ScreenIdEntry, 35> ScreenIds;
@@ -245,6 +246,13 @@ struct ListContext {
   std::array<std::unique_ptr<ccz>, kLastRowStore + 1> RowStores;
   ccz* RowStore(int table);  // null when the table has no store
 
+  // Above 0 while one of the program's modal boxes is up (see ModalBox).
+  int ModalDepth = 0;
+  // Windows laid out while a box was up, whose rows are still to be painted, and
+  // whether their repaint has been put off until the present event is over.
+  std::array<bool, WinSlotCount + 1> HeldWindows{};
+  bool HeldRepaintQueued = false;
+
   int PrintRunState = 0;  // 0 none, 1 printing, 2 halt asked
   int NlRebuild = 0;      // the nominal ledger's work file must be rebuilt
   int TbGridStale = 0;    // the trial-balance grid must be rebuilt
@@ -267,9 +275,52 @@ struct ListContext {
   ErrorVariables ErrorContext(int errNumber, int errLine, const std::string& text = {}) const;
 };
 
+// Counts a modal box of the program as up for as long as it lives. While a box is up,
+// window events (a resize, an activation) lay their windows out but call no screen
+// procedure: the screen that asked the question is still in the middle of its call, and
+// the shared values are its own.
+class ModalBox {
+ public:
+  explicit ModalBox(ListContext& ctx) : ctx_(ctx) { ++ctx_.ModalDepth; }
+  ~ModalBox() { --ctx_.ModalDepth; }
+  ModalBox(const ModalBox&) = delete;
+  ModalBox& operator=(const ModalBox&) = delete;
+
+ private:
+  ListContext& ctx_;
+};
+
+// True while one of the program's boxes or any modal window of the desktop is up.
+bool BoxUp(const ListContext& ctx);
+
+// Keeps the shared values of the contract that a window event may change on its way
+// (the current slot and screen, the event, the cell and its text, the help topic) and
+// puts them back when it goes.
+class KeptContract {
+ public:
+  explicit KeptContract(ListContext& ctx);
+  ~KeptContract();
+  KeptContract(const KeptContract&) = delete;
+  KeptContract& operator=(const KeptContract&) = delete;
+
+ private:
+  ListContext& ctx_;
+  std::string screenKey_, screenText_;
+  int screenId_, winSlot_, curRow_, curCol_, helpId_;
+};
+
 // Calls the screen procedure of ScreenId with the contract as the caller left it. An id
-// with no procedure shows "s1700 No entry for <id>" (title "s1700", help 7060).
+// with no procedure shows "s1700 No entry for <id>" (title "s1700", help 7060). Does
+// nothing while a box is up (see ModalBox).
 void DispatchScreen(ListContext& ctx);
+
+// "<name> is not available yet.": what a screen that is not built yet says.
+std::string NotAvailableText(const std::string& name);
+// Registers, under every id of ScreenIds that has no procedure yet, a stand-in that
+// answers "open" by saying that the screen is not available yet (titled with its name,
+// help topic its id) and ignores every other event. A screen registered afterwards
+// replaces its stand-in.
+void RegisterStandInScreens(ListContext& ctx);
 
 // Empties WinSubtitle, WinLabel1 and WinLabel2.
 void ClearSubHeadings(ListContext& ctx);

@@ -107,6 +107,77 @@ int SettleColumn(SlotTables& t) {
   return at == 0 ? 1 : at;
 }
 
+// The heading's font: font set 1, with the one-letter headings "B", "I" and "U" in
+// their own style.
+platform::FontSpec HeadingFont(const platform::FontSpec& font, const std::string& heading) {
+  platform::FontSpec styled = font;
+  styled.bold = font.bold || heading == "B";
+  styled.italic = font.italic || heading == "I";
+  styled.underline = font.underline || heading == "U";
+  return styled;
+}
+
+platform::FontSpec HeadingStripFont(const ListContext& ctx) {
+  const auto& sets = ctx.program.fonts.FontSets;
+  return sets.size() > 1 ? FontSpecOf(sets[1]) : platform::FontSpec{};
+}
+
+// Column widths are counted in characters of a nominal width, while the headings are
+// drawn in the font this desktop really has, with a blank either side: a column too
+// narrow for its heading is widened, in whole pixels, so that the heading shows whole.
+// A column of no width stays hidden.
+void FitColumnsToHeadings(ListContext& ctx, SlotTables& t, platform::Surface& h) {
+  platform::FontSpec font = HeadingStripFont(ctx);
+  h.SetFont(font);
+  int space = h.TextWidth(" ");
+  int p = Px(ctx);
+  int last = std::min(t.SlotColCount, kMaxColumns);
+  for (int c = 1; c <= last; ++c) {
+    const std::string& heading = t.SlotHeading[static_cast<size_t>(c)];
+    int& width = t.SlotColumns[0][static_cast<size_t>(c)];
+    if (!heading.empty() && width > 0) {
+      h.SetFont(HeadingFont(font, heading));
+      int needed = h.TextWidth(heading) + 2 * space + p;
+      width = std::max(width, (needed + p - 1) / p * p);
+      h.SetFont(font);
+    }
+    t.SlotColumns[1][static_cast<size_t>(c) + 1] = t.Left(c) + t.Width(c);
+  }
+}
+
+// The inner width the tool-bar rows need: each row filled from the right, the upper
+// one ending right of the product label when that shows.
+int ToolbarWidth(const ListContext& ctx, const SlotTables& t, const ListWindow& w) {
+  if (t.SlotKeys.empty()) return 0;
+  int bw = w.port->ButtonWidth();
+  int upper = 0, lower = 0;
+  for (int n = 1; n <= 14; ++n) {
+    if ((n == 4 || n == 5) && t.SlotKeys.size() >= 11 && static_cast<unsigned char>(t.SlotKeys[10]) > '0') upper += bw;
+    if (KeyButtonShown(t.SlotKeys, n)) (n <= 7 ? upper : lower) += bw;
+  }
+  int upperLeft = w.Panel3D1.visible ? w.Panel3D1.rect.left + w.Panel3D1.rect.width + ctx.PanelGap : ctx.GridMargin;
+  int p = Px(ctx);
+  return std::max(upperLeft + upper, ctx.GridMargin + lower) + ctx.GridMargin - 2 * p;
+}
+
+// Puts the repaint of the held windows off until the present event is over (once).
+void QueueHeldRepaint(ListContext& ctx, int delayMs) {
+  if (ctx.HeldRepaintQueued || !ctx.services.host) return;
+  ctx.HeldRepaintQueued = ctx.services.host->Later([&ctx] {
+    ctx.HeldRepaintQueued = false;
+    RepaintHeldWindows(ctx);
+  }, delayMs);
+}
+
+// While a box is up nothing is painted, since painting asks the screen for its cell
+// texts; the window is remembered and painted once the box has been answered.
+bool HoldWhileBoxUp(ListContext& ctx, int s) {
+  if (!BoxUp(ctx)) return false;
+  if (s >= 1 && s <= WinSlotCount) ctx.HeldWindows[static_cast<size_t>(s)] = true;
+  QueueHeldRepaint(ctx, 0);
+  return true;
+}
+
 }  // namespace
 
 void DrawCellFrame(ListContext& ctx, int x, int y, int width, int height) {
@@ -129,8 +200,7 @@ void PaintColumnHeadings(ListContext& ctx) {
   ListWindow& w = ctx.Window(s);
   if (!w.port) return;
   platform::Surface& h = w.port->HeadingSurface();
-  const auto& sets = ctx.program.fonts.FontSets;
-  platform::FontSpec font = sets.size() > 1 ? FontSpecOf(sets[1]) : platform::FontSpec{};
+  platform::FontSpec font = HeadingStripFont(ctx);
   h.SetFont(font);
   h.SetForeColour(platform::kBlack);
   int p = Px(ctx), q = Py(ctx);
@@ -145,11 +215,7 @@ void PaintColumnHeadings(ListContext& ctx) {
     if (heading.empty() || t.Width(c) <= 0) continue;
     int width = t.Width(c) - 2 * ctx.draw.SpaceWidth;
     if (width > 0) {
-      platform::FontSpec styled = font;
-      styled.bold = font.bold || heading == "B";
-      styled.italic = font.italic || heading == "I";
-      styled.underline = font.underline || heading == "U";
-      h.SetFont(styled);
+      h.SetFont(HeadingFont(font, heading));
       int textWidth = h.TextWidth(heading);
       int offset = 0;
       const std::string& align = t.SlotAlign[static_cast<size_t>(c)];
@@ -212,6 +278,8 @@ void OpenListWindow(ListContext& ctx) {
     t.SlotColumns = parsed.SlotColumns;
     t.SlotAlign = parsed.SlotAlign;
     t.SlotHeading = parsed.SlotHeading;
+    // The layout editor's columns are the layout's own widths and stay as they are.
+    if (s != 12) FitColumnsToHeadings(ctx, t, w.port->HeadingSurface());
   }
   if (t.SlotFirstRow < 1) t.SlotFirstRow = 1;
   if (s >= kFirstRowStore && s <= kLastRowStore) ctx.StartRow = ctx.rowShared.TableInfo[static_cast<size_t>(s)].CursorRow;
@@ -305,8 +373,13 @@ void OpenListWindow(ListContext& ctx) {
   }
   bool product = (s >= 2 && s <= 7) || s == 9 || s == 12 || s == 13 || ctx.ScreenId == 1030;
   w.Panel3D1.visible = product;
-  w.Panel3D1.text = product ? "Tavora" : "";
-  w.Panel3D1.rect = {ctx.PanelGap + p, 3 * q, 1000, w.Panel3D1.rect.height};
+  w.Panel3D1.text = product ? kProductLabel : "";
+  // Measured in its own font, so that the buttons can be kept clear of it.
+  platform::Surface& strip = w.port->StripSurface();
+  platform::FontSpec stripFont = strip.Font();
+  strip.SetFont(kProductLabelFont);
+  w.Panel3D1.rect = {ctx.PanelGap + p, 3 * q, strip.TextWidth(kProductLabel) + 2 * p, strip.TextHeight(kProductLabel)};
+  strip.SetFont(stripFont);
   w.shownLeftCol = 0;
   t.SlotShownBottom = 0;
 
@@ -333,6 +406,8 @@ void LayoutListWindow(ListContext& ctx) {
 
   if (s != 12 && s != 13) {
     int width = w.port->BorderWidth() + 2 * margin + barWidth + t.Left(columns + 1);
+    // Wider than the columns only where the tool-bar buttons would not fit otherwise.
+    width = std::max(width, w.port->BorderWidth() + ToolbarWidth(ctx, t, w));
     w.width = std::min(width, host.InnerWidth()) + p;
   }
   t.SlotHeadingRect[0] = margin / p;
@@ -409,6 +484,13 @@ void LayoutListWindow(ListContext& ctx) {
                 w.Vscl1.rect.top - headingTop + w.Vscl1.rect.height - q);
   DrawCellFrame(ctx, 0, 0, w.innerWidth(), headingTop - 3 * q);
 
+  if (HoldWhileBoxUp(ctx, s)) {
+    // The geometry is new, the rows are still the ones painted before.
+    w.Vscl1.enabled = true;
+    w.hscl1.enabled = true;
+    Sync(w);
+    return;
+  }
   if (s >= kFirstRowStore) {
     if (ccz* store = ctx.RowStore(s)) {
       ctx.draw.ActiveFontSet = 1;
@@ -456,6 +538,7 @@ void PaintListWindow(ListContext& ctx) {
   SlotTables& t = ctx.Slot(s);
   ListWindow& w = ctx.Window(s);
   if (t.SlotColCount <= 0 || !w.port) return;
+  if (HoldWhileBoxUp(ctx, s)) return;
   int p = Px(ctx), q = Py(ctx);
   w.Panel[1].text = " row" + NumberText(t.SlotScrollRow - t.SlotFirstRow + 1);
   ctx.CurRow = t.SlotScrollRow;
@@ -530,7 +613,7 @@ void PaintListWindow(ListContext& ctx) {
 void RefreshCurrentRow(ListContext& ctx) {
   SlotTables& t = ctx.Current();
   ListWindow& w = ctx.Window(ctx.WinSlot);
-  if (!w.port) return;
+  if (!w.port || HoldWhileBoxUp(ctx, ctx.WinSlot)) return;
   t.SlotScrollRow = t.SlotRow;
   int y = RowsHeight(ctx, t.SlotShownTop, t.SlotRow - 1);
   int h = RowHeight(ctx, t.SlotRow);
@@ -544,6 +627,7 @@ void RefreshCurrentRow(ListContext& ctx) {
 void RefreshRowCount(ListContext& ctx) {
   SlotTables& t = ctx.Current();
   ListWindow& w = ctx.Window(ctx.WinSlot);
+  if (HoldWhileBoxUp(ctx, ctx.WinSlot)) return;
   int keepRow = ctx.CurRow;
   t.SlotScrollRow = t.SlotRow;
   t.SlotShownBottom = 0;
@@ -554,6 +638,7 @@ void RefreshRowCount(ListContext& ctx) {
 }
 
 void RepaintListWindow(ListContext& ctx) {
+  if (HoldWhileBoxUp(ctx, ctx.WinSlot)) return;
   int keepCol = ctx.CurCol;
   ctx.hooks->ScrollWindow(ctx);
   PaintListWindow(ctx);
@@ -564,7 +649,7 @@ void ScrollWindow(ListContext& ctx) {
   int s = ctx.WinSlot;
   SlotTables& t = ctx.Slot(s);
   ListWindow& w = ctx.Window(s);
-  if (t.SlotColCount <= 0 || !w.port) return;
+  if (t.SlotColCount <= 0 || !w.port || HoldWhileBoxUp(ctx, s)) return;
   int last = t.LastRow();
   int r = std::max(std::min(t.SlotScrollRow, last), t.SlotFirstRow);
   t.SlotScrollRow = r;
@@ -654,6 +739,40 @@ void ActivateListWindow(ListContext& ctx, int s) {
   ctx.ScreenId = ctx.Slot(s).SlotScreen;
   ctx.HelpId = ctx.ScreenId;
   ctx.Slot(s).SlotOpen = -1;
+}
+
+void ListWindowResized(ListContext& ctx, int s) {
+  ListWindow& w = ctx.Window(s);
+  if (w.Tag == "0") return;
+  if (BoxUp(ctx)) {
+    KeptContract kept(ctx);
+    ctx.WinSlot = s;
+    if (w.Vscl1.enabled) LayoutListWindow(ctx);
+    return;
+  }
+  ActivateListWindow(ctx, s);
+  if (w.Vscl1.enabled) LayoutListWindow(ctx);
+}
+
+void RepaintHeldWindows(ListContext& ctx) {
+  bool any = false;
+  for (bool held : ctx.HeldWindows) any = any || held;
+  if (!any) return;
+  if (BoxUp(ctx)) {
+    // Asked again a little later rather than at once, which would spin while the box
+    // waits for its answer.
+    QueueHeldRepaint(ctx, 100);
+    return;
+  }
+  KeptContract kept(ctx);
+  for (int s = 1; s <= WinSlotCount; ++s) {
+    if (!ctx.HeldWindows[static_cast<size_t>(s)]) continue;
+    ctx.HeldWindows[static_cast<size_t>(s)] = false;
+    if (ctx.Slot(s).SlotOpen != -1 || !ctx.Window(s).port) continue;
+    ctx.WinSlot = s;
+    ctx.ScreenId = ctx.Slot(s).SlotScreen;
+    LayoutListWindow(ctx);
+  }
 }
 
 void CloseListWindow(ListContext& ctx, int s) {

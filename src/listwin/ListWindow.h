@@ -40,6 +40,14 @@ void ScrollWindow(ListContext& ctx);
 
 // Makes the window of slot s the current one (`ActivateListWindow`).
 void ActivateListWindow(ListContext& ctx, int s);
+// The window of slot s changed size (by the user, or to fill the main window): it
+// becomes the current window and, once it has been laid out before, is laid out again.
+// While a box is up (see ModalBox) it is laid out without painting its rows and
+// without touching the shared values; the rows follow once the box has been answered.
+void ListWindowResized(ListContext& ctx, int s);
+// Lays out and paints again the windows that were laid out while a box was up; put
+// off again while a box is still up. The shared values stay as they were.
+void RepaintHeldWindows(ListContext& ctx);
 // Closes (unloads) the window of slot s when it is open; its tables stay.
 void CloseListWindow(ListContext& ctx, int s);
 

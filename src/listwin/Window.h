@@ -7,6 +7,7 @@
 // the list windows live in.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ struct ButtonState {
 };
 
 class WindowPort;
+
+// The product label of the tool-bar strip and the font it is printed in.
+inline constexpr const char* kProductLabel = "Tavora";
+inline const platform::FontSpec kProductLabelFont{"Times New Roman", 9, true, true, false};
 
 struct ListWindow {
   std::string Tag = "0";  // the slot number as text once opened
@@ -111,6 +116,11 @@ class WindowHost {
   virtual void EnsureHeight(int twips) = 0;
   virtual int TwipsPerPixelX() const = 0;
   virtual int TwipsPerPixelY() const = 0;
+  // True while a modal window of the desktop (a box, a picker, the prompt bar) is up.
+  virtual bool ModalWindowUp() const { return false; }
+  // Runs work once the present event has been handled, and no sooner than delayMs.
+  // False when this host cannot put work off; the work is then dropped.
+  virtual bool Later(std::function<void()> work, int delayMs) { return false; }
 };
 
 inline int ListWindow::innerWidth() const {

@@ -24,6 +24,7 @@ namespace {
 
 using C = MenuCommand;
 
+constexpr int kTrialBalanceSlot = 2;
 constexpr int kEntryWindowSlot = 5;
 constexpr int kContentsSlot = 9;
 constexpr int kLayoutEditorSlot = 12;
@@ -449,25 +450,14 @@ void MainWindow::Run(MenuCommand command, int index) {
         toggles_.StripVisible = !toggles_.StripVisible;
         view_.ToolbarChanged();
         int s = lists.WinSlot;
-        if (s >= 1 && s <= listwin::WinSlotCount && lists.Slots[static_cast<size_t>(s)].SlotOpen == -1) {
-          listwin::ListWindow& w = lists.Window(s);
-          w.left = 0;
-          w.top = 0;
-          w.height = view_.ClientHeight();
-          listwin::LayoutListWindow(lists);
-        }
+        if (s >= 1 && s <= listwin::WinSlotCount && lists.Slots[static_cast<size_t>(s)].SlotOpen == -1)
+          FillClientArea(s, false);
         break;
       }
       case C::WindowMaximize: {
         int s = lists.WinSlot;
-        if (s >= 2 && s <= listwin::WinSlotCount && lists.Slots[static_cast<size_t>(s)].SlotOpen == -1) {
-          listwin::ListWindow& w = lists.Window(s);
-          w.left = 0;
-          w.top = 0;
-          w.width = view_.ClientWidth();
-          w.height = view_.ClientHeight();
-          listwin::LayoutListWindow(lists);
-        }
+        if (s >= 2 && s <= listwin::WinSlotCount && lists.Slots[static_cast<size_t>(s)].SlotOpen == -1)
+          FillClientArea(s, true);
         break;
       }
       case C::WindowCloseBackground: CloseAllListWindows(true); break;
@@ -554,6 +544,12 @@ void MainWindow::TrialBalanceItem(MenuCommand command) {
     lists.ScreenKey = "open";
     listwin::DispatchScreen(lists);
   };
+  // The includes change what the trial-balance window shows: it is refreshed when it is
+  // on the screen, and otherwise shows them the next time it opens.
+  auto refreshWhenOpen = [&] {
+    const listwin::SlotTables& t = lists.Slots[kTrialBalanceSlot];
+    if (t.SlotOpen == -1 && t.SlotScreen == kTrialBalance) show();
+  };
   switch (command) {
     case C::TbCurrent:
       if (lists.TbShownColumn != 1) lists.TbGridStale = 1;
@@ -592,20 +588,19 @@ void MainWindow::TrialBalanceItem(MenuCommand command) {
       toggles_.TbIncludeNonAccounting = !toggles_.TbIncludeNonAccounting;
       lists.TbGridStale = 1;
       p.session.TbIncludeNonAccounting = toggles_.TbIncludeNonAccounting ? 1 : 2;
-      show();
+      refreshWhenOpen();
       break;
     case C::TbIncludeCfLock:
       toggles_.TbIncludeCfLock = !toggles_.TbIncludeCfLock;
       lists.TbGridStale = 1;
       p.session.TbIncludeCfLock = toggles_.TbIncludeCfLock ? 1 : 2;
-      show();
+      refreshWhenOpen();
       break;
     case C::TbIncludeBlank:
       toggles_.TbIncludeBlank = !toggles_.TbIncludeBlank;
       p.TbRowSelection = toggles_.TbIncludeBlank ? 1 : lists.TbShownColumn > 0 ? 3 : 2;
       lists.TbGridStale = 1;
-      lists.ScreenId = kTrialBalance;
-      listwin::DispatchScreen(lists);
+      refreshWhenOpen();
       break;
     default: break;
   }
@@ -648,6 +643,12 @@ void MainWindow::Period() {
 
 void MainWindow::YearEndItem(MenuCommand command) {
   listwin::ListContext& lists = c_.lists;
+  if (command != C::YearCurrent && !c_.session.YearEndAvailable()) {
+    // Nothing may change for an action that cannot run: no check, no window closed.
+    if (command == C::YearChangeDate) c_.session.ChangeYearEnd();
+    else c_.session.YearEnd(command == C::YearNext ? 1 : 3);
+    return;
+  }
   if (lists.Slots[kEntryWindowSlot].SlotOpen == -1 && !c_.schedules.CheckControlTotals()) return;
   if (c_.client.CurrentPeriod > 0) {
     c_.dialogs.ShowMessage("Change Period to Year first", platform::kButtonsOk, "Year-end", kHelpManagement);
@@ -747,16 +748,21 @@ void MainWindow::Resize(bool normalState) {
   WindowRect g = view_.Geometry();
   if (g.width < 3000 || lists.WinSlot == 0) return;
   int s = lists.WinSlot;
-  if (s >= 2 && s <= listwin::WinSlotCount && lists.Slots[static_cast<size_t>(s)].SlotOpen == -1) {
-    listwin::ListWindow& w = lists.Window(s);
-    w.left = 0;
-    w.top = 0;
-    w.width = view_.ClientWidth();
-    w.height = view_.ClientHeight();
-    listwin::LayoutListWindow(lists);
-  }
+  if (s >= 2 && s <= listwin::WinSlotCount && lists.Slots[static_cast<size_t>(s)].SlotOpen == -1)
+    FillClientArea(s, true);
   if (normalState)
     c_.program.session.MainWindowRect = {Clamp16(g.left), Clamp16(g.top), Clamp16(g.width), Clamp16(g.height)};
+}
+
+void MainWindow::FillClientArea(int s, bool fullWidth) {
+  listwin::ListWindow& w = c_.lists.Window(s);
+  w.left = 0;
+  w.top = 0;
+  if (fullWidth) w.width = view_.ClientWidth();
+  w.height = view_.ClientHeight();
+  // As the window's own resize: it becomes the current window, or, while a box is up,
+  // is only laid out.
+  listwin::ListWindowResized(c_.lists, s);
 }
 
 void MainWindow::PaintToolbar(platform::Surface& strip, int widthTwips) {

@@ -156,6 +156,9 @@ class MainWindow {
  private:
   void Trap(const char* where, const std::function<void()>& step);
   void OpenScreen(int id);
+  // Moves the list window of slot s to the top left of the client area, the client
+  // area's height (and width when fullWidth), and lays it out again.
+  void FillClientArea(int s, bool fullWidth);
   void CloseLayoutEditorFirst();
   void Period();
   void YearEndItem(MenuCommand command);

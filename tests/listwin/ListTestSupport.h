@@ -54,6 +54,19 @@ class FakeHost : public WindowHost {
   void EnsureHeight(int twips) override { height = std::max(height, twips); }
   int TwipsPerPixelX() const override { return 15; }
   int TwipsPerPixelY() const override { return 15; }
+  bool ModalWindowUp() const override { return modalUp; }
+  bool Later(std::function<void()> work, int) override {
+    later.push_back(std::move(work));
+    return true;
+  }
+  // Runs the work put off so far, as the event loop would once the event is over.
+  void RunLater() {
+    std::vector<std::function<void()>> due;
+    due.swap(later);
+    for (auto& work : due) work();
+  }
+  bool modalUp = false;
+  std::vector<std::function<void()>> later;
 };
 
 // A screen procedure for tests: declares its window on "open" from its fields, answers

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/Error.h"
 #include "ListTestSupport.h"
 
@@ -114,6 +116,68 @@ TEST(Dispatcher, HandsTheContractOverUnchanged) {
   EXPECT_EQ(screen.events, (std::vector<TestScreen::Event>{{"f4", 7, 2}}));
   EXPECT_EQ(FindScreenId(1050)->slot, 14);
   EXPECT_EQ(ScreenIds.size(), 35u);
+}
+
+TEST(Dispatcher, ScreensNotBuiltYetSayWhichAndUnknownIdsKeepTheS1700Message) {
+  ListFixture f;
+  TestScreen built;  // 3090 has its procedure: the stand-ins leave it alone
+  built.Register(f.ctx);
+  RegisterStandInScreens(f.ctx);
+  for (const ScreenIdEntry& e : ScreenIds) EXPECT_EQ(f.ctx.screens.count(e.id), 1u) << e.id;
+
+  struct Case {
+    int id;
+    std::string key, prompt, title;
+    int help;
+  };
+  const Case cases[] = {
+      {2010, "open", "Trial balance is not available yet.", "Trial balance", 2010},
+      {3030, "open", "Configuration is not available yet.", "Configuration", 3030},
+      {6020, "print", "", "", 0},  // a stand-in answers "open" only
+      {4050, "", "", "", 0},       // and never a cell-text request
+      {9999, "open", "s1700 No entry for 9999", "s1700", 7060},
+      {3090, "open", "", "", 0},   // the built screen opens its window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    f.dialogs.asked.clear();
+    f.ctx.WinSlot = 4;
+    f.ctx.ScreenId = c.id;
+    f.ctx.ScreenKey = c.key;
+    DispatchScreen(f.ctx);
+    if (c.prompt.empty()) {
+      EXPECT_TRUE(f.dialogs.asked.empty());
+      continue;
+    }
+    ASSERT_EQ(f.dialogs.asked.size(), 1u);
+    EXPECT_EQ(f.dialogs.asked[0].prompt, c.prompt);
+    EXPECT_EQ(f.dialogs.asked[0].title, c.title);
+    EXPECT_EQ(f.dialogs.asked[0].buttonSet, platform::kButtonsOk);
+    EXPECT_EQ(f.dialogs.asked[0].helpTopic, c.help);
+    EXPECT_EQ(f.ctx.WinSlot, 4);  // a stand-in has no window to make current
+  }
+  EXPECT_EQ(f.ctx.Slot(1).SlotOpen, -1);
+  EXPECT_EQ(f.ctx.ModalDepth, 0);
+}
+
+TEST(Dispatcher, CallsNoScreenWhileABoxIsUp) {
+  ListFixture f;
+  TestScreen screen;
+  screen.Register(f.ctx);
+  for (bool desktopModal : {false, true}) {
+    std::optional<ModalBox> box;
+    if (desktopModal) f.host.modalUp = true;
+    else box.emplace(f.ctx);
+    for (int id : {3090, 9999}) {  // neither the screen nor the s1700 message
+      f.ctx.ScreenId = id;
+      f.ctx.ScreenKey = "rtn";
+      DispatchScreen(f.ctx);
+    }
+    f.host.modalUp = false;
+  }
+  EXPECT_TRUE(screen.events.empty());
+  EXPECT_TRUE(f.dialogs.asked.empty());
+  EXPECT_EQ(f.ctx.ModalDepth, 0);
 }
 
 TEST(Dispatcher, ErrorReportReadsTheContract) {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +15,7 @@
 
 #include "ListTestSupport.h"
 #include "listwin/forms/ListWindowForm.h"
+#include "platform/qt/QtSurface.h"
 
 namespace listwin {
 namespace {
@@ -85,6 +88,59 @@ TEST(ListWindowForm, OpensARealWindowWithRowsAndSavesAPicture) {
   QRect grid = form->GridWidget()->geometry();
   grid.translate(form->mapTo(form->Outer(), QPoint(0, 0)));
   EXPECT_GT(InkedPixels(picture, grid), 500);  // rows of text were drawn
+}
+
+TEST(ListWindowForm, HeadingsAndTheProductLabelFitInTheDefaultFont) {
+  testsupport::MdiMainWindow window(900, 640);
+  core::ProgramState program;
+  program.fonts.FontSets.resize(3);
+  program.fonts.FontSets[1].FontName = "Tahoma";  // the font of a new font set
+  program.fonts.FontSets[1].FontSize = 10;
+  program.fonts.FontSets[1].LineHeight = 240;
+  program.fonts.DataCharWidth = 105;
+  ScriptedDialogs dialogs;
+  platform::FakeScreen screen;
+  platform::MemoryClipboard clipboard;
+  RecordingKeySender keys;
+  QtWindowHost host(window.area, 15, 15);
+  ListContext ctx(program, ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr});
+  host.Attach(ctx);
+  testing::TestScreen s;
+  s.id = 4010;
+  s.slot = 4;
+  s.caption = "List of Data Schedules";
+  s.columnSpec = ", ,1,L,   Schedule name,30,C,No.,7,C,Period,7,C,Altered,7,C,Entries,7,";
+  s.keys = "PHIUFFEPEDRDLE";
+  s.rows = 5;
+  s.Register(ctx);
+  ctx.ScreenId = s.id;
+  ctx.ScreenKey = "open";
+  DispatchScreen(ctx);
+  QApplication::processEvents();
+
+  ListWindowForm* form = static_cast<FormPort*>(ctx.Window(4).port.get())->Form();
+  ASSERT_NE(form, nullptr);
+  // Measured here with the toolkit's own metrics of the font the strip is drawn in.
+  QFontMetrics metrics(platform::ToQFont(platform::FontSpec{"Tahoma", 10}));
+  const SlotTables& t = ctx.Slot(4);
+  for (int c = 1; c <= t.SlotColCount; ++c) {
+    std::string heading = t.SlotHeading[static_cast<size_t>(c)];
+    int needed = metrics.horizontalAdvance(QString::fromStdString(heading)) + 2 * metrics.horizontalAdvance(' ');
+    EXPECT_LE(needed, t.Width(c) / 15) << heading;
+  }
+  QLabel* label = nullptr;
+  for (QLabel* l : form->findChildren<QLabel*>())
+    if (l->text() == "Tavora") label = l;
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(label->isVisible());
+  EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance("Tavora"));
+  for (QToolButton* b : form->findChildren<QToolButton*>()) {
+    if (b->isVisible()) {
+      EXPECT_FALSE(b->geometry().intersects(label->geometry())) << b->text().toStdString();
+    }
+  }
+  QImage picture = form->Outer()->grab().toImage();
+  EXPECT_TRUE(picture.save("/tmp/tavora_list_headings.png"));
 }
 
 TEST(ListWindowForm, AWindowClosedAndOpenedAgainIsShownAgain) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ListTestSupport.h"
 #include "listwin/RowPainter.h"
 
@@ -10,7 +12,7 @@ using testing::ListFixture;
 using testing::TestScreen;
 using Event = TestScreen::Event;
 
-// The account ranges screen as its own Part opens it.
+// The account ranges screen as that screen opens its own window: eight fitted rows.
 TestScreen AccountRanges() {
   TestScreen s;
   s.id = 3040;
@@ -59,6 +61,48 @@ TEST(OpenListWindow, OpensAFittedWindowWithTheScreensColumnsAndButtons) {
   // Every visible row was painted through cell-text requests.
   EXPECT_EQ(s.cellRequests, 8 * 2);
   EXPECT_EQ(f.ctx.ListWindows[1].Panel[1].text, " row 1");
+}
+
+TEST(OpenListWindow, ColumnsTooNarrowForTheirHeadingsAndButtonsCrowdingTheLabelMakeRoom) {
+  // The recording surface measures 100 twips a character; the columns count 105.
+  ListFixture f;
+  TestScreen list;
+  list.id = 4010;
+  list.slot = 4;
+  list.columnSpec = ",,1,L,Name,6,C,Altered,3,C,Gone,0,R,B,1,";
+  list.keys = "PHIUFFEPEDRDLE";
+  f.Open(list);
+  SlotTables& t = f.ctx.Slot(4);
+  ListWindow& w = f.ctx.Window(4);
+  // Heading, a blank either side and the separator pixel, in whole pixels.
+  EXPECT_EQ(t.Width(1), 630);                    // "Name" fits as it was
+  EXPECT_EQ(t.Width(2), 700 + 200 + 15);         // widened for "Altered"
+  EXPECT_EQ(t.Width(3), 0);                      // a hidden column stays hidden
+  EXPECT_EQ(t.Width(4), 105 + 15 + 195);         // "B" (bold, as wide here) in a 1-wide column
+  EXPECT_EQ(t.Left(5), 630 + 915 + 0 + 315);
+  std::vector<std::string> drawn;
+  for (const auto& op : f.Port(4).headings.Texts()) drawn.push_back(op.text);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Name", "Altered", "B"}));
+
+  // The product label is measured in its own font, and the upper row of buttons (nine
+  // widths with the arrow gap) ends right of it, though the columns are narrower.
+  ASSERT_TRUE(w.Panel3D1.visible);
+  EXPECT_EQ(w.Panel3D1.rect.width, 600 + 30);
+  int leftmost = w.innerWidth();
+  for (int n = 1; n <= 7; ++n)
+    if (w.Cmm[n].visible) leftmost = std::min(leftmost, w.Cmm[n].rect.left);
+  int clear = w.Panel3D1.rect.left + w.Panel3D1.rect.width + f.ctx.PanelGap;
+  EXPECT_GE(leftmost, clear);
+  EXPECT_LE(leftmost, clear + 15);  // no wider than it must be
+  EXPECT_GT(w.Grid.width, t.Left(5));
+
+  // The layout editor keeps the layout's own widths.
+  TestScreen editor;
+  editor.id = 1020;
+  editor.slot = 12;
+  editor.columnSpec = ",,1,C,Altered,3,";
+  f.Open(editor);
+  EXPECT_EQ(f.ctx.Slot(12).Width(1), 315);
 }
 
 TEST(OpenListWindow, BandsStartRowsAndModes) {
@@ -405,6 +449,55 @@ TEST(Painting, HighlightFollowsTheColumnCursorAndItsColour) {
   w.highlightColour = platform::MakeRgb(0, 0, 128);  // dark: the text shows inverted
   PaintListWindow(f.ctx);
   EXPECT_EQ(w.highlightOp, platform::HighlightOp::MergePaint);
+}
+
+TEST(Painting, AResizeWhileABoxIsUpLaysOutOnlyAndTheRowsFollowOnceItIsAnswered) {
+  ListFixture f;
+  TestScreen list;
+  list.id = 4010;
+  list.slot = 4;
+  list.rows = 12;
+  f.Open(list);
+  ListWindow& w = f.ctx.Window(4);
+  int asked = list.cellRequests;
+  size_t clears = f.Port(4).grid.Of(platform::RecordingSurface::Kind::Clear).size();
+
+  // A menu asked for a screen that answered with a box; the box is still up.
+  auto box = std::make_unique<ModalBox>(f.ctx);
+  f.ctx.ScreenId = 2010;
+  f.ctx.ScreenKey = "open";
+  f.ctx.CurRow = 3;
+  f.ctx.WinSlot = 1;
+  for (int height : {6000, 7000}) {
+    w.height = height;
+    ListWindowResized(f.ctx, 4);
+  }
+  EXPECT_EQ(w.Grid.height, 7000 - 420 - w.Grid.top - 285 - f.ctx.GridMargin);  // laid out anew
+  EXPECT_EQ(list.cellRequests, asked);  // no row asked for, none wiped
+  EXPECT_EQ(f.Port(4).grid.Of(platform::RecordingSurface::Kind::Clear).size(), clears);
+  EXPECT_EQ(f.ctx.ScreenId, 2010);      // the shared values are still the box's caller's
+  EXPECT_EQ(f.ctx.ScreenKey, "open");
+  EXPECT_EQ(f.ctx.CurRow, 3);
+  EXPECT_EQ(f.ctx.WinSlot, 1);
+  ASSERT_EQ(f.host.later.size(), 1u);   // one repaint put off, however many resizes
+  f.host.RunLater();                    // the box has not been answered yet: later again
+  EXPECT_EQ(list.cellRequests, asked);
+  ASSERT_EQ(f.host.later.size(), 1u);
+
+  box.reset();
+  f.host.RunLater();
+  EXPECT_EQ(list.cellRequests - asked, 12 * 2);  // every row asked of its own screen
+  EXPECT_FALSE(f.ctx.HeldWindows[4]);
+  EXPECT_TRUE(f.host.later.empty());
+  EXPECT_EQ(f.ctx.ScreenId, 2010);
+  EXPECT_EQ(f.ctx.WinSlot, 1);
+  EXPECT_TRUE(f.dialogs.asked.empty());
+
+  // With no box up a resize makes the window current and paints it at once.
+  ListWindowResized(f.ctx, 4);
+  EXPECT_EQ(f.ctx.WinSlot, 4);
+  EXPECT_EQ(f.ctx.ScreenId, 4010);
+  EXPECT_EQ(list.cellRequests - asked, 2 * 12 * 2);
 }
 
 TEST(Painting, InvalidationsCloseOnlyTheWindowsTheyMust) {

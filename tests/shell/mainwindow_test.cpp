@@ -330,6 +330,88 @@ TEST(MainWindow, YearEndRefusesPeriodAndUnsavedChanges) {
   EXPECT_EQ(rig.session.log, std::vector<std::string>{"YearEnd 3"});
 }
 
+TEST(MainWindow, YearEndStandInsLeaveTheListsOpen) {
+  testing::MainWindowRig rig;
+  listwin::testing::TestScreen list;
+  list.id = 4010;
+  list.slot = 4;
+  list.Register(rig.lists);
+  rig.lists.ScreenId = 4010;
+  rig.lists.ScreenKey = "open";
+  listwin::DispatchScreen(rig.lists);
+  rig.client.ChangeMark = "*";  // not even the checks run for an action that cannot
+  rig.session.yearEndAvailable = false;
+  for (C item : {C::YearNext, C::YearPrevious, C::YearChangeDate}) rig.window.Run(item);
+  EXPECT_EQ(rig.session.log, (std::vector<std::string>{"YearEnd 1", "YearEnd 3", "ChangeYearEnd"}));
+  EXPECT_EQ(rig.lists.Slots[4].SlotOpen, -1);
+  EXPECT_TRUE(rig.dialogs.asked.empty());
+  EXPECT_TRUE(rig.keys.sent.empty());
+
+  rig.client.ChangeMark = " ";
+  rig.session.yearEndAvailable = true;  // a year-end that runs starts with no window open
+  rig.window.Run(C::YearNext);
+  EXPECT_EQ(rig.session.log.back(), "YearEnd 1");
+  EXPECT_EQ(rig.lists.Slots[4].SlotOpen, 1);
+}
+
+TEST(MainWindow, TrialBalanceIncludesRefreshTheTrialBalanceOnlyWhenItIsOpen) {
+  testing::MainWindowRig rig;
+  const C includes[] = {C::TbIncludeNonAccounting, C::TbIncludeCfLock, C::TbIncludeBlank};
+  for (C item : includes) rig.window.Run(item);
+  EXPECT_TRUE(rig.dialogs.asked.empty());  // no screen was asked for
+  EXPECT_TRUE(rig.window.Toggles().TbIncludeNonAccounting);
+  EXPECT_TRUE(rig.window.Toggles().TbIncludeCfLock);
+  EXPECT_TRUE(rig.window.Toggles().TbIncludeBlank);
+  EXPECT_EQ(rig.program.session.TbIncludeNonAccounting, 1);
+  EXPECT_EQ(rig.program.session.TbIncludeCfLock, 1);
+  EXPECT_EQ(rig.program.TbRowSelection, 1);
+  EXPECT_EQ(rig.lists.TbGridStale, 1);
+
+  // Slot 2 holding another screen's window is not the trial balance.
+  listwin::testing::TestScreen other;
+  other.id = 2030;
+  other.slot = 2;
+  other.Register(rig.lists);
+  rig.lists.ScreenId = 2030;
+  rig.lists.ScreenKey = "open";
+  listwin::DispatchScreen(rig.lists);
+  rig.window.Run(C::TbIncludeCfLock);
+  EXPECT_TRUE(rig.dialogs.asked.empty());
+
+  int opens = 0;
+  rig.lists.RegisterScreen(2010, [&](listwin::ListContext& c) {
+    if (c.ScreenKey == "open") ++opens;
+  });
+  rig.lists.Slots[2].SlotScreen = 2010;
+  for (C item : includes) rig.window.Run(item);
+  EXPECT_EQ(opens, 3);
+  rig.lists.Slots[2].SlotOpen = 1;  // closed by the user
+  rig.window.Run(C::TbIncludeBlank);
+  EXPECT_EQ(opens, 3);
+  EXPECT_FALSE(rig.window.Toggles().TbIncludeNonAccounting);
+}
+
+TEST(MainWindow, ResizingFillsTheClientAreaWithTheActiveListAsItsOwnScreenShowsIt) {
+  testing::MainWindowRig rig;
+  listwin::testing::TestScreen list;
+  list.id = 4010;
+  list.slot = 4;
+  list.Register(rig.lists);
+  rig.lists.ScreenId = 4010;
+  rig.lists.ScreenKey = "open";
+  listwin::DispatchScreen(rig.lists);
+  rig.window.Run(C::TbManagement);  // no screen: the message, and ScreenId stays 2030
+  ASSERT_EQ(rig.dialogs.asked.size(), 1u);
+  int asked = list.cellRequests;
+  rig.view.geometry = {0, 0, 12000, 9000};
+  rig.window.Resize(true);
+  EXPECT_EQ(rig.dialogs.asked.size(), 1u);  // the rows were asked of the list, not of 2030
+  EXPECT_GT(list.cellRequests, asked);
+  EXPECT_EQ(rig.lists.ScreenId, 4010);
+  EXPECT_EQ(rig.lists.Window(4).height, 9000 - 1200);
+  EXPECT_EQ(rig.program.session.MainWindowRect[2], 12000);
+}
+
 TEST(MainWindow, MenuItemsWithoutTheirScreenGiveTheDispatchersMessage) {
   testing::MainWindowRig rig;
   rig.window.Run(C::DataScheduleList);

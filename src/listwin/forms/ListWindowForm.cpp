@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -183,10 +184,8 @@ ListWindowForm::ListWindowForm(ListContext& ctx, int slot, FormPort& port, QWidg
     panel_[static_cast<size_t>(i)]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   }
   product_ = new QLabel(this);
-  QFont productFont("Times New Roman", 9);
-  productFont.setBold(true);
-  productFont.setItalic(true);
-  product_->setFont(productFont);
+  // The font the framework measured the label in.
+  product_->setFont(platform::ToQFont(kProductLabelFont));
   product_->setStyleSheet("color: grey");
   text1_ = new QLineEdit(this);
   text1_->hide();
@@ -248,8 +247,7 @@ void ListWindowForm::Apply(const ListWindow& w) {
     label->setVisible(l.visible);
   }
   product_->setText(platform::ToQt(w.Panel3D1.text));
-  product_->setGeometry(QRect(w.Panel3D1.rect.left / port_.tpx, w.Panel3D1.rect.top / port_.tpy,
-                              w.Panel3D1.rect.width / port_.tpx, 16));
+  product_->setGeometry(Px(w.Panel3D1.rect));
   product_->setVisible(w.Panel3D1.visible);
   text1_->setGeometry(Px(w.Text1.rect));
   text1_->setText(platform::ToQt(w.Text1.text));
@@ -271,11 +269,10 @@ void ListWindowForm::resizeEvent(QResizeEvent*) {
   if (syncing_) return;
   ListWindow& w = ctx_.Window(slot_);
   if (!w.Vscl1.enabled) return;
-  ActivateListWindow(ctx_, slot_);
   QWidget* outer = Outer();
   w.width = outer->width() * port_.tpx;
   w.height = outer->height() * port_.tpy;
-  LayoutListWindow(ctx_);
+  ListWindowResized(ctx_, slot_);
 }
 
 void ListWindowForm::closeEvent(QCloseEvent* event) {
@@ -327,6 +324,14 @@ std::unique_ptr<WindowPort> QtWindowHost::CreateWindow(int slot) {
     form->show();
   }
   return port;
+}
+
+bool QtWindowHost::ModalWindowUp() const { return QApplication::activeModalWidget() != nullptr; }
+
+bool QtWindowHost::Later(std::function<void()> work, int delayMs) {
+  // Tied to the guard object: work still queued when the host goes is dropped.
+  QTimer::singleShot(std::max(delayMs, 0), &guard_, std::move(work));
+  return true;
 }
 
 int QtWindowHost::InnerWidth() const {

@@ -128,8 +128,11 @@ class QtWindowHost : public WindowHost {
   void EnsureHeight(int twips) override;
   int TwipsPerPixelX() const override { return tpx_; }
   int TwipsPerPixelY() const override { return tpy_; }
+  bool ModalWindowUp() const override;
+  bool Later(std::function<void()> work, int delayMs) override;
 
  private:
+  QObject guard_;
   QMdiArea* area_;
   ListContext* ctx_ = nullptr;
   int tpx_, tpy_;

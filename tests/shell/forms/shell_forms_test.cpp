@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "../MainWindowRig.h"
 #include "../ShellTestSupport.h"
+#include "listwin/forms/ListWindowForm.h"
+#include "listwin/forms/MssBox.h"
 #include "shell/forms/Frm1.h"
 #include "shell/forms/mdif.h"
+#include "support/QtTestSupport.h"
 
 namespace shell {
 namespace {
@@ -104,6 +109,160 @@ TEST(MainWindowForm, MenusToolbarAndCaption) {
   rig.logic.EndProgress();
   EXPECT_FALSE(rig.screen.busy);
   rig.client.ChangeMark = " ";
+  rig.window.hide();
+}
+
+// The program's real boxes, counted. A box asked for while another is up is answered at
+// once instead of shown, so that a fault shows in the count rather than as a test that
+// waits for ever.
+class CountingDialogs : public listwin::Dialogs {
+ public:
+  explicit CountingDialogs(listwin::Dialogs& real) : real_(real) {}
+  int ShowMessage(const std::string& prompt, int buttonSet, const std::string& title, int help) override {
+    prompts.push_back(prompt);
+    if (up_) return platform::kOk;
+    up_ = true;
+    int answer = real_.ShowMessage(prompt, buttonSet, title, help);
+    up_ = false;
+    return answer;
+  }
+  listwin::InputAnswer AskText(const std::string& prompt, const std::string& title, const std::string& text,
+                               int help) override {
+    return real_.AskText(prompt, title, text, help);
+  }
+  std::vector<std::string> prompts;
+
+ private:
+  listwin::Dialogs& real_;
+  bool up_ = false;
+};
+
+// The main window with real list windows in its MDI area and the real message box.
+struct ListsRig {
+  ListsRig()
+      : program(testsupport::ProgramWithDataFont()),
+        window(15, 15),
+        host(window.Area(), 15, 15),
+        qtDialogs(screen, {}),
+        dialogs(qtDialogs),
+        lists(program, listwin::ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr}),
+        errors(dialogs, screen),
+        logic(MainWindowContext{program, client, formatting, lists, dialogs, keys, errors, screen, processes,
+                                session, schedules, formats, output, prompts, nullptr},
+              window) {
+    program.UserRights = "5YYYYYY";
+    program.settings.ProgramVersion = "QA";
+    program.TodayLong = "7 March 2026";
+    host.Attach(lists);
+    window.Attach(logic);
+    logic.Load();
+    window.resize(900, 620);
+    window.show();
+    logic.SetMainMenuVisible(true);
+    QApplication::processEvents();
+  }
+
+  // Opens a screen like the List of Data Schedules in slot 4.
+  void OpenScheduleList() {
+    list.id = 4010;
+    list.slot = 4;
+    list.caption = "List of Data Schedules";
+    list.columnSpec = ", ,1,L,   Schedule name,30,C,No.,7,C,Period,7,C,Altered,7,C,Entries,7,";
+    list.keys = "PHIUFFEPEDRDLE";
+    list.rows = 9;
+    list.spare = 1;
+    list.cell = [](int row, int col) -> std::string {
+      static const char* names[] = {"", "Opening balances", "Sales ledger", "Purchase ledger", "Sales",
+                                    "Purchases", "Bank receipts", "Bank payments", "Journals", "Calculations"};
+      switch (col) {
+        case 1: return std::string(" ") + names[row];
+        case 2: return std::to_string(row);
+        case 3: return row % 3 ? "" : "2";
+        case 4: return row % 2 ? "*" : "";
+        default: return std::to_string(row * 7);
+      }
+    };
+    list.Register(lists);
+    lists.ScreenId = list.id;
+    lists.ScreenKey = "open";
+    listwin::DispatchScreen(lists);
+    QApplication::processEvents();
+  }
+
+  listwin::FormPort& Port(int slot) { return *static_cast<listwin::FormPort*>(lists.Window(slot).port.get()); }
+
+  ProgramState program;
+  clientstore::ClientState client;
+  formatting::FormattingState formatting;
+  platform::FakeScreen screen;
+  platform::MemoryClipboard clipboard;
+  listwin::RecordingKeySender keys;
+  platform::FakeProcessRunner processes;
+  testing::RecordingSession session;
+  testing::RecordingSchedules schedules;
+  testing::RecordingFormats formats;
+  OutputServices output;
+  testing::ScriptedPrompts prompts;
+  mdif window;
+  listwin::QtWindowHost host;
+  listwin::QtDialogs qtDialogs;
+  CountingDialogs dialogs;
+  listwin::ListContext lists;
+  listwin::ErrorReporter errors;
+  MainWindow logic;
+  listwin::testing::TestScreen list;
+};
+
+// The top band of an image, rows from 0 to height pixels.
+QImage Band(const QImage& image, int height) { return image.copy(0, 0, image.width(), height); }
+
+TEST(MainWindowForm, ResizingUnderABoxKeepsTheListAndAsksNoSecondBox) {
+  App();
+  ListsRig rig;
+  rig.OpenScheduleList();
+  ASSERT_EQ(rig.lists.Slots[4].SlotOpen, -1);
+  int rowsHeight = (rig.list.rows * rig.lists.Slots[4].SlotRowHeight) / 15;
+  QImage rowsBefore = Band(rig.Port(4).grid.Image(), rowsHeight);
+  int asked = rig.list.cellRequests;
+
+  // While the box is up: the main window is resized twice, looked at, and the box
+  // answered once.
+  int boxes = 0, askedUnderBox = -1;
+  QImage rowsUnderBox;
+  QTimer answerer;
+  answerer.setInterval(20);
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    auto* box = dynamic_cast<listwin::MssBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (++boxes == 1) {
+      rig.window.resize(1000, 700);
+      QApplication::processEvents();
+      rig.window.resize(1100, 760);
+      QApplication::processEvents();
+      askedUnderBox = rig.list.cellRequests;
+      rowsUnderBox = Band(rig.Port(4).grid.Image(), rowsHeight);
+      EXPECT_TRUE(rig.window.grab().toImage().save("/tmp/tavora_resize_under_box.png"));
+    }
+    box->ButtonProcess(listwin::kCmdOk);
+  });
+  answerer.start();
+  rig.logic.Run(MenuCommand::TbCurrent);  // no trial balance screen: the dispatcher's box
+  answerer.stop();
+  QElapsedTimer waited;
+  waited.start();
+  while (rig.lists.HeldWindows[4] && waited.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  QApplication::processEvents();
+
+  EXPECT_EQ(rig.dialogs.prompts, std::vector<std::string>{"s1700 No entry for 2010"});
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(askedUnderBox, asked);  // nothing was asked of any screen under the box
+  EXPECT_TRUE(rowsUnderBox == rowsBefore);
+  EXPECT_FALSE(rig.lists.HeldWindows[4]);
+  EXPECT_GT(rig.list.cellRequests, asked);  // repainted by its own screen afterwards
+  EXPECT_TRUE(Band(rig.Port(4).grid.Image(), rowsHeight) == rowsBefore);
+  EXPECT_EQ(rig.lists.Slots[4].SlotOpen, -1);
+  EXPECT_EQ(rig.lists.Window(4).height, rig.window.ClientHeight());  // it fills the new client area
+  EXPECT_TRUE(rig.window.grab().toImage().save("/tmp/tavora_resize_after_box.png"));
   rig.window.hide();
 }
 
