@@ -60,7 +60,7 @@ void LoadFontSetNames(ProgramState& state) {
     for (const char* name : kStandardFontSetNames) state.fonts.FontSetNames.emplace_back(name);
     WriteNamesFile(state);
   }
-  core::TextFileReader r = core::TextFileReader::FromFile(path);
+  core::TextFileReader r = core::TextFileReader::FromFile(path, core::kSettingsFileLimit);
   auto count = r.Integer(0, kMaxFontSetEntries);
   if (!count) return;
   if (static_cast<size_t>(*count) > r.LinesLeft())
@@ -127,7 +127,7 @@ void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPix
   std::vector<FontSetEntry> entries;
   bool found = core::ProbeFile(path).found;
   if (found) {
-    entries = ReadFontSetFile(core::ReadWholeFile(path), path);
+    entries = ReadFontSetFile(core::ReadWholeFile(path, core::kFontSetFileLimit), path);
     // A set without a single entry has nothing to copy the others from: it counts
     // as missing.
     found = !entries.empty();
