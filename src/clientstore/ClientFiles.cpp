@@ -100,7 +100,7 @@ ClientControl ParseClientControlFile(std::string_view bytes, const std::string& 
 }
 
 ClientControl ReadClientControlFile(const std::string& path, int maxYears) {
-  return ParseClientControlFile(core::ReadWholeFile(path), path, maxYears);
+  return ParseClientControlFile(core::ReadWholeFile(path, core::kClientControlFileLimit), path, maxYears);
 }
 
 std::string ClientControlFileBytes(const ClientControl& c) {
@@ -158,7 +158,7 @@ core::CodeList ParseCodeListFile(std::string_view bytes, int codeWidth, int high
 
 core::CodeList ReadCodeListFile(const std::string& path, int codeWidth, int highestCode,
                                 const std::string& programVersion) {
-  return ParseCodeListFile(core::ReadWholeFile(path), codeWidth, highestCode, programVersion);
+  return ParseCodeListFile(core::ReadWholeFile(path, core::kCodeListFileLimit), codeWidth, highestCode, programVersion);
 }
 
 namespace {
@@ -189,7 +189,7 @@ void WriteCodeListRecord(const std::string& path, int code, const core::CodeReco
                          int codeWidth) {
   CheckWidth(codeWidth);
   CheckHighestCode(code);
-  std::string bytes = core::ReadWholeFile(path);
+  std::string bytes = core::ReadWholeFile(path, core::kCodeListFileLimit);
   const size_t length = static_cast<size_t>(CodeListRecordLength(codeWidth));
   core::RecordWriter w;
   AppendCodeRecord(w, record, codeWidth);

@@ -73,8 +73,8 @@ struct ClientControl {
 
 // Reads the control file. Throws AppError 53 when it is missing, and kErrDamagedFile
 // (naming the file and line) when a count, index or year code is out of range
-// (YearCount 1 .. maxYears, CurrentYearIndex 1 .. YearCount, IsValidYearCode) or the
-// file ends before its last year.
+// (YearCount 1 .. maxYears, CurrentYearIndex 1 .. YearCount, IsValidYearCode), the
+// file ends before its last year or it is larger than kClientControlFileLimit.
 ClientControl ReadClientControlFile(const std::string& path, int maxYears);
 ClientControl ParseClientControlFile(std::string_view bytes, const std::string& name,
                                      int maxYears);
@@ -95,7 +95,7 @@ void CheckCodeListWidth(size_t fileSize, int codeWidth, const std::string& progr
 // Reads codes 1 .. highestCode after the code-width test. Names are held trimmed and
 // cut to 40 characters; codes beyond the end of a short file are empty. Element 0 has
 // an empty name. Throws AppError 53 when the file is missing, ClientFileError on the
-// width test.
+// width test, kErrDamagedFile when it is larger than kCodeListFileLimit.
 core::CodeList ReadCodeListFile(const std::string& path, int codeWidth, int highestCode,
                                 const std::string& programVersion);
 core::CodeList ParseCodeListFile(std::string_view bytes, int codeWidth, int highestCode,

@@ -9,6 +9,7 @@
 
 #include "clientstore/ClientFiles.h"
 #include "core/Error.h"
+#include "core/Files.h"
 #include "core/Paths.h"
 
 namespace clientstore {
@@ -173,21 +174,7 @@ bool ControlFileGuard::Lock(const std::string& controlFilePath) {
 
 std::string ControlFileGuard::ReadAll() const {
   if (fd_ < 0) throw core::AppError(core::kErrBadFileNumber);
-  std::string bytes;
-  char buffer[8192];
-  off_t offset = 0;
-  for (;;) {
-    ssize_t n = ::pread(fd_, buffer, sizeof buffer, offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int number = core::ErrorNumberFromErrno(errno);
-      throw core::AppError(number, core::ErrorText(number) + ": " + path_);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-    offset += n;
-  }
-  return bytes;
+  return core::ReadOpenFile(fd_, path_, core::kClientControlFileLimit);
 }
 
 void ControlFileGuard::Unlock() {

@@ -72,7 +72,8 @@ class ControlFileGuard {
   // Opens and locks the file. Returns false when another instance holds the lock;
   // throws AppError (53 when missing) when the file cannot be opened.
   bool Lock(const std::string& controlFilePath);
-  // The whole content, read through the locked descriptor.
+  // The whole content, read through the locked descriptor; a file too large to be a
+  // control file is refused as damaged (kErrDamagedFile).
   std::string ReadAll() const;
   void Unlock();
 

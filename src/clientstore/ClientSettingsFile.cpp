@@ -100,7 +100,15 @@ ClientSettings ReadClientSettingsFile(const std::string& path, const std::string
     CompleteClientSettings(start, defaultCurrencyCode);
     return start;
   }
-  return ParseClientSettingsFile(core::ReadWholeFile(path), defaultCurrencyCode, std::move(start));
+  std::string bytes;
+  try {
+    bytes = core::ReadWholeFile(path, core::kClientSettingsFileLimit);
+  } catch (const core::AppError& e) {
+    // A file too large to be a client settings file is damaged from its first value:
+    // nothing in it is read, so it is taken as an empty file, with every default.
+    if (e.number() != core::kErrDamagedFile) throw;
+  }
+  return ParseClientSettingsFile(bytes, defaultCurrencyCode, std::move(start));
 }
 
 std::string ClientSettingsFileBytes(const ClientSettings& s) {
@@ -131,7 +139,7 @@ void WriteClientSettingsFile(const std::string& path, const ClientSettings& sett
 }
 
 std::vector<std::string> ReadCurrencyCodesFile(const std::string& path) {
-  core::TextFileReader in = core::TextFileReader::FromFile(path);
+  core::TextFileReader in = core::TextFileReader::FromFile(path, core::kCurrencyCodesFileLimit);
   std::vector<std::string> codes;
   codes.reserve(in.LineCount());
   while (auto line = in.Line()) codes.push_back(std::move(*line));

@@ -38,10 +38,10 @@ inline constexpr int kMgmtTypeRows = 6;
 inline constexpr int kMgmtTypeColumns = 4;
 inline constexpr int kAccountsOptionCount = 13;
 
-// Reads the settings file. A missing file, or a value that is missing, keeps the
-// start value; the defaults then apply: chosen management type 1 and every period
-// bound 1, taxonomy "uk-gaap" and currency code defaultCurrencyCode when empty, 13
-// option values. A plain (older) authorisation code is taken as it stands; the next
+// Reads the settings file. A missing file, one too large to be a settings file
+// (kClientSettingsFileLimit), or a value that is missing, keeps the start value; the
+// defaults then apply: chosen management type 1 and every period bound 1, taxonomy
+// "uk-gaap" and currency code defaultCurrencyCode when empty, 13 option values. A plain (older) authorisation code is taken as it stands; the next
 // write protects it. Start values: `start` (the caller's fresh values).
 ClientSettings ReadClientSettingsFile(const std::string& path, const std::string& defaultCurrencyCode,
                                       ClientSettings start = {});
@@ -55,7 +55,8 @@ void CompleteClientSettings(ClientSettings& settings, const std::string& default
 void WriteClientSettingsFile(const std::string& path, const ClientSettings& settings);
 std::string ClientSettingsFileBytes(const ClientSettings& settings);
 
-// The codes of "Currency codes.txt", one a line, in file order.
+// The codes of "Currency codes.txt", one a line, in file order; throws AppError
+// (kErrDamagedFile) when the file is larger than kCurrencyCodesFileLimit.
 std::vector<std::string> ReadCurrencyCodesFile(const std::string& path);
 
 // Lets the user choose a currency code from "Currency codes.txt" in programFolder,

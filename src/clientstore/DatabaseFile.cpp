@@ -25,13 +25,9 @@ std::string OneLine(std::string_view text) {
 // The number of lines up to the last one that is not blank: blank lines at the end
 // of the file are no entry.
 size_t LinesInUse(std::string_view bytes) {
-  core::TextFileReader scan(bytes);
-  size_t inUse = 0, seen = 0;
-  while (auto line = scan.Line()) {
-    ++seen;
-    if (line->find_first_not_of(' ') != std::string::npos) inUse = seen;
-  }
-  return inUse;
+  size_t last = bytes.find_last_not_of(" \r\n");
+  if (last == std::string_view::npos) return 0;
+  return core::CountLines(bytes.substr(0, bytes.find_first_of("\r\n", last)));
 }
 
 }  // namespace
@@ -64,7 +60,7 @@ ClientDatabase ParseDatabaseFile(std::string_view bytes, const std::string& name
 }
 
 ClientDatabase ReadDatabaseFile(const std::string& path, int rowLimit) {
-  return ParseDatabaseFile(core::ReadWholeFile(path), path, rowLimit);
+  return ParseDatabaseFile(core::ReadWholeFile(path, core::kDatabaseFileLimit), path, rowLimit);
 }
 
 std::string DatabaseFileBytes(const ClientDatabase& db, int rowLimit) {

@@ -26,7 +26,7 @@ struct ClientDatabase {
 // Entries 1 .. rowLimit - 1 are kept (rowLimit is DatabaseRowLimit, 200); others are
 // skipped. DatabaseRowCount is the highest entry kept, so no entry is lost when the
 // file is not in ascending order. Throws AppError 53 when the file is missing and
-// kErrDamagedFile when it ends inside an entry.
+// kErrDamagedFile when it ends inside an entry or is larger than kDatabaseFileLimit.
 ClientDatabase ReadDatabaseFile(const std::string& path, int rowLimit);
 ClientDatabase ParseDatabaseFile(std::string_view bytes, const std::string& name, int rowLimit);
 

@@ -116,7 +116,7 @@ MainYearTables ParseMainYearFile(std::string_view bytes, const std::string& name
 
 MainYearTables ReadMainYearFile(const std::string& path, const MainYearCapacities& caps,
                                 const std::string& clientRef) {
-  return ParseMainYearFile(core::ReadWholeFile(path), path, caps, clientRef);
+  return ParseMainYearFile(core::ReadWholeFile(path, core::kMainYearFileLimit), path, caps, clientRef);
 }
 
 std::string MainYearFileBytes(const MainYearTables& t, int currentFormat) {

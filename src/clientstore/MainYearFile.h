@@ -55,8 +55,8 @@ struct MainYearTables {
 // "Insufficient Data Memory (requires N. See Special codes (number 7) in manual"
 // (title "Client " + clientRef, help topic 7090) when it holds more entries than
 // EntryCapacity; AppError kErrDamagedFile naming the file for any other count out of
-// range, an inconsistent directory, a code beyond the code list or a file that ends
-// early.
+// range, an inconsistent directory, a code beyond the code list, a file that ends
+// early or one larger than kMainYearFileLimit.
 MainYearTables ReadMainYearFile(const std::string& path, const MainYearCapacities& caps,
                                 const std::string& clientRef);
 MainYearTables ParseMainYearFile(std::string_view bytes, const std::string& name,

@@ -47,7 +47,7 @@ TBSummary ParseTBSummaryFile(std::string_view bytes, const std::string& fileName
 }
 
 TBSummary ReadTBSummaryFile(const std::string& path, int codeWidth, int highestCode) {
-  std::string bytes = core::ReadWholeFile(path);
+  std::string bytes = core::ReadWholeFile(path, core::kTBSummaryFileLimit);
   size_t slash = path.find_last_of('/');
   return ParseTBSummaryFile(bytes, slash == std::string::npos ? path : path.substr(slash + 1),
                             codeWidth, highestCode);

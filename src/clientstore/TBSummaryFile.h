@@ -38,7 +38,8 @@ struct TBSummary {
 // Reads a summary: the count, then at most that many lines (fewer when the file ends
 // first). A code outside 1 .. highestCode is skipped with the message "Code" + the
 // code + " out of range", titled with the file name, help topic 7060. Throws AppError
-// 53 when the file is missing (callers skip such a column without a message).
+// 53 when the file is missing (callers skip such a column without a message) and
+// kErrDamagedFile when it is larger than kTBSummaryFileLimit.
 TBSummary ReadTBSummaryFile(const std::string& path, int codeWidth, int highestCode);
 TBSummary ParseTBSummaryFile(std::string_view bytes, const std::string& fileName, int codeWidth,
                              int highestCode);

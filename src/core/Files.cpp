@@ -19,26 +19,53 @@ namespace {
   throw AppError(number, ErrorText(number) + ": " + path);
 }
 
+[[noreturn]] void ThrowTooLarge(const std::string& path, std::uint64_t limit) {
+  throw AppError(kErrDamagedFile,
+                 "Damaged file " + path + ": it is larger than " + std::to_string(limit) + " bytes");
+}
+
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno(errno, path);
+std::string ReadOpenFile(int fd, const std::string& path, std::uint64_t limit) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) ThrowErrno(errno, path);
+  const bool regular = S_ISREG(st.st_mode);
   std::string bytes;
+  if (regular) {
+    if (static_cast<std::uint64_t>(st.st_size) > limit) ThrowTooLarge(path, limit);
+    // One allocation of the right size, so that the content is never held twice while
+    // the string grows.
+    bytes.reserve(static_cast<size_t>(st.st_size));
+  }
   char buffer[65536];
+  off_t offset = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = regular ? ::pread(fd, buffer, sizeof buffer, offset) : ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ThrowErrno(err, path);
+      ThrowErrno(errno, path);
     }
     if (n == 0) break;
+    // A file that grows while it is read, or one without a size (a pipe, a device),
+    // is held to the same limit.
+    if (bytes.size() + static_cast<std::uint64_t>(n) > limit) ThrowTooLarge(path, limit);
     bytes.append(buffer, static_cast<size_t>(n));
+    offset += n;
   }
-  ::close(fd);
   return bytes;
+}
+
+std::string ReadWholeFile(const std::string& path, std::uint64_t limit) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno, path);
+  try {
+    std::string bytes = ReadOpenFile(fd, path, limit);
+    ::close(fd);
+    return bytes;
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
 }
 
 std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops) {

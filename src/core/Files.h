@@ -3,17 +3,27 @@
 // the new content goes to a file beside the old one, is flushed to disk, and is
 // renamed over it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/FileOps.h"
 
+#include "core/FileLimits.h"
+
 namespace core {
 
 // The whole content of a file; throws AppError (53 "File not found", 70, 75 ...) when it
-// cannot be read.
-std::string ReadWholeFile(const std::string& path);
+// cannot be read, and kErrDamagedFile ("Damaged file " + path ...) when it holds more
+// than `limit` bytes: a regular file is refused by its size before a byte is read, and
+// any other stops being read at the limit. Readers pass their kind's limit
+// (core/FileLimits.h).
+std::string ReadWholeFile(const std::string& path, std::uint64_t limit = kAnyFileLimit);
+
+// The same for a file that is already open as `fd`, read from its first byte; a regular
+// file is read without moving its file position. `path` names the file in errors.
+std::string ReadOpenFile(int fd, const std::string& path, std::uint64_t limit);
 
 // Writes the file atomically (see above); throws AppError when it cannot be written,
 // leaving the old file as it was.

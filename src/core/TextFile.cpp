@@ -61,31 +61,48 @@ std::string NumberText(double value) {
   return value >= 0 ? " " + text : text;
 }
 
-TextFileReader::TextFileReader(std::string_view bytes) {
-  size_t start = 0;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines_.emplace_back(bytes.substr(start, i - start));
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      start = ++i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < bytes.size()) lines_.emplace_back(bytes.substr(start));
+namespace {
+
+// A line ends at CR LF, at a CR alone or at an LF alone; text after the last line end
+// is one more line.
+size_t LineEndAfter(std::string_view bytes, size_t at) {
+  size_t end = bytes.find_first_of("\r\n", at);
+  return end == std::string_view::npos ? bytes.size() : end;
 }
 
-TextFileReader TextFileReader::FromFile(const std::string& path) {
-  TextFileReader reader(ReadWholeFile(path));
+size_t NextLineStart(std::string_view bytes, size_t end) {
+  if (end >= bytes.size()) return bytes.size();
+  if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') return end + 2;
+  return end + 1;
+}
+
+}  // namespace
+
+size_t CountLines(std::string_view bytes) {
+  size_t count = 0;
+  for (size_t at = 0; at < bytes.size(); at = NextLineStart(bytes, LineEndAfter(bytes, at))) ++count;
+  return count;
+}
+
+TextFileReader::TextFileReader(std::string_view bytes) : TextFileReader(Owned{}, std::string(bytes)) {}
+
+TextFileReader::TextFileReader(Owned, std::string bytes) : bytes_(std::move(bytes)) {
+  lineCount_ = CountLines(bytes_);
+}
+
+TextFileReader TextFileReader::FromFile(const std::string& path, std::uint64_t limit) {
+  TextFileReader reader(Owned{}, ReadWholeFile(path, limit));
   reader.name_ = path;
   return reader;
 }
 
 std::optional<std::string> TextFileReader::Line() {
   if (AtEnd()) return std::nullopt;
-  return lines_[next_++];
+  size_t end = LineEndAfter(bytes_, offset_);
+  std::string line = bytes_.substr(offset_, end - offset_);
+  offset_ = NextLineStart(bytes_, end);
+  ++next_;
+  return line;
 }
 
 std::optional<std::string> TextFileReader::Field() {
@@ -123,12 +140,12 @@ std::optional<double> TextFileReader::ReadableNumber() {
 }
 
 std::optional<long long> TextFileReader::Integer(long long low, long long high) {
-  auto value = Number();
-  if (!value) return std::nullopt;
-  double rounded = std::nearbyint(*value);
+  auto line = Line();
+  if (!line) return std::nullopt;
+  double rounded = std::nearbyint(Val(*line));
   if (!(rounded >= double(low) && rounded <= double(high)))
     throw AppError(kErrDamagedFile, "Damaged file " + name_ + ": line " + std::to_string(next_) +
-                                        " holds " + lines_[next_ - 1] + ", expected a number from " +
+                                        " holds " + *line + ", expected a number from " +
                                         std::to_string(low) + " to " + std::to_string(high));
   return static_cast<long long>(rounded);
 }

@@ -3,13 +3,16 @@
 // CR LF line ends, single-byte text; a number that is not negative is written with a
 // leading blank. Values are read back one by one in the order they were written; a
 // file that ends early simply yields no more values, so a caller keeps the values it
-// could not read.
+// could not read. The reader keeps the file's bytes once and cuts each line when it is
+// asked for, so a file of many short lines takes no more memory than its size.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/FileLimits.h"
 
 namespace core {
 
@@ -24,15 +27,20 @@ double Val(std::string_view text);
 std::string NumberText(double value);
 std::string NumberText(long long value);
 
+// The number of lines a TextFileReader finds in the bytes.
+size_t CountLines(std::string_view bytes);
+
 class TextFileReader {
  public:
+  // Reads from a copy of the bytes.
   explicit TextFileReader(std::string_view bytes);
-  // Reads the file; throws AppError (53 "File not found" ...) when it cannot be read.
-  static TextFileReader FromFile(const std::string& path);
+  // Reads the file; throws AppError (53 "File not found" ...) when it cannot be read,
+  // and kErrDamagedFile when it is larger than `limit` bytes (core/FileLimits.h).
+  static TextFileReader FromFile(const std::string& path, std::uint64_t limit = kAnyFileLimit);
 
-  bool AtEnd() const { return next_ >= lines_.size(); }
-  size_t LineCount() const { return lines_.size(); }
-  size_t LinesLeft() const { return lines_.size() - next_; }
+  bool AtEnd() const { return next_ >= lineCount_; }
+  size_t LineCount() const { return lineCount_; }
+  size_t LinesLeft() const { return lineCount_ - next_; }
 
   // The whole next line.
   std::optional<std::string> Line();
@@ -59,8 +67,13 @@ class TextFileReader {
   void SetName(std::string name) { name_ = std::move(name); }
 
  private:
-  std::vector<std::string> lines_;
-  size_t next_ = 0;
+  struct Owned {};
+  TextFileReader(Owned, std::string bytes);
+
+  std::string bytes_;
+  size_t offset_ = 0;     // where the next line starts in bytes_
+  size_t lineCount_ = 0;  // lines of the whole file, counted once
+  size_t next_ = 0;       // lines already read
   std::string name_;
 };
 

@@ -55,7 +55,7 @@ bool ValidDocumentName(const std::string& name) {
 }  // namespace
 
 FormatFile ReadFormatFile(const std::string& path, int maxContents) {
-  std::string bytes = core::ReadWholeFile(path);
+  std::string bytes = core::ReadWholeFile(path, core::kFormatFileLimit);
   core::RecordReader in(bytes, path);
   FormatFile file;
   file.Format = ReadFormatRecord(in);
@@ -74,7 +74,7 @@ void WriteFormatFile(const std::string& path, const FormatFile& file) {
 }
 
 LayoutFile ReadLayoutFile(const std::string& path, int lineCapacity) {
-  std::string bytes = core::ReadWholeFile(path);
+  std::string bytes = core::ReadWholeFile(path, core::kLayoutFileLimit);
   core::RecordReader in(bytes, path);
   if (in.I16() != 1) throw core::AppError(core::kErrDamagedFile, "Wrong file format");
   LayoutFile file;
@@ -114,7 +114,7 @@ void WriteLayoutFile(const std::string& path, const LayoutFile& file) {
 }
 
 SavedAccountsFile ReadSavedAccountsFile(const std::string& path, int maxContents, int lineCapacity) {
-  std::string bytes = core::ReadWholeFile(path);
+  std::string bytes = core::ReadWholeFile(path, core::kSavedAccountsFileLimit);
   core::RecordReader in(bytes, path);
   SavedAccountsFile file;
   file.Format = ReadFormatRecord(in);

@@ -28,7 +28,7 @@ struct FormatFile {
   FormatRecord Format;
   std::vector<ContentsRecord> Entries;  // entries 1..n in order
 };
-// Refuses a count below 0 or above maxContents.
+// Refuses a count below 0 or above maxContents, and a file larger than kFormatFileLimit.
 FormatFile ReadFormatFile(const std::string& path, int maxContents);
 void WriteFormatFile(const std::string& path, const FormatFile& file);
 
@@ -46,7 +46,8 @@ struct LayoutFile {
   int LayoutRoundingFactor = 0;    // 0 = the format's factor; else 1, 10 or 100
 };
 // Refuses a version other than 1 ("Wrong file format"), more lines than lineCapacity,
-// a negative or non-finite rounding unit and a factor other than 0, 1, 10 or 100.
+// a negative or non-finite rounding unit and a factor other than 0, 1, 10 or 100, and
+// a file larger than kLayoutFileLimit.
 LayoutFile ReadLayoutFile(const std::string& path, int lineCapacity);
 // Writes the rounding items when the record's RoundingsMark is "Z" (as many as
 // RoundingItemCount, at most two).
@@ -62,8 +63,8 @@ struct SavedAccountsFile {
   int TotalLines = 0;
   std::vector<std::string> Lines;
 };
-// Refuses more entries than maxContents, a negative LineCount, and more lines in all
-// than lineCapacity.
+// Refuses more entries than maxContents, a negative LineCount, more lines in all than
+// lineCapacity, and a file larger than kSavedAccountsFileLimit.
 SavedAccountsFile ReadSavedAccountsFile(const std::string& path, int maxContents, int lineCapacity);
 void WriteSavedAccountsFile(const std::string& path, const SavedAccountsFile& file);
 

@@ -72,7 +72,7 @@ std::vector<EntryRecord> ParseScheduleFile(std::string_view bytes, const std::st
 }
 
 std::vector<EntryRecord> ReadScheduleFile(const std::string& path, int maxRecords) {
-  return ParseScheduleFile(core::ReadWholeFile(path), path, maxRecords);
+  return ParseScheduleFile(core::ReadWholeFile(path, core::kScheduleFileLimit), path, maxRecords);
 }
 
 std::string ScheduleFileBytes(std::vector<EntryRecord> records) {

@@ -32,9 +32,10 @@ std::string ScheduleFileNameOf(std::string_view yearPrefix, char typeLetter, int
 // Reads a schedule file: its first record's Date gives the number of records (at
 // least the two control records; records after them are not part of it). Throws
 // AppError 53 when missing, kErrDamagedFile naming the file when the count is not a
-// whole number from 2 to the records present or maxRecords. Codes are kept as stored:
-// a code beyond the highest is bounded where it is used (it posts to the suspense
-// code), so one stray code never makes a whole schedule unreadable.
+// whole number from 2 to the records present or maxRecords, or when the file is larger
+// than kScheduleFileLimit. Codes are kept as stored: a code beyond the highest is
+// bounded where it is used (it posts to the suspense code), so one stray code never
+// makes a whole schedule unreadable.
 std::vector<EntryRecord> ReadScheduleFile(const std::string& path, int maxRecords);
 std::vector<EntryRecord> ParseScheduleFile(std::string_view bytes, const std::string& name, int maxRecords);
 

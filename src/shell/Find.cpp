@@ -56,7 +56,7 @@ bool AskFindText(FindServices& s, const std::string& prompt, int helpId) {
 // searchable version is searched by its test formula only.
 bool LayoutLinesContain(const std::string& path, const std::string& wanted) {
   try {
-    std::string bytes = core::ReadWholeFile(path);
+    std::string bytes = core::ReadWholeFile(path, core::kLayoutFileLimit);
     core::RecordReader in(bytes, path);
     if (in.I16() != 1) return false;
     in.Skip(formatting::kPageSettingsSize);

@@ -61,7 +61,7 @@ void LoadFontSetNames(ProgramState& state) {
     for (const char* name : kStandardFontSetNames) state.fonts.FontSetNames.emplace_back(name);
     WriteNamesFile(state);
   }
-  core::TextFileReader r = core::TextFileReader::FromFile(path);
+  core::TextFileReader r = core::TextFileReader::FromFile(path, core::kSettingsFileLimit);
   auto count = r.Integer(0, kMaxFontSetEntries);
   if (!count) return;
   if (static_cast<size_t>(*count) > r.LinesLeft())
@@ -128,7 +128,7 @@ void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPix
   std::vector<FontSetEntry> entries;
   bool found = core::ProbeFile(path).found;
   if (found) {
-    std::string bytes = core::ReadWholeFile(path);
+    std::string bytes = core::ReadWholeFile(path, core::kFontSetFileLimit);
     // An empty file (a write cut short, say) and a set without a single entry have
     // nothing to copy the others from: both count as missing and are made anew.
     if (!bytes.empty()) entries = ReadFontSetFile(bytes, path);

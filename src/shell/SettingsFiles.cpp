@@ -83,7 +83,7 @@ void FixScaleMode(Settings& s) {
 }  // namespace
 
 void ReadBaseSettingsFile(const std::string& path, ProgramState& state) {
-  TextFileReader r = TextFileReader::FromFile(path);
+  TextFileReader r = TextFileReader::FromFile(path, core::kSettingsFileLimit);
   Settings& s = state.settings;
   r.ReadLine(s.ClientDataPath);
   r.ReadLine(s.BackupPath);
@@ -131,7 +131,7 @@ void ReadOlderSettingsBlock(TextFileReader& r, ProgramState& state) {
 void LoadSettings(ProgramState& state, platform::MessageBox& systemBox) {
   std::string path = core::JoinPath(state.ProgramFolder, kSettingsFile);
   if (!core::FileExists(path)) DefaultSettings(state, systemBox);
-  TextFileReader r = TextFileReader::FromFile(path);
+  TextFileReader r = TextFileReader::FromFile(path, core::kSettingsFileLimit);
   r.SetName(path);
   // Read into a copy, so that a damaged file changes nothing in memory.
   Settings s = state.settings;
@@ -211,7 +211,7 @@ void SaveSettings(ProgramState& state) {
 
 void ReadSessionFile(const std::string& path, SessionValues& v) {
   try {
-    TextFileReader r = TextFileReader::FromFile(path);
+    TextFileReader r = TextFileReader::FromFile(path, core::kSettingsFileLimit);
     SessionValues read = v;
     // Each value on its own: a bad line is skipped like a missing one.
     auto int16 = [&r](int16_t& target) {
@@ -267,7 +267,7 @@ std::optional<std::string> TakeClientCreatorFile(const std::string& programFolde
   if (!core::FileExists(path)) return std::nullopt;
   std::string ref;
   try {
-    TextFileReader r = TextFileReader::FromFile(path);
+    TextFileReader r = TextFileReader::FromFile(path, core::kSettingsFileLimit);
     r.Line();
     r.Line();
     r.ReadLine(ref);

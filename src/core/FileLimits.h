@@ -1,0 +1,81 @@
+#pragma once
+// The largest file of each kind that the system reads. A file beyond its kind's limit
+// cannot be one the system or an installation wrote, so its reader refuses it as a
+// damaged file before reading it: a damaged or hostile file can then take no more
+// memory than a small multiple of the largest real file of its kind.
+//
+// Binary limits follow from the record sizes and the capacities fixed at start-up,
+// with headroom for the bytes an older, longer content may leave after the last
+// record; text limits from the number of lines a file holds, with room for long lines.
+
+#include <cstdint>
+
+namespace core {
+
+inline constexpr std::uint64_t kKilobyte = 1024;
+inline constexpr std::uint64_t kMegabyte = 1024 * kKilobyte;
+
+// Any 16-bit count (an entry capacity from the settings, an account code, a length).
+inline constexpr std::uint64_t kLargestCount16 = 32767;
+
+// --- Text files ---------------------------------------------------------------------
+
+// Base settings, settings, font-set names (with an older settings block), session and
+// client-creator files: at most a few hundred short lines and one user table.
+inline constexpr std::uint64_t kSettingsFileLimit = 1 * kMegabyte;
+
+// Client control file: the client's name and two lines for each of at most 20 years.
+inline constexpr std::uint64_t kClientControlFileLimit = 1 * kMegabyte;
+
+// Client settings file: about sixty short values.
+inline constexpr std::uint64_t kClientSettingsFileLimit = 1 * kMegabyte;
+
+// Currency codes file: one three-letter code a line, a few hundred codes at most; the
+// choice list keeps every line, so this limit is kept small.
+inline constexpr std::uint64_t kCurrencyCodesFileLimit = 64 * kKilobyte;
+
+// Database file: five lines for each of at most 199 entries; 16 MB leaves some 80 KB
+// to every entry's title and text.
+inline constexpr std::uint64_t kDatabaseFileLimit = 16 * kMegabyte;
+
+// Trial-balance summary file: one line of a code and an amount (some 30 characters)
+// for each account code.
+inline constexpr std::uint64_t kTBSummaryFileLimit = kLargestCount16 * 32 * 4;
+
+// --- Fixed-record files -------------------------------------------------------------
+
+// Code list: one record of at most 48 bytes for each account code.
+inline constexpr std::uint64_t kCodeListFileLimit = kLargestCount16 * 48 * 2;
+
+// Main year file: every section full (150 calculation lines of 41 bytes, 40 formats of
+// 70, an entry capacity of 32767 records of 56, 250 schedules of 32, 3000 ledger lines
+// of 10, 32767 trailer values), its counts and fixed words; four times that.
+inline constexpr std::uint64_t kLargestMainYearFile =
+    2 + 150 * 41 + 2 + 40 * 70 + 3 * 2 + 2 + kLargestCount16 * 56 + 2 + 14 * 2 + 2 + 250 * 32 + 2 +
+    3000 * 10 + 2 + kLargestCount16 * 2;
+inline constexpr std::uint64_t kMainYearFileLimit = 4 * kLargestMainYearFile;
+
+// Schedule file (and ledger posting file): at most an entry capacity of 56-byte records.
+inline constexpr std::uint64_t kScheduleFileLimit = kLargestCount16 * 56 * 2;
+
+// Font-set file: up to a thousand entries of 24 bytes and two font face names, which
+// are short; 1 MB gives every entry a kilobyte.
+inline constexpr std::uint64_t kFontSetFileLimit = 1 * kMegabyte;
+
+// Format file: a 70-byte format record, a count and at most 150 contents records of 168.
+inline constexpr std::uint64_t kFormatFileLimit = 4 * (70 + 2 + 150 * 168);
+
+// Layout file: version, page settings and count, at most 250 lines of at most 32767
+// bytes each with their lengths, the contents record and two rounding items; twice that.
+inline constexpr std::uint64_t kLargestLayoutFile = 2 + 57 + 2 + 250 * (2 + kLargestCount16) + 168 + 2 + 8 + 2;
+inline constexpr std::uint64_t kLayoutFileLimit = 2 * kLargestLayoutFile;
+
+// Saved-accounts document: the format record, 150 contents records, and at most the
+// 2000 formed lines of the accounts section, each of at most 32767 bytes.
+inline constexpr std::uint64_t kSavedAccountsFileLimit =
+    70 + 2 + 150 * 168 + 2 + 2000 * (2 + kLargestCount16) + 1 * kMegabyte;
+
+// Any other file read whole: no file of the system comes near it.
+inline constexpr std::uint64_t kAnyFileLimit = 128 * kMegabyte;
+
+}  // namespace core
