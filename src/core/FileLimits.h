@@ -42,6 +42,12 @@ inline constexpr std::uint64_t kDatabaseFileLimit = 16 * kMegabyte;
 // for each account code.
 inline constexpr std::uint64_t kTBSummaryFileLimit = kLargestCount16 * 32 * 4;
 
+// Save journal: a line for each of the few files of a year that a save replaces.
+inline constexpr std::uint64_t kSaveJournalFileLimit = 64 * kKilobyte;
+
+// The suite's registry settings: a handful of keys and paths.
+inline constexpr std::uint64_t kRegistryFileLimit = 1 * kMegabyte;
+
 // --- Fixed-record files -------------------------------------------------------------
 
 // Code list: one record of at most 48 bytes for each account code.

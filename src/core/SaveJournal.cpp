@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/Error.h"
+#include "core/FileLimits.h"
 #include "core/Files.h"
 
 namespace core {
@@ -136,7 +137,14 @@ SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops) {
   SaveRecovery outcome = SaveRecovery::Nothing;
   const std::string journalPath = folder + kSaveJournalFile;
   if (Exists(journalPath)) {
-    if (std::optional<std::vector<Rename>> renames = ParseJournal(ReadWholeFile(journalPath))) {
+    // A journal too large to be one of ours is damaged, and is not followed either.
+    std::string journal;
+    try {
+      journal = ReadWholeFile(journalPath, kSaveJournalFileLimit);
+    } catch (const AppError& e) {
+      if (e.number() != kErrDamagedFile) throw;
+    }
+    if (std::optional<std::vector<Rename>> renames = ParseJournal(journal)) {
       // A new file that is gone has already been renamed.
       for (const Rename& r : *renames)
         if (Exists(folder + r.temp) && ops.Rename(folder + r.temp, folder + r.name) != 0)

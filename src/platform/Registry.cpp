@@ -5,6 +5,7 @@
 
 #include "core/Encoding.h"
 #include "core/Error.h"
+#include "core/FileLimits.h"
 #include "core/Files.h"
 #include "core/Paths.h"
 
@@ -43,7 +44,7 @@ void MemoryRegistry::Set(const std::string& app, const std::string& section,
 
 IniRegistry::IniRegistry(std::string path) : path_(std::move(path)) {
   if (!core::FileExists(path_)) return;
-  std::string text = core::ReadWholeFile(path_);
+  std::string text = core::ReadWholeFile(path_, core::kRegistryFileLimit);
   std::string heading;
   size_t start = 0;
   while (start <= text.size()) {

@@ -12,6 +12,7 @@
 
 #include "core/Error.h"
 #include "core/FailingFileOps.h"
+#include "core/FileLimits.h"
 #include "core/Files.h"
 #include "core/SaveJournal.h"
 
@@ -151,6 +152,8 @@ TEST(FinishInterruptedSave, FollowsOnlyAWholeJournalOfPlainNames) {
       "save journal\n../X.new~abcdef\t../X\nend\n",
       "save journal\nY.new~abcdef\tY\n",                // no end line
       "save journal\nY.new~abcdef\tZ\nend\n",           // not the file's own new file
+      // too large to be a journal of ours
+      "save journal\n" + std::string(kSaveJournalFileLimit, '\n') + "Y.new~abcdef\tY\nend\n",
   };
   for (const std::string& journal : journals) {
     WriteFileAtomically(folder + "Y.new~abcdef", "new y");
