@@ -469,6 +469,8 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -484,7 +486,7 @@ int main(int argc, char** argv) {
   try {
     WriteClient(dataPath + kClientRef, program);
     Measure(dataPath, program);  // warms the page cache and the allocator
-    std::vector<double> read, open, form, page, work;
+    std::vector<double> read, open, form, page;
     Timing last;
     for (int i = 0; i < runs; ++i) {
       last = Measure(dataPath, program);
@@ -492,14 +494,17 @@ int main(int argc, char** argv) {
       open.push_back(last.open);
       form.push_back(last.form);
       page.push_back(last.page);
-      work.push_back((last.open + last.form + last.page) / last.read);
     }
     std::printf("client: %zu files, %zu bytes; %d formed lines on %d pages; %d messages\n", last.files,
                 last.bytes, last.formedLines, last.pages, last.messages);
     std::printf("median of %d runs (ms): read %.3f  open %.3f  form %.3f  page %.3f\n", runs,
                 Median(read) * 1e3, Median(open) * 1e3, Median(form) * 1e3, Median(page) * 1e3);
-    std::printf("ratio (open + form + page) / read: %.1f (median of the runs' ratios %.1f)\n",
-                (Median(open) + Median(form) + Median(page)) / Median(read), Median(work));
+    std::printf("fastest of %d runs (ms): read %.3f  open %.3f  form %.3f  page %.3f\n", runs, Least(read) * 1e3,
+                Least(open) * 1e3, Least(form) * 1e3, Least(page) * 1e3);
+    // The fastest times are the steadiest on a busy machine; the medians show the spread.
+    std::printf("ratio (open + form + page) / read: %.1f of the fastest times, %.1f of the medians\n",
+                (Least(open) + Least(form) + Least(page)) / Least(read),
+                (Median(open) + Median(form) + Median(page)) / Median(read));
     if (last.messages != 0) status = 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "failed: %s\n", e.what());
