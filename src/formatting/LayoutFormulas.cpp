@@ -36,8 +36,8 @@ int WholeCode(double value) {
 
 }  // namespace
 
-void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yearBase,
-                                        const std::string& qualifier) {
+void FormingEngine::EvaluateCellFormula(std::string_view formula, int column, int yearBase,
+                                        std::string_view qualifier) {
   if (column < 0 || column > kColumns) throw core::AppError(core::kErrSubscript);
   const auto c = static_cast<size_t>(column);
   EngineColumn = column;
@@ -47,11 +47,9 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
   NumberText.clear();
   yesNo_ = false;
   yesNoValued_ = false;
-  f_ = FormulaState{};
-  f_.yearBase = yearBase;
   size_t lead = qualifier.find_first_not_of(' ');
-  f_.qualifier = lead == std::string::npos ? std::string() : qualifier.substr(lead);
-  formulaInHand_ = formula;
+  f_.Reset(yearBase, lead == std::string_view::npos ? std::string_view() : qualifier.substr(lead));
+  formulaInHand_.assign(formula);
   if (formula.empty()) return;
 
   const char first = formula[0];
@@ -59,11 +57,11 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
   // as a name or number, so no suffix is cut from them ("LMAIN" names layout MAIN).
   if (first == 'T' || first == 't' || first == 'A' || first == 'a' || first == 'L') {
     if (first == 'T' || first == 't') {
-      TextReference(formula);
+      TextReference(std::string(formula));
     } else if (first == 'L') {
       std::string name = core::UpperCase(core::Trim(formula.substr(1)));
       if (formula.size() < 2) {
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrLayoutInUse);
       }
       const FormattingState& s = in_.State;
@@ -81,7 +79,7 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
     } else {
       double number = formula.size() < 2 ? 0 : core::Val(formula.substr(1));
       if (number < 1 || number > in_.AccountRanges[4]) {
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrAccountName);
       }
       std::string name = CodeName(WholeCode(number));
@@ -96,20 +94,20 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
   if (formula.size() >= 2) {
     if (formula.back() == 'N') {
       ShowFigures = 0;
-      formula.pop_back();
+      formula.remove_suffix(1);
     }
     if (!formula.empty() && formula.back() == 'F') {
       FormulaType = 1;
-      formula.pop_back();
+      formula.remove_suffix(1);
     }
     if (!formula.empty() && formula.back() == 'R') {
       FormulaType = 2;
-      formula.pop_back();
+      formula.remove_suffix(1);
     }
     if (!formula.empty() && formula.back() == 'M') {
-      formula.pop_back();
+      formula.remove_suffix(1);
       if (ChoicePosition < 1) {
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrChoiceListMissing);
       }
       ChoicePosition = -ChoicePosition;
@@ -119,11 +117,11 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
       if (kind == 'T' || kind == 'S' || kind == 'U') {
         FormulaType = kind == 'T' ? -2 : kind == 'S' ? -3 : -4;
         storeBack = true;
-        formula.resize(formula.size() - 2);
+        formula.remove_suffix(2);
       }
     }
   }
-  formulaInHand_ = formula;
+  formulaInHand_.assign(formula);
 
   size_t tokenStart = 0;
   const size_t length = formula.size();
@@ -131,16 +129,16 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
     const bool atEnd = p == length;
     const char ch = atEnd ? '\0' : formula[p];
     if (!atEnd && IsDigitOrPoint(ch)) continue;
-    std::string number = formula.substr(tokenStart, p - tokenStart);
+    std::string_view number = formula.substr(tokenStart, p - tokenStart);
 
     if (ch == ':') {
       if (number.empty() || f_.yearSelector == 2 || f_.rangeOpen) {
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrRangeStart);
       }
       double v = core::Val(number);
       if (v < 1 || v > in_.AccountRanges[4]) {
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrRangeFirstCode);
       }
       f_.rangeOpen = true;
@@ -151,7 +149,7 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
     if (!number.empty()) {
       EndNumber(number, atEnd, storeBack);
     } else if (atEnd && storeBack) {
-      PromptText = formula;
+      PromptText.assign(formula);
       StopAt(kErrStoreBackForm);
     }
     if (atEnd) break;
@@ -182,11 +180,11 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
       }
       case 'A':
       case 'a':
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrAccountName);
         break;
       case 'L':
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrLayoutInUse);
         break;
       case 'R':
@@ -198,7 +196,7 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
       default:
         // Outside the language: this evaluation ends with what it has.
         ErrLine = kErrUnknownCharacter;
-        PromptText = formula;
+        PromptText.assign(formula);
         ColumnFigures[c] = f_.accumulator;
         return;
     }
@@ -209,18 +207,18 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
 // "R" + unit + optional decimals at p: sets EvalUnit and EvalFactor and counts as the
 // constant 0. Leaves p on the last character of the item. A unit below 1 would divide
 // every figure by zero: such an item is refused as outside the language.
-bool FormingEngine::ReadRoundingItem(const std::string& formula, size_t& p) {
+bool FormingEngine::ReadRoundingItem(std::string_view formula, size_t& p) {
   size_t q = p + 1;
   bool point = false;
   while (q < formula.size() && (std::isdigit(static_cast<unsigned char>(formula[q])) || (formula[q] == '.' && !point))) {
     if (formula[q] == '.') point = true;
     ++q;
   }
-  std::string item = formula.substr(p + 1, q - p - 1);
+  std::string_view item = formula.substr(p + 1, q - p - 1);
   size_t dot = item.find('.');
   double unit = std::floor(core::Val(item.substr(0, dot)));
   if (!(unit >= 1)) return false;
-  std::string decimals = dot == std::string::npos ? std::string() : item.substr(dot + 1);
+  std::string decimals(dot == std::string_view::npos ? std::string_view() : item.substr(dot + 1));
   while (decimals.size() < 2) decimals += '0';
   decimals.resize(2);
   EvalUnit = unit;
@@ -259,7 +257,7 @@ void FormingEngine::Apply(double operand) {
   f_.movement = false;
 }
 
-void FormingEngine::EndNumber(const std::string& number, bool atEnd, bool storeBack) {
+void FormingEngine::EndNumber(std::string_view number, bool atEnd, bool storeBack) {
   const double v = core::Val(number);
   if (f_.yearSelector == 2) {
     if (storeBack && atEnd) {

@@ -14,8 +14,8 @@ namespace {
 
 }  // namespace
 
-std::string FormingEngine::WorkBrackets(const std::string& input, int column, double* firstValue) {
-  std::string text = input;
+std::string FormingEngine::WorkBrackets(std::string_view input, int column, double* firstValue) {
+  std::string text(input);
   // Characters put in by a replacement are never read as brackets again, so that a
   // Database text or an account name is shown as it is and never evaluated.
   std::vector<char> inserted(text.size(), 0);
