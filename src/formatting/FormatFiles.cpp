@@ -2,8 +2,13 @@
 #include "formatting/FormatFiles.h"
 #include "formatting/LineTable.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 
 #include "core/Error.h"
 #include "core/FixedRecord.h"
@@ -74,7 +79,36 @@ void WriteFormatFile(const std::string& path, const FormatFile& file) {
 }
 
 LayoutFile ReadLayoutFile(const std::string& path, int lineCapacity) {
-  std::string bytes = core::ReadWholeFile(path);
+  return ParseLayoutFile(core::ReadWholeFile(path), path, lineCapacity);
+}
+
+std::optional<LayoutFile> OpenLayoutFile(const std::string& path, int lineCapacity, int& openError) {
+  openError = 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec);
+    openError = folder ? core::kErrFileNotFound : core::kErrPathNotFound;
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int number = core::ErrorNumberFromErrno(errno);
+      ::close(fd);
+      throw core::AppError(number, core::ErrorText(number) + ": " + path);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ParseLayoutFile(bytes, path, lineCapacity);
+}
+
+LayoutFile ParseLayoutFile(std::string_view bytes, const std::string& path, int lineCapacity) {
   core::RecordReader in(bytes, path);
   if (in.I16() != 1) throw core::AppError(core::kErrDamagedFile, "Wrong file format");
   LayoutFile file;

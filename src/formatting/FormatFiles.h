@@ -8,7 +8,9 @@
 // (62 "Input past end of file" for a short file, kErrDamagedFile for counts that the
 // file or the tables cannot hold), and nothing is half-filled.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formatting/FormatRecords.h"
@@ -48,6 +50,11 @@ struct LayoutFile {
 // Refuses a version other than 1 ("Wrong file format"), more lines than lineCapacity,
 // a negative or non-finite rounding unit and a factor other than 0, 1, 10 or 100.
 LayoutFile ReadLayoutFile(const std::string& path, int lineCapacity);
+LayoutFile ParseLayoutFile(std::string_view bytes, const std::string& path, int lineCapacity);
+// The layout file read with a single open, for the forming of a whole format. Nothing
+// when it cannot be opened: `openError` is then 76 when its folder is missing, else
+// 53. Once open, a failed read or a refused file throws as ReadLayoutFile does.
+std::optional<LayoutFile> OpenLayoutFile(const std::string& path, int lineCapacity, int& openError);
 // Writes the rounding items when the record's RoundingsMark is "Z" (as many as
 // RoundingItemCount, at most two).
 void WriteLayoutFile(const std::string& path, const LayoutFile& file);
