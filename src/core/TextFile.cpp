@@ -95,6 +95,20 @@ double ReadGathered(const char* first, const char* last) {
 // on the stack (longer ones in a string) and read by std::from_chars, which rounds
 // exactly as strtod does in the "C" locale, whatever locale the program runs under.
 double Val(std::string_view text) {
+  // A plain whole number of up to 15 digits, the usual case, is exact as it is read.
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  const size_t start = i;
+  long long whole = 0;
+  while (i < text.size() && i - start < 16 && text[i] >= '0' && text[i] <= '9') whole = whole * 10 + (text[i++] - '0');
+  if (i > start && i - start <= 15 &&
+      (i == text.size() || std::string_view("0123456789. \t\n\rEeDd").find(text[i]) == std::string_view::npos)) {
+    const double value = static_cast<double>(whole);
+    return negative ? -value : value;
+  }
+
   char buffer[64];
   size_t used = 0;
   bool fits = true;

@@ -3,6 +3,7 @@
 #include "formatting/LineTable.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +52,13 @@ std::vector<ContentsRecord> OpenEntries(const FormattingState& state) {
   return std::vector<ContentsRecord>(state.Contents.begin() + 1, state.Contents.begin() + 1 + std::max(count, 0));
 }
 
+// A line of the table set afresh; its text keeps the buffer it had.
+void SetLine(LineRecord& line, std::string_view text) {
+  line.Text.assign(text);
+  line.Spare = 0;
+  line.RowHeight = 0;
+}
+
 bool ValidDocumentName(const std::string& name) {
   for (char c : name)
     if (!(c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
@@ -91,10 +99,14 @@ std::optional<LayoutFile> OpenLayoutFile(const std::string& path, int lineCapaci
     openError = folder ? core::kErrFileNotFound : core::kErrPathNotFound;
     return std::nullopt;
   }
+  // Read straight into a buffer of the file's size; it grows if the file does.
   std::string bytes;
-  char buffer[16384];
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.resize(static_cast<size_t>(info.st_size));
+  size_t used = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (used == bytes.size()) bytes.resize(std::max<size_t>(2 * bytes.size(), 16384));
+    ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int number = core::ErrorNumberFromErrno(errno);
@@ -102,9 +114,10 @@ std::optional<LayoutFile> OpenLayoutFile(const std::string& path, int lineCapaci
       throw core::AppError(number, core::ErrorText(number) + ": " + path);
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
   ::close(fd);
+  bytes.resize(used);
   return ParseLayoutFile(bytes, path, lineCapacity);
 }
 
@@ -200,12 +213,12 @@ void ReadLayoutText(FormattingState& state, const std::vector<std::string>& reco
   for (const std::string& record : records) {
     if (record.empty()) {
       if (formatOpen) joining = false;
-      state.LineTable[static_cast<size_t>(++state.LineCursor)] = LineRecord{std::string(1, kLineMark)};
+      SetLine(state.LineTable[static_cast<size_t>(++state.LineCursor)], std::string_view(&kLineMark, 1));
       continue;
     }
     if (record.find(kLineMark) != std::string::npos) {
       joining = false;
-      state.LineTable[static_cast<size_t>(++state.LineCursor)] = LineRecord{record};
+      SetLine(state.LineTable[static_cast<size_t>(++state.LineCursor)], record);
       continue;
     }
     // A plain text line: a column-2 cell, continued by the next plain line until one
@@ -214,7 +227,7 @@ void ReadLayoutText(FormattingState& state, const std::vector<std::string>& reco
       std::string& text = state.LineTable[static_cast<size_t>(state.LineCursor)].Text;
       text.resize(text.size() >= 2 ? text.size() - 2 : 0);
     } else {
-      state.LineTable[static_cast<size_t>(++state.LineCursor)] = LineRecord{std::string(1, kLineMark)};
+      SetLine(state.LineTable[static_cast<size_t>(++state.LineCursor)], std::string_view(&kLineMark, 1));
     }
     std::string& text = state.LineTable[static_cast<size_t>(state.LineCursor)].Text;
     text += record;

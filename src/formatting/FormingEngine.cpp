@@ -31,14 +31,20 @@ void FormingEngine::ResetEvalRounding() {
 }
 
 void FormingEngine::ClearLine(bool keepCells) {
+  // A line being formed writes its columns up to ColumnCount (and column 4, which
+  // brackets use), so only those need clearing; outside forming everything is.
+  const size_t used = keepCells ? static_cast<size_t>(std::clamp(std::max(ColumnCount, 4), 4, kColumns)) + 1
+                                : static_cast<size_t>(kColumns) + 1;
   if (!keepCells) {
     for (auto& c : CellTexts) c.clear();
     for (auto& a : Attrs) a.fill(0);
   }
-  for (auto& t : OutTags) t.clear();
-  for (auto& t : OutTexts) t.clear();
-  ColumnState.fill(0);
-  ColumnFigures.fill(0);
+  for (size_t i = 0; i < used; ++i) {
+    OutTags[i].clear();
+    OutTexts[i].clear();
+    ColumnState[i] = 0;
+    ColumnFigures[i] = 0;
+  }
   LineAddsToTotals = 1;
   ShowFigures = 1;
   LineSign = 1;
@@ -47,7 +53,7 @@ void FormingEngine::ClearLine(bool keepCells) {
   FormulaType = 0;
   RangeExpanded = 0;
   databaseListed_ = false;
-  column2Typed_.clear();
+  column2IsCN_ = false;
   column2Text_.clear();
   starMark_ = false;
 }
@@ -263,7 +269,7 @@ void FormingEngine::FormLine(int k) {
       if (cell == "N") return;
       TextCell(1, cell, OutTexts[1]);
     } else if (n == 2) {
-      column2Typed_ = cell;
+      column2IsCN_ = cell == "CN";
       std::string_view text = cell;
       if (text.size() >= 2 && (text[0] == '-' || text[0] == '+')) {
         CodeSignFilter = text[0] == '-' ? -1 : 1;
@@ -424,7 +430,7 @@ void FormingEngine::FigureCell(int n) {
 
 void FormingEngine::FinishLine(int k) {
   if (CellTexts[1] == "P") OutTexts[1].clear();
-  if (column2Typed_ == "CN") {
+  if (column2IsCN_) {
     ++FigureRun;
     return;
   }

@@ -180,8 +180,8 @@ class FormingEngine {
     bool rangeOpen = false;
     int rangeFirst = 0;
     int yearBase = 4;
-    std::string qualifier;
-    // Back to the start of a formula; the qualifier keeps its buffer for the next one.
+    std::string_view qualifier;  // column 2's text, which stays as it is while a formula is worked
+    // Back to the start of a formula.
     void Reset(int base, std::string_view newQualifier) {
       accumulator = 0;
       op = Add;
@@ -191,7 +191,7 @@ class FormingEngine {
       rangeOpen = false;
       rangeFirst = 0;
       yearBase = base;
-      qualifier.assign(newQualifier);
+      qualifier = newQualifier;
     }
   };
 
@@ -221,7 +221,7 @@ class FormingEngine {
   void EndNumber(std::string_view number, bool atEnd, bool storeBack);
   double RangeSum(int first, int last);
   void ListRange(int first, int last);
-  std::string CodeLabel(int code, const std::string& qualifier) const;
+  std::string CodeLabel(int code, std::string_view qualifier) const;
   std::string CodeName(int code) const;
   void StoreBack(int code);
   void TextReference(const std::string& formula);
@@ -242,10 +242,12 @@ class FormingEngine {
   bool yesNoValued_ = false;      // ... and gave a value of its own
   bool databaseListed_ = false;   // a bracket listed the Database: its cell is emptied
   int cellColumn_ = 0;            // the column being formed
-  std::string column2Typed_;      // column 2 as typed (display text)
+  bool column2IsCN_ = false;      // column 2 as typed is "CN"
   std::string column2Text_;       // column 2 after its sign prefixes
   bool starMark_ = false;
-  std::string formulaInHand_;     // the formula being evaluated, without suffixes
+  // The formula being evaluated, without suffixes; it views the cell or bracket text,
+  // which stays as it is while the formula is worked.
+  std::string_view formulaInHand_;
   std::string formedLine_;        // the formed line being written, reused line after line
   // Line numbers of every label line (a text alone in column 1), in order.
   std::unordered_map<std::string, std::vector<int>> labels_;

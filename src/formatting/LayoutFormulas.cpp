@@ -24,7 +24,7 @@ bool IsDigitOrPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
 bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '>' || c == '<' || c == '='; }
 
-bool IsListing(const std::string& q) {
+bool IsListing(std::string_view q) {
   return q == "C" || q == "CA" || q == "CN" || q == "X" || q == "XA" || q == "XCA";
 }
 
@@ -49,7 +49,7 @@ void FormingEngine::EvaluateCellFormula(std::string_view formula, int column, in
   yesNoValued_ = false;
   size_t lead = qualifier.find_first_not_of(' ');
   f_.Reset(yearBase, lead == std::string_view::npos ? std::string_view() : qualifier.substr(lead));
-  formulaInHand_.assign(formula);
+  formulaInHand_ = formula;
   if (formula.empty()) return;
 
   const char first = formula[0];
@@ -121,7 +121,7 @@ void FormingEngine::EvaluateCellFormula(std::string_view formula, int column, in
       }
     }
   }
-  formulaInHand_.assign(formula);
+  formulaInHand_ = formula;
 
   size_t tokenStart = 0;
   const size_t length = formula.size();
@@ -261,25 +261,25 @@ void FormingEngine::EndNumber(std::string_view number, bool atEnd, bool storeBac
   const double v = core::Val(number);
   if (f_.yearSelector == 2) {
     if (storeBack && atEnd) {
-      PromptText = formulaInHand_;
+      PromptText.assign(formulaInHand_);
       StopAt(kErrStoreBackForm);
     }
     Apply(v * f_.sign);
     return;
   }
   if (v < 1 || v > in_.AccountRanges[4]) {
-    PromptText = formulaInHand_;
+    PromptText.assign(formulaInHand_);
     StopAt(kErrCodeOutOfRange);
   }
   const int code = WholeCode(v);
   if (f_.rangeOpen) {
     f_.rangeOpen = false;
     if (code < f_.rangeFirst) {
-      PromptText = formulaInHand_;
+      PromptText.assign(formulaInHand_);
       StopAt(kErrRangeOrder);
     }
     if (storeBack && atEnd) {
-      PromptText = formulaInHand_;
+      PromptText.assign(formulaInHand_);
       StopAt(kErrStoreBackForm);
     }
     if (EngineColumn == 4 && !testMode_ && IsListing(f_.qualifier)) {
@@ -298,7 +298,7 @@ void FormingEngine::EndNumber(std::string_view number, bool atEnd, bool storeBac
     return;
   }
   double figure = CodeFigure(code, f_.yearBase);
-  const std::string& q = f_.qualifier;
+  const std::string_view q = f_.qualifier;
   if (q == "C" || q == "X" || q == "XA" || q == "XCA") OutTexts[2] = CodeLabel(code, q);
   Apply(figure);
 }
@@ -349,7 +349,7 @@ std::string FormingEngine::CodeName(int code) const {
   return name;
 }
 
-std::string FormingEngine::CodeLabel(int code, const std::string& qualifier) const {
+std::string FormingEngine::CodeLabel(int code, std::string_view qualifier) const {
   if (qualifier == "XA") return std::to_string(code);
   const size_t typed = column2Text_.size();
   const std::string indent(typed > 1 ? typed - 1 : 0, ' ');
@@ -363,7 +363,7 @@ std::string FormingEngine::CodeLabel(int code, const std::string& qualifier) con
 }
 
 void FormingEngine::ListRange(int first, int last) {
-  const std::string q = f_.qualifier;
+  const std::string_view q = f_.qualifier;
   if (q == "CN") FigureRun = 0;
   const bool listAll = q == "CA" || q == "XA" || q == "XCA" || CellTexts[1] == "P";
   const int k = in_.State.LineCursor;
@@ -385,12 +385,12 @@ void FormingEngine::ListRange(int first, int last) {
 
 void FormingEngine::StoreBack(int code) {
   if (f_.yearSelector != -1 && f_.yearSelector != 0) {
-    PromptText = formulaInHand_;
+    PromptText.assign(formulaInHand_);
     StopAt(kErrStoreBackForm);
   }
   if (code < 0 || code >= static_cast<int>(in_.CodeList.size()) ||
       in_.CodeList[static_cast<size_t>(code)].lockType != 'A') {
-    PromptText = formulaInHand_;
+    PromptText.assign(formulaInHand_);
     StopAt(kErrStoreBackLock);
   }
   const auto c = static_cast<size_t>(EngineColumn);
