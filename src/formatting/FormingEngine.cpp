@@ -28,6 +28,8 @@ void FormingEngine::ResetEvalRounding() {
   EvalFactor = s.LayoutRoundingFactor >= 1 ? s.LayoutRoundingFactor : s.RoundingFactor;
   if (!(EvalUnit > 0)) EvalUnit = 1;
   if (!(EvalFactor >= 1)) EvalFactor = 1;
+  layoutEvalUnit_ = EvalUnit;
+  layoutEvalFactor_ = EvalFactor;
 }
 
 void FormingEngine::ClearLine(bool keepCells) {
@@ -61,7 +63,11 @@ void FormingEngine::ClearLine(bool keepCells) {
 void FormingEngine::StopAt(int code) { throw EngineStop{code}; }
 
 bool FormingEngine::AbsoluteFigures() const {
-  return testMode_ || column2Text_ == "*" || column2Text_ == "**" || column2Text_ == "*a";
+  // Asked for every code a formula reads: "*", "**" or "*a" tested without a compare
+  // of whole strings.
+  const size_t n = column2Text_.size();
+  return testMode_ ||
+         (n >= 1 && n <= 2 && column2Text_[0] == '*' && (n == 1 || column2Text_[1] == '*' || column2Text_[1] == 'a'));
 }
 
 void FormingEngine::FormLayout() {
@@ -254,7 +260,10 @@ void FormingEngine::FormLine(int k) {
 
   for (int n = 1; n <= ColumnCount; ++n) {
     cellColumn_ = n;
-    ResetEvalRounding();
+    // Each column starts from the layout's rounding; a rounding item in a formula
+    // changes it to the end of its column.
+    EvalUnit = layoutEvalUnit_;
+    EvalFactor = layoutEvalFactor_;
     std::string& cell = CellTexts[static_cast<size_t>(n)];
     size_t tag = cell.find(core::kNotSign);
     if (tag != std::string::npos) {

@@ -245,6 +245,8 @@ class FormingEngine {
   bool column2IsCN_ = false;      // column 2 as typed is "CN"
   std::string column2Text_;       // column 2 after its sign prefixes
   bool starMark_ = false;
+  double layoutEvalUnit_ = 1;     // the rounding of the layout or format, set at the start
+  double layoutEvalFactor_ = 1;
   // The formula being evaluated, without suffixes; it views the cell or bracket text,
   // which stays as it is while the formula is worked.
   std::string_view formulaInHand_;

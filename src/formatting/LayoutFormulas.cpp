@@ -24,6 +24,16 @@ bool IsDigitOrPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
 bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '>' || c == '<' || c == '='; }
 
+// The position of "date" in any case from the third character on, or npos.
+size_t FindDate(std::string_view formula) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 2; i + 4 <= formula.size(); ++i)
+    if (lower(formula[i]) == 'd' && lower(formula[i + 1]) == 'a' && lower(formula[i + 2]) == 't' &&
+        lower(formula[i + 3]) == 'e')
+      return i;
+  return std::string_view::npos;
+}
+
 bool IsListing(std::string_view q) {
   return q == "C" || q == "CA" || q == "CN" || q == "X" || q == "XA" || q == "XCA";
 }
@@ -418,7 +428,7 @@ void FormingEngine::YesNoValue(std::optional<double> value) {
 
 void FormingEngine::TextReference(const std::string& formula) {
   const bool upper = formula[0] == 'T';
-  size_t datePosition = core::LowerCase(formula).find("date", 2);
+  size_t datePosition = FindDate(formula);
   if (datePosition != std::string::npos) {
     DateTest(formula, datePosition);
     return;
