@@ -90,46 +90,30 @@ LayoutFile ReadLayoutFile(const std::string& path, int lineCapacity) {
   return ParseLayoutFile(core::ReadWholeFile(path), path, lineCapacity);
 }
 
-std::optional<LayoutFile> OpenLayoutFile(const std::string& path, int lineCapacity, int& openError) {
-  openError = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    std::error_code ec;
-    const bool folder = std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec);
-    openError = folder ? core::kErrFileNotFound : core::kErrPathNotFound;
-    return std::nullopt;
-  }
-  // Read straight into a buffer of the file's size; it grows if the file does.
-  std::string bytes;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.resize(static_cast<size_t>(info.st_size));
-  size_t used = 0;
-  for (;;) {
-    if (used == bytes.size()) bytes.resize(std::max<size_t>(2 * bytes.size(), 16384));
-    ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int number = core::ErrorNumberFromErrno(errno);
-      ::close(fd);
-      throw core::AppError(number, core::ErrorText(number) + ": " + path);
-    }
-    if (n == 0) break;
-    used += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  bytes.resize(used);
-  return ParseLayoutFile(bytes, path, lineCapacity);
-}
+namespace {
 
-LayoutFile ParseLayoutFile(std::string_view bytes, const std::string& path, int lineCapacity) {
+// Parses a layout file into `file`, whose strings keep their buffers from the last file
+// parsed into it. On failure `file` holds part of the file; the callers discard it.
+void ParseLayoutFileInto(std::string_view bytes, const std::string& path, int lineCapacity, LayoutFile& file) {
   core::RecordReader in(bytes, path);
   if (in.I16() != 1) throw core::AppError(core::kErrDamagedFile, "Wrong file format");
-  LayoutFile file;
   file.PageSettings = in.Fixed(kPageSettingsSize);
   int n = ReadCount(in, path, lineCapacity, "lines");
-  file.Lines.reserve(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) file.Lines.push_back(ReadLineRecord(in));
+  file.Lines.resize(static_cast<size_t>(n));
+  for (std::string& line : file.Lines) {
+    // A line record: Integer length, then the bytes; a length of 0 or below is empty.
+    const int length = in.I16();
+    if (length <= 0) {
+      line.clear();
+      continue;
+    }
+    in.Skip(static_cast<size_t>(length));  // refuses a record that runs past the end
+    line.assign(bytes.substr(in.Position() - static_cast<size_t>(length), static_cast<size_t>(length)));
+  }
   file.Record = ReadContentsRecord(in);
+  file.RoundingItemCount = 0;
+  file.LayoutRoundingUnit = 0;
+  file.LayoutRoundingFactor = 0;
   if (file.Record.RoundingsMark == 'Z') {
     file.RoundingItemCount = in.I16();
     if (file.RoundingItemCount >= 1) file.LayoutRoundingUnit = in.F64();
@@ -142,7 +126,44 @@ LayoutFile ParseLayoutFile(std::string_view bytes, const std::string& path, int 
     int f = file.LayoutRoundingFactor;
     if (f != 0 && f != 1 && f != 10 && f != 100) file.LayoutRoundingFactor = 0;
   }
+}
+
+}  // namespace
+
+LayoutFile ParseLayoutFile(std::string_view bytes, const std::string& path, int lineCapacity) {
+  LayoutFile file;
+  ParseLayoutFileInto(bytes, path, lineCapacity, file);
   return file;
+}
+
+const LayoutFile* LayoutFileReader::Open(const std::string& path, int lineCapacity, int& openError) {
+  openError = 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec);
+    openError = folder ? core::kErrFileNotFound : core::kErrPathNotFound;
+    return nullptr;
+  }
+  // Read straight into a buffer of the file's size; it grows if the file does.
+  struct stat info {};
+  bytes_.resize(::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0);
+  size_t used = 0;
+  for (;;) {
+    if (used == bytes_.size()) bytes_.resize(std::max<size_t>(2 * bytes_.size(), 16384));
+    ssize_t n = ::read(fd, bytes_.data() + used, bytes_.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int number = core::ErrorNumberFromErrno(errno);
+      ::close(fd);
+      throw core::AppError(number, core::ErrorText(number) + ": " + path);
+    }
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  ParseLayoutFileInto(std::string_view(bytes_).substr(0, used), path, lineCapacity, file_);
+  return &file_;
 }
 
 void WriteLayoutFile(const std::string& path, const LayoutFile& file) {

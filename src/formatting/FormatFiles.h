@@ -51,10 +51,20 @@ struct LayoutFile {
 // a negative or non-finite rounding unit and a factor other than 0, 1, 10 or 100.
 LayoutFile ReadLayoutFile(const std::string& path, int lineCapacity);
 LayoutFile ParseLayoutFile(std::string_view bytes, const std::string& path, int lineCapacity);
-// The layout file read with a single open, for the forming of a whole format. Nothing
-// when it cannot be opened: `openError` is then 76 when its folder is missing, else
-// 53. Once open, a failed read or a refused file throws as ReadLayoutFile does.
-std::optional<LayoutFile> OpenLayoutFile(const std::string& path, int lineCapacity, int& openError);
+
+// Reads layout files one after another, as the forming of a whole format does: each
+// with a single open, into buffers kept from file to file.
+class LayoutFileReader {
+ public:
+  // The file, valid until the next Open. Nothing when it cannot be opened: `openError`
+  // is then 76 when its folder is missing, else 53. Once open, a failed read or a
+  // refused file throws as ReadLayoutFile does.
+  const LayoutFile* Open(const std::string& path, int lineCapacity, int& openError);
+
+ private:
+  std::string bytes_;
+  LayoutFile file_;
+};
 // Writes the rounding items when the record's RoundingsMark is "Z" (as many as
 // RoundingItemCount, at most two).
 void WriteLayoutFile(const std::string& path, const LayoutFile& file);

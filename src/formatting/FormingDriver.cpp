@@ -211,11 +211,11 @@ class Driver {
 
     for (;;) {
       int openError = 0;
-      std::optional<LayoutFile> file;
+      const LayoutFile* file = nullptr;
       std::string reason;
       try {
         // One open serves both the test that the file is there and its reading.
-        file = OpenLayoutFile(path, s_.SectionLimit[1], openError);
+        file = layoutFiles_.Open(path, s_.SectionLimit[1], openError);
       } catch (const core::AppError& error) {
         if (error.text() != "Wrong file format") {
           LoadingFailed(error);
@@ -546,6 +546,7 @@ class Driver {
   FormingRun& r_;
   FormattingState& s_;
   FormattingUi& ui_;
+  LayoutFileReader layoutFiles_;
 };
 
 }  // namespace

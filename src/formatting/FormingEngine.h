@@ -232,7 +232,7 @@ class FormingEngine {
   bool ReadRoundingItem(std::string_view formula, size_t& p);
 
   // TextBrackets.cpp
-  std::string BracketResult(const std::string& inner, int column, size_t bracketPosition,
+  std::string BracketResult(std::string_view inner, int column, size_t bracketPosition,
                             const std::string& text, double& value, bool& isFigure);
 
   FormingInputs& in_;
@@ -245,6 +245,9 @@ class FormingEngine {
   bool column2IsCN_ = false;      // column 2 as typed is "CN"
   std::string column2Text_;       // column 2 after its sign prefixes
   bool starMark_ = false;
+  // Which characters of the text being worked were put in by a bracket (never read as
+  // brackets again); one text at a time, its buffer reused.
+  std::vector<char> bracketMarks_;
   double layoutEvalUnit_ = 1;     // the rounding of the layout or format, set at the start
   double layoutEvalFactor_ = 1;
   // The formula being evaluated, without suffixes; it views the cell or bracket text,
