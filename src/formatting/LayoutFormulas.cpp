@@ -323,7 +323,8 @@ double FormingEngine::YearFigure(int code, int yearIndex) const {
   if (code <= in_.AccountRanges[3] && s.FigureMode != 1 && FormulaType != 1) {
     // The rounding pass's rule: the code's own rounding in units plus its correction,
     // so that the figures of a carried-forward group add up to the group's rounding.
-    long long units = RoundToUnits(raw * EvalFactor, EvalUnit) + s.RoundedFigures.At(code, column);
+    // Most codes a range reads are empty: their rounding is 0 without the division.
+    long long units = (raw == 0 ? 0 : RoundToUnits(raw * EvalFactor, EvalUnit)) + s.RoundedFigures.At(code, column);
     return static_cast<double>(units) / EvalFactor;
   }
   return std::floor(raw * 100 + 0.5) / 100;
