@@ -15,9 +15,10 @@
 //   form    the format file read and the whole format formed (rounding pass, every
 //           entry's layout through the engine into the formed accounts);
 //   page    the Pages screen: note numbering and paging.
-// The program prints the median of each over the runs and the ratio
-// (open + form + page) / read. It is run by hand (build/bench/fullclient_bench [runs]);
-// it is not a ctest test.
+// The program prints the median and the fastest of each over the runs and the ratio
+// (open + form + page) / read. It is run by hand (build/bench/fullclient_bench [runs [file]]);
+// it is not a ctest test. With a second argument it also writes the formed lines, the
+// pages and column 1 of the trial balance to that file, to compare two builds.
 #include <unistd.h>
 
 #include <algorithm>
@@ -387,7 +388,27 @@ struct Timing {
   int formedLines = 0, pages = 0, messages = 0;
 };
 
-Timing Measure(const std::string& dataPath, const core::ProgramState& program) {
+// The formed accounts as text: every formed line with its height, the pages, and
+// column 1 of the trial balance, to compare one build's result with another's.
+std::string FormedText(const formatting::FormattingState& state, const formatting::FormedPages& pages,
+                       const core::TbFigures& tb) {
+  std::string out;
+  for (int j = state.SectionLimit[2] + 1; j <= state.SectionEnd[3]; ++j) {
+    const formatting::LineRecord& line = state.LineTable[static_cast<size_t>(j)];
+    out += std::to_string(line.RowHeight) + " " + line.Text + "\n";
+  }
+  for (int p = 1; p <= pages.PageCount; ++p)
+    out += "page " + std::to_string(pages.PageTable[1][static_cast<size_t>(p)]) + " ends at row " +
+           std::to_string(pages.PageTable[0][static_cast<size_t>(p)]) + "\n";
+  char figure[64];
+  for (int code = 0; code <= tb.HighestCode(); ++code) {
+    std::snprintf(figure, sizeof figure, "%d %.17g\n", code, tb.At(code, 1));
+    out += figure;
+  }
+  return out;
+}
+
+Timing Measure(const std::string& dataPath, const core::ProgramState& program, std::string* formedText = nullptr) {
   Timing t;
   const std::string folder = dataPath + kClientRef;
 
@@ -451,6 +472,7 @@ Timing Measure(const std::string& dataPath, const core::ProgramState& program) {
   pagesRun.FormingMode = run.FormingMode;
   formatting::PagesScreen(pagesRun);
   Clock::time_point paged = Clock::now();
+  if (formedText) *formedText = FormedText(state, pages, client.TbFigures);
 
   t.read = Seconds(start, read);
   t.open = Seconds(read, opened);
@@ -485,8 +507,10 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     WriteClient(dataPath + kClientRef, program);
-    Measure(dataPath, program);  // warms the page cache and the allocator
-    std::vector<double> read, open, form, page;
+    std::string formed;
+    Measure(dataPath, program, &formed);  // also warms the page cache and the allocator
+    if (argc > 2) core::WriteFileAtomically(argv[2], formed);
+    std::vector<double> read, open, form, page, ratio;
     Timing last;
     for (int i = 0; i < runs; ++i) {
       last = Measure(dataPath, program);
@@ -494,6 +518,7 @@ int main(int argc, char** argv) {
       open.push_back(last.open);
       form.push_back(last.form);
       page.push_back(last.page);
+      ratio.push_back((last.open + last.form + last.page) / last.read);
     }
     std::printf("client: %zu files, %zu bytes; %d formed lines on %d pages; %d messages\n", last.files,
                 last.bytes, last.formedLines, last.pages, last.messages);
@@ -501,10 +526,12 @@ int main(int argc, char** argv) {
                 Median(read) * 1e3, Median(open) * 1e3, Median(form) * 1e3, Median(page) * 1e3);
     std::printf("fastest of %d runs (ms): read %.3f  open %.3f  form %.3f  page %.3f\n", runs, Least(read) * 1e3,
                 Least(open) * 1e3, Least(form) * 1e3, Least(page) * 1e3);
-    // The fastest times are the steadiest on a busy machine; the medians show the spread.
-    std::printf("ratio (open + form + page) / read: %.1f of the fastest times, %.1f of the medians\n",
-                (Least(open) + Least(form) + Least(page)) / Least(read),
-                (Median(open) + Median(form) + Median(page)) / Median(read));
+    // Each run's ratio sets its work against a read made moments before, so their
+    // median is the steadiest figure on a busy machine.
+    std::printf("ratio (open + form + page) / read: %.1f (median of the runs' ratios; %.1f of the median "
+                "times, %.1f of the fastest)\n",
+                Median(ratio), (Median(open) + Median(form) + Median(page)) / Median(read),
+                (Least(open) + Least(form) + Least(page)) / Least(read));
     if (last.messages != 0) status = 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "failed: %s\n", e.what());
