@@ -18,6 +18,13 @@ const std::string kNewLine = "\r\n";
 
 bool IsLineSpecial(unsigned char c) { return c == 1 || c == 2; }
 
+// Whether the line holds "<P" or "<p", the start of a page reference.
+bool HasPageReference(std::string_view line) {
+  for (size_t i = line.find('<'); i != std::string_view::npos && i + 1 < line.size(); i = line.find('<', i + 1))
+    if (line[i + 1] == 'P' || line[i + 1] == 'p') return true;
+  return false;
+}
+
 }  // namespace
 
 FormingEngine::FormingEngine(FormingInputs& inputs) : in_(inputs) {}
@@ -240,20 +247,26 @@ void FormingEngine::ResolvePageReferences(std::string& text) {
 void FormingEngine::FormLine(int k) {
   FormattingState& s = S();
   ClearLine(true);
-  LineText.assign(s.LineTable[static_cast<size_t>(k)].Text);
-  ResolvePageReferences(LineText);
-  SplitLayoutLine(LineText, CellTexts, Attrs);
+  // The layout's own line is read in place; only a line that names a layout's page
+  // ("<P" ...) is copied, to put the page number in.
+  std::string_view line = s.LineTable[static_cast<size_t>(k)].Text;
+  if (HasPageReference(line)) {
+    LineText.assign(line);
+    ResolvePageReferences(LineText);
+    line = LineText;
+  }
+  SplitLayoutLine(line, CellTexts, Attrs);
   for (int n = 1; n <= kColumns; ++n)
     if (!CellTexts[static_cast<size_t>(n)].empty()) ColumnState[static_cast<size_t>(n)] = 1;
 
   // A two-character code starting with "*" alone on the line: a label or a jump.
-  if (LineText.size() == 5 && LineText[0] == kLineMark && LineText[1] == '*' && LineText[3] == kLineMark) {
-    if (LineText[4] == '1') return;
-    if (LineText[4] == '2') {
-      const char x = LineText[2];
+  if (line.size() == 5 && line[0] == kLineMark && line[1] == '*' && line[3] == kLineMark) {
+    if (line[4] == '1') return;
+    if (line[4] == '2') {
+      const char x = line[2];
       bool stay = (x == 'Z' && FigureRun >= 1) || (x == 'O' && FigureRun >= 2) ||
                   (x == 'C' && s.ComparativeMode == 2);
-      if (!stay) Jump(LineText.substr(1, 2));
+      if (!stay) Jump(std::string(line.substr(1, 2)));
       return;
     }
   }
