@@ -1,7 +1,7 @@
 #include "core/Numbers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "core/Encoding.h"
 #include "core/Text.h"
@@ -13,9 +13,10 @@ namespace {
 // A non-negative whole number of any size as plain digits.
 std::string WholeDigits(double value) {
   if (value < 9e18) return std::to_string(static_cast<long long>(value));
+  // As "%.0f" writes it, without the C library's locale-bound formatting.
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.0f", value);
-  return buffer;
+  std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+  return std::string(buffer, r.ptr);
 }
 
 std::string RightAlign(std::string text, size_t width) {

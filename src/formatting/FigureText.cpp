@@ -1,7 +1,7 @@
 #include "formatting/FigureText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "core/Encoding.h"
@@ -11,11 +11,17 @@ namespace {
 
 // A whole non-negative number written out; values that are not finite read as 0 so
 // that a runaway formula shows a figure rather than failing.
+// Written as "%.0f" would, without the C library's locale-bound formatting; a whole
+// number below 2^63, which every figure is, takes the integer conversion.
 std::string WholeDigits(double value) {
   if (!std::isfinite(value) || value < 0) value = 0;
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.0f", value);
-  return buffer;
+  std::to_chars_result r;
+  if (value < 9e18 && value == std::floor(value))
+    r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(value));
+  else
+    r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+  return std::string(buffer, r.ptr);
 }
 
 // Commas before the last 3, 7 and 11 characters as the text grows: every three digits
@@ -39,10 +45,11 @@ std::string GroupAll(const std::string& digits) {
 }
 
 int DigitCount(double value) {
+  // The digits of the "%.15g" form.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", std::fabs(value));
+  std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::general, 15);
   int n = 0;
-  for (const char* p = buffer; *p; ++p)
+  for (const char* p = buffer; p != r.ptr; ++p)
     if (*p >= '0' && *p <= '9') ++n;
   return n;
 }

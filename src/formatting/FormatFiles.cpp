@@ -2,8 +2,14 @@
 #include "formatting/FormatFiles.h"
 #include "formatting/LineTable.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 
 #include "core/Error.h"
 #include "core/FixedRecord.h"
@@ -46,6 +52,13 @@ std::vector<ContentsRecord> OpenEntries(const FormattingState& state) {
   return std::vector<ContentsRecord>(state.Contents.begin() + 1, state.Contents.begin() + 1 + std::max(count, 0));
 }
 
+// A line of the table set afresh; its text keeps the buffer it had.
+void SetLine(LineRecord& line, std::string_view text) {
+  line.Text.assign(text);
+  line.Spare = 0;
+  line.RowHeight = 0;
+}
+
 bool ValidDocumentName(const std::string& name) {
   for (char c : name)
     if (!(c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
@@ -74,15 +87,33 @@ void WriteFormatFile(const std::string& path, const FormatFile& file) {
 }
 
 LayoutFile ReadLayoutFile(const std::string& path, int lineCapacity) {
-  std::string bytes = core::ReadWholeFile(path, core::kLayoutFileLimit);
+  return ParseLayoutFile(core::ReadWholeFile(path, core::kLayoutFileLimit), path, lineCapacity);
+}
+
+namespace {
+
+// Parses a layout file into `file`, whose strings keep their buffers from the last file
+// parsed into it. On failure `file` holds part of the file; the callers discard it.
+void ParseLayoutFileInto(std::string_view bytes, const std::string& path, int lineCapacity, LayoutFile& file) {
   core::RecordReader in(bytes, path);
   if (in.I16() != 1) throw core::AppError(core::kErrDamagedFile, "Wrong file format");
-  LayoutFile file;
   file.PageSettings = in.Fixed(kPageSettingsSize);
   int n = ReadCount(in, path, lineCapacity, "lines");
-  file.Lines.reserve(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) file.Lines.push_back(ReadLineRecord(in));
+  file.Lines.resize(static_cast<size_t>(n));
+  for (std::string& line : file.Lines) {
+    // A line record: Integer length, then the bytes; a length of 0 or below is empty.
+    const int length = in.I16();
+    if (length <= 0) {
+      line.clear();
+      continue;
+    }
+    in.Skip(static_cast<size_t>(length));  // refuses a record that runs past the end
+    line.assign(bytes.substr(in.Position() - static_cast<size_t>(length), static_cast<size_t>(length)));
+  }
   file.Record = ReadContentsRecord(in);
+  file.RoundingItemCount = 0;
+  file.LayoutRoundingUnit = 0;
+  file.LayoutRoundingFactor = 0;
   if (file.Record.RoundingsMark == 'Z') {
     file.RoundingItemCount = in.I16();
     if (file.RoundingItemCount >= 1) file.LayoutRoundingUnit = in.F64();
@@ -95,7 +126,35 @@ LayoutFile ReadLayoutFile(const std::string& path, int lineCapacity) {
     int f = file.LayoutRoundingFactor;
     if (f != 0 && f != 1 && f != 10 && f != 100) file.LayoutRoundingFactor = 0;
   }
+}
+
+}  // namespace
+
+LayoutFile ParseLayoutFile(std::string_view bytes, const std::string& path, int lineCapacity) {
+  LayoutFile file;
+  ParseLayoutFileInto(bytes, path, lineCapacity, file);
   return file;
+}
+
+const LayoutFile* LayoutFileReader::Open(const std::string& path, int lineCapacity, int& openError) {
+  openError = 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec);
+    openError = folder ? core::kErrFileNotFound : core::kErrPathNotFound;
+    return nullptr;
+  }
+  // Held to the layout file's limit like every other read of a layout.
+  try {
+    bytes_ = core::ReadOpenFile(fd, path, core::kLayoutFileLimit);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  ParseLayoutFileInto(bytes_, path, lineCapacity, file_);
+  return &file_;
 }
 
 void WriteLayoutFile(const std::string& path, const LayoutFile& file) {
@@ -166,12 +225,12 @@ void ReadLayoutText(FormattingState& state, const std::vector<std::string>& reco
   for (const std::string& record : records) {
     if (record.empty()) {
       if (formatOpen) joining = false;
-      state.LineTable[static_cast<size_t>(++state.LineCursor)] = LineRecord{std::string(1, kLineMark)};
+      SetLine(state.LineTable[static_cast<size_t>(++state.LineCursor)], std::string_view(&kLineMark, 1));
       continue;
     }
     if (record.find(kLineMark) != std::string::npos) {
       joining = false;
-      state.LineTable[static_cast<size_t>(++state.LineCursor)] = LineRecord{record};
+      SetLine(state.LineTable[static_cast<size_t>(++state.LineCursor)], record);
       continue;
     }
     // A plain text line: a column-2 cell, continued by the next plain line until one
@@ -180,7 +239,7 @@ void ReadLayoutText(FormattingState& state, const std::vector<std::string>& reco
       std::string& text = state.LineTable[static_cast<size_t>(state.LineCursor)].Text;
       text.resize(text.size() >= 2 ? text.size() - 2 : 0);
     } else {
-      state.LineTable[static_cast<size_t>(++state.LineCursor)] = LineRecord{std::string(1, kLineMark)};
+      SetLine(state.LineTable[static_cast<size_t>(++state.LineCursor)], std::string_view(&kLineMark, 1));
     }
     std::string& text = state.LineTable[static_cast<size_t>(state.LineCursor)].Text;
     text += record;

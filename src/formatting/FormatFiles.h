@@ -8,7 +8,9 @@
 // (62 "Input past end of file" for a short file, kErrDamagedFile for counts that the
 // file or the tables cannot hold), and nothing is half-filled.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formatting/FormatRecords.h"
@@ -49,6 +51,21 @@ struct LayoutFile {
 // a negative or non-finite rounding unit and a factor other than 0, 1, 10 or 100, and
 // a file larger than kLayoutFileLimit.
 LayoutFile ReadLayoutFile(const std::string& path, int lineCapacity);
+LayoutFile ParseLayoutFile(std::string_view bytes, const std::string& path, int lineCapacity);
+
+// Reads layout files one after another, as the forming of a whole format does: each
+// with a single open, into buffers kept from file to file.
+class LayoutFileReader {
+ public:
+  // The file, valid until the next Open. Nothing when it cannot be opened: `openError`
+  // is then 76 when its folder is missing, else 53. Once open, a failed read or a
+  // refused file throws as ReadLayoutFile does.
+  const LayoutFile* Open(const std::string& path, int lineCapacity, int& openError);
+
+ private:
+  std::string bytes_;
+  LayoutFile file_;
+};
 // Writes the rounding items when the record's RoundingsMark is "Z" (as many as
 // RoundingItemCount, at most two).
 void WriteLayoutFile(const std::string& path, const LayoutFile& file);

@@ -1,8 +1,5 @@
 #include "formatting/FormingDriver.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "core/Error.h"
 #include "core/FixedRecord.h"
 #include "formatting/LineTable.h"
@@ -213,23 +210,21 @@ class Driver {
     const char excludeMark = Work().ExcludeMark;
 
     for (;;) {
-      int openError = OpenError(path);
-      std::optional<LayoutFile> file;
+      int openError = 0;
+      const LayoutFile* file = nullptr;
       std::string reason;
-      if (openError == 0) {
-        try {
-          file = ReadLayoutFile(path, s_.SectionLimit[1]);
-        } catch (const core::AppError& error) {
-          if (error.text() != "Wrong file format") {
-            LoadingFailed(error);
-            return Loaded::Return;
-          }
-          ui_.ShowMessage("Wrong file format", "0", path, kHelpLayoutError);
-          r_.ScreenText.clear();
+      try {
+        // One open serves both the test that the file is there and its reading.
+        file = layoutFiles_.Open(path, s_.SectionLimit[1], openError);
+      } catch (const core::AppError& error) {
+        if (error.text() != "Wrong file format") {
+          LoadingFailed(error);
+          return Loaded::Return;
         }
-      } else {
-        reason = MissingReason(openError);
+        ui_.ShowMessage("Wrong file format", "0", path, kHelpLayoutError);
+        r_.ScreenText.clear();
       }
+      if (openError != 0) reason = MissingReason(openError);
       if (file) {
         try {
           return Place(*file, name, status, excludeMark);
@@ -283,14 +278,6 @@ class Driver {
       if (answer && answer->find('.') != std::string::npos) continue;
       return answer;
     }
-  }
-
-  static int OpenError(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec)) return core::kErrPathNotFound;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return core::kErrFileNotFound;
-    return 0;
   }
 
   std::string MissingReason(int error) {
@@ -559,6 +546,7 @@ class Driver {
   FormingRun& r_;
   FormattingState& s_;
   FormattingUi& ui_;
+  LayoutFileReader layoutFiles_;
 };
 
 }  // namespace

@@ -18,6 +18,13 @@ const std::string kNewLine = "\r\n";
 
 bool IsLineSpecial(unsigned char c) { return c == 1 || c == 2; }
 
+// Whether the line holds "<P" or "<p", the start of a page reference.
+bool HasPageReference(std::string_view line) {
+  for (size_t i = line.find('<'); i != std::string_view::npos && i + 1 < line.size(); i = line.find('<', i + 1))
+    if (line[i + 1] == 'P' || line[i + 1] == 'p') return true;
+  return false;
+}
+
 }  // namespace
 
 FormingEngine::FormingEngine(FormingInputs& inputs) : in_(inputs) {}
@@ -28,15 +35,25 @@ void FormingEngine::ResetEvalRounding() {
   EvalFactor = s.LayoutRoundingFactor >= 1 ? s.LayoutRoundingFactor : s.RoundingFactor;
   if (!(EvalUnit > 0)) EvalUnit = 1;
   if (!(EvalFactor >= 1)) EvalFactor = 1;
+  layoutEvalUnit_ = EvalUnit;
+  layoutEvalFactor_ = EvalFactor;
 }
 
-void FormingEngine::ClearLine() {
-  for (auto& c : CellTexts) c.clear();
-  for (auto& t : OutTags) t.clear();
-  for (auto& t : OutTexts) t.clear();
-  ColumnState.fill(0);
-  ColumnFigures.fill(0);
-  for (auto& a : Attrs) a.fill(0);
+void FormingEngine::ClearLine(bool keepCells) {
+  // A line being formed writes its columns up to ColumnCount (and column 4, which
+  // brackets use), so only those need clearing; outside forming everything is.
+  const size_t used = keepCells ? static_cast<size_t>(std::clamp(std::max(ColumnCount, 4), 4, kColumns)) + 1
+                                : static_cast<size_t>(kColumns) + 1;
+  if (!keepCells) {
+    for (auto& c : CellTexts) c.clear();
+    for (auto& a : Attrs) a.fill(0);
+  }
+  for (size_t i = 0; i < used; ++i) {
+    OutTags[i].clear();
+    OutTexts[i].clear();
+    ColumnState[i] = 0;
+    ColumnFigures[i] = 0;
+  }
   LineAddsToTotals = 1;
   ShowFigures = 1;
   LineSign = 1;
@@ -45,7 +62,7 @@ void FormingEngine::ClearLine() {
   FormulaType = 0;
   RangeExpanded = 0;
   databaseListed_ = false;
-  column2Typed_.clear();
+  column2IsCN_ = false;
   column2Text_.clear();
   starMark_ = false;
 }
@@ -53,7 +70,11 @@ void FormingEngine::ClearLine() {
 void FormingEngine::StopAt(int code) { throw EngineStop{code}; }
 
 bool FormingEngine::AbsoluteFigures() const {
-  return testMode_ || column2Text_ == "*" || column2Text_ == "**" || column2Text_ == "*a";
+  // Asked for every code a formula reads: "*", "**" or "*a" tested without a compare
+  // of whole strings.
+  const size_t n = column2Text_.size();
+  return testMode_ ||
+         (n >= 1 && n <= 2 && column2Text_[0] == '*' && (n == 1 || column2Text_[1] == '*' || column2Text_[1] == 'a'));
 }
 
 void FormingEngine::FormLayout() {
@@ -172,19 +193,19 @@ bool FormingEngine::IsListed(const std::string& name) const {
   return false;
 }
 
-std::string FormingEngine::ResolvePageReferences(std::string text) {
+void FormingEngine::ResolvePageReferences(std::string& text) {
   size_t from = 0;
   for (;;) {
     size_t open = std::string::npos;
-    for (size_t i = from; i + 1 < text.size(); ++i) {
-      if (text[i] == '<' && (text[i + 1] == 'P' || text[i + 1] == 'p') && (i == 0 || text[i - 1] != kLineMark)) {
+    for (size_t i = text.find('<', from); i != std::string::npos && i + 1 < text.size(); i = text.find('<', i + 1)) {
+      if ((text[i + 1] == 'P' || text[i + 1] == 'p') && (i == 0 || text[i - 1] != kLineMark)) {
         open = i;
         break;
       }
     }
-    if (open == std::string::npos) return text;
+    if (open == std::string::npos) return;
     size_t close = text.find('>', open + 2);
-    if (close == std::string::npos) return text;
+    if (close == std::string::npos) return;
     if (close == open + 2) {  // "<P>" is a field code, not a reference
       from = open + 1;
       continue;
@@ -225,31 +246,41 @@ std::string FormingEngine::ResolvePageReferences(std::string text) {
 
 void FormingEngine::FormLine(int k) {
   FormattingState& s = S();
-  ClearLine();
-  LineText = ResolvePageReferences(s.LineTable[static_cast<size_t>(k)].Text);
-  SplitLayoutLine(LineText, CellTexts, Attrs);
+  ClearLine(true);
+  // The layout's own line is read in place; only a line that names a layout's page
+  // ("<P" ...) is copied, to put the page number in.
+  std::string_view line = s.LineTable[static_cast<size_t>(k)].Text;
+  if (HasPageReference(line)) {
+    LineText.assign(line);
+    ResolvePageReferences(LineText);
+    line = LineText;
+  }
+  SplitLayoutLine(line, CellTexts, Attrs);
   for (int n = 1; n <= kColumns; ++n)
     if (!CellTexts[static_cast<size_t>(n)].empty()) ColumnState[static_cast<size_t>(n)] = 1;
 
   // A two-character code starting with "*" alone on the line: a label or a jump.
-  if (LineText.size() == 5 && LineText[0] == kLineMark && LineText[1] == '*' && LineText[3] == kLineMark) {
-    if (LineText[4] == '1') return;
-    if (LineText[4] == '2') {
-      const char x = LineText[2];
+  if (line.size() == 5 && line[0] == kLineMark && line[1] == '*' && line[3] == kLineMark) {
+    if (line[4] == '1') return;
+    if (line[4] == '2') {
+      const char x = line[2];
       bool stay = (x == 'Z' && FigureRun >= 1) || (x == 'O' && FigureRun >= 2) ||
                   (x == 'C' && s.ComparativeMode == 2);
-      if (!stay) Jump(LineText.substr(1, 2));
+      if (!stay) Jump(std::string(line.substr(1, 2)));
       return;
     }
   }
 
   for (int n = 1; n <= ColumnCount; ++n) {
     cellColumn_ = n;
-    ResetEvalRounding();
+    // Each column starts from the layout's rounding; a rounding item in a formula
+    // changes it to the end of its column.
+    EvalUnit = layoutEvalUnit_;
+    EvalFactor = layoutEvalFactor_;
     std::string& cell = CellTexts[static_cast<size_t>(n)];
     size_t tag = cell.find(core::kNotSign);
     if (tag != std::string::npos) {
-      OutTags[static_cast<size_t>(n)] = cell.substr(tag + 1);
+      OutTags[static_cast<size_t>(n)].assign(cell, tag + 1);
       cell.erase(tag);
     }
     if (cell == "--" || cell == "---") {
@@ -258,24 +289,24 @@ void FormingEngine::FormLine(int k) {
     }
     if (n == 1) {
       if (cell == "N") return;
-      OutTexts[1] = TextCell(1, cell);
+      TextCell(1, cell, OutTexts[1]);
     } else if (n == 2) {
-      column2Typed_ = cell;
-      std::string text = cell;
+      column2IsCN_ = cell == "CN";
+      std::string_view text = cell;
       if (text.size() >= 2 && (text[0] == '-' || text[0] == '+')) {
         CodeSignFilter = text[0] == '-' ? -1 : 1;
-        text.erase(0, 1);
+        text.remove_prefix(1);
         if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
           CodeSignFilter = 0;
           LineSignFilter = text[0] == '-' ? 1 : -1;
-          text.erase(0, 1);
+          text.remove_prefix(1);
         }
       }
-      column2Text_ = text;
+      column2Text_.assign(text);
       starMark_ = !text.empty() && text[0] == '*';
-      OutTexts[2] = TextCell(2, text);
+      TextCell(2, column2Text_, OutTexts[2]);
     } else if (n % 2 == 1) {
-      OutTexts[static_cast<size_t>(n)] = TextCell(n, cell);
+      TextCell(n, cell, OutTexts[static_cast<size_t>(n)]);
     } else {
       FigureCell(n);
     }
@@ -323,56 +354,67 @@ void FormingEngine::FormLine(int k) {
   FinishLine(k);
 }
 
-std::string FormingEngine::TextCell(int n, const std::string& text) {
-  std::string worked = WorkBrackets(text, n);
+void FormingEngine::TextCell(int n, std::string_view text, std::string& out) {
+  // Most cells hold no bracket: their text is used as it stands, without a copy.
+  std::string bracketsWorked;
+  std::string_view worked = text;
+  if (text.find('[') != std::string_view::npos) {
+    bracketsWorked = WorkBrackets(text, n);
+    worked = bracketsWorked;
+  }
   if (databaseListed_) {
     databaseListed_ = false;
-    return {};
+    out.clear();
+    return;
   }
   size_t lineBreak = worked.find(kLineMark);
-  if (n != 2 && lineBreak != std::string::npos && lineBreak + 1 < worked.size()) {
+  if (n != 2 && lineBreak != std::string_view::npos && lineBreak + 1 < worked.size()) {
     in_.Client.BusyOff();
-    in_.Ui.ShowMessage(text, "0",
+    in_.Ui.ShowMessage(std::string(text), "0",
                        "There should be no end-of-line Ctrl-Return in the Database entry except in column 2",
                        kEngineHelp);
     in_.Client.BusyOn();
   }
-  std::string out;
-  out.reserve(worked.size());
+  if (lineBreak == std::string_view::npos) {
+    out.assign(worked);
+    return;
+  }
+  out.clear();
   for (char c : worked) {
     if (c == kLineMark)
       out += kNewLine;
     else
       out += c;
   }
-  return out;
 }
 
 void FormingEngine::FigureCell(int n) {
   const auto i = static_cast<size_t>(n);
-  std::string text = CellTexts[i];
+  // The cell's text is read in place: nothing below changes the line's cells.
+  const std::string* source = &CellTexts[i];
   int yearBase = 4;
-  if (text.empty() && n >= 6 && (ColumnState[4] == 2 || ColumnState[4] == 3)) {
+  if (source->empty() && n >= 6 && (ColumnState[4] == 2 || ColumnState[4] == 3)) {
     // The comparative columns repeat column 4 one year further back.
-    text = CellTexts[4];
+    source = &CellTexts[4];
     yearBase = n;
   }
-  if (text.empty()) return;
-  const std::string shown = text;
-  if (text == "-" || text == "=" || text == "\xA3" || text == std::string(1, kCurrencyPlaceholder)) {
+  if (source->empty()) return;
+  const std::string& shown = *source;
+  std::string_view text = shown;
+  if (text == "-" || text == "=" || text == "\xA3" || text == std::string_view(&kCurrencyPlaceholder, 1)) {
     ColumnState[i] = 3;
-    OutTexts[i] = text;
+    OutTexts[i].assign(text);
     return;
   }
   if (text.back() == '-') {
     if (n == 4) LineSign = -1;
-    text.pop_back();
+    text.remove_suffix(1);
   }
   size_t bracket = text.find('[');
-  if (bracket != std::string::npos) {
+  if (bracket != std::string_view::npos) {
     if (text.compare(bracket, 2, "[+") != 0) {
       ColumnState[i] = 1;
-      OutTexts[i] = TextCell(n, text);
+      TextCell(n, text, OutTexts[i]);
       return;
     }
     // A bracket figure takes the value of its formula, not its formatted text, so
@@ -384,13 +426,13 @@ void FormingEngine::FigureCell(int n) {
     ColumnState[i] = 2;
     return;
   }
-  unsigned char first = static_cast<unsigned char>(text[0]);
+  unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
   if (first >= 43 && first <= 57 && n <= LastYearColumn) {
     EvaluateCellFormula(text, n, yearBase, column2Text_);
     return;
   }
   if (text == "TN" || text == "SN" || text == "UN") {
-    text.pop_back();
+    text.remove_suffix(1);
     if (n == 4 || (n <= LastYearColumn && LineAddsToTotals == 0)) ShowFigures = 2;
   }
   if (text == "T" || text == "S" || text == "U") {
@@ -405,12 +447,12 @@ void FormingEngine::FigureCell(int n) {
     }
   }
   ColumnState[i] = 1;
-  OutTexts[i] = shown;
+  OutTexts[i].assign(shown);
 }
 
 void FormingEngine::FinishLine(int k) {
   if (CellTexts[1] == "P") OutTexts[1].clear();
-  if (column2Typed_ == "CN") {
+  if (column2IsCN_) {
     ++FigureRun;
     return;
   }
@@ -438,7 +480,8 @@ void FormingEngine::WriteRawLine(const std::string& text, int spare) {
 }
 
 void FormingEngine::WriteFormedLine(int k) {
-  std::string text(1, kLineMark);
+  std::string& text = formedLine_;
+  text.assign(1, kLineMark);
   for (int n = 1; n <= ColumnCount; ++n) {
     const auto i = static_cast<size_t>(n);
     if (in_.Page.ColumnWidths[i] < 1 || OutTexts[i].empty()) continue;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -118,7 +119,7 @@ class FormingEngine {
   // The formula language. The figure goes to ColumnFigures[column]; FormulaType tells
   // how it is shown; a text result is left in NumberText. Throws EngineStop for the
   // errors that stop the run.
-  void EvaluateCellFormula(std::string formula, int column, int yearBase, const std::string& qualifier);
+  void EvaluateCellFormula(std::string_view formula, int column, int yearBase, std::string_view qualifier);
   // The figure of one account code for the year the year base and the formula's year
   // letter give (with movement, sign and per-code filter applied).
   double CodeFigure(int code, int yearBase);
@@ -129,7 +130,7 @@ class FormingEngine {
   void FigureText(int column);
 
   // Brackets and wording of text cells.
-  std::string WorkBrackets(const std::string& text, int column, double* firstValue = nullptr);
+  std::string WorkBrackets(std::string_view text, int column, double* firstValue = nullptr);
   void SignWording();
 
   // An error that stops the run at the current line.
@@ -179,21 +180,36 @@ class FormingEngine {
     bool rangeOpen = false;
     int rangeFirst = 0;
     int yearBase = 4;
-    std::string qualifier;
+    std::string_view qualifier;  // column 2's text, which stays as it is while a formula is worked
+    // Back to the start of a formula.
+    void Reset(int base, std::string_view newQualifier) {
+      accumulator = 0;
+      op = Add;
+      sign = 1;
+      yearSelector = 2;
+      movement = false;
+      rangeOpen = false;
+      rangeFirst = 0;
+      yearBase = base;
+      qualifier = newQualifier;
+    }
   };
 
   FormattingState& S() { return in_.State; }
   void ResetEvalRounding();
-  void ClearLine();
+  // The line's state back to empty; the cells and attributes too unless `keepCells`
+  // (FormLine splits the next line over them, which clears them anyway).
+  void ClearLine(bool keepCells = false);
   void BuildLabelIndex();
   void FormLine(int k);
   void FigureCell(int n);
-  std::string TextCell(int n, const std::string& text);
+  // The worked text of a text cell into `out` (whose buffer is reused line after line).
+  void TextCell(int n, std::string_view text, std::string& out);
   void Jump(const std::string& jumpText);
   void FinishLine(int k);
   void WriteFormedLine(int k);
   void WriteRawLine(const std::string& text, int spare);
-  std::string ResolvePageReferences(std::string text);
+  void ResolvePageReferences(std::string& text);
   bool IsListed(const std::string& name) const;
   bool AbsoluteFigures() const;
   void RunTest();
@@ -202,10 +218,10 @@ class FormingEngine {
   // LayoutFormulas.cpp
   void Apply(double operand);
   void RoundAccumulator();
-  void EndNumber(const std::string& number, bool atEnd, bool storeBack);
+  void EndNumber(std::string_view number, bool atEnd, bool storeBack);
   double RangeSum(int first, int last);
   void ListRange(int first, int last);
-  std::string CodeLabel(int code, const std::string& qualifier) const;
+  std::string CodeLabel(int code, std::string_view qualifier) const;
   std::string CodeName(int code) const;
   void StoreBack(int code);
   void TextReference(const std::string& formula);
@@ -213,10 +229,10 @@ class FormingEngine {
   void YesNoValue(std::optional<double> value);
   void ListDatabase();
   double YearFigure(int code, int yearIndex) const;
-  bool ReadRoundingItem(const std::string& formula, size_t& p);
+  bool ReadRoundingItem(std::string_view formula, size_t& p);
 
   // TextBrackets.cpp
-  std::string BracketResult(const std::string& inner, int column, size_t bracketPosition,
+  std::string BracketResult(std::string_view inner, int column, size_t bracketPosition,
                             const std::string& text, double& value, bool& isFigure);
 
   FormingInputs& in_;
@@ -226,10 +242,18 @@ class FormingEngine {
   bool yesNoValued_ = false;      // ... and gave a value of its own
   bool databaseListed_ = false;   // a bracket listed the Database: its cell is emptied
   int cellColumn_ = 0;            // the column being formed
-  std::string column2Typed_;      // column 2 as typed (display text)
+  bool column2IsCN_ = false;      // column 2 as typed is "CN"
   std::string column2Text_;       // column 2 after its sign prefixes
   bool starMark_ = false;
-  std::string formulaInHand_;     // the formula being evaluated, without suffixes
+  // Which characters of the text being worked were put in by a bracket (never read as
+  // brackets again); one text at a time, its buffer reused.
+  std::vector<char> bracketMarks_;
+  double layoutEvalUnit_ = 1;     // the rounding of the layout or format, set at the start
+  double layoutEvalFactor_ = 1;
+  // The formula being evaluated, without suffixes; it views the cell or bracket text,
+  // which stays as it is while the formula is worked.
+  std::string_view formulaInHand_;
+  std::string formedLine_;        // the formed line being written, reused line after line
   // Line numbers of every label line (a text alone in column 1), in order.
   std::unordered_map<std::string, std::vector<int>> labels_;
 };

@@ -26,7 +26,7 @@ bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' ||
 
 // Whether the character at p has a meaning in a figure formula. A rounding item "R"
 // counts only where an operand may start; whether its unit is good is told later.
-bool InFormulaLanguage(const std::string& formula, size_t p) {
+bool InFormulaLanguage(std::string_view formula, size_t p) {
   const char c = formula[p];
   if (IsOperator(c)) return true;
   switch (c) {
@@ -40,7 +40,17 @@ bool InFormulaLanguage(const std::string& formula, size_t p) {
   }
 }
 
-bool IsListing(const std::string& q) {
+// The position of "date" in any case from the third character on, or npos.
+size_t FindDate(std::string_view formula) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 2; i + 4 <= formula.size(); ++i)
+    if (lower(formula[i]) == 'd' && lower(formula[i + 1]) == 'a' && lower(formula[i + 2]) == 't' &&
+        lower(formula[i + 3]) == 'e')
+      return i;
+  return std::string_view::npos;
+}
+
+bool IsListing(std::string_view q) {
   return q == "C" || q == "CA" || q == "CN" || q == "X" || q == "XA" || q == "XCA";
 }
 
@@ -52,8 +62,8 @@ int WholeCode(double value) {
 
 }  // namespace
 
-void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yearBase,
-                                        const std::string& qualifier) {
+void FormingEngine::EvaluateCellFormula(std::string_view formula, int column, int yearBase,
+                                        std::string_view qualifier) {
   if (column < 0 || column > kColumns) throw core::AppError(core::kErrSubscript);
   const auto c = static_cast<size_t>(column);
   EngineColumn = column;
@@ -63,10 +73,8 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
   NumberText.clear();
   yesNo_ = false;
   yesNoValued_ = false;
-  f_ = FormulaState{};
-  f_.yearBase = yearBase;
   size_t lead = qualifier.find_first_not_of(' ');
-  f_.qualifier = lead == std::string::npos ? std::string() : qualifier.substr(lead);
+  f_.Reset(yearBase, lead == std::string_view::npos ? std::string_view() : qualifier.substr(lead));
   formulaInHand_ = formula;
   if (formula.empty()) return;
 
@@ -75,11 +83,11 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
   // as a name or number, so no suffix is cut from them ("LMAIN" names layout MAIN).
   if (first == 'T' || first == 't' || first == 'A' || first == 'a' || first == 'L') {
     if (first == 'T' || first == 't') {
-      TextReference(formula);
+      TextReference(std::string(formula));
     } else if (first == 'L') {
       std::string name = core::UpperCase(core::Trim(formula.substr(1)));
       if (formula.size() < 2) {
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrLayoutInUse);
       }
       const FormattingState& s = in_.State;
@@ -97,7 +105,7 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
     } else {
       double number = formula.size() < 2 ? 0 : core::Val(formula.substr(1));
       if (number < 1 || number > in_.AccountRanges[4]) {
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrAccountName);
       }
       std::string name = CodeName(WholeCode(number));
@@ -112,20 +120,20 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
   if (formula.size() >= 2) {
     if (formula.back() == 'N') {
       ShowFigures = 0;
-      formula.pop_back();
+      formula.remove_suffix(1);
     }
     if (!formula.empty() && formula.back() == 'F') {
       FormulaType = 1;
-      formula.pop_back();
+      formula.remove_suffix(1);
     }
     if (!formula.empty() && formula.back() == 'R') {
       FormulaType = 2;
-      formula.pop_back();
+      formula.remove_suffix(1);
     }
     if (!formula.empty() && formula.back() == 'M') {
-      formula.pop_back();
+      formula.remove_suffix(1);
       if (ChoicePosition < 1) {
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrChoiceListMissing);
       }
       ChoicePosition = -ChoicePosition;
@@ -135,7 +143,7 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
       if (kind == 'T' || kind == 'S' || kind == 'U') {
         FormulaType = kind == 'T' ? -2 : kind == 'S' ? -3 : -4;
         storeBack = true;
-        formula.resize(formula.size() - 2);
+        formula.remove_suffix(2);
       }
     }
   }
@@ -147,16 +155,16 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
     const bool atEnd = p == length;
     const char ch = atEnd ? '\0' : formula[p];
     if (!atEnd && IsDigitOrPoint(ch)) continue;
-    std::string number = formula.substr(tokenStart, p - tokenStart);
+    std::string_view number = formula.substr(tokenStart, p - tokenStart);
 
     if (ch == ':') {
       if (number.empty() || f_.yearSelector == 2 || f_.rangeOpen) {
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrRangeStart);
       }
       double v = core::Val(number);
       if (v < 1 || v > in_.AccountRanges[4]) {
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrRangeFirstCode);
       }
       f_.rangeOpen = true;
@@ -175,7 +183,7 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
     if (!number.empty()) {
       EndNumber(number, atEnd, storeBack);
     } else if (atEnd && storeBack) {
-      PromptText = formula;
+      PromptText.assign(formula);
       StopAt(kErrStoreBackForm);
     }
     if (atEnd) break;
@@ -206,11 +214,11 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
       }
       case 'A':
       case 'a':
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrAccountName);
         break;
       case 'L':
-        PromptText = formula;
+        PromptText.assign(formula);
         StopAt(kErrLayoutInUse);
         break;
       case 'R':
@@ -222,7 +230,7 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
       default:
         // Outside the language: this evaluation ends with what it has.
         ErrLine = kErrUnknownCharacter;
-        PromptText = formula;
+        PromptText.assign(formula);
         ColumnFigures[c] = f_.accumulator;
         return;
     }
@@ -233,18 +241,18 @@ void FormingEngine::EvaluateCellFormula(std::string formula, int column, int yea
 // "R" + unit + optional decimals at p: sets EvalUnit and EvalFactor and counts as the
 // constant 0. Leaves p on the last character of the item. A unit below 1 would divide
 // every figure by zero: such an item is refused as outside the language.
-bool FormingEngine::ReadRoundingItem(const std::string& formula, size_t& p) {
+bool FormingEngine::ReadRoundingItem(std::string_view formula, size_t& p) {
   size_t q = p + 1;
   bool point = false;
   while (q < formula.size() && (std::isdigit(static_cast<unsigned char>(formula[q])) || (formula[q] == '.' && !point))) {
     if (formula[q] == '.') point = true;
     ++q;
   }
-  std::string item = formula.substr(p + 1, q - p - 1);
+  std::string_view item = formula.substr(p + 1, q - p - 1);
   size_t dot = item.find('.');
   double unit = std::floor(core::Val(item.substr(0, dot)));
   if (!(unit >= 1)) return false;
-  std::string decimals = dot == std::string::npos ? std::string() : item.substr(dot + 1);
+  std::string decimals(dot == std::string_view::npos ? std::string_view() : item.substr(dot + 1));
   while (decimals.size() < 2) decimals += '0';
   decimals.resize(2);
   EvalUnit = unit;
@@ -283,29 +291,29 @@ void FormingEngine::Apply(double operand) {
   f_.movement = false;
 }
 
-void FormingEngine::EndNumber(const std::string& number, bool atEnd, bool storeBack) {
+void FormingEngine::EndNumber(std::string_view number, bool atEnd, bool storeBack) {
   const double v = core::Val(number);
   if (f_.yearSelector == 2) {
     if (storeBack && atEnd) {
-      PromptText = formulaInHand_;
+      PromptText.assign(formulaInHand_);
       StopAt(kErrStoreBackForm);
     }
     Apply(v * f_.sign);
     return;
   }
   if (v < 1 || v > in_.AccountRanges[4]) {
-    PromptText = formulaInHand_;
+    PromptText.assign(formulaInHand_);
     StopAt(kErrCodeOutOfRange);
   }
   const int code = WholeCode(v);
   if (f_.rangeOpen) {
     f_.rangeOpen = false;
     if (code < f_.rangeFirst) {
-      PromptText = formulaInHand_;
+      PromptText.assign(formulaInHand_);
       StopAt(kErrRangeOrder);
     }
     if (storeBack && atEnd) {
-      PromptText = formulaInHand_;
+      PromptText.assign(formulaInHand_);
       StopAt(kErrStoreBackForm);
     }
     if (EngineColumn == 4 && !testMode_ && IsListing(f_.qualifier)) {
@@ -324,7 +332,7 @@ void FormingEngine::EndNumber(const std::string& number, bool atEnd, bool storeB
     return;
   }
   double figure = CodeFigure(code, f_.yearBase);
-  const std::string& q = f_.qualifier;
+  const std::string_view q = f_.qualifier;
   if (q == "C" || q == "X" || q == "XA" || q == "XCA") OutTexts[2] = CodeLabel(code, q);
   Apply(figure);
 }
@@ -339,7 +347,8 @@ double FormingEngine::YearFigure(int code, int yearIndex) const {
   if (code <= in_.AccountRanges[3] && s.FigureMode != 1 && FormulaType != 1) {
     // The rounding pass's rule: the code's own rounding in units plus its correction,
     // so that the figures of a carried-forward group add up to the group's rounding.
-    long long units = RoundToUnits(raw * EvalFactor, EvalUnit) + s.RoundedFigures.At(code, column);
+    // Most codes a range reads are empty: their rounding is 0 without the division.
+    long long units = (raw == 0 ? 0 : RoundToUnits(raw * EvalFactor, EvalUnit)) + s.RoundedFigures.At(code, column);
     return static_cast<double>(units) / EvalFactor;
   }
   return std::floor(raw * 100 + 0.5) / 100;
@@ -375,7 +384,7 @@ std::string FormingEngine::CodeName(int code) const {
   return name;
 }
 
-std::string FormingEngine::CodeLabel(int code, const std::string& qualifier) const {
+std::string FormingEngine::CodeLabel(int code, std::string_view qualifier) const {
   if (qualifier == "XA") return std::to_string(code);
   const size_t typed = column2Text_.size();
   const std::string indent(typed > 1 ? typed - 1 : 0, ' ');
@@ -389,7 +398,7 @@ std::string FormingEngine::CodeLabel(int code, const std::string& qualifier) con
 }
 
 void FormingEngine::ListRange(int first, int last) {
-  const std::string q = f_.qualifier;
+  const std::string_view q = f_.qualifier;
   if (q == "CN") FigureRun = 0;
   const bool listAll = q == "CA" || q == "XA" || q == "XCA" || CellTexts[1] == "P";
   const int k = in_.State.LineCursor;
@@ -411,12 +420,12 @@ void FormingEngine::ListRange(int first, int last) {
 
 void FormingEngine::StoreBack(int code) {
   if (f_.yearSelector != -1 && f_.yearSelector != 0) {
-    PromptText = formulaInHand_;
+    PromptText.assign(formulaInHand_);
     StopAt(kErrStoreBackForm);
   }
   if (code < 0 || code >= static_cast<int>(in_.CodeList.size()) ||
       in_.CodeList[static_cast<size_t>(code)].lockType != 'A') {
-    PromptText = formulaInHand_;
+    PromptText.assign(formulaInHand_);
     StopAt(kErrStoreBackLock);
   }
   const auto c = static_cast<size_t>(EngineColumn);
@@ -444,7 +453,7 @@ void FormingEngine::YesNoValue(std::optional<double> value) {
 
 void FormingEngine::TextReference(const std::string& formula) {
   const bool upper = formula[0] == 'T';
-  size_t datePosition = core::LowerCase(formula).find("date", 2);
+  size_t datePosition = FindDate(formula);
   if (datePosition != std::string::npos) {
     DateTest(formula, datePosition);
     return;

@@ -182,7 +182,7 @@ bool SplitLayoutLine(std::string_view text, LineCells& cells, CellAttrs& attrs,
       cells[static_cast<size_t>(column)] = ExpandFieldCodes(cell, *context, malformed);
       if (malformed) ok = false;
     } else {
-      cells[static_cast<size_t>(column)] = std::string(cell);
+      cells[static_cast<size_t>(column)].assign(cell);  // keeps the cell's buffer
     }
   }
   return ok;

@@ -95,12 +95,6 @@ class ColumnRounder {
 
 }  // namespace
 
-long long RoundToUnits(double value, double unit) {
-  double magnitude = std::floor(std::fabs(value / unit) + 0.501);
-  long long whole = static_cast<long long>(magnitude);
-  return value < 0 ? -whole : whole;
-}
-
 RoundingText ParseRoundings(std::string_view roundings) {
   size_t first = roundings.find_first_not_of(' ');
   size_t last = roundings.find_last_not_of(' ');

@@ -5,6 +5,7 @@
 // and posts each section's difference to the code named by the rounding account.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -16,7 +17,11 @@ namespace formatting {
 
 // R(v) = Sgn(v) x Int(|v / unit| + 0.501): a magnitude from 0.499 units rounds away
 // from zero.
-long long RoundToUnits(double value, double unit);
+inline long long RoundToUnits(double value, double unit) {
+  const double magnitude = std::floor(std::fabs(value / unit) + 0.501);
+  const auto whole = static_cast<long long>(magnitude);
+  return value < 0 ? -whole : whole;
+}
 
 struct RoundingText {
   double Unit = 1;  // the leading number; 0 becomes 1

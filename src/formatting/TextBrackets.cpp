@@ -14,11 +14,12 @@ namespace {
 
 }  // namespace
 
-std::string FormingEngine::WorkBrackets(const std::string& input, int column, double* firstValue) {
-  std::string text = input;
+std::string FormingEngine::WorkBrackets(std::string_view input, int column, double* firstValue) {
+  std::string text(input);
   // Characters put in by a replacement are never read as brackets again, so that a
   // Database text or an account name is shown as it is and never evaluated.
-  std::vector<char> inserted(text.size(), 0);
+  std::vector<char>& inserted = bracketMarks_;
+  inserted.assign(text.size(), 0);
   auto live = [&](size_t i, char c) { return text[i] == c && inserted[i] == 0; };
   const size_t firstOpen = text.find('[');
   int count = 0;
@@ -45,8 +46,8 @@ std::string FormingEngine::WorkBrackets(const std::string& input, int column, do
       if (live(j, '[')) open = j;
     double value = 0;
     bool isFigure = false;
-    std::string result =
-        BracketResult(text.substr(open + 1, close - open - 1), column, open, text, value, isFigure);
+    std::string result = BracketResult(std::string_view(text).substr(open + 1, close - open - 1), column, open,
+                                       text, value, isFigure);
     if (databaseListed_) return {};
     if (firstValue && open == firstOpen && isFigure) *firstValue = value;
     text.replace(open, close - open + 1, result);
@@ -56,20 +57,20 @@ std::string FormingEngine::WorkBrackets(const std::string& input, int column, do
   return text;
 }
 
-std::string FormingEngine::BracketResult(const std::string& inner, int column, size_t bracketPosition,
+std::string FormingEngine::BracketResult(std::string_view inner, int column, size_t bracketPosition,
                                          const std::string& text, double& value, bool& isFigure) {
   if (inner.empty()) return {};
   const FormattingState& s = in_.State;
   ChoicePosition = 0;
-  std::string formulaPart = inner;
+  std::string_view formulaPart = inner;
   const size_t slash = inner.find('\\');
-  if (slash != std::string::npos && slash >= 1 && slash + 1 < inner.size()) {
+  if (slash != std::string_view::npos && slash >= 1 && slash + 1 < inner.size()) {
     formulaPart = inner.substr(0, slash);
     ChoicePosition = static_cast<int>(slash) + 1;
   }
   if (formulaPart == "C") {
     if (s.ComparativeMode != 2) return {};
-    if (ChoicePosition > 0) return inner.substr(2);
+    if (ChoicePosition > 0) return std::string(inner.substr(2));
   }
   const auto c = static_cast<size_t>(column);
   if (formulaPart == "italic on" || formulaPart == "italic off") {
@@ -121,7 +122,7 @@ std::string FormingEngine::BracketResult(const std::string& inner, int column, s
   isFigure = type >= 1;
 
   if (ChoicePosition != 0) {
-    const std::string after = inner.substr(slash + 1);
+    const std::string after(inner.substr(slash + 1));
     if (ChoicePosition > 0) {
       size_t second = after.find('\\');
       if (second != std::string::npos) result = value >= 0 ? after.substr(0, second) : after.substr(second + 1);

@@ -1,7 +1,9 @@
 #include "schedules/Calculations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/Numbers.h"
@@ -9,6 +11,14 @@
 
 namespace schedules {
 namespace {
+
+// What the lines of one recalculation read: firstWriter[c] is the first line (from 1)
+// whose result goes to code c, 0 when none does; `line` is the line being evaluated.
+struct ReadWatch {
+  std::vector<int> firstWriter;
+  int line = 0;
+  bool settled = true;
+};
 
 constexpr int kFormulaHelp = 7410;
 const char* const kFormulaTitle = "Error in formula";
@@ -19,8 +29,9 @@ enum class Operator { Add, Multiply, Divide, Greater, Less, Equal };
 // character it may not, or a misplaced ":".
 class FormulaPass {
  public:
-  FormulaPass(const core::TbFigures& tb, int column, int highestCode, clientstore::ClientDialogs& dialogs)
-      : tb_(tb), column_(column), highest_(highestCode), dialogs_(dialogs) {}
+  FormulaPass(const core::TbFigures& tb, int column, int highestCode, clientstore::ClientDialogs& dialogs,
+              ReadWatch* watch)
+      : tb_(tb), column_(column), highest_(highestCode), dialogs_(dialogs), watch_(watch) {}
 
   std::optional<double> Run(const std::string& f) {
     size_t start = 0;
@@ -107,7 +118,10 @@ class FormulaPass {
     }
     // Halves go to the even neighbour: C12.5 is code 12, C13.5 code 14.
     const int code = static_cast<int>(std::nearbyint(v));
-    if (!range) return tb_.At(code, column_);
+    if (!range) {
+      Read(code);
+      return tb_.At(code, column_);
+    }
     if (code < rangeFirst_) {
       dialogs_.Beep();
       std::string last = core::NumberText(static_cast<long long>(code));
@@ -117,14 +131,26 @@ class FormulaPass {
       return std::nullopt;
     }
     double sum = 0;
-    for (int c = rangeFirst_; c <= code; ++c) sum += tb_.At(c, column_);
+    for (int c = rangeFirst_; c <= code; ++c) {
+      Read(c);
+      sum += tb_.At(c, column_);
+    }
     return sum;
+  }
+
+  // A code read before any line has written it, that this line or a later one writes:
+  // evaluating the lines again would read that line's new result here.
+  void Read(int code) {
+    if (!watch_ || code < 0 || static_cast<size_t>(code) >= watch_->firstWriter.size()) return;
+    const int writer = watch_->firstWriter[static_cast<size_t>(code)];
+    if (writer != 0 && writer >= watch_->line) watch_->settled = false;
   }
 
   const core::TbFigures& tb_;
   const int column_;
   const int highest_;
   clientstore::ClientDialogs& dialogs_;
+  ReadWatch* watch_;
   double result_ = 0;
   Operator pending_ = Operator::Add;
   bool codeOperand_ = false;
@@ -157,12 +183,14 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-FormulaResult EvaluateFormula(const std::string& formula, const core::TbFigures& tb, int column,
-                              int highestCode, clientstore::ClientDialogs& dialogs) {
+namespace {
+
+FormulaResult Evaluate(const std::string& formula, const core::TbFigures& tb, int column, int highestCode,
+                       clientstore::ClientDialogs& dialogs, ReadWatch* watch) {
   FormulaResult r;
   r.Formula = formula;
   for (;;) {
-    FormulaPass pass(tb, column, highestCode, dialogs);
+    FormulaPass pass(tb, column, highestCode, dialogs, watch);
     std::optional<double> value = pass.Run(r.Formula);
     if (value) {
       r.Amount = core::RoundAmount(*value);
@@ -173,30 +201,56 @@ FormulaResult EvaluateFormula(const std::string& formula, const core::TbFigures&
   }
 }
 
-void RecalcCalculations(clientstore::ClientState& client, int highestCode, int suspenseCode,
+// The code that receives line's result in `column`, or 0 when none does.
+int TargetOf(const clientstore::CalcLine& line, const core::TbFigures& tb, int column, int highestCode,
+             int suspenseCode) {
+  int target = line.Code;
+  if (target < 1 || target > highestCode) target = suspenseCode;
+  return target >= 1 && tb.Contains(target, column) ? target : 0;
+}
+
+}  // namespace
+
+FormulaResult EvaluateFormula(const std::string& formula, const core::TbFigures& tb, int column,
+                              int highestCode, clientstore::ClientDialogs& dialogs) {
+  return Evaluate(formula, tb, column, highestCode, dialogs, nullptr);
+}
+
+bool RecalcCalculations(clientstore::ClientState& client, int highestCode, int suspenseCode,
                         FigureViews& views, clientstore::ClientDialogs& dialogs) {
   auto& t = client.Tables;
   const int column = client.TbColumn;
+  ReadWatch watch;
+  watch.firstWriter.assign(static_cast<size_t>(std::max(client.TbFigures.HighestCode(), 0)) + 1, 0);
+  for (int i = t.CalcLineCount; i >= 1; --i) {
+    const int target = TargetOf(t.CalcLines[i], client.TbFigures, column, highestCode, suspenseCode);
+    if (target != 0) watch.firstWriter[static_cast<size_t>(target)] = i;
+  }
   for (int i = 1; i <= t.CalcLineCount; ++i) {
     clientstore::CalcLine& line = t.CalcLines[i];
-    FormulaResult r = EvaluateFormula(WithoutTrailingBlanks(line.Formula), client.TbFigures, column,
-                                      highestCode, dialogs);
+    watch.line = i;
+    FormulaResult r = Evaluate(WithoutTrailingBlanks(line.Formula), client.TbFigures, column, highestCode,
+                               dialogs, &watch);
     line.Result = r.Amount;
     line.Formula = Padded(r.Formula, kFormulaLength);
-    int target = line.Code;
-    if (target < 1 || target > highestCode) target = suspenseCode;
-    if (target >= 1 && client.TbFigures.Contains(target, column)) client.TbFigures.Ref(target, column) = r.Amount;
+    const int target = TargetOf(line, client.TbFigures, column, highestCode, suspenseCode);
+    if (target != 0) client.TbFigures.Ref(target, column) = r.Amount;
   }
+  FinishRecalculation(client, views);
+  return watch.settled;
+}
+
+void FinishRecalculation(clientstore::ClientState& client, FigureViews& views) {
   views.RefreshCalculationsWindow();
   client.NlRebuild = 1;
   views.InvalidateNominalLedger();
   views.InvalidateTrialBalance();
 }
 
-void RecalcCurrentCalculations(clientstore::ClientState& client, int highestCode, int suspenseCode,
+bool RecalcCurrentCalculations(clientstore::ClientState& client, int highestCode, int suspenseCode,
                                FigureViews& views, clientstore::ClientDialogs& dialogs) {
   client.TbColumn = 1;
-  RecalcCalculations(client, highestCode, suspenseCode, views, dialogs);
+  return RecalcCalculations(client, highestCode, suspenseCode, views, dialogs);
 }
 
 }  // namespace schedules

@@ -64,12 +64,19 @@ FormulaResult EvaluateFormula(const std::string& formula, const core::TbFigures&
 // kept in its line and replaces the target code's figure, so a later line reads the
 // results of earlier ones. A corrected formula is stored back into its line. A target
 // outside the code list goes to the suspense code (suspenseCode, or nothing when that
-// is not a code either).
-void RecalcCalculations(clientstore::ClientState& client, int highestCode, int suspenseCode,
+// is not a code either). Returns true when the lines settled in this pass: no line
+// read a code whose first writer is that line or a later one, so evaluating them
+// again at once, over the same column, would give the same figures, results and
+// formulas.
+bool RecalcCalculations(clientstore::ClientState& client, int highestCode, int suspenseCode,
                         FigureViews& views, clientstore::ClientDialogs& dialogs);
 
 // RecalcCalculations into column 1.
-void RecalcCurrentCalculations(clientstore::ClientState& client, int highestCode, int suspenseCode,
+bool RecalcCurrentCalculations(clientstore::ClientState& client, int highestCode, int suspenseCode,
                                FigureViews& views, clientstore::ClientDialogs& dialogs);
+
+// What follows every recalculation: the Calculations window refreshed and the nominal
+// ledger and trial-balance windows invalidated.
+void FinishRecalculation(clientstore::ClientState& client, FigureViews& views);
 
 }  // namespace schedules

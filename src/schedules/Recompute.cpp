@@ -1,5 +1,6 @@
 #include "schedules/Recompute.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/Error.h"
@@ -44,7 +45,7 @@ int TrialBalanceRow(int code, int highestCode, int suspenseCode) {
   return suspenseCode >= 1 && suspenseCode <= highestCode ? suspenseCode : 0;
 }
 
-void RecomputeTrialBalance(clientstore::ClientState& client, const std::array<int16_t, 9>& accountRanges,
+bool RecomputeTrialBalance(clientstore::ClientState& client, const std::array<int16_t, 9>& accountRanges,
                            ScheduleState& s, FigureViews& views, clientstore::ClientDialogs& dialogs) {
   auto& t = client.Tables;
   core::TbFigures& tb = client.TbFigures;
@@ -108,14 +109,41 @@ void RecomputeTrialBalance(clientstore::ClientState& client, const std::array<in
   s.CurrentSchedule = 0;
   views.BusyOff();
   views.SetMainCaption();
-  RecalcCurrentCalculations(client, highest, suspense, views, dialogs);
+  return RecalcCurrentCalculations(client, highest, suspense, views, dialogs);
 }
 
 void TrialBalanceRecompute::RecomputeTrialBalance(clientstore::ClientState& client) {
-  schedules::RecomputeTrialBalance(client, settings_.AccountRanges, schedule_, views_, dialogs_);
+  settledClient_ = nullptr;
+  if (!schedules::RecomputeTrialBalance(client, settings_.AccountRanges, schedule_, views_, dialogs_)) return;
+  settledClient_ = &client;
+  const core::TbFigures& tb = client.TbFigures;
+  settledColumn_.resize(static_cast<size_t>(tb.HighestCode()) + 1);
+  for (int code = 0; code <= tb.HighestCode(); ++code) settledColumn_[static_cast<size_t>(code)] = tb.At(code, 1);
+  const auto& lines = client.Tables.CalcLines;
+  const size_t count = static_cast<size_t>(std::max(client.Tables.CalcLineCount, 0)) + 1;
+  settledLines_.assign(lines.begin(), lines.begin() + static_cast<long>(std::min(count, lines.size())));
+}
+
+bool TrialBalanceRecompute::UnchangedSinceRecompute(const clientstore::ClientState& client) const {
+  if (settledClient_ != &client) return false;
+  const core::TbFigures& tb = client.TbFigures;
+  if (settledColumn_.size() != static_cast<size_t>(tb.HighestCode()) + 1) return false;
+  for (int code = 0; code <= tb.HighestCode(); ++code)
+    if (!(settledColumn_[static_cast<size_t>(code)] == tb.At(code, 1))) return false;
+  const auto& lines = client.Tables.CalcLines;
+  const size_t count = static_cast<size_t>(std::max(client.Tables.CalcLineCount, 0)) + 1;
+  return std::min(count, lines.size()) == settledLines_.size() &&
+         std::equal(settledLines_.begin(), settledLines_.end(), lines.begin());
 }
 
 void TrialBalanceRecompute::RecalcCurrentCalculations(clientstore::ClientState& client) {
+  const bool settled = UnchangedSinceRecompute(client);
+  settledClient_ = nullptr;
+  if (settled) {
+    client.TbColumn = 1;
+    FinishRecalculation(client, views_);
+    return;
+  }
   schedules::RecalcCurrentCalculations(client, std::min<int>(settings_.AccountRanges[4], client.TbFigures.HighestCode()),
                                        settings_.AccountRanges[5], views_, dialogs_);
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "clientstore/ClientState.h"
 #include "clientstore/Opening.h"
@@ -29,11 +30,17 @@ int TrialBalanceRow(int code, int highestCode, int suspenseCode);
 // records, 4 the highest code, 5 the suspense code. Leaves EntrySign, the control
 // codes and LedgerOffset of the last schedule visited in `s`, CurrentSchedule 0 and
 // TbColumn 1. Throws AppError 9 and changes nothing when the directory's slices do
-// not fit the tables.
-void RecomputeTrialBalance(clientstore::ClientState& client, const std::array<int16_t, 9>& accountRanges,
+// not fit the tables. Returns what RecalcCurrentCalculations returned: whether the
+// calculation lines settled in their one pass.
+bool RecomputeTrialBalance(clientstore::ClientState& client, const std::array<int16_t, 9>& accountRanges,
                            ScheduleState& s, FigureViews& views, clientstore::ClientDialogs& dialogs);
 
 // The recompute as the client store reaches it when it opens a client.
+//
+// Opening recomputes (which ends with the calculation lines) and then asks for the
+// calculation lines again. When the lines settled in the recompute's pass and neither
+// column 1 nor the lines have changed since, that second evaluation would give the
+// same figures, so it is left out and only its window updates are made.
 class TrialBalanceRecompute : public clientstore::TrialBalanceService {
  public:
   TrialBalanceRecompute(const core::Settings& settings, ScheduleState& schedule, FigureViews& views,
@@ -43,10 +50,17 @@ class TrialBalanceRecompute : public clientstore::TrialBalanceService {
   void RecalcCurrentCalculations(clientstore::ClientState& client) override;
 
  private:
+  // Whether column 1 and the calculation lines are as the recompute left them.
+  bool UnchangedSinceRecompute(const clientstore::ClientState& client) const;
+
   const core::Settings& settings_;
   ScheduleState& schedule_;
   FigureViews& views_;
   clientstore::ClientDialogs& dialogs_;
+  // Left by a recompute whose calculation lines settled; cleared by the next call.
+  const clientstore::ClientState* settledClient_ = nullptr;
+  std::vector<double> settledColumn_;
+  std::vector<clientstore::CalcLine> settledLines_;
 };
 
 }  // namespace schedules

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/Error.h"
@@ -19,6 +20,36 @@ TEST(Val, ReadsTheLeadingNumber) {
   EXPECT_EQ(Val("1.5E2"), 150);
   EXPECT_EQ(Val("7E"), 7);
   EXPECT_EQ(Val("abc"), 0);
+}
+
+// Where the reading takes a shortcut for whole numbers and where it hands over; exponents
+// ("D" too); numbers beyond a double; and what the C library would give for each.
+TEST(Val, EdgesOfTheReading) {
+  struct Case {
+    std::string text;
+    double value;
+  };
+  const Case cases[] = {
+      {"123456789012345", 123456789012345.0},
+      {"9007199254740993", 9007199254740992.0},  // 16 digits: rounded to even
+      {"12 3", 123},  {"12.", 12},     {"5:7", 5},      {"C5", 0},       {"+7", 7},
+      {"- 5", -5},    {"2D3", 2000},   {"2d-2", 0.02},  {"1.5e", 1.5},   {"3 E2", 300},
+      {"0.1", 0.1},   {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL}, {"1e-400", 0},
+      {"1" + std::string(69, '0'), 1e69},
+      {"0." + std::string(80, '0') + "25", 25e-82},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Val(c.text), c.value) << c.text;
+  EXPECT_TRUE(std::signbit(Val("-0")));
+  EXPECT_TRUE(std::signbit(Val("-1e-400")));
+}
+
+TEST(NumberText, FifteenSignificantDigitsWithACapitalExponent) {
+  EXPECT_EQ(NumberText(1.0 / 3), " .333333333333333");
+  EXPECT_EQ(NumberText(-2.0 / 3), "-.666666666666667");
+  EXPECT_EQ(NumberText(1234567.891), " 1234567.891");
+  EXPECT_EQ(NumberText(1e20), " 1E+20");
+  EXPECT_EQ(NumberText(-0.000001), "-1E-06");
+  EXPECT_EQ(NumberText(1e15 + 0.5), " 1E+15");
 }
 
 TEST(NumberText, LeadingBlankForNonNegative) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "EngineHarness.h"
+#include "core/Files.h"
 #include "formatting/FormingDriver.h"
 
 namespace formatting::testing {
@@ -268,6 +269,40 @@ TEST_F(FormingDriverTest, MissingLayoutIgnoredOrTakenFromTheMasterClient) {
   EXPECT_EQ(h.state.Contents[1].LayoutStatus, 'M');
   EXPECT_EQ(h.state.FormatChanged, 1);
   EXPECT_EQ(FormedLinesOf(1), kProfitAndLossFormed);
+}
+
+// The file is opened once: a missing folder, a file of another version and a file
+// that opens but cannot be read each take their own way.
+TEST_F(FormingDriverTest, LayoutThatCannotBeReadGivesItsReason) {
+  h.state.Formats[1].MasterClient = "NOWHERE ";
+  AddEntry("PL").LayoutStatus = 'M';
+  WriteLayout("CLIENT", "OLD", kBalanceSheet);
+  std::string bytes = core::ReadWholeFile(root_ + "/CLIENT/OLD.L");
+  bytes[0] = 2;  // version 2
+  core::WriteFileAtomically(root_ + "/CLIENT/OLD.L", bytes);
+  AddEntry("OLD");
+  WriteLayout("CLIENT", "BS", kBalanceSheet);
+  AddEntry("BS");
+  h.ui.choices = {1, 1};  // Ignore both
+  Run(kFormWholeFormat);
+  ASSERT_EQ(h.ui.choicePrompts.size(), 2u);
+  EXPECT_EQ(h.ui.choicePrompts[0], root_ + "/NOWHERE/PL.L Not found (No Client Directory)");
+  ASSERT_EQ(h.ui.messages.size(), 1u);
+  EXPECT_EQ(h.ui.messages[0].prompt, "Wrong file format");
+  EXPECT_EQ(h.ui.messages[0].title, root_ + "/CLIENT/OLD.L");
+  EXPECT_EQ(h.ui.choicePrompts[1], root_ + "/CLIENT/OLD.L Not found ");
+  // No profit was stored back: only the net assets form.
+  EXPECT_EQ(FormedLinesOf(3), std::vector<std::string>{kBalanceSheetFormed[0]});
+
+  // A folder where the layout file should be opens but cannot be read: an error.
+  fs::create_directories(root_ + "/CLIENT/DIR.L");
+  h.state.ContentsCount = 0;
+  AddEntry("DIR");
+  h.ui.choices = {1};  // Attempt-display
+  Run(kFormWholeFormat);
+  ASSERT_EQ(h.ui.errors.size(), 1u);
+  EXPECT_EQ(h.ui.errors[0].number(), core::kErrPathFileAccess);
+  EXPECT_EQ(run.FormingMode, kFormStoppedAtStart);
 }
 
 TEST_F(FormingDriverTest, InsertedLayoutNewFileBasedOnAMasterClientsLayout) {

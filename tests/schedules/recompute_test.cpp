@@ -261,3 +261,67 @@ TEST(RecomputeTrialBalance, FixtureYear) {
 
 }  // namespace
 }  // namespace schedules
+
+namespace schedules {
+namespace {
+
+// Opening recomputes and then asks for the calculation lines again. The service leaves
+// the second evaluation out only when it could change nothing, so column 1 and the
+// lines' results are always those of two evaluations in a row; an out-of-range code
+// (C0) then beeps once instead of twice.
+TEST(TrialBalanceRecompute, OpeningGivesTheFiguresOfTwoEvaluations) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, std::string>> lines;
+    bool once;
+  };
+  const Case cases[] = {
+      {"earlier results only", {{500, "C100*2+C0"}, {501, "C500+C200"}}, true},
+      {"a line reading its own target", {{500, "C500+C100+C0"}}, false},
+      {"a line reading a later target", {{500, "C501+C0"}, {501, "C100"}}, false},
+      {"a later target also written earlier", {{501, "C100+C0"}, {500, "C501"}, {501, "C200"}}, true},
+      {"a range over a later target", {{500, "C1:600+C0"}, {550, "C100"}}, false},
+  };
+  core::Settings settings;
+  settings.AccountRanges = kRanges;
+  for (const Case& k : cases) {
+    for (bool changedBetween : {false, true}) {
+      auto fill = [&](Year& y) {
+        y.Posted(1, 0, {Ledger(100, 10), Ledger(200, 20), Ledger(500, 5), Ledger(501, 7), Ledger(550, 3)});
+        for (const auto& [code, formula] : k.lines) {
+          clientstore::CalcLine line;
+          line.Code = static_cast<int16_t>(code);
+          line.Formula = formula + std::string(31 - formula.size(), ' ');
+          y.c.Tables.CalcLines.push_back(line);
+          ++y.c.Tables.CalcLineCount;
+        }
+      };
+      // Something keyed between the two calls changes code 100.
+      auto between = [&](Year& y) {
+        if (changedBetween) y.c.TbFigures.Ref(100, 1) += 1;
+      };
+      Year twice;
+      fill(twice);
+      RecomputeTrialBalance(twice.c, kRanges, twice.s, twice.views, twice.dialogs);
+      between(twice);
+      RecalcCurrentCalculations(twice.c, 999, 998, twice.views, twice.dialogs);
+
+      Year opened;
+      fill(opened);
+      TrialBalanceRecompute service(settings, opened.s, opened.views, opened.dialogs);
+      service.RecomputeTrialBalance(opened.c);
+      between(opened);
+      service.RecalcCurrentCalculations(opened.c);
+
+      SCOPED_TRACE(std::string(k.name) + (changedBetween ? ", changed between" : ""));
+      for (int code = 0; code <= 999; ++code) ASSERT_EQ(opened.Tb(code), twice.Tb(code)) << code;
+      for (int i = 1; i <= opened.c.Tables.CalcLineCount; ++i)
+        EXPECT_EQ(opened.c.Tables.CalcLines[i].Result, twice.c.Tables.CalcLines[i].Result) << i;
+      EXPECT_EQ(opened.dialogs.beeps, k.once && !changedBetween ? 1 : 2);
+      EXPECT_EQ(opened.c.TbColumn, 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace schedules
