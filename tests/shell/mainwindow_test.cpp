@@ -330,15 +330,20 @@ TEST(MainWindow, YearEndRefusesPeriodAndUnsavedChanges) {
   EXPECT_EQ(rig.session.log, std::vector<std::string>{"YearEnd 3"});
 }
 
-TEST(MainWindow, YearEndStandInsLeaveTheListsOpen) {
-  testing::MainWindowRig rig;
-  listwin::testing::TestScreen list;
+// Opens a stand-in for the List of Data Schedules in its slot, as after opening a client.
+void OpenScheduleList(testing::MainWindowRig& rig, listwin::testing::TestScreen& list) {
   list.id = 4010;
   list.slot = 4;
   list.Register(rig.lists);
   rig.lists.ScreenId = 4010;
   rig.lists.ScreenKey = "open";
   listwin::DispatchScreen(rig.lists);
+}
+
+TEST(MainWindow, YearEndStandInsLeaveTheListsOpen) {
+  testing::MainWindowRig rig;
+  listwin::testing::TestScreen list;
+  OpenScheduleList(rig, list);
   rig.client.ChangeMark = "*";  // not even the checks run for an action that cannot
   rig.session.yearEndAvailable = false;
   for (C item : {C::YearNext, C::YearPrevious, C::YearChangeDate}) rig.window.Run(item);
@@ -394,12 +399,7 @@ TEST(MainWindow, TrialBalanceIncludesRefreshTheTrialBalanceOnlyWhenItIsOpen) {
 TEST(MainWindow, ResizingFillsTheClientAreaWithTheActiveListAsItsOwnScreenShowsIt) {
   testing::MainWindowRig rig;
   listwin::testing::TestScreen list;
-  list.id = 4010;
-  list.slot = 4;
-  list.Register(rig.lists);
-  rig.lists.ScreenId = 4010;
-  rig.lists.ScreenKey = "open";
-  listwin::DispatchScreen(rig.lists);
+  OpenScheduleList(rig, list);
   rig.window.Run(C::TbManagement);  // no screen: the message, and ScreenId stays 2030
   ASSERT_EQ(rig.dialogs.asked.size(), 1u);
   int asked = list.cellRequests;
