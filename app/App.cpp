@@ -50,10 +50,12 @@ App::App()
       mainLogic(shell::MainWindowContext{program, client, formatting, lists, dialogs, keys, errors, screen, processes,
                                          session, scheduleServices, formats, output, promptBar, &help},
                 mainForm),
+      pickDisplay(screen, program, [this] { return MainGeometry(); }),
       scheduleList(client, schedule, recompute, listPrompts, scheduleLinks),
       clientList(client, listPrompts, clientListLinks) {
   program.ProgramFolder = core::ProgramFolder();
   windowHost.Attach(lists);
+  lists.hooks = &listHooks;
   mainForm.Attach(mainLogic);
   mainForm.focusStartWindow = [this] { FocusStartWindow(); };
   mainLogic.SupportAddress = registry.Get(shell::kRegistryApp, shell::kRegistrySection, "SupportAddress");
@@ -118,6 +120,31 @@ void App::ShowMainFrame() {
   mainForm.show();
   mainForm.raise();
   mainForm.activateWindow();
+}
+
+listwin::MainWindowGeometry App::MainGeometry() const {
+  const int tx = screen.TwipsPerPixelX(), ty = screen.TwipsPerPixelY();
+  const QRect outer = mainForm.frameGeometry();
+  const QWidget* area = mainForm.Area();
+  const QPoint areaTop = area->mapToGlobal(QPoint(0, 0));
+  listwin::MainWindowGeometry g;
+  g.left = outer.left() * tx;
+  g.top = outer.top() * ty;
+  g.width = outer.width() * tx;
+  g.height = outer.height() * ty;
+  g.innerWidth = area->width() * tx;
+  // The frame above the work area (title, menus, strip) is the outer less the inner height.
+  g.innerHeight = (outer.height() - (areaTop.y() - outer.top())) * ty;
+  return g;
+}
+
+// ---- The list windows' hooks and the entry popup ----
+
+void AppListHooks::ShowMenuF4Popup(listwin::ListContext&, int x, int y) { app_.mainLogic.ShowMenuF4Popup(x, y); }
+
+int AppEntryPopupServices::PickCode(listwin::ListContext&, const std::string& caption, const std::string& codeSearch,
+                                    int codeFilter) {
+  return app_.output.PickCode(caption, codeSearch, codeFilter, app_.program.settings.AccountRanges[4]);
 }
 
 // ---- AppSession ----

@@ -15,6 +15,7 @@
 #include "listwin/ErrorReport.h"
 #include "listwin/forms/ListWindowForm.h"
 #include "listwin/forms/MssBox.h"
+#include "listwin/forms/PickList.h"
 #include "listwin/forms/QtKeySender.h"
 #include "platform/Instance.h"
 #include "platform/Process.h"
@@ -155,6 +156,27 @@ class AppLauncherHost : public shell::LauncherHost {
   App& app_;
 };
 
+// What the list windows call in the subsystems above them.
+class AppListHooks : public listwin::ListWindowHooks {
+ public:
+  explicit AppListHooks(App& app) : app_(app) {}
+  void ShowMenuF4Popup(listwin::ListContext& ctx, int x, int y) override;
+
+ private:
+  App& app_;
+};
+
+// The code picker and the posting entries' narratives for the cell entry popup.
+class AppEntryPopupServices : public listwin::EntryPopupServices {
+ public:
+  explicit AppEntryPopupServices(App& app) : app_(app) {}
+  int PickCode(listwin::ListContext& ctx, const std::string& caption, const std::string& codeSearch,
+               int codeFilter) override;
+
+ private:
+  App& app_;
+};
+
 // Keys meant for a sibling program are dropped: this program types only into its own
 // windows.
 class NoSiblingKeys : public listwin::KeySender {
@@ -228,6 +250,13 @@ class App {
   shell::OutputServices output;
   AppPromptBar promptBar{*this};
   shell::MainWindow mainLogic;
+  AppListHooks listHooks{*this};
+
+  // The pick list and cell entry popup `frmh`, and the dialog variables it shares.
+  listwin::PromptVariables dialogVars;
+  listwin::QtPickList pickDisplay;
+  AppEntryPopupServices entryServices{*this};
+  listwin::PickList pickList{lists, dialogVars, pickDisplay, entryServices};
 
   // Client opening and the screens.
   AppClientHost clientHost{*this};
@@ -238,5 +267,7 @@ class App {
 
  private:
   void LoadStart();
+  // Where the main window stands, for the dialogs laid over it (twips).
+  listwin::MainWindowGeometry MainGeometry() const;
   int exitCode_ = 0;
 };

@@ -96,6 +96,7 @@ extern const std::array<ScreenIdEntry, 35> ScreenIds;
 const ScreenIdEntry* FindScreenId(int id);
 
 struct ListContext;
+class PickListModel;
 using ScreenProcedure = std::function<void(ListContext&)>;
 
 // Shared drawing state of the row painter and the formed-line drawers. Twips.
@@ -261,6 +262,15 @@ struct ListContext {
 
   // Spacing in twips, set from the screen's pixels.
   int PanelGap = 0, ButtonGap = 0, GridMargin = 0;
+
+  // The "Menu F4" context menu of the cell entry popup and the list windows' edit
+  // buttons: captions 1..F4MenuSize, the items shown and the items enabled. And the entry
+  // popup while it is open (null otherwise), whose text the main window's Popup items set.
+  int F4MenuSize = 8;
+  std::array<std::string, 9> F4MenuItems;
+  int F4MenuCount = 0;
+  int F4MenuEnabled = 0;
+  PickListModel* OpenEntryPopup = nullptr;
 
   // The slot's tables; throws AppError 9 outside 0..15.
   SlotTables& Slot(int s);

@@ -16,6 +16,7 @@
 #include "core/Text.h"
 #include "formatting/LayoutLine.h"
 #include "listwin/ListWindow.h"
+#include "listwin/PickList.h"
 #include "shell/Find.h"
 #include "shell/SettingsFiles.h"
 
@@ -229,6 +230,9 @@ MenuInputs MainWindow::CurrentMenuInputs() const {
   in.FontSetNames = p.fonts.FontSetNames;
   in.TitleVisible = titleVisible_;
   in.toggles = toggles_;
+  const std::vector<listwin::F4MenuEntry> f4 = listwin::F4MenuState(lists);
+  for (size_t k = 1; k < in.Popup.size() && k < f4.size(); ++k)
+    in.Popup[k] = {f4[k].caption, f4[k].visible, f4[k].enabled};
   return in;
 }
 
@@ -481,7 +485,9 @@ void MainWindow::Run(MenuCommand command, int index) {
         break;
       case C::HelpSupport: SupportMe(); break;
 
-      default: break;  // titles, separators and the Popup items outside the entry screen
+      case C::PopupItem: PopupItem(index); break;
+
+      default: break;  // titles and separators
     }
   } catch (const core::AppError& e) {
     c_.errors.ReportError(lists.ErrorContext(e.number(), 0, e.text()));
@@ -907,6 +913,59 @@ void MainWindow::SupportMe() {
     return;
   }
   platform::OpenUrl(c_.processes, address);
+}
+
+void MainWindow::ShowMenuF4Popup(int x, int y) {
+  try {
+    std::vector<MenuTitle> titles = BuildMainMenus(CurrentMenuInputs());
+    view_.ShowPopupMenu(titles[kTitlePopup].items, x, y);
+  } catch (const core::AppError& e) {
+    c_.errors.ReportError(c_.lists.ErrorContext(e.number(), 0, e.text()));
+  }
+}
+
+void MainWindow::PopupItem(int k) {
+  listwin::ListContext& lists = c_.lists;
+  if (lists.WinSlot != listwin::kPostingEntrySlot || lists.ScreenId != listwin::kPostingEntryScreen) return;
+  listwin::PickListModel* popup = lists.OpenEntryPopup;
+  std::optional<std::string> text;
+  auto pick = [&](const char* caption, int filter) {
+    const std::string search = popup ? popup->Text() : std::string();
+    const int code = c_.output.PickCode(caption, search, filter, c_.program.settings.AccountRanges[4]);
+    if (code > 0) text = std::to_string(code);
+  };
+  // The items that switch the entry screen's column automation belong to that screen;
+  // here are the ones that only put a text into the entry.
+  switch (lists.CurCol) {
+    case 1:
+      if (k == 4) text = "";
+      if (k == 6) text = "C";
+      break;
+    case 2:
+      if (k == 1) pick("Previously used codes this year and last", 2);
+      if (k == 2) pick("Choose from Codelist", 3);
+      if (k == 3) text = "";
+      break;
+    case 3:
+      if (k == 2) text = ".001";
+      if (k == 3) text = "";
+      if (k == 4) text = "-";
+      break;
+    case 4:
+      if (k == 2) text = "V";
+      break;
+    case 6:
+    case 7:
+      if (k == 2) text = "";
+      if (k == 3) text = "B";
+      if (k == 4) text = "C";
+      break;
+    default: break;
+  }
+  if (!text || !popup || popup->Closed()) return;
+  popup->SetText(*text);
+  popup->SetSelection(static_cast<int>(text->size()), 0);
+  popup->PressEnter();
 }
 
 }  // namespace shell

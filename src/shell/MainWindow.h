@@ -54,6 +54,9 @@ class MainWindowView {
   virtual void FocusStartWindow() = 0;
   // Puts the menu bar into menu mode, as the Alt key alone does.
   virtual void EnterMenuMode() = 0;
+  // The hidden Popup title as a pop-up menu at (x, y) twips from the window's outer top
+  // left; returns once it has closed (after the chosen item's handler).
+  virtual void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) {}
 };
 
 // Everything the main window reaches; owned by the App.
@@ -120,6 +123,9 @@ class MainWindow {
 
   void SetMainCaption();
   void MarkChanged();
+  // The "Menu F4" popup: the Popup title filled from the F4 menu variables, just below
+  // the button at (x, y) twips from the window's outer top left.
+  void ShowMenuF4Popup(int x, int y);
 
   // Key press on the strip: Esc puts the menu bar into menu mode.
   void StripKeyPress(int character);
@@ -169,6 +175,8 @@ class MainWindow {
   void TrialBalanceItem(MenuCommand command);
   void NominalItem(MenuCommand command);
   void SupportMe();
+  // A Popup item over the posting entries: a text for the open entry popup, then Enter.
+  void PopupItem(int k);
   void Send(const std::string& keys);
   void StoreCursorLine();
 

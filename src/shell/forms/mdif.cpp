@@ -336,6 +336,13 @@ void mdif::ShowStylePopup(const std::vector<MenuItem>& items) {
   popup.exec(strip_->mapToGlobal(QPoint(logic_->Strip().Img[4].left / tx_, strip_->height())));
 }
 
+void mdif::ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) {
+  QMenu popup(this);
+  popup.setObjectName("Popup");
+  FillMenu(&popup, items);
+  popup.exec(frameGeometry().topLeft() + QPoint(x / tx_, y / ty_));
+}
+
 void mdif::FocusStartWindow() {
   if (focusStartWindow) focusStartWindow();
 }

@@ -80,6 +80,7 @@ class mdif : public QMainWindow, public MainWindowView {
   bool FocusMultiLineEditor() override { return false; }
   void FocusStartWindow() override;
   void EnterMenuMode() override;
+  void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
 
   // Called with the start window to show when the window closes from its close box.
   std::function<void()> focusStartWindow;
