@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 
 #include "clientstore/forms/FClient.h"
@@ -145,6 +146,15 @@ void AppListHooks::ShowMenuF4Popup(listwin::ListContext&, int x, int y) { app_.m
 int AppEntryPopupServices::PickCode(listwin::ListContext&, const std::string& caption, const std::string& codeSearch,
                                     int codeFilter) {
   return app_.output.PickCode(caption, codeSearch, codeFilter, app_.program.settings.AccountRanges[4]);
+}
+
+int AppEntryPopupServices::NarrativeCount() {
+  const clientstore::MainYearTables& t = app_.client.Tables;
+  return std::clamp(t.EntryCount, 0, std::max(static_cast<int>(t.Entries.size()) - 1, 0));
+}
+
+std::string AppEntryPopupServices::Narrative(int entry) {
+  return app_.client.Tables.Entries[static_cast<size_t>(entry)].Narrative;
 }
 
 // ---- AppSession ----

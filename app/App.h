@@ -172,6 +172,9 @@ class AppEntryPopupServices : public listwin::EntryPopupServices {
   explicit AppEntryPopupServices(App& app) : app_(app) {}
   int PickCode(listwin::ListContext& ctx, const std::string& caption, const std::string& codeSearch,
                int codeFilter) override;
+  // The narratives of the open year's Entries 1..EntryCount.
+  int NarrativeCount() override;
+  std::string Narrative(int entry) override;
 
  private:
   App& app_;

@@ -135,7 +135,9 @@ TEST_F(PickFixture, PickListAnswersTheChosenItemsValue) {
 TEST_F(PickFixture, PickListShowsEnterOnlyOverThePostingEntries) {
   pick.List1 = {"a\tA"};
   ctx.WinSlot = 1;
+  display.replies.push_back("{f1}{esc}");
   pick.ShowPickList();
+  EXPECT_EQ(display.helpShown, 1);
   ctx.WinSlot = kPostingEntrySlot;
   pick.ShowPickList();
   EXPECT_FALSE(display.shown[0].layout.enterShown);
