@@ -114,6 +114,7 @@ PickListModel::PickListModel(std::vector<std::string> items, PickLayout layout)
     : layout_(std::move(layout)), items_(std::move(items)) {
   layout_.listMode = true;
   selected_ = items_.empty() ? -1 : 0;
+  clicked_ = selected_;
 }
 
 PickListModel::PickListModel(ListContext& ctx, std::string text, int maxLen, PickLayout layout, bool autoComplete,
@@ -132,9 +133,11 @@ void PickListModel::Select(int index) {
 
 PickOutcome PickListModel::Click(int index) {
   if (closed_ || index < 0 || index >= static_cast<int>(items_.size())) return {};
-  // A second click on the item already selected chooses it.
-  if (index == selected_) return PressEnter();
+  // A click on the item that the previous click (or the opening) selected chooses it;
+  // an item reached with the keys is only selected by its first click.
   selected_ = index;
+  if (index == clicked_) return PressEnter();
+  clicked_ = index;
   return {};
 }
 

@@ -147,6 +147,7 @@ class PickListModel {
   PickLayout layout_;
   std::vector<std::string> items_;
   int selected_ = -1;
+  int clicked_ = -1;  // the item the last click (or the opening) selected
   ListContext* ctx_ = nullptr;
   EntryPopupServices* services_ = nullptr;
   std::function<void()> openMenu_;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -153,6 +154,23 @@ TEST_F(PickFormTest, PickListTakesKeysAndClicks) {
   pick.ShowPickList();
   EXPECT_EQ(ctx.ScreenText, "Total");
   EXPECT_EQ(vars.LastKey, kKeyEsc);
+
+  // The first click on another item selects it, the second chooses it.
+  display.onShown = [&](frmh& form) {
+    QListWidget* list = form.List();
+    const QPointF at = list->visualItemRect(list->item(2)).center();
+    for (int i = 0; i < 2; ++i) {
+      QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(list->viewport(), &press);
+      if (i == 0) {
+        EXPECT_EQ(list->currentRow(), 2);
+      }
+    }
+  };
+  pick.ShowPickList();
+  EXPECT_EQ(ctx.ScreenText, "Tax");
+  EXPECT_EQ(vars.LastKey, kKeyEnter);
 }
 
 }  // namespace

@@ -115,6 +115,8 @@ TEST_F(PickFixture, PickListAnswersTheChosenItemsValue) {
       {"click:0", "Code", kKeyEnter},         // a click on the item selected at the start
       {"click:1|click:1", "Total", kKeyEnter},  // another item is only selected first
       {"click:2|click:2", "", kKeyEnter},
+      {"{down}|click:0", "Code", kKeyEnter},  // the item the opening selected
+      {"{down}|click:1|click:1", "Total", kKeyEnter},  // reached with a key: selected first
       {"dblclick:1", "Total", kKeyEnter},
       {"{down}{esc}", "before", kKeyEsc},
   };
