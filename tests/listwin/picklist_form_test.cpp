@@ -143,6 +143,7 @@ TEST_F(PickFormTest, PickListTakesKeysAndClicks) {
     EXPECT_FALSE(form.EnterButton()->isVisible());
     EXPECT_EQ(form.List()->count(), 3);
     EXPECT_EQ(form.List()->currentRow(), 0);
+    EXPECT_TRUE(form.grab().toImage().save("/tmp/tavora_pick_list.png"));
     Press(form.List(), Qt::Key_Down);
     Press(form.List(), Qt::Key_Return);
   };
