@@ -132,6 +132,41 @@ void MouseWheel(ListContext& ctx, int mouseKeys, int rotation) {
   SendKeystrokes(*ctx.services.keys, rotation <= 0 ? "{pgdn}" : "{pgup}", false);
 }
 
+void MouseWheelHook::Hook(WheelTarget& window) {
+  if (window_ == &window) return;
+  Unhook();
+  window_ = &window;
+  gathered_ = 0;
+  Attach(window);
+}
+
+void MouseWheelHook::Unhook() {
+  if (!window_) return;
+  WheelTarget* window = window_;
+  window_ = nullptr;
+  gathered_ = 0;
+  Detach(*window);
+}
+
+bool MouseWheelHook::Turn(int mouseKeys, int delta) {
+  if (!window_ || delta == 0) return false;
+  if ((gathered_ < 0 && delta > 0) || (gathered_ > 0 && delta < 0)) gathered_ = 0;
+  gathered_ += delta;
+  int whole = gathered_ - gathered_ % kWheelNotch;  // towards zero: keeps the sign
+  if (whole == 0) return false;
+  gathered_ -= whole;
+  window_->MouseWheel(mouseKeys, whole);
+  return true;
+}
+
+void WheelOnActivate(const ListContext& ctx, MouseWheelHook& hook, WheelTarget& window) {
+  if (ctx.program.TrapErrors == 1) hook.Hook(window);
+}
+
+void WheelOnDeactivate(const ListContext& ctx, MouseWheelHook& hook, WheelTarget& window) {
+  if (ctx.program.TrapErrors == 1 && hook.Hooked() == &window) hook.Unhook();
+}
+
 void HeadingMouseMove(ListContext& ctx, int s, int button, int x, int y) {
   if (!(button & kLeftButton)) return;
   ListWindow& w = ctx.Window(s);

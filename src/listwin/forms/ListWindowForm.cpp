@@ -61,6 +61,54 @@ class PictureView : public QWidget {
 
 }  // namespace
 
+int MouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  return (buttons & Qt::LeftButton ? kMouseKeyLeft : 0) | (buttons & Qt::RightButton ? kMouseKeyRight : 0) |
+         (modifiers & Qt::ShiftModifier ? kMouseKeyShift : 0) |
+         (modifiers & Qt::ControlModifier ? kMouseKeyControl : 0) |
+         (buttons & Qt::MiddleButton ? kMouseKeyMiddle : 0) | (buttons & Qt::XButton1 ? kMouseKeyX1 : 0) |
+         (buttons & Qt::XButton2 ? kMouseKeyX2 : 0);
+}
+
+// ---- QtWheelHook ----
+
+QtWheelHook::~QtWheelHook() { Unhook(); }
+
+void QtWheelHook::Watch(QWidget* widget) {
+  widget->installEventFilter(this);
+  for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void QtWheelHook::Attach(WheelTarget& window) {
+  auto* widget = dynamic_cast<QWidget*>(&window);
+  if (!widget) return;
+  auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
+  window_ = sub ? static_cast<QWidget*>(sub) : widget;
+  Watch(window_);
+}
+
+void QtWheelHook::Detach(WheelTarget&) {
+  if (!window_) return;  // gone already
+  window_->removeEventFilter(this);
+  for (QWidget* child : window_->findChildren<QWidget*>()) child->removeEventFilter(this);
+  window_ = nullptr;
+}
+
+bool QtWheelHook::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ChildAdded) {
+    // A control made while the window is hooked (a cell editor) is hooked as well.
+    auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+    if (child && window_) Watch(child);
+    return false;
+  }
+  if (event->type() != QEvent::Wheel || !window_) return false;
+  auto* wheel = static_cast<QWheelEvent*>(event);
+  // Taken here, so that the control under the pointer never scrolls by itself and the
+  // turn reaches MouseWheel once, not once more for each parent it would pass up to.
+  Turn(MouseKeysOf(wheel->buttons(), wheel->modifiers()), wheel->angleDelta().y());
+  wheel->accept();
+  return true;
+}
+
 // ---- GridView ----
 
 GridView::GridView(ListWindowForm& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -196,6 +244,14 @@ ListWindowForm::ListWindowForm(ListContext& ctx, int slot, FormPort& port, QWidg
     if (!syncing_) HScrollChanged(ctx_, slot_, value);
   });
   setAutoFillBackground(false);
+  // The bars would scroll by themselves, and the grid passes the wheel up to here.
+  vscl_->installEventFilter(this);
+  hscl_->installEventFilter(this);
+  installEventFilter(this);
+}
+
+ListWindowForm::~ListWindowForm() {
+  if (wheel_hook_ && wheel_hook_->Hooked() == this) wheel_hook_->Unhook();
 }
 
 QWidget* ListWindowForm::Outer() const {
@@ -280,12 +336,31 @@ void ListWindowForm::closeEvent(QCloseEvent* event) {
   else event->ignore();
 }
 
-void ListWindowForm::wheelEvent(QWheelEvent* event) {
-  int rotation = event->angleDelta().y();
-  if (rotation == 0) return;
-  MouseWheel(ctx_, ButtonsOf(event->buttons()), rotation);
-  event->accept();
+void ListWindowForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // A window inside the main window follows its sub-window's state instead.
+  if (event->type() != QEvent::ActivationChange || Outer() != this) return;
+  if (isActiveWindow()) Activated();
+  else Deactivated();
 }
+
+bool ListWindowForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel) {
+    event->accept();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ListWindowForm::Activated() {
+  if (wheel_hook_) WheelOnActivate(ctx_, *wheel_hook_, *this);
+}
+
+void ListWindowForm::Deactivated() {
+  if (wheel_hook_) WheelOnDeactivate(ctx_, *wheel_hook_, *this);
+}
+
+void ListWindowForm::MouseWheel(int mouseKeys, int rotation) { listwin::MouseWheel(ctx_, mouseKeys, rotation); }
 
 void ListWindowForm::mouseMoveEvent(QMouseEvent* event) {
   HeadingMouseMove(ctx_, slot_, ButtonsOf(event->buttons()), static_cast<int>(event->position().x()) * port_.tpx,
@@ -315,10 +390,17 @@ void ListWindowForm::HandleKey(QKeyEvent* event) {
 std::unique_ptr<WindowPort> QtWindowHost::CreateWindow(int slot) {
   auto port = std::make_unique<FormPort>(tpx_, tpy_);
   auto* form = new ListWindowForm(*ctx_, slot, *port);
+  form->SetWheelHook(&wheel_hook_);
   port->Attach(form);
   if (area_) {
     QMdiSubWindow* sub = area_->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form,
+                     [form](Qt::WindowStates before, Qt::WindowStates now) {
+                       bool was = before & Qt::WindowActive, is = now & Qt::WindowActive;
+                       if (is && !was) form->Activated();
+                       if (was && !is) form->Deactivated();
+                     });
     sub->show();
   } else {
     form->show();

@@ -17,11 +17,33 @@
 #include <memory>
 
 #include "listwin/Contract.h"
+#include "listwin/ListEvents.h"
 #include "platform/qt/QtSurface.h"
 
 namespace listwin {
 
 class ListWindowForm;
+
+// The wheel hook on the desktop: an event filter on every widget of the hooked window
+// (its scroll bars, editors and widgets added later included) that takes each wheel
+// event before the widget sees it and hands its vertical turn to the hook. The hooked
+// target is a widget; a list window's outer window is its MDI sub-window.
+class QtWheelHook : public QObject, public MouseWheelHook {
+ public:
+  ~QtWheelHook() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ protected:
+  void Attach(WheelTarget& window) override;
+  void Detach(WheelTarget& window) override;
+
+ private:
+  void Watch(QWidget* widget);
+  QPointer<QWidget> window_;
+};
+
+// The MouseKeys flags of the toolkit's buttons and modifiers.
+int MouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
 // The grid `Pic`(0): the painted rows, the cursor bar and the highlight over them.
 class GridView : public QWidget {
@@ -73,9 +95,18 @@ class FormPort : public WindowPort {
   QPointer<ListWindowForm> form_;
 };
 
-class ListWindowForm : public QWidget {
+class ListWindowForm : public QWidget, public WheelTarget {
  public:
   ListWindowForm(ListContext& ctx, int slot, FormPort& port, QWidget* parent = nullptr);
+  ~ListWindowForm() override;
+
+  // The hook the window puts on itself while it is the active one (none: no wheel).
+  void SetWheelHook(QtWheelHook* hook) { wheel_hook_ = hook; }
+  // The window became, or stopped being, the active one.
+  void Activated();
+  void Deactivated();
+  // `MouseWheel`, as the hook calls it.
+  void MouseWheel(int mouseKeys, int rotation) override;
 
   int Slot() const { return slot_; }
   ListContext& Context() { return ctx_; }
@@ -92,7 +123,9 @@ class ListWindowForm : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void closeEvent(QCloseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  // Keeps the wheel from the window's own controls: only the hook pages.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -111,6 +144,7 @@ class ListWindowForm : public QWidget {
   std::array<QLabel*, 5> panel_{};
   QLabel* product_;
   QLineEdit* text1_;
+  QPointer<QtWheelHook> wheel_hook_;
 };
 
 // The main window's MDI area as the list windows' host; with no area the windows are
@@ -130,9 +164,11 @@ class QtWindowHost : public WindowHost {
   int TwipsPerPixelY() const override { return tpy_; }
   bool ModalWindowUp() const override;
   bool Later(std::function<void()> work, int delayMs) override;
+  MouseWheelHook& WheelHook() { return wheel_hook_; }
 
  private:
   QObject guard_;
+  QtWheelHook wheel_hook_;
   QMdiArea* area_;
   ListContext* ctx_ = nullptr;
   int tpx_, tpy_;
