@@ -55,13 +55,13 @@ struct ScriptedLayout : ListWindowHooks, CellEditHooks {
     ctx.Window(12).Text1.text = LayoutCellText(ctx, t.SlotRow, t.SlotCol);
   }
   int MeasureDatabaseRow(ListContext& ctx) override {
-    int lines = 1;
+    int rows = 1;
     for (int c = 1; c <= 3; ++c) {
       const std::string& text = ctx.LineCells[static_cast<size_t>(c)];
-      lines = std::max(lines, 1 + static_cast<int>(std::count(text.begin(), text.end(), '\x01')) +
+      rows = std::max(rows, 1 + static_cast<int>(std::count(text.begin(), text.end(), '\x01')) +
                                   static_cast<int>(text.size()) / 40);
     }
-    return 240 * lines;
+    return 240 * rows;
   }
   // CellEditHooks
   void SplitLayoutLine(ListContext& ctx, int line) override {

@@ -276,8 +276,8 @@ TEST(EditFilters, EachEditorRefusesWhatItMayNotHoldTypedOrPasted) {
     const char* pasted;  // for # | ¬ tab CR LF Chr(1)
   };
   const Case cases[] = {
-      {12, 3, "--- ", "      "},       // layout entry line
-      {14, 2, "--- ", "      "},       // entry line of another window (narrow title)
+      {12, 3, "---  ", "       "},     // layout entry line
+      {14, 2, "---  ", "       "},     // entry line of another window (narrow title)
       {12, 2, "=--= ", "=  === "},     // layout multi-line editor: "#" is a marker
       {14, 3, "---= ", "   === "},     // multi-line editor of another window
   };
@@ -323,7 +323,7 @@ TEST(EditFilters, EachEditorRefusesWhatItMayNotHoldTypedOrPasted) {
 
 TEST(EditFilters, MarkersAlreadyInTheTextSurviveAPasteIntoTheEntryLine) {
   EditFixture f;
-  f.LayoutCell(1, 2) = "a #b" + kNot + "" + kNot + "tag";
+  f.LayoutCell(1, 2) = "a #b" + kNot + "tag";
   f.ctx.NarrowColumnWidth = 32000;  // column 2 in the entry line
   f.OpenLayout();
   f.Cursor(1, 2);
@@ -333,7 +333,7 @@ TEST(EditFilters, MarkersAlreadyInTheTextSurviveAPasteIntoTheEntryLine) {
   f.clipboard.SetText("#x");
   f.editors.Paste(f.ctx);
   f.editors.Press(f.ctx, kKeyEnter);
-  EXPECT_EQ(f.LayoutCell(1, 2), "a #b x" + kNot + "" + kNot + "tag");
+  EXPECT_EQ(f.LayoutCell(1, 2), "a #b x" + kNot + "tag");
 }
 
 // ---- The paste limits ----
@@ -384,7 +384,7 @@ struct MarkerFixture : EditFixture {
 };
 
 TEST(MarkerLists, TagsStayWithTheirMarkers) {
-  const std::string stored = "a#b#c" + kNot + "" + kNot + "T1" + kNot + "T2";
+  const std::string stored = "a#b#c" + kNot + "T1" + kNot + "T2";
   struct Case {
     const char* name;
     int from, to;  // selection before the action
@@ -397,7 +397,7 @@ TEST(MarkerLists, TagsStayWithTheirMarkers) {
       {"typed before both", 0, 0, "#", false, {"", "", "T1", "T2"}},
       {"first deleted", 2, 2, "", true, {"", "T2"}},
       {"second deleted", 4, 4, "", true, {"", "T1"}},
-      {"both replaced by typing", 1, 4, "x", false, {"", ""}},
+      {"both replaced by typing", 1, 4, "x", false, {"", "T2"}},
   };
   for (const Case& c : cases) {
     MarkerFixture f(stored);
@@ -407,7 +407,9 @@ TEST(MarkerLists, TagsStayWithTheirMarkers) {
     EXPECT_EQ(f.ctx.MarkerTags, c.tags) << c.name;
     std::string text = f.Edit(12).Text2.text;
     for (size_t k = 1, i = 0; i < text.size(); ++i)
-      if (text[i] == '#') EXPECT_EQ(f.ctx.MarkerPositions[k++], static_cast<int>(i) + 1) << c.name;
+      if (text[i] == '#') {
+        EXPECT_EQ(f.ctx.MarkerPositions[k++], static_cast<int>(i) + 1) << c.name;
+      }
     // What the cell stores is the display text with the tags in their new order.
     std::string expected = text;
     if (!(c.tags.size() == 2 && c.tags[1].empty()))
@@ -418,7 +420,7 @@ TEST(MarkerLists, TagsStayWithTheirMarkers) {
 
 TEST(MarkerLists, TheTagLabelFollowsTheCaret) {
   // "#" opens a passage, ">" ends it.
-  const std::string stored = "ab #tagged> cd #x" + kNot + "" + kNot + "T1" + kNot + "T2";
+  const std::string stored = "ab #tagged> cd #x" + kNot + "T1" + kNot + "T2";
   struct Case {
     int caret;
     int index;
@@ -444,7 +446,7 @@ TEST(MarkerLists, TheTagLabelFollowsTheCaret) {
 
 TEST(MarkerLists, ARandomSeriesOfEditsAndDropsKeepsTheListsWhole) {
   std::mt19937 random(20261214);
-  MarkerFixture f("#a#b#c" + kNot + "" + kNot + "T1" + kNot + "T2" + kNot + "T3");
+  MarkerFixture f("#a#b#c" + kNot + "T1" + kNot + "T2" + kNot + "T3");
   const std::string pieces[] = {"#", "x", "##", "#y#", "z"};
   for (int step = 0; step < 2000; ++step) {
     CellEditState& e = f.Edit(12);

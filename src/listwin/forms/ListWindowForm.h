@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "listwin/Contract.h"
+#include "listwin/forms/CellEditors.h"
 #include "platform/qt/QtSurface.h"
 
 namespace listwin {
@@ -81,6 +82,7 @@ class ListWindowForm : public QWidget {
   ListContext& Context() { return ctx_; }
   FormPort& Port() { return port_; }
   QWidget* GridWidget() const { return grid_view_; }
+  CellEditorWidgets& Editors() { return *editors_; }
   // The outer window: the MDI sub-window when there is one, else this.
   QWidget* Outer() const;
   int BorderWidth() const;
@@ -110,7 +112,7 @@ class ListWindowForm : public QWidget {
   std::array<QToolButton*, 15> cmm_{};
   std::array<QLabel*, 5> panel_{};
   QLabel* product_;
-  QLineEdit* text1_;
+  std::unique_ptr<CellEditorWidgets> editors_;
 };
 
 // The main window's MDI area as the list windows' host; with no area the windows are
