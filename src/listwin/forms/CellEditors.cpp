@@ -190,6 +190,10 @@ CellEditorWidgets::CellEditorWidgets(ListWindowForm& form, QWidget* parent) : fo
     auto* b = new QPushButton(QString::fromLatin1(captions[n]), parent);
     // The edit keeps the focus: a press sends its key to the editor.
     b->setFocusPolicy(Qt::NoFocus);
+    // As narrow as the tool-bar buttons whose place they take.
+    QFont small = b->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    b->setFont(small);
     b->hide();
     QObject::connect(b, &QPushButton::clicked, parent, [this, n] {
       ListContext& ctx = form_.Context();
