@@ -16,6 +16,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/qt/QtPlatform.h"
 
 namespace shell {
@@ -334,6 +336,11 @@ void mdif::ShowStylePopup(const std::vector<MenuItem>& items) {
   QMenu popup(this);
   FillMenu(&popup, items);
   popup.exec(strip_->mapToGlobal(QPoint(logic_->Strip().Img[4].left / tx_, strip_->height())));
+}
+
+void mdif::SetTitlesEnabled(int first, int last, bool enabled) {
+  for (int t = std::max(first, 1); t <= std::min(last, static_cast<int>(kTitleHelp) + 1); ++t)
+    if (QMenu* menu = titles_[static_cast<size_t>(t - 1)]) menu->menuAction()->setEnabled(enabled);
 }
 
 void mdif::FocusStartWindow() {
