@@ -250,6 +250,8 @@ void EntryLineGotFocus(ListContext& ctx, int s) {
   if (ctx.CurRow < 1 || ctx.CurRow > t.SlotRowCount) return;
   int p = Px(ctx), q = Py(ctx);
   bool layout = s == kLayoutSlot;
+  // Only the layout editor and the row-store windows edit their cells in place.
+  if (!layout && !ctx.RowStore(s)) return;
 
   if (layout) {
     TakeRow(ctx, s, ctx.CurRow);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ListTestSupport.h"
+#include "CellEditTestSupport.h"
 #include "listwin/CellEditing.h"
 #include "listwin/PromptBar.h"
 #include "listwin/forms/CellEditors.h"
@@ -123,6 +123,65 @@ TEST(CellEditorsForm, ARowStoreWindowWithTheMultiLineEditorOpenGrowsItsRowAndSav
   EXPECT_FALSE(widgets.Text2->isVisible());
   EXPECT_TRUE(form->GridWidget()->hasFocus());
   EXPECT_EQ(ctx.rowShared.TableInfo[14].Changed, -1);
+}
+
+}  // namespace
+}  // namespace listwin
+
+namespace listwin {
+namespace {
+
+// The layout editor's entry line on the desktop: a paste with a marker, a cell
+// separator and a control character arrives as blanks, with a beep; Enter stores it.
+TEST(CellEditorsForm, APasteIntoTheEntryLineIsFilteredAtTheWidget) {
+  testsupport::MdiMainWindow window(900, 560);
+  core::ProgramState program = testsupport::ProgramWithDataFont();
+  program.fonts.AccountsCharWidth = 105;
+  ScriptedDialogs dialogs;
+  platform::FakeScreen screen;
+  platform::MemoryClipboard clipboard;
+  RecordingKeySender keys;
+  QtWindowHost host(window.area, 15, 15);
+  ListContext ctx(program, ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr});
+  host.Attach(ctx);
+  QtCellEditors editors;
+  testing::ScriptedLayout layout;
+  ctx.Editors = &editors;
+  ctx.hooks = &layout;
+  ctx.EditHooks = &layout;
+
+  testing::TestScreen s;
+  s.id = 1020;
+  s.slot = 12;
+  s.columnSpec = ",,1,L,,5,L,,40,R,,10,";
+  s.keys = "PHIU0FEPEDRDLE";
+  s.rows = 4;
+  s.cell = [](int, int) { return std::string(); };
+  s.Register(ctx);
+  ctx.ScreenId = 1020;
+  ctx.ScreenKey = "open";
+  DispatchScreen(ctx);
+  window.main.activateWindow();
+  QApplication::setActiveWindow(&window.main);
+  QApplication::processEvents();
+  ctx.WinSlot = 12;
+  SlotTables& t = ctx.Slot(12);
+  t.SlotScrollRow = 2;
+  t.SlotScrollCol = 3;
+  RepaintListWindow(ctx);
+  FocusEntryLine(ctx, 12);
+  QApplication::processEvents();
+
+  auto& port = *static_cast<FormPort*>(ctx.Window(12).port.get());
+  CellEditorWidgets& widgets = port.Form()->Editors();
+  ASSERT_TRUE(widgets.Text1->hasFocus());
+  widgets.Text1->insert(QString::fromUtf8("1#2|3\u00ac4\t5"));
+  EXPECT_EQ(widgets.Text1->text(), "1 2 3 4 5");
+  EXPECT_EQ(screen.beeps, 1);
+  Press(widgets.Text1, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(layout.lines[2][3], "1 2 3 4 5");
+  EXPECT_TRUE(port.Form()->GridWidget()->hasFocus());
 }
 
 }  // namespace
