@@ -57,6 +57,9 @@ App::App()
   program.ProgramFolder = core::ProgramFolder();
   windowHost.Attach(lists);
   lists.hooks = &listHooks;
+  lists.Editors = &cellEditors;
+  lists.EditHooks = &cellEditHooks;
+  mainForm.focusMultiLineEditor = [this] { return listwin::FocusMultiLineEditor(lists); };
   mainForm.Attach(mainLogic);
   mainForm.focusStartWindow = [this] { FocusStartWindow(); };
   mainLogic.SupportAddress = registry.Get(shell::kRegistryApp, shell::kRegistrySection, "SupportAddress");
@@ -290,3 +293,23 @@ void AppLauncherHost::OpenClient() { app_.session.OpenClient(); }
 void AppLauncherHost::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }
 void AppLauncherHost::OpenConfiguration() { NotAvailable("Configuration"); }
 void AppLauncherHost::ShowBackupRestore(int) { NotAvailable("Backup and Restore"); }
+
+// ---- The cell editors ----
+
+int AppCellEditHooks::ProductionMode() { return app_.formatting.ProductionMode; }
+void AppCellEditHooks::SetDatabaseChanged() { app_.client.DatabaseChanged = 1; }
+
+void AppCellEditHooks::UnloadSideWindows(listwin::ListContext& ctx) {
+  // The formed accounts no longer match: the layout editor, the page view and Format
+  // Contents close.
+  for (int s : {12, 13, 9}) listwin::CloseListWindow(ctx, s);
+}
+
+void AppCellEditHooks::MarkChanged(listwin::ListContext&) { app_.mainLogic.MarkChanged(); }
+void AppCellEditHooks::EnableMenuTitles(int first, int last, bool enabled) {
+  app_.mainForm.SetTitlesEnabled(first, last, enabled);
+}
+void AppCellEditHooks::ProcessPendingEvents() { QApplication::processEvents(); }
+void AppCellEditHooks::SystemMessage(listwin::ListContext&, const std::string& text, const std::string& title) {
+  app_.systemBox.Show(text, platform::kButtonsOk, title);
+}

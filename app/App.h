@@ -11,6 +11,7 @@
 #include "clientstore/Opening.h"
 #include "clientstore/ProgramDialogs.h"
 #include "formatting/FormattingState.h"
+#include "listwin/CellEditing.h"
 #include "listwin/Contract.h"
 #include "listwin/ErrorReport.h"
 #include "listwin/forms/ListWindowForm.h"
@@ -180,6 +181,22 @@ class AppEntryPopupServices : public listwin::EntryPopupServices {
   App& app_;
 };
 
+// What the cell editors of the list windows reach outside the framework.
+class AppCellEditHooks : public listwin::CellEditHooks {
+ public:
+  explicit AppCellEditHooks(App& app) : app_(app) {}
+  int ProductionMode() override;
+  void SetDatabaseChanged() override;
+  void UnloadSideWindows(listwin::ListContext& ctx) override;
+  void MarkChanged(listwin::ListContext& ctx) override;
+  void EnableMenuTitles(int first, int last, bool enabled) override;
+  void ProcessPendingEvents() override;
+  void SystemMessage(listwin::ListContext& ctx, const std::string& text, const std::string& title) override;
+
+ private:
+  App& app_;
+};
+
 // Keys meant for a sibling program are dropped: this program types only into its own
 // windows.
 class NoSiblingKeys : public listwin::KeySender {
@@ -252,6 +269,8 @@ class App {
   shell::FormattingServices formats;
   shell::OutputServices output;
   AppPromptBar promptBar{*this};
+  listwin::QtCellEditors cellEditors;
+  AppCellEditHooks cellEditHooks{*this};
   shell::MainWindow mainLogic;
   AppListHooks listHooks{*this};
 

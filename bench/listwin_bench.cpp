@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "listwin/CellEditing.h"
 #include "listwin/Contract.h"
+#include "listwin/PromptBar.h"
 #include "listwin/ListKeys.h"
 #include "listwin/ListWindow.h"
 #include "platform/RecordingSurface.h"
@@ -111,6 +113,79 @@ void BM_RefreshRowCount(benchmark::State& state) {
   benchmark::DoNotOptimize(b.ctx.Slot(1).SlotShownTop);
 }
 
+// The Database in a row store of n rows, its entry column open in the multi-line
+// editor in the middle of the list.
+struct EditBench {
+  explicit EditBench(int rows) {
+    program.fonts.FontSets.resize(2);
+    program.fonts.FontSets[1].LineHeight = 240;
+    ctx.rowShared.DefaultRowHeight = [] { return 240; };
+    ctx.Prompts = &prompts;
+    auto store = std::make_unique<ccz>(ctx.rowShared);
+    store->zf = 14;
+    ctx.rowShared.TableInfo[14].ColumnCount = 3;
+    store->Insa(1, rows);
+    for (int r = 1; r <= rows; ++r) {
+      store->Puts(r, 1, std::to_string(r));
+      store->Puts(r, 2, "Title");
+      store->Puts(r, 3, "Entry text");
+    }
+    ctx.RowStores[14] = std::move(store);
+    ctx.RegisterScreen(1050, [rows](ListContext& c) {
+      c.ScreenId = 1050;
+      c.WinSlot = 14;
+      if (c.ScreenKey == "open") {
+        c.ColumnSpec = ",,1,L,No,4,L,Title,20,L,Entry,40,";
+        SlotTables& t = c.Slot(14);
+        t.SlotKeys = "PHIU4FEPEDRDLE";
+        t.SlotMode = 1;
+        t.SlotSpareRow = 0;
+        t.SlotRowCount = rows;
+        t.SlotFirstRow = 1;
+        OpenListWindow(c);
+      } else if (c.ScreenKey.empty()) {
+        c.ScreenText = c.RowStore(14)->Gets(c.CurRow, c.CurCol);
+      }
+    });
+    ctx.rowShared.TableInfo[14].CursorRow = static_cast<int16_t>(rows / 2);
+    ctx.ScreenId = 1050;
+    ctx.ScreenKey = "open";
+    DispatchScreen(ctx);
+    SlotTables& t = ctx.Slot(14);
+    t.SlotScrollCol = 3;
+    RepaintListWindow(ctx);
+    ctx.EditLineBreaks = -1;
+    prompts.PromptMaxLen = 3000;
+    EntryLineGotFocus(ctx, 14);
+  }
+  core::ProgramState program;
+  ScriptedDialogs dialogs;
+  platform::FakeScreen screen;
+  platform::MemoryClipboard clipboard;
+  RecordingKeySender keys;
+  BenchHost host;
+  PromptVariables prompts;
+  ListContext ctx{program, ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr}};
+};
+
+// One keystroke in the multi-line editor: the cell stored, the row measured and
+// repainted. The cost must not depend on the number of rows.
+void BM_Text2Keystroke(benchmark::State& state) {
+  EditBench b(static_cast<int>(state.range(0)));
+  CellEditState& e = b.ctx.CellEdits[14];
+  if (!e.Text2.visible) state.SkipWithError("the multi-line editor did not open");
+  std::string text = e.Text2.text;
+  bool grow = true;
+  for (auto _ : state) {
+    // Typed and taken back in turn, so that the row keeps its height.
+    std::string next = grow ? text + "x" : text;
+    grow = !grow;
+    MultiLineChanged(b.ctx, 14, next, static_cast<int>(next.size()), static_cast<int>(next.size()));
+  }
+  benchmark::DoNotOptimize(b.ctx.RowStore(14)->CellString(static_cast<int>(state.range(0)) / 2));
+}
+
+BENCHMARK(BM_Text2Keystroke)->Arg(200)->Arg(2000)->Arg(20000);
 BENCHMARK(BM_PageThroughList)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_JumpEndHome)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_RefreshRowCount)->Arg(1000)->Arg(10000)->Arg(100000);

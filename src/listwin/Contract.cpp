@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Error.h"
+#include "listwin/CellEditing.h"
 #include "listwin/ListWindow.h"
 #include "listwin/RowPainter.h"
 
@@ -123,6 +124,7 @@ int ListWindowHooks::FormedRowHeight(ListContext& ctx, int slot, int row) {
 int ListWindowHooks::MeasureDatabaseRow(ListContext& ctx) { return MeasureRowCells(ctx); }
 
 void ListWindowHooks::ScrollWindow(ListContext& ctx) { listwin::ScrollWindow(ctx); }
+bool ListWindowHooks::CellEditorOpen(ListContext& ctx) { return MultiLineEditorOpen(ctx); }
 
 ListContext::ListContext(core::ProgramState& state, ListServices svc) : program(state), services(svc) {
   rowShared.DefaultRowHeight = [this] {

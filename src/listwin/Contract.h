@@ -97,6 +97,40 @@ const ScreenIdEntry* FindScreenId(int id);
 
 struct ListContext;
 class PickListModel;
+struct PromptVariables;
+class CellEditHooks;
+class CellEditorDisplay;
+
+// ---- In-place cell editing: what each list window keeps for its two editors ----
+// A text box of the editors: its text, caret (0-based, before the character) and the
+// start of its selection (the caret when nothing is selected).
+struct EditBoxState {
+  std::string text;
+  int caret = 0;
+  int selectionStart = 0;
+  bool visible = false;
+  Rect rect;  // twips, in the window's inner area
+  int maxLength = 3000;
+  bool infoBackground = false;  // the system info-background colour, else white
+  platform::FontSpec font;
+};
+struct CellEditState {
+  std::string EditStartText;  // the entry line's text when the multi-line editor opened
+  int CaretBefore = 0;        // the multi-line editor's caret before the latest change
+  bool RowHeightChanged = false;
+  bool FilterBusy = false;
+  bool ChangeArmed = false;
+  EditBoxState Text2;            // the multi-line editor
+  int Text1Caret = 0;            // the entry line's caret, selection start and look
+  int Text1SelectionStart = 0;
+  bool Text1InfoBackground = false;
+  int Text1MaxLength = 3000;
+  LabelState LabelH;             // the prompt label
+  std::array<ButtonState, 3> Cmd{};  // "Cancel", "Menu F4", "Enter"
+  bool editing = false;          // an edit runs (the edit buttons' place is taken)
+  int rowHeight = 0;             // the working row height, twips
+};
+
 using ScreenProcedure = std::function<void(ListContext&)>;
 
 // Shared drawing state of the row painter and the formed-line drawers. Twips.
@@ -164,7 +198,7 @@ class ListWindowHooks {
 
   // Closing a window by the user. Cell editing: whether the multi-line cell editor
   // `Text2` is open (a window with it open may not close).
-  virtual bool CellEditorOpen(ListContext&) { return false; }
+  virtual bool CellEditorOpen(ListContext& ctx);
   // Trial balance: writes the summaries of altered comparative columns.
   virtual void SaveTBSummaries(ListContext&) {}
   // Configuration: writes the settings and the font sets files.
@@ -259,6 +293,22 @@ struct ListContext {
   int TbGridStale = 0;    // the trial-balance grid must be rebuilt
   int TbShownColumn = 0;  // trial-balance column shown in slot 2; 0 the code list
   int MeasuredHeight = 0;
+
+  // ---- In-place cell editing ----
+  int EditEndKey = 0;          // 13 Enter, 27 Esc, 38 Up, 40 Down; 0 when the edit started
+  int EditMaxLength = 3000;
+  int EditLineBreaks = 0;      // -1: the cell may hold line breaks
+  std::string EditStartCell;   // the cell's stored text when the edit started
+  std::string PendingEditChar; // typed on the layout editor's grid over column 2
+  int EditCheckBusy = 0;       // -1 while the layout-editable check runs
+  int NarrowColumnWidth = 400; // twips: a cell this narrow or narrower uses the entry line
+  std::vector<std::string> MarkerTags{"", ""};  // 1-based lists (entry 0 unused), never empty
+  std::vector<int> MarkerPositions{0, 0};
+  int CurrentTagIndex = 0;
+  std::array<CellEditState, WinSlotCount + 1> CellEdits{};
+  PromptVariables* Prompts = nullptr;      // PromptText and PromptMaxLen of an edit
+  CellEditHooks* EditHooks = nullptr;      // null: the defaults of CellEditing.h
+  CellEditorDisplay* Editors = nullptr;    // null: no editor is shown anywhere
 
   // Spacing in twips, set from the screen's pixels.
   int PanelGap = 0, ButtonGap = 0, GridMargin = 0;

@@ -4,6 +4,7 @@
 
 #include "core/Error.h"
 #include "core/Numbers.h"
+#include "listwin/CellEditing.h"
 #include "listwin/ListWindow.h"
 #include "listwin/RowPainter.h"
 
@@ -250,6 +251,10 @@ void ListKeyDown(ListContext& ctx, int s, int keyCode, int shift, int pictureInd
 }
 
 void ListKeyPress(ListContext& ctx, int s, char ch) {
+  if (s == 12) {
+    LayoutGridKeyPress(ctx, ch);
+    return;
+  }
   if (s != 2) return;
   auto code = static_cast<unsigned char>(ch);
   if (code < 32 || code > 122) return;
@@ -288,7 +293,13 @@ void EditButtonClick(ListContext& ctx, int s, int n, const Rect& button) {
     int q = ctx.services.host->TwipsPerPixelY();
     ctx.hooks->ShowMenuF4Popup(ctx, w.left + button.left, w.top + button.top + button.height + 7 * q);
   }
-  FocusListWindow(ctx);
+  // The key goes to the editor of the running edit: on the grid it would end the edit.
+  if (ctx.Editors) {
+    bool multiLine = ctx.CellEdits[static_cast<size_t>(s)].Text2.visible;
+    ctx.Editors->SetFocus(ctx, s, multiLine ? EditFocus::MultiLine : EditFocus::EntryLine);
+  } else {
+    FocusListWindow(ctx);
+  }
   if (!ctx.ScreenText.empty()) SendKeystrokes(*ctx.services.keys, ctx.ScreenText, false);
 }
 

@@ -235,8 +235,7 @@ ListWindowForm::ListWindowForm(ListContext& ctx, int slot, FormPort& port, QWidg
   // The font the framework measured the label in.
   product_->setFont(platform::ToQFont(kProductLabelFont));
   product_->setStyleSheet("color: grey");
-  text1_ = new QLineEdit(this);
-  text1_->hide();
+  editors_ = std::make_unique<CellEditorWidgets>(*this, this);
   connect(vscl_, &QScrollBar::valueChanged, this, [this](int value) {
     if (!syncing_) VScrollChanged(ctx_, slot_, value);
   });
@@ -305,9 +304,7 @@ void ListWindowForm::Apply(const ListWindow& w) {
   product_->setText(platform::ToQt(w.Panel3D1.text));
   product_->setGeometry(Px(w.Panel3D1.rect));
   product_->setVisible(w.Panel3D1.visible);
-  text1_->setGeometry(Px(w.Text1.rect));
-  text1_->setText(platform::ToQt(w.Text1.text));
-  text1_->setVisible(w.Text1.visible);
+  editors_->Apply(w, ctx_.CellEdits[static_cast<size_t>(slot_)]);
   syncing_ = false;
 }
 

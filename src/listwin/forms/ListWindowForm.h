@@ -18,6 +18,7 @@
 
 #include "listwin/Contract.h"
 #include "listwin/ListEvents.h"
+#include "listwin/forms/CellEditors.h"
 #include "platform/qt/QtSurface.h"
 
 namespace listwin {
@@ -112,6 +113,7 @@ class ListWindowForm : public QWidget, public WheelTarget {
   ListContext& Context() { return ctx_; }
   FormPort& Port() { return port_; }
   QWidget* GridWidget() const { return grid_view_; }
+  CellEditorWidgets& Editors() { return *editors_; }
   // The outer window: the MDI sub-window when there is one, else this.
   QWidget* Outer() const;
   int BorderWidth() const;
@@ -143,8 +145,8 @@ class ListWindowForm : public QWidget, public WheelTarget {
   std::array<QToolButton*, 15> cmm_{};
   std::array<QLabel*, 5> panel_{};
   QLabel* product_;
-  QLineEdit* text1_;
   QPointer<QtWheelHook> wheel_hook_;
+  std::unique_ptr<CellEditorWidgets> editors_;
 };
 
 // The main window's MDI area as the list windows' host; with no area the windows are

@@ -16,6 +16,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/qt/QtPlatform.h"
 
 namespace shell {
@@ -341,6 +343,11 @@ void mdif::ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) {
   popup.setObjectName("Popup");
   FillMenu(&popup, items);
   popup.exec(frameGeometry().topLeft() + QPoint(x / tx_, y / ty_));
+}
+
+void mdif::SetTitlesEnabled(int first, int last, bool enabled) {
+  for (int t = std::max(first, 1); t <= std::min(last, static_cast<int>(kTitleHelp) + 1); ++t)
+    if (QMenu* menu = titles_[static_cast<size_t>(t - 1)]) menu->menuAction()->setEnabled(enabled);
 }
 
 void mdif::FocusStartWindow() {

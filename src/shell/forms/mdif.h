@@ -77,11 +77,16 @@ class mdif : public QMainWindow, public MainWindowView {
   void SetGeometry(const WindowRect& rect) override;
   void ShowAbout(const std::string& labelText) override;
   void ShowStylePopup(const std::vector<MenuItem>& items) override;
-  bool FocusMultiLineEditor() override { return false; }
+  bool FocusMultiLineEditor() override { return focusMultiLineEditor && focusMultiLineEditor(); }
   void FocusStartWindow() override;
   void EnterMenuMode() override;
   void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
 
+  // Menu titles first..last (1 File .. 9 Help) enabled or disabled, while a cell's
+  // multi-line editor has the focus.
+  void SetTitlesEnabled(int first, int last, bool enabled);
+  // Gives the focus to an open multi-line cell editor; false when none is open.
+  std::function<bool()> focusMultiLineEditor;
   // Called with the start window to show when the window closes from its close box.
   std::function<void()> focusStartWindow;
 

@@ -1,0 +1,36 @@
+#pragma once
+// The small tag-string services the editors and painters need: a stored cell text is
+// its display text followed by its tags, each joined on with "¬"; a "#" in the display
+// text anchors a tagged passage. These do the least the editors rely on; the tagging
+// subsystem puts its own descriptions in place.
+
+#include <string>
+#include <string_view>
+
+#include "listwin/Contract.h"
+
+namespace listwin {
+
+// `PlainText`: the display text of a stored cell text (the part before the first "¬");
+// every part goes into CellTags (0 the display text, 1.. the tags); a text without "¬"
+// gives (text, "").
+std::string PlainText(ListContext& ctx, const std::string& stored);
+
+// `JoinTaggedText`: in the layout editor (slot 12) CellTags(0) becomes text and the
+// result is text alone while CellTags holds no tag (only an empty entry 1), else every
+// entry joined with "¬". Elsewhere the text comes back unchanged.
+std::string JoinTaggedText(ListContext& ctx, const std::string& text);
+
+// `FindTagMarkers`: rebuilds MarkerPositions and MarkerTags from text and CellTags. No
+// "#": one entry (position 0, CellTags(1)); otherwise one entry per "#" in order, with
+// its 1-based position and CellTags(k) for the k-th (CellTags grows as needed). The scan
+// ends after a marker in the last two characters.
+void FindTagMarkers(ListContext& ctx, const std::string& text);
+
+// `DescribeTag`: a one-line description of a tag string (for now, the tag itself).
+std::string DescribeTag(const std::string& tag);
+
+// `CountOccurrences`: how often find occurs in text (0 for an empty find).
+int CountOccurrences(std::string_view text, std::string_view find);
+
+}  // namespace listwin
