@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "clientstore/ClientSettingsFile.h"
 #include "clientstore/forms/FClient.h"
 #include "core/Paths.h"
 #include "listwin/ListWindow.h"
@@ -36,7 +37,9 @@ App::App()
       instance(core::UserConfigFolder() + "tavoraw2.lock"),
       help(processes, core::ProgramFolder(), HelpViewerPath(registry, core::ProgramFolder())),
       dialogs(screen, [this](int topic) { ShowHelp(topic); }),
-      clientDialogs(dialogs, screen),
+      promptBarWindow(screen, [this] { return MainGeometry(); }),
+      codePickerWindow(screen, [this] { return MainGeometry(); }),
+      clientDialogs(dialogs, screen, clientstore::ChoiceListPlace{lists, promptVars, choiceListWindow}),
       practiceDb(registry),
       startWindow(program, dialogs, [this](int topic) { ShowHelp(topic); }),
       passwordPrompt(&startWindow, screen.TwipsPerPixelX(), screen.TwipsPerPixelY()),
@@ -62,6 +65,21 @@ App::App()
   clientstore::RegisterClientListScreen(lists, clientList);
   // Last: every screen not built yet says so under its own name.
   listwin::RegisterStandInScreens(lists);
+}
+
+listwin::MainWindowGeometry App::MainGeometry() const {
+  const int tx = screen.TwipsPerPixelX(), ty = screen.TwipsPerPixelY();
+  const QRect frame = mainForm.frameGeometry();
+  const QPoint areaTop = mainForm.Area()->mapToGlobal(QPoint(0, 0));
+  listwin::MainWindowGeometry g;
+  g.left = frame.x() * tx;
+  g.top = frame.y() * ty;
+  g.width = frame.width() * tx;
+  g.height = frame.height() * ty;
+  g.innerWidth = mainForm.width() * tx;
+  // The work area starts below the menus and the tool-bar strip.
+  g.innerHeight = (frame.height() - (areaTop.y() - frame.y())) * ty;
+  return g;
 }
 
 void App::Start() {
@@ -136,9 +154,8 @@ void AppSession::NotAvailable(const std::string& what) { ShowNotAvailable(app_.d
 void AppSession::YearEnd(int) { NotAvailable("Year-end"); }
 void AppSession::ChangeYearEnd() { NotAvailable("Change year-end date"); }
 void AppSession::CompareDatabaseWithMaster() { NotAvailable("Compare with master"); }
-std::string AppSession::PickCurrencyCode(const std::string&) {
-  NotAvailable("Currency code");
-  return {};
+std::string AppSession::PickCurrencyCode(const std::string& present) {
+  return clientstore::PickCurrencyCode(present, app_.program.ProgramFolder, app_.clientDialogs);
 }
 std::string AppSession::AskCurrencySign(const std::string&) {
   NotAvailable("Currency sign");

@@ -15,6 +15,8 @@
 #include "listwin/ErrorReport.h"
 #include "listwin/forms/ListWindowForm.h"
 #include "listwin/forms/MssBox.h"
+#include "listwin/forms/Pickers.h"
+#include "listwin/forms/PromptBar.h"
 #include "listwin/forms/QtKeySender.h"
 #include "platform/Instance.h"
 #include "platform/Process.h"
@@ -25,6 +27,7 @@
 #include "schedules/EntryEffect.h"
 #include "schedules/ScheduleList.h"
 #include "schedules/Recompute.h"
+#include "shell/CodePicker.h"
 #include "shell/Launcher.h"
 #include "shell/Login.h"
 #include "shell/MainServices.h"
@@ -184,6 +187,8 @@ class App {
   void ShowHelp(int topic) { help.ShowHelp(kF1, topic); }
   int ExitCode() const { return exitCode_; }
   void Close() { practiceDb.Close(); }
+  // Where the main window stands now, in twips.
+  listwin::MainWindowGeometry MainGeometry() const;
 
   static constexpr int kF1 = 112;
 
@@ -198,6 +203,11 @@ class App {
   NoSiblingKeys siblingKeys;
   listwin::HelpHandOff help;
   listwin::QtDialogs dialogs;
+  // The prompt bar and the pickers, and the dialog variables they share.
+  listwin::PromptVariables promptVars;
+  listwin::QtPromptBar promptBarWindow;
+  listwin::QtChoiceList choiceListWindow{screen};
+  listwin::QtCodePicker codePickerWindow;
   clientstore::ProgramDialogs clientDialogs;
   shell::SqlitePracticeDatabase practiceDb;
 
@@ -221,11 +231,11 @@ class App {
   listwin::ErrorReporter errors;
   AppFigureViews figureViews{*this};
   schedules::TrialBalanceRecompute recompute;
-  clientstore::ListPrompts listPrompts;
+  clientstore::ListPrompts listPrompts{promptVars, promptBarWindow};
   AppSession session{*this};
   AppScheduleServices scheduleServices{*this};
   shell::FormattingServices formats;
-  shell::OutputServices output;
+  shell::ClientCodePicker output{lists, promptVars, client, codePickerWindow};
   AppPromptBar promptBar{*this};
   shell::MainWindow mainLogic;
 
