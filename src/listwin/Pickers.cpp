@@ -283,13 +283,14 @@ std::vector<std::string> SystemDrives() {
 }
 
 int DriveOf(const std::vector<std::string>& drives, const std::string& folder) {
-  int best = drives.empty() ? -1 : 0;
+  int best = -1;
   size_t bestLength = 0;
   for (size_t i = 0; i < drives.size(); ++i) {
-    std::string d = drives[i];
-    if (d.size() > 1 && d.back() == '/') d.pop_back();
-    const bool within = folder == d || (folder.rfind(d, 0) == 0 && (d == "/" || folder[d.size()] == '/'));
-    if (within && d.size() > bestLength) {
+    const std::string& d = drives[i];
+    if (d.empty()) continue;
+    const bool under = folder.compare(0, d.size(), d) == 0 &&
+                       (folder.size() == d.size() || d.back() == '/' || folder[d.size()] == '/');
+    if (under && (best < 0 || d.size() > bestLength)) {
       best = static_cast<int>(i);
       bestLength = d.size();
     }

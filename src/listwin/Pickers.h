@@ -178,8 +178,8 @@ void ShowChoiceList(ListContext& ctx, PromptVariables& vars, ChoiceListDisplay& 
 // The "drives" of this system: the file-system root and the mount points of removable
 // and extra disks (under /media, /mnt and /run/media), then the home folder.
 std::vector<std::string> SystemDrives();
-// The drive a folder is on: the index of the longest drive that is a prefix of it
-// (0, the root, when none is longer); -1 when drives is empty.
+// The drive a folder is on: the index of the longest drive path it begins with; -1
+// when it begins with none.
 int DriveOf(const std::vector<std::string>& drives, const std::string& folder);
 // The subfolders and the files of a folder, sorted, hidden ones left out. An unreadable
 // folder has none.
