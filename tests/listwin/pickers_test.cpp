@@ -129,6 +129,15 @@ TEST_F(PickerFixture, CalculatedFilterAndTheClientsOwnHighestCode) {
   CodePickerModel all(ctx, vars, {client.codes, client.figures, 1});
   EXPECT_EQ(all.Limit(), 50);
   EXPECT_EQ(all.Listed().back(), 50);
+
+  // No client open: nothing to list, and Enter chooses nothing.
+  core::CodeList none;
+  core::TbFigures noFigures;
+  ctx.CodeSearch = "12";
+  codePicker.replies.push_back({"key:13"});
+  ShowCodePicker(ctx, vars, {none, noFigures, 1}, codePicker, "c");
+  EXPECT_TRUE(codePicker.opened.back().listed.empty());
+  EXPECT_EQ(ctx.Choice, -1);
 }
 
 TEST_F(PickerFixture, CodePickerKeysAndBalances) {
