@@ -271,6 +271,9 @@ std::vector<std::string> SystemDrives() {
     std::istringstream fields(line);
     std::string device, point;
     fields >> device >> point;
+    // The mounts table writes a blank in a path as "\040".
+    for (size_t at = point.find("\\040"); at != std::string::npos; at = point.find("\\040", at + 1))
+      point.replace(at, 4, " ");
     // Only disks a user would pick among; the system's own mounts are left out.
     for (const char* root : {"/media/", "/mnt/", "/run/media/"})
       if (point.rfind(root, 0) == 0) extra.push_back(point);
