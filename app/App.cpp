@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "clientstore/ClientSettingsFile.h"
 #include "clientstore/forms/FClient.h"
 #include "core/Paths.h"
 #include "listwin/ListWindow.h"
@@ -37,7 +38,9 @@ App::App()
       instance(core::UserConfigFolder() + "tavoraw2.lock"),
       help(processes, core::ProgramFolder(), HelpViewerPath(registry, core::ProgramFolder())),
       dialogs(screen, [this](int topic) { ShowHelp(topic); }),
-      clientDialogs(dialogs, screen),
+      promptBarWindow(screen, [this] { return MainGeometry(); }),
+      codePickerWindow(screen, [this] { return MainGeometry(); }),
+      clientDialogs(dialogs, screen, clientstore::ChoiceListPlace{lists, promptVars, choiceListWindow}),
       practiceDb(registry),
       startWindow(program, dialogs, [this](int topic) { ShowHelp(topic); }),
       passwordPrompt(&startWindow, screen.TwipsPerPixelX(), screen.TwipsPerPixelY()),
@@ -68,6 +71,21 @@ App::App()
   clientstore::RegisterClientListScreen(lists, clientList);
   // Last: every screen not built yet says so under its own name.
   listwin::RegisterStandInScreens(lists);
+}
+
+listwin::MainWindowGeometry App::MainGeometry() const {
+  const int tx = screen.TwipsPerPixelX(), ty = screen.TwipsPerPixelY();
+  const QRect frame = mainForm.frameGeometry();
+  const QPoint areaTop = mainForm.Area()->mapToGlobal(QPoint(0, 0));
+  listwin::MainWindowGeometry g;
+  g.left = frame.x() * tx;
+  g.top = frame.y() * ty;
+  g.width = frame.width() * tx;
+  g.height = frame.height() * ty;
+  g.innerWidth = mainForm.width() * tx;
+  // The work area starts below the menus and the tool-bar strip.
+  g.innerHeight = (frame.height() - (areaTop.y() - frame.y())) * ty;
+  return g;
 }
 
 void App::Start() {
@@ -126,22 +144,6 @@ void App::ShowMainFrame() {
   mainForm.activateWindow();
 }
 
-listwin::MainWindowGeometry App::MainGeometry() const {
-  const int tx = screen.TwipsPerPixelX(), ty = screen.TwipsPerPixelY();
-  const QRect outer = mainForm.frameGeometry();
-  const QWidget* area = mainForm.Area();
-  const QPoint areaTop = area->mapToGlobal(QPoint(0, 0));
-  listwin::MainWindowGeometry g;
-  g.left = outer.left() * tx;
-  g.top = outer.top() * ty;
-  g.width = outer.width() * tx;
-  g.height = outer.height() * ty;
-  g.innerWidth = area->width() * tx;
-  // The frame above the work area (title, menus, strip) is the outer less the inner height.
-  g.innerHeight = (outer.height() - (areaTop.y() - outer.top())) * ty;
-  return g;
-}
-
 // ---- The list windows' hooks and the entry popup ----
 
 void AppListHooks::ShowMenuF4Popup(listwin::ListContext&, int x, int y) { app_.mainLogic.ShowMenuF4Popup(x, y); }
@@ -176,9 +178,8 @@ void AppSession::NotAvailable(const std::string& what) { ShowNotAvailable(app_.d
 void AppSession::YearEnd(int) { NotAvailable("Year-end"); }
 void AppSession::ChangeYearEnd() { NotAvailable("Change year-end date"); }
 void AppSession::CompareDatabaseWithMaster() { NotAvailable("Compare with master"); }
-std::string AppSession::PickCurrencyCode(const std::string&) {
-  NotAvailable("Currency code");
-  return {};
+std::string AppSession::PickCurrencyCode(const std::string& present) {
+  return clientstore::PickCurrencyCode(present, app_.program.ProgramFolder, app_.clientDialogs);
 }
 std::string AppSession::AskCurrencySign(const std::string&) {
   NotAvailable("Currency sign");

@@ -17,6 +17,8 @@
 #include "listwin/forms/ListWindowForm.h"
 #include "listwin/forms/MssBox.h"
 #include "listwin/forms/PickList.h"
+#include "listwin/forms/Pickers.h"
+#include "listwin/forms/PromptBar.h"
 #include "listwin/forms/QtKeySender.h"
 #include "platform/Instance.h"
 #include "platform/Process.h"
@@ -27,6 +29,7 @@
 #include "schedules/EntryEffect.h"
 #include "schedules/ScheduleList.h"
 #include "schedules/Recompute.h"
+#include "shell/CodePicker.h"
 #include "shell/Launcher.h"
 #include "shell/Login.h"
 #include "shell/MainServices.h"
@@ -226,6 +229,8 @@ class App {
   void ShowHelp(int topic) { help.ShowHelp(kF1, topic); }
   int ExitCode() const { return exitCode_; }
   void Close() { practiceDb.Close(); }
+  // Where the main window stands now, in twips.
+  listwin::MainWindowGeometry MainGeometry() const;
 
   static constexpr int kF1 = 112;
 
@@ -240,6 +245,11 @@ class App {
   NoSiblingKeys siblingKeys;
   listwin::HelpHandOff help;
   listwin::QtDialogs dialogs;
+  // The prompt bar and the pickers, and the dialog variables they share.
+  listwin::PromptVariables promptVars;
+  listwin::QtPromptBar promptBarWindow;
+  listwin::QtChoiceList choiceListWindow{screen};
+  listwin::QtCodePicker codePickerWindow;
   clientstore::ProgramDialogs clientDialogs;
   shell::SqlitePracticeDatabase practiceDb;
 
@@ -263,22 +273,21 @@ class App {
   listwin::ErrorReporter errors;
   AppFigureViews figureViews{*this};
   schedules::TrialBalanceRecompute recompute;
-  clientstore::ListPrompts listPrompts;
+  clientstore::ListPrompts listPrompts{promptVars, promptBarWindow};
   AppSession session{*this};
   AppScheduleServices scheduleServices{*this};
   shell::FormattingServices formats;
-  shell::OutputServices output;
+  shell::ClientCodePicker output{lists, promptVars, client, codePickerWindow};
   AppPromptBar promptBar{*this};
   listwin::QtCellEditors cellEditors;
   AppCellEditHooks cellEditHooks{*this};
   shell::MainWindow mainLogic;
   AppListHooks listHooks{*this};
 
-  // The pick list and cell entry popup `frmh`, and the dialog variables it shares.
-  listwin::PromptVariables dialogVars;
+  // The pick list and cell entry popup `frmh`; it shares the dialog variables.
   listwin::QtPickList pickDisplay;
   AppEntryPopupServices entryServices{*this};
-  listwin::PickList pickList{lists, dialogVars, pickDisplay, entryServices};
+  listwin::PickList pickList{lists, promptVars, pickDisplay, entryServices};
 
   // Client opening and the screens.
   AppClientHost clientHost{*this};
@@ -289,7 +298,5 @@ class App {
 
  private:
   void LoadStart();
-  // Where the main window stands, for the dialogs laid over it (twips).
-  listwin::MainWindowGeometry MainGeometry() const;
   int exitCode_ = 0;
 };

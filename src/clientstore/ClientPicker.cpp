@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
+
+#include "listwin/Pickers.h"
 
 namespace clientstore {
 namespace {
+
+using listwin::DriveOf;
 
 constexpr int kEnter = 13;
 constexpr int kEsc = 27;
@@ -14,27 +17,6 @@ constexpr int kEsc = 27;
 std::string Upper(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return s;
-}
-
-bool IsFolder(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_directory(path, ec);
-}
-
-// The drive a folder lies on: the longest drive path it begins with.
-int DriveOf(const std::vector<std::string>& drives, const std::string& folder) {
-  int best = -1;
-  size_t bestLength = 0;
-  for (size_t i = 0; i < drives.size(); ++i) {
-    const std::string& d = drives[i];
-    const bool under = folder.compare(0, d.size(), d) == 0 &&
-                       (folder.size() == d.size() || d.back() == '/' || folder[d.size()] == '/');
-    if (under && (best < 0 || d.size() > bestLength)) {
-      best = static_cast<int>(i);
-      bestLength = d.size();
-    }
-  }
-  return best;
 }
 
 }  // namespace
@@ -92,24 +74,14 @@ DataPathModel::DataPathModel(std::string screenText, std::vector<std::string> dr
 }
 
 void DataPathModel::MoveFolder(const std::string& path) {
-  if (!IsFolder(path)) return;
+  if (!listwin::FolderExists(path)) return;
   std::error_code ec;
   std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
   folder_ = ec ? path : canonical.string();
   drive_ = DriveOf(drives_, folder_);
 }
 
-std::vector<std::string> DataPathModel::Subfolders() const {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    std::string name = it->path().filename().string();
-    if (!name.empty() && name[0] != '.' && it->is_directory(typeError)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> DataPathModel::Subfolders() const { return listwin::Subfolders(folder_); }
 
 void DataPathModel::TypePath(const std::string& text) {
   text_ = text;
@@ -118,7 +90,7 @@ void DataPathModel::TypePath(const std::string& text) {
 
 void DataPathModel::ChooseFolder(const std::string& path) {
   MoveFolder(path);
-  if (IsFolder(path)) text_ = folder_;
+  if (listwin::FolderExists(path)) text_ = folder_;
 }
 
 void DataPathModel::ChooseDrive(int index) {
@@ -130,10 +102,6 @@ void DataPathModel::ChooseDrive(int index) {
   MoveFolder(drive);
 }
 
-std::vector<std::string> SystemDrives() {
-  std::vector<std::string> drives{"/"};
-  if (const char* home = std::getenv("HOME"); home && *home && std::string(home) != "/") drives.push_back(home);
-  return drives;
-}
+std::vector<std::string> SystemDrives() { return listwin::SystemDrives(); }
 
 }  // namespace clientstore

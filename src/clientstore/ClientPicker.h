@@ -70,7 +70,8 @@ class ClientPickerModel {
 };
 
 // The data-path picker: a path typed or chosen among the folders of a "drive" (on
-// this system the file-system root and the user's home folder stand for the drives).
+// this system the file-system root, the mount points of extra disks and the user's
+// home folder stand for the drives).
 class DataPathModel {
  public:
   struct Answer {
@@ -109,7 +110,7 @@ class DataPathModel {
   int drive_ = -1;
 };
 
-// The drives of this system: the file-system root, and the home folder when known.
+// The drives of this system, as the file picker has them (listwin::SystemDrives).
 std::vector<std::string> SystemDrives();
 
 }  // namespace clientstore

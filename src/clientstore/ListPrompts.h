@@ -1,22 +1,26 @@
 #pragma once
 // The prompt bar over the current list window (one line of text, a one-line menu) and
 // the printing of the current list, as the screens of the client store and the
-// schedules reach them. The prompt bar and list printing belong to the list-window
-// framework; until the program puts its own in place, a line is asked in the input
-// box and the menu and printing say that they are not available yet.
+// schedules reach them. Lines and menus are asked in the list-window framework's
+// prompt bar; list printing says that it is not available yet until the program puts
+// its own in place.
 
 #include <optional>
 #include <string>
 
 #include "listwin/Contract.h"
+#include "listwin/PromptBar.h"
 
 namespace clientstore {
 
 class ListPrompts {
  public:
+  // Asks through the prompt bar shown by bar, with the program's dialog variables.
+  ListPrompts(listwin::PromptVariables& vars, listwin::PromptBarDisplay& bar) : vars_(&vars), bar_(&bar) {}
   virtual ~ListPrompts() = default;
   // `AskLine`: a line of at most maxLength characters starting as `text`. Returns the
-  // typed text on Enter, nothing on Esc.
+  // typed text on Enter, nothing on Esc. The caller's ScreenText and HelpId are as they
+  // were afterwards.
   virtual std::optional<std::string> AskLine(listwin::ListContext& ctx, const std::string& prompt, int maxLength,
                                              const std::string& text, int helpId);
   // `ChooseOptionFirst`: a menu of the comma-terminated `options` with the first one
@@ -25,6 +29,14 @@ class ListPrompts {
                                 int helpId);
   // `PrintCurrentList`: prints the data rows of the current list window.
   virtual void PrintCurrentList(listwin::ListContext& ctx);
+
+ protected:
+  // For fakes that answer every call themselves.
+  ListPrompts() = default;
+
+ private:
+  listwin::PromptVariables* vars_ = nullptr;
+  listwin::PromptBarDisplay* bar_ = nullptr;
 };
 
 // Tells the user that `what` is not available yet (OK, titled with the current

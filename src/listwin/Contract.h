@@ -268,6 +268,16 @@ struct ListContext {
   int EditorStartColumn = 1;
   int Choice = 0;  // general loop value; the column of a cell being drawn wrapped
 
+  // The pickers' variables. CodeFilter: 2 codes with a figure this year or last, 4
+  // calculated codes, 3 (any other) all. CodeLimit, the highest code listed, is also the
+  // highest code a typed account code may name. The choice list shows ChoiceCaption as
+  // its title and ChoiceLabel as its prompt; the file picker the other way round.
+  std::string CodeSearch;
+  int CodeFilter = 3;
+  int CodeLimit = 0;
+  std::string ChoiceCaption;
+  std::string ChoiceLabel;
+
   std::array<SlotTables, WinSlotCount + 1> Slots;
   std::array<ListWindow, WinSlotCount + 1> ListWindows;
 

@@ -7,6 +7,7 @@
 #include "../listwin/ListTestSupport.h"
 #include "TestFolder.h"
 #include "clientstore/ClientListScreen.h"
+#include "listwin/PromptBar.h"
 
 namespace clientstore {
 namespace {
@@ -122,6 +123,29 @@ TEST(ClientListScreen, MenuPrintsOrSortsByMonth) {
   f.prompts.choice = 0;
   f.KeyAt(1, listwin::kKeyF1 + 3);
   EXPECT_EQ(f.prompts.printed.size(), 1u);
+}
+
+TEST(ClientListScreen, F4MenuIsThePromptBarOverTheList) {
+  ScreenFixture f;
+  listwin::PromptVariables vars;
+  listwin::ScriptedPromptBar bar;
+  ListPrompts prompts(vars, bar);
+  ClientListScreen list(f.client, prompts, f.links);
+  RegisterClientListScreen(f.ctx, list);
+  OpenClientListScreen(f.ctx, list, {"MARCH", "JUNE"}, "");
+  bar.replies.push_back("{right}{enter}");  // Sort-by-month
+  f.KeyAt(1, listwin::kKeyF1 + 3);
+  ASSERT_EQ(bar.asked.size(), 1u);
+  EXPECT_EQ(bar.asked[0].prompt, "Client list");
+  EXPECT_FALSE(bar.asked[0].textMode);
+  EXPECT_EQ(bar.asked[0].text, "Print,Sort-by-month,");
+  EXPECT_EQ(bar.asked[0].highlighted, 1);
+  EXPECT_EQ(listwin::CellText(f.ctx, 1, 1), "MARCH   ");
+
+  bar.replies.push_back("{enter}");  // Print: still to come
+  f.KeyAt(1, listwin::kKeyF1 + 3);
+  ASSERT_EQ(f.dialogs.asked.size(), 1u);
+  EXPECT_EQ(f.dialogs.asked[0].prompt, "Printing is not available yet.");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "support/QtTestSupport.h"
 
 #include <QApplication>
+
+#include "listwin/PromptBar.h"
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -126,7 +128,9 @@ TEST(DataScheduleListWindow, ShowsTheDemoClientsSchedules) {
       "HARBOUR");
   schedules::ScheduleState schedule;
   NoRecompute trialBalance;
-  ListPrompts prompts;
+  listwin::PromptVariables promptVars;
+  listwin::ScriptedPromptBar promptBar;
+  ListPrompts prompts(promptVars, promptBar);
   schedules::ScheduleListLinks links;
   schedules::DataScheduleList list(client, schedule, trialBalance, prompts, links);
   schedules::RegisterDataScheduleList(ctx, list);

@@ -3,17 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include "../listwin/ListTestSupport.h"
+#include "clientstore/ClientSettingsFile.h"
 #include "clientstore/ProgramDialogs.h"
+#include "listwin/Pickers.h"
 
 namespace clientstore {
 namespace {
 
 using listwin::ScriptedDialogs;
 
-struct Rig {
+struct Rig : listwin::testing::ListFixture {
   ScriptedDialogs boxes;
-  platform::FakeScreen screen;
-  ProgramDialogs dialogs{boxes, screen};
+  listwin::PromptVariables vars;
+  listwin::ScriptedChoiceList choiceList;
+  ProgramDialogs dialogs{boxes, screen, ChoiceListPlace{ctx, vars, choiceList}};
 };
 
 TEST(ProgramDialogs, InputBoxAnswersOkOnlyWithTheTypedText) {
@@ -39,7 +43,7 @@ TEST(ProgramDialogs, InputBoxAnswersOkOnlyWithTheTypedText) {
   }
 }
 
-TEST(ProgramDialogs, MessagesBeepAndTheMissingChoiceList) {
+TEST(ProgramDialogs, MessagesAndBeep) {
   Rig rig;
   rig.boxes.replies.push_back(ScriptedDialogs::Keys("n"));
   EXPECT_EQ(rig.dialogs.ShowMessage("Save?", platform::kButtonsYesNo, "File", 7260), platform::kNo);
@@ -48,10 +52,49 @@ TEST(ProgramDialogs, MessagesBeepAndTheMissingChoiceList) {
 
   rig.dialogs.Beep();
   EXPECT_EQ(rig.screen.beeps, 1);
+}
 
-  // No choice-list window yet: the user is told, and the list answers as cancelled.
-  EXPECT_EQ(rig.dialogs.ChooseFromList("Currency", "Choose", {"GBP", "EUR"}, 1, 0), 0);
-  EXPECT_EQ(rig.boxes.asked.at(1).prompt, "The choice list is not available yet.");
+TEST(ProgramDialogs, ChoiceListIsTheProgramsOwnList) {
+  Rig rig;
+  rig.ctx.ScreenText = "the caller's";
+  rig.ctx.HelpId = 4015;
+  rig.choiceList.replies.push_back({"select:3", "ok"});
+  EXPECT_EQ(rig.dialogs.ChooseFromList("Copy rows", "Which row?", {"A", "B, and C", "D"}, 2, 0), 3);
+  const auto& seen = rig.choiceList.opened.at(0);
+  EXPECT_EQ(seen.caption, "Copy rows");
+  EXPECT_EQ(seen.prompt, "Which row?");
+  EXPECT_EQ(seen.options, (std::vector<std::string>{"A", "B  and C", "D"})) << "an option's comma splits nothing";
+  EXPECT_EQ(seen.selected, 2);
+  EXPECT_EQ(rig.ctx.ScreenText, "the caller's");
+  EXPECT_EQ(rig.ctx.HelpId, 4015);
+
+  rig.choiceList.replies.push_back({"cancel"});
+  EXPECT_EQ(rig.dialogs.ChooseFromList("Copy rows", "Which row?", {"A"}, 1, 0), 0);
+}
+
+TEST(ProgramDialogs, CurrencyCodeFromTheCodesFile) {
+  const std::string folder = std::string(TAVORA_FIXTURES) + "/currency";
+  struct Case {
+    const char* present;
+    std::vector<std::string> acts;
+    const char* chosen;
+    int preselected;
+  } cases[] = {
+      {"USD", {"ok"}, "USD", 3},
+      {"USD", {"click:4", "click:4"}, "CHF", 3},
+      {"XYZ", {"key:13"}, "GBP", 1},  // not listed: the first
+      {"EUR", {"key:27"}, "", 2},     // cancelled: the present code stays
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.choiceList.replies.push_back(c.acts);
+    EXPECT_EQ(PickCurrencyCode(c.present, folder, rig.dialogs), c.chosen) << c.present;
+    const auto& seen = rig.choiceList.opened.at(0);
+    EXPECT_EQ(seen.caption, "Currency code");
+    EXPECT_EQ(seen.prompt, "As used by XBRL");
+    EXPECT_EQ(seen.options, (std::vector<std::string>{"GBP", "EUR", "USD", "CHF"}));
+    EXPECT_EQ(seen.selected, c.preselected) << c.present;
+  }
 }
 
 }  // namespace

@@ -384,22 +384,44 @@ TEST(DataScheduleListScreen, EscInsertAndDelete) {
 TEST(DataScheduleListScreen, DefaultLinksSayWhatIsNotAvailableYet) {
   ScreenFixture f;
   ScheduleListLinks plain;
-  clientstore::ListPrompts plainPrompts;
-  DataScheduleList list(f.client, f.schedule, f.trialBalance, plainPrompts, plain);
+  listwin::PromptVariables vars;
+  listwin::ScriptedPromptBar bar;
+  clientstore::ListPrompts barPrompts(vars, bar);
+  DataScheduleList list(f.client, f.schedule, f.trialBalance, barPrompts, plain);
   RegisterDataScheduleList(f.ctx, list);
   f.OpenList();
   f.KeyAt(7, 1, listwin::kKeyEnter);
   f.KeyAt(7, 1, listwin::kKeyInsert);
+  bar.replies.push_back("{enter}");  // Print
   f.KeyAt(7, 1, kF4);
-  f.dialogs.replies.push_back(listwin::ScriptedDialogs::Keys("{backspace}-1{enter}"));
-  f.KeyAt(7, 3, kF2);  // the period is asked in the input box until the prompt bar exists
-  EXPECT_EQ(f.client.Tables.Schedules[3].Period, -1);
-  ASSERT_EQ(f.dialogs.asked.size(), 4u);
+  ASSERT_EQ(f.dialogs.asked.size(), 3u);
   EXPECT_EQ(f.dialogs.asked[0].prompt, "Filling a new schedule is not available yet.");
   EXPECT_EQ(f.dialogs.asked[1].prompt, "Creating a schedule is not available yet.");
-  EXPECT_EQ(f.dialogs.asked[2].prompt, "The menu is not available yet.");
-  EXPECT_TRUE(f.dialogs.asked[3].input);
-  EXPECT_EQ(f.dialogs.asked[3].text, "3");
+  EXPECT_EQ(f.dialogs.asked[2].prompt, "Printing is not available yet.");
+  ASSERT_EQ(bar.asked.size(), 1u);
+  EXPECT_FALSE(bar.asked[0].textMode);
+}
+
+TEST(DataScheduleListScreen, PeriodIsAskedInThePromptBar) {
+  ScreenFixture f;
+  listwin::PromptVariables vars;
+  listwin::ScriptedPromptBar bar;
+  clientstore::ListPrompts barPrompts(vars, bar);
+  DataScheduleList list(f.client, f.schedule, f.trialBalance, barPrompts, f.links);
+  RegisterDataScheduleList(f.ctx, list);
+  f.OpenList();
+  bar.replies.push_back("{backspace}-1{enter}");
+  f.KeyAt(7, 3, kF2);
+  EXPECT_EQ(f.client.Tables.Schedules[3].Period, -1);
+  ASSERT_EQ(bar.asked.size(), 1u);
+  EXPECT_EQ(bar.asked[0].prompt, "Enter Period number (-ve to reverse)");
+  EXPECT_TRUE(bar.asked[0].textMode);
+  EXPECT_EQ(bar.asked[0].text, "3");
+  EXPECT_EQ(vars.PromptMaxLen, 3);
+
+  bar.replies.push_back("{backspace}{backspace}7{esc}");  // Esc keeps the period
+  f.KeyAt(7, 3, kF2);
+  EXPECT_EQ(f.client.Tables.Schedules[3].Period, -1);
 }
 
 }  // namespace

@@ -1,0 +1,335 @@
+#include "listwin/forms/Pickers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "listwin/forms/QtKeySender.h"
+#include "platform/qt/QtPlatform.h"
+
+namespace listwin {
+namespace {
+
+QFont PickerFont() {
+  QFont font("Tahoma");
+  font.setPointSizeF(8.25);
+  return font;
+}
+
+const QColor kDarkRed(128, 0, 0);
+
+QLabel* PromptLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, kDarkRed);
+  label->setPalette(p);
+  return label;
+}
+
+}  // namespace
+
+// ---- FrmClist ----
+
+FrmClist::FrmClist(CodePickerModel& model, const std::string& caption, HelpRequest help, QWidget* parent)
+    : QDialog(parent), model_(model), help_(std::move(help)) {
+  setWindowTitle(platform::ToQt(caption));
+  setFont(PickerFont());
+  Label1 = PromptLabel(this);
+  Text1 = new QLineEdit(this);
+  Text1->setFrame(false);
+  CmmHelp = new QPushButton("Help", this);
+  CmmHelp->setFocusPolicy(Qt::NoFocus);
+  List1 = new QListWidget(this);
+  List1->setFocusPolicy(Qt::NoFocus);
+  const char* captions[] = {"This year: ", "", "Last year: ", ""};
+  for (size_t i = 0; i < Lbl.size(); ++i) {
+    Lbl[i] = new QLabel(captions[i], this);
+    if (i % 2 == 1) {
+      Lbl[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      Lbl[i]->setMinimumWidth(QFontMetrics(font()).horizontalAdvance("00,000,000.00 ") + 6);
+    }
+  }
+  Lbl[1]->setFrameStyle(QFrame::Box | QFrame::Plain);
+
+  auto* top = new QHBoxLayout;
+  auto* hintAndField = new QVBoxLayout;
+  hintAndField->addWidget(Label1);
+  hintAndField->addWidget(Text1);
+  top->addLayout(hintAndField, 1);
+  top->addWidget(CmmHelp, 0, Qt::AlignTop);
+  auto* balances = new QHBoxLayout;
+  for (QLabel* l : Lbl) balances->addWidget(l);
+  balances->addStretch(1);
+  auto* all = new QVBoxLayout(this);
+  all->setContentsMargins(4, 4, 4, 4);
+  all->addLayout(top);
+  all->addWidget(List1, 1);  // the list fills the space between the field and the balances
+  all->addLayout(balances);
+
+  Text1->setText(platform::ToQt(model_.SearchText()));
+  Text1->selectAll();
+  Text1->installEventFilter(this);
+  List1->installEventFilter(this);
+  Refill();
+  connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
+    model_.SetSearchText(platform::FromQt(text));
+    Refill();
+  });
+  connect(List1, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
+    Act(model_.Click(List1->row(item)));
+    if (!model_.Closed()) ShowHighlight();
+  });
+  connect(CmmHelp, &QPushButton::clicked, this, [this] { help_(kCodePickerHelp); });
+  setMinimumHeight(kCodePickerMinHeight / 15);
+  resize(kCodePickerWidth / 15, 400);
+}
+
+void FrmClist::Refill() {
+  filling_ = true;
+  List1->clear();
+  QStringList lines;
+  lines.reserve(static_cast<int>(model_.Listed().size()));
+  for (int code : model_.Listed()) lines << platform::ToQt(model_.Line(code));
+  List1->addItems(lines);
+  Label1->setText(platform::ToQt(model_.Hint()));
+  filling_ = false;
+  ShowHighlight();
+}
+
+void FrmClist::ShowHighlight() {
+  List1->setCurrentRow(model_.Highlighted());
+  Lbl[1]->setText(platform::ToQt(model_.ThisYear()));
+  Lbl[3]->setText(platform::ToQt(model_.LastYear()));
+  Text1->setFocus();
+}
+
+void FrmClist::Act(const PickerOutcome& outcome) {
+  if (outcome.help) help_(kCodePickerHelp);
+  if (outcome.closed) done(QDialog::Accepted);
+}
+
+bool FrmClist::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const KeyStroke key = ToKeyStroke(*static_cast<QKeyEvent*>(event));
+  if (key.key == kKeyPageUp || key.key == kKeyPageDown) {
+    // The list pages itself; the line it lands on becomes the highlighted one.
+    const int before = List1->currentRow();
+    const int page = std::max(1, List1->viewport()->height() / std::max(1, List1->sizeHintForRow(0)));
+    const int target = key.key == kKeyPageUp ? before - page : before + page;
+    model_.Highlight(std::clamp(target, 0, List1->count() - 1));
+    ShowHighlight();
+    return true;
+  }
+  const bool shiftHomeEnd = (key.key == kKeyHome || key.key == kKeyEnd) && (key.modifiers & kShift);
+  if (shiftHomeEnd) return false;
+  switch (key.key) {
+    case kKeyEnter: case kKeyEsc: case kKeyF1: case kKeyUp: case kKeyDown: case kKeyHome: case kKeyEnd: {
+      PickerOutcome outcome = model_.Key(key.key, key.modifiers);
+      Act(outcome);
+      if (!model_.Closed()) ShowHighlight();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void FrmClist::closeEvent(QCloseEvent* event) {
+  if (!model_.Closed()) model_.Cancel();
+  QDialog::closeEvent(event);
+}
+
+void FrmClist::reject() {
+  if (!model_.Closed()) model_.Cancel();
+  QDialog::reject();
+}
+
+// ---- Flist ----
+
+Flist::Flist(ChoiceListModel& model, HelpRequest help, int twipsPerPixelX, int twipsPerPixelY, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), model_(model), help_(std::move(help)) {
+  setWindowTitle(platform::ToQt(model_.Caption()));
+  setFont(PickerFont());
+  Label1 = PromptLabel(this);
+  Label1->setText(platform::ToQt(model_.Prompt()));
+  List1 = new QListWidget(this);
+  CmmOK = new QPushButton("OK", this);
+  CmmCancel = new QPushButton("Cancel", this);
+  for (const std::string& option : model_.Options()) List1->addItem(platform::ToQt(option));
+  List1->setCurrentRow(model_.Selected() - 1);
+
+  const int onePixel = twipsPerPixelY;
+  const int textHeight = QFontMetrics(font()).height() * twipsPerPixelY;
+  const int innerHeight = 4500;  // twips: the dialog's fixed inner height
+  const int listTop = 300;
+  const int listHeight = ChoiceListHeight(textHeight, onePixel, static_cast<int>(model_.Options().size()),
+                                          listTop, innerHeight);
+  const int px = twipsPerPixelX, py = twipsPerPixelY;
+  setFixedSize(4200 / px, innerHeight / py);
+  Label1->setGeometry(90 / px, 60 / py, 2700 / px, 240 / py);
+  List1->setGeometry(90 / px, listTop / py, 2700 / px, std::max(listHeight, 2 * textHeight) / py);
+  CmmOK->setGeometry(2940 / px, 60 / py, 1140 / px, 360 / py);
+  CmmCancel->setGeometry(2940 / px, 480 / py, 1140 / px, 360 / py);
+  move(kChoiceListLeft / px, kChoiceListTop / py);
+
+  List1->installEventFilter(this);
+  List1->viewport()->installEventFilter(this);
+  connect(List1, &QListWidget::currentRowChanged, this, [this](int row) { model_.Select(row + 1); });
+  connect(List1, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
+    // The press changes the current row first; a second press on it is Enter.
+    const int option = List1->row(item) + 1;
+    if (option == selectedAtPress_) Act(model_.Click(option));
+  });
+  connect(CmmOK, &QPushButton::clicked, this, [this] { Act(model_.Ok()); });
+  connect(CmmCancel, &QPushButton::clicked, this, [this] { Act(model_.Cancel()); });
+  List1->setFocus();
+}
+
+void Flist::Act(const PickerOutcome& outcome) {
+  if (outcome.help) help_(0);
+  if (outcome.closed) done(QDialog::Accepted);
+}
+
+bool Flist::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) selectedAtPress_ = model_.Selected();
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const KeyStroke key = ToKeyStroke(*static_cast<QKeyEvent*>(event));
+  if (key.key != kKeyEnter && key.key != kKeyEsc && key.key != kKeyF1) return false;
+  Act(model_.Key(key.key));
+  return true;
+}
+
+void Flist::closeEvent(QCloseEvent* event) {
+  if (!model_.Closed()) model_.Cancel();
+  QDialog::closeEvent(event);
+}
+
+void Flist::reject() {
+  if (!model_.Closed()) model_.Cancel();
+  QDialog::reject();
+}
+
+// ---- FilePath ----
+
+FilePath::FilePath(FilePathModel& model, HelpRequest help, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), model_(model), help_(std::move(help)) {
+  setWindowTitle(platform::ToQt(model_.Caption()));
+  setFont(PickerFont());
+  Label2 = PromptLabel(this);
+  Label2->setText(platform::ToQt(model_.Prompt()));
+  Drive1 = new QComboBox(this);
+  for (const std::string& d : model_.Drives()) Drive1->addItem(platform::ToQt(d));
+  Dir1 = new QListWidget(this);
+  File1 = new QListWidget(this);
+  Label1 = new QLabel(this);
+  Label1->setWordWrap(true);
+  cmd_[1] = new QPushButton("OK", this);
+  cmd_[2] = new QPushButton("Cancel", this);
+  cmd_[3] = new QPushButton("Help", this);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(Label2, 0, 0, 1, 2);
+  grid->addWidget(Drive1, 1, 0);
+  grid->addWidget(Dir1, 2, 0);
+  grid->addWidget(File1, 1, 1, 2, 1);
+  grid->addWidget(Label1, 3, 0, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (int i = 1; i <= 3; ++i) buttons->addWidget(cmd_[static_cast<size_t>(i)]);
+  grid->addLayout(buttons, 4, 0, 1, 2);
+  setFixedSize(520, 360);
+
+  connect(Drive1, &QComboBox::activated, this, [this](int index) {
+    model_.ChooseDrive(index);
+    ShowFolder();
+  });
+  connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    const QString name = item->data(Qt::UserRole).toString();
+    model_.ChooseFolder(platform::FromQt(name));
+    ShowFolder();
+  });
+  connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    model_.ClickFile(platform::FromQt(item->text()));
+    Label1->setText(platform::ToQt(model_.PathLabel()));
+  });
+  connect(cmd_[1], &QPushButton::clicked, this, [this] { Act(model_.Ok()); });
+  connect(cmd_[2], &QPushButton::clicked, this, [this] { Act(model_.Cancel()); });
+  connect(cmd_[3], &QPushButton::clicked, this, [this] { help_(0); });
+  ShowFolder();
+}
+
+void FilePath::ShowFolder() {
+  Drive1->setCurrentIndex(model_.DriveIndex());
+  Dir1->clear();
+  const std::string& folder = model_.Folder();
+  // The folder list shows the way up ("..") and the subfolders; each keeps its full path.
+  if (folder != "/") {
+    auto* up = new QListWidgetItem("..", Dir1);
+    const size_t slash = folder.find_last_of('/');
+    up->setData(Qt::UserRole, platform::ToQt(slash == 0 ? std::string("/") : folder.substr(0, slash)));
+  }
+  for (const std::string& name : model_.Folders()) {
+    auto* item = new QListWidgetItem(platform::ToQt(name), Dir1);
+    item->setData(Qt::UserRole, platform::ToQt(JoinFolder(folder, name)));
+  }
+  File1->clear();
+  for (const std::string& name : model_.Files()) File1->addItem(platform::ToQt(name));
+  Label1->setText(platform::ToQt(model_.PathLabel()));
+}
+
+void FilePath::Act(const PickerOutcome& outcome) {
+  if (outcome.help) help_(0);
+  if (outcome.closed) done(QDialog::Accepted);
+}
+
+void FilePath::keyPressEvent(QKeyEvent* event) {
+  const KeyStroke key = ToKeyStroke(*event);
+  if (key.key == kKeyEsc || key.key == kKeyF1) {
+    Act(model_.Key(key.key));
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void FilePath::closeEvent(QCloseEvent* event) {
+  if (!model_.Closed()) model_.Cancel();
+  QDialog::closeEvent(event);
+}
+
+void FilePath::reject() {
+  if (!model_.Closed()) model_.Cancel();
+  QDialog::reject();
+}
+
+// ---- The displays ----
+
+void QtCodePicker::Run(CodePickerModel& model, const std::string& caption, const HelpRequest& help) {
+  screen_.SetBusy(false);
+  FrmClist form(model, caption, help, QApplication::activeWindow());
+  const int tx = screen_.TwipsPerPixelX(), ty = screen_.TwipsPerPixelY();
+  const MainWindowGeometry main = mainWindow_();
+  const int frame = (form.frameGeometry().height() - form.geometry().height()) * ty;
+  const QScreen* shown = form.screen();
+  const int screenHeight = shown ? shown->availableGeometry().height() * ty : 1 << 20;
+  const PickerRect r = PlaceCodePicker(main, frame, kCodePickerWidth, form.height() * ty, screenHeight);
+  form.setGeometry(r.left / tx, r.top / ty, r.width / tx, r.height / ty);
+  form.exec();
+}
+
+void QtChoiceList::Run(ChoiceListModel& model, const HelpRequest& help) {
+  screen_.SetBusy(false);
+  Flist form(model, help, screen_.TwipsPerPixelX(), screen_.TwipsPerPixelY(), QApplication::activeWindow());
+  form.exec();
+}
+
+void QtFilePicker::Run(FilePathModel& model, const HelpRequest& help) {
+  screen_.SetBusy(false);
+  FilePath form(model, help, QApplication::activeWindow());
+  form.exec();
+}
+
+}  // namespace listwin

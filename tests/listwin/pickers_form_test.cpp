@@ -1,0 +1,131 @@
+// The picker windows under the offscreen platform: they show their model, pass keys
+// and clicks on to it and close when it does. Each saves a picture to look at.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "ListTestSupport.h"
+#include "listwin/forms/Pickers.h"
+
+namespace listwin {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_listwin_pickers";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
+  return *app;
+}
+
+void Press(QWidget* w, int qtKey, const QString& text = {}) {
+  QKeyEvent down(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &down);
+}
+
+void Picture(QWidget& w, const char* name) {
+  const std::string path = std::string("/tmp/tavora-") + name + ".png";
+  ASSERT_TRUE(w.grab().toImage().save(QString::fromStdString(path)));
+  std::printf("%s picture: %s\n", name, path.c_str());
+}
+
+struct PickerForms : ::testing::Test, testing::ListFixture {
+  PickerForms() { App(); }
+  PromptVariables vars;
+  std::vector<int> help;
+  HelpRequest onHelp = [this](int topic) { help.push_back(topic); };
+};
+
+TEST_F(PickerForms, CodePickerNarrowsAsTypedAndShowsBalances) {
+  core::CodeList codes(61);
+  for (int c = 1; c <= 60; ++c) codes[static_cast<size_t>(c)].name = "Expense " + std::to_string(c);
+  codes[4].name = "Bank current account";
+  codes[5].name = "Bank deposit account";
+  core::TbFigures figures(60, 2);
+  figures.Ref(4, 1) = 1520.75;
+  figures.Ref(4, 2) = -310;
+  figures.Ref(5, 1) = 20000;
+  ctx.CodeLimit = 60;
+  ctx.CodeSearch = "";
+  CodePickerModel model(ctx, vars, {codes, figures, 2});
+  FrmClist form(model, "Codelist", onHelp);
+  form.show();
+  EXPECT_EQ(form.List()->count(), 60);
+  EXPECT_EQ(form.Hint()->text(), "To reduce list, add search text");
+
+  for (const char* ch : {"b", "a", "n", "k"}) Press(form.SearchField(), 0, ch);
+  EXPECT_EQ(ctx.CodeSearch, "bank");
+  ASSERT_EQ(form.List()->count(), 2);
+  EXPECT_EQ(form.Hint()->text(), "To increase list, reduce search text");
+  Press(form.SearchField(), Qt::Key_Up);
+  EXPECT_EQ(form.Balance(1)->text().trimmed(), "1520.75");
+  EXPECT_EQ(form.Balance(3)->text().trimmed(), "-310.00");
+  Press(form.SearchField(), Qt::Key_F1);
+  EXPECT_EQ(help, std::vector<int>{kCodePickerHelp});
+  Picture(form, "code-picker");
+
+  Press(form.SearchField(), Qt::Key_Down);
+  Press(form.SearchField(), Qt::Key_Return);
+  EXPECT_TRUE(model.Closed());
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(ctx.Choice, 5);
+}
+
+TEST_F(PickerForms, ChoiceListOkAndCancel) {
+  ctx.ChoiceCaption = "Currency code";
+  ctx.ChoiceLabel = "As used by XBRL";
+  for (bool ok : {true, false}) {
+    ctx.ScreenText = "GBP,EUR,USD,CHF,";
+    vars.InitialChoice = 2;
+    ChoiceListModel model(ctx, vars);
+    Flist form(model, onHelp, 15, 15);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Currency code");
+    EXPECT_EQ(form.List()->currentRow(), 1);
+    if (ok) {
+      Picture(form, "choice-list");
+      form.List()->setCurrentRow(2);
+      form.OkButton()->click();
+    } else {
+      Press(form.List(), Qt::Key_Escape);
+    }
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(ctx.Choice, ok ? 3 : 0);
+    EXPECT_EQ(vars.LastKey, ok ? 0 : 27);
+    EXPECT_EQ(ctx.ScreenText, ok ? "USD" : "GBP,EUR,USD,CHF,");
+  }
+}
+
+TEST_F(PickerForms, FilePickerShowsTheFolderAndTakesAFile) {
+  const auto folder = std::filesystem::temp_directory_path() / ("tavora-pickerform-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "Letters");
+  std::ofstream(folder / "Engagement letter.pdf") << "x";
+  std::ofstream(folder / "Accounts 2025.pdf") << "x";
+  ctx.ScreenText = folder.string();
+  ctx.ChoiceCaption = "Choose a file to attach";
+  ctx.ChoiceLabel = "Attachment";
+  FilePathModel model(ctx, vars, {"/"}, "/");
+  FilePath form(model, onHelp);
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Attachment");
+  EXPECT_EQ(form.Files()->count(), 2);
+  ASSERT_EQ(form.Folders()->count(), 2);  // ".." and "Letters"
+  form.Files()->setCurrentRow(1);
+  emit form.Files()->itemClicked(form.Files()->item(1));
+  EXPECT_EQ(form.PathLabel()->text().toStdString(), (folder / "Engagement letter.pdf").string());
+  Picture(form, "file-picker");
+  form.Cmd(1)->click();
+  EXPECT_EQ(ctx.ScreenText, (folder / "Engagement letter.pdf").string());
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace listwin
