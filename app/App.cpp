@@ -54,6 +54,8 @@ App::App()
       clientList(client, listPrompts, clientListLinks) {
   program.ProgramFolder = core::ProgramFolder();
   windowHost.Attach(lists);
+  lists.hooks = &listHooks;
+  lists.PrintDialogs = &printDialog;
   mainForm.Attach(mainLogic);
   mainForm.focusStartWindow = [this] { FocusStartWindow(); };
   mainLogic.SupportAddress = registry.Get(shell::kRegistryApp, shell::kRegistrySection, "SupportAddress");
@@ -130,6 +132,15 @@ void AppSession::OpenClient() {
 
 void AppSession::SaveClientData() {
   clientstore::SaveClientData(app_.client, app_.program, app_.clientHost, app_.clientDialogs);
+}
+
+void AppListHooks::ShowProgress(listwin::ListContext&, const std::string& text) { app_.mainLogic.ShowProgress(text); }
+void AppListHooks::UpdateProgressBar(listwin::ListContext&, double fraction) {
+  app_.mainLogic.UpdateProgressBar(fraction);
+}
+void AppListHooks::EndProgress(listwin::ListContext&) { app_.mainLogic.EndProgress(); }
+listwin::ListWindowHooks::PrintedClient AppListHooks::OpenClient(listwin::ListContext&) {
+  return {app_.client.ClientRef, app_.client.YearCode, app_.client.ClientName};
 }
 
 void AppSession::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }

@@ -13,6 +13,7 @@
 #include "formatting/FormattingState.h"
 #include "listwin/Contract.h"
 #include "listwin/ErrorReport.h"
+#include "listwin/ListPrinting.h"
 #include "listwin/forms/ListWindowForm.h"
 #include "listwin/forms/MssBox.h"
 #include "listwin/forms/QtKeySender.h"
@@ -54,6 +55,19 @@ class AppSession : public shell::ClientSession {
 
  private:
   void NotAvailable(const std::string& what);
+  App& app_;
+};
+
+// What the list windows reach of the main window and the open client.
+class AppListHooks : public listwin::ListWindowHooks {
+ public:
+  explicit AppListHooks(App& app) : app_(app) {}
+  void ShowProgress(listwin::ListContext&, const std::string& text) override;
+  void UpdateProgressBar(listwin::ListContext&, double fraction) override;
+  void EndProgress(listwin::ListContext&) override;
+  PrintedClient OpenClient(listwin::ListContext&) override;
+
+ private:
   App& app_;
 };
 
@@ -219,6 +233,9 @@ class App {
   listwin::QtWindowHost windowHost;
   listwin::ListContext lists;
   listwin::ErrorReporter errors;
+  AppListHooks listHooks{*this};
+  // Until the program has its print dialog, printing says so and is cancelled.
+  listwin::UnavailablePrintDialog printDialog;
   AppFigureViews figureViews{*this};
   schedules::TrialBalanceRecompute recompute;
   clientstore::ListPrompts listPrompts;

@@ -3,7 +3,7 @@
 // the printing of the current list, as the screens of the client store and the
 // schedules reach them. The prompt bar and list printing belong to the list-window
 // framework; until the program puts its own in place, a line is asked in the input
-// box and the menu and printing say that they are not available yet.
+// box and the menu says that it is not available yet. Printing is the framework's.
 
 #include <optional>
 #include <string>
