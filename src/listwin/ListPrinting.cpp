@@ -92,6 +92,12 @@ void PrintRow(ListContext& ctx, int row) {
   PrintStep(ctx, [&] { PaintRow(ctx); });
 }
 
+// A new document starts at the top of its first page.
+void EndDocument(ListContext& ctx) {
+  ctx.draw.PrinterY = 0;
+  ctx.ListPrinter->EndDoc();
+}
+
 void ReportPrintError(ListContext& ctx) {
   std::string prompt = core::NumberText(static_cast<long long>(ctx.PrintErrNumber)) + " " + ctx.PrintErrText;
   ctx.PrintErrNumber = 0;
@@ -106,7 +112,7 @@ void ReportPrintError(ListContext& ctx) {
 void AbandonPrintJob(ListContext& ctx) {
   if (ctx.draw.PrintingOn == 1 && ctx.ListPrinter) {
     try {
-      ctx.ListPrinter->EndDoc();
+      EndDocument(ctx);
     } catch (const core::AppError&) {
       // The error being thrown on is the one to report.
     }
@@ -151,7 +157,7 @@ void RunPrintJob(ListContext& ctx) {
       return;
     }
     // Whatever was left open on the printer goes out on its own.
-    PrintStep(ctx, [&] { ctx.ListPrinter->EndDoc(); });
+    PrintStep(ctx, [&] { EndDocument(ctx); });
   }
   if (!ctx.ListPrinter) return;
   ctx.PrintErrNumber = 0;
@@ -225,13 +231,15 @@ void PrintPageFooter(ListContext& ctx) {
 void EndPrintJob(ListContext& ctx) {
   if (ctx.ListPrinter) {
     PrintStep(ctx, [&] { PrintPageFooter(ctx); });
-    PrintStep(ctx, [&] { ctx.ListPrinter->EndDoc(); });
+    PrintStep(ctx, [&] { EndDocument(ctx); });
   }
   ctx.draw.PrintingOn = 0;
   ctx.Printer = nullptr;
   ctx.hooks->EndProgress(ctx);
-  // A failure of the last footer or of the document's end is reported like any other.
-  if (ctx.PrintErrNumber != 0) ReportPrintError(ctx);
+  // A failure of the last footer or of the document's end is reported like any other,
+  // unless the job has already said "Printer error": the user hears of it once.
+  if (ctx.PrintErrNumber != 0 && !ctx.PrintErrorShown) ReportPrintError(ctx);
+  ctx.PrintErrNumber = 0;
   if (ctx.PrintRunIndex != 0) return;  // the owner of a run reports it
   if (!ctx.PrintErrorShown) {
     ModalBox box(ctx);

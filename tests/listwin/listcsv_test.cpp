@@ -5,6 +5,9 @@
 #include <map>
 
 #include "ListTestSupport.h"
+#include <unistd.h>
+
+#include "core/Error.h"
 #include "core/FailingFileOps.h"
 #include "core/Files.h"
 #include "listwin/ListCsv.h"
@@ -35,10 +38,10 @@ struct CsvFolder {
 
 struct CsvFixture : ListFixture {
   // Declares the screen's window by hand: CSV needs only the slot's tables.
-  void Declare(int slot, int cols, std::map<std::pair<int, int>, std::string> cells) {
+  void Declare(int slot, int cols, std::map<std::pair<int, int>, std::string> given) {
     list.slot = slot;
     list.rows = 0;
-    this->cells = std::move(cells);
+    cells = std::move(given);
     for (const auto& [rc, text] : this->cells) list.rows = std::max(list.rows, rc.first);
     list.cell = [this](int row, int col) {
       auto it = this->cells.find({row, col});
