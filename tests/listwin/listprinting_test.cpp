@@ -159,6 +159,18 @@ TEST(ListPrinting, CancelPrintsNothingAndSaysNothing) {
   EXPECT_EQ(f.ctx.draw.PrintingOn, 0);
 }
 
+TEST(ListPrinting, WithoutAPrintDialogThePrintingSaysSoAndIsCancelled) {
+  PrintFixture f;
+  UnavailablePrintDialog unavailable;
+  f.ctx.PrintDialogs = &unavailable;
+  f.Open(f.list);
+  f.Print();
+  ASSERT_EQ(f.Titles(), std::vector<std::string>{"Printing"});
+  EXPECT_EQ(f.dialogs.asked[0].prompt, "Printing is not available yet.");
+  EXPECT_TRUE(f.printer.sheets.empty());
+  EXPECT_EQ(f.ctx.draw.PrintingOn, 0);
+}
+
 TEST(ListPrinting, AWindowWithoutRowsIsNotPrinted) {
   PrintFixture f;
   f.list.rows = 0;
