@@ -63,6 +63,7 @@ App::App()
   lists.Editors = &cellEditors;
   lists.EditHooks = &cellEditHooks;
   mainForm.focusMultiLineEditor = [this] { return listwin::FocusMultiLineEditor(lists); };
+  lists.PrintDialogs = &printDialog;
   mainForm.Attach(mainLogic);
   mainForm.focusStartWindow = [this] { FocusStartWindow(); };
   mainLogic.SupportAddress = registry.Get(shell::kRegistryApp, shell::kRegistrySection, "SupportAddress");
@@ -172,6 +173,15 @@ void AppSession::OpenClient() {
 
 void AppSession::SaveClientData() {
   clientstore::SaveClientData(app_.client, app_.program, app_.clientHost, app_.clientDialogs);
+}
+
+void AppListHooks::ShowProgress(listwin::ListContext&, const std::string& text) { app_.mainLogic.ShowProgress(text); }
+void AppListHooks::UpdateProgressBar(listwin::ListContext&, double fraction) {
+  app_.mainLogic.UpdateProgressBar(fraction);
+}
+void AppListHooks::EndProgress(listwin::ListContext&) { app_.mainLogic.EndProgress(); }
+listwin::ListWindowHooks::PrintedClient AppListHooks::OpenClient(listwin::ListContext&) {
+  return {app_.client.ClientRef, app_.client.YearCode, app_.client.ClientName};
 }
 
 void AppSession::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }

@@ -14,6 +14,7 @@
 #include "listwin/CellEditing.h"
 #include "listwin/Contract.h"
 #include "listwin/ErrorReport.h"
+#include "listwin/ListPrinting.h"
 #include "listwin/forms/ListWindowForm.h"
 #include "listwin/forms/MssBox.h"
 #include "listwin/forms/PickList.h"
@@ -59,6 +60,20 @@ class AppSession : public shell::ClientSession {
 
  private:
   void NotAvailable(const std::string& what);
+  App& app_;
+};
+
+// What the list windows reach of the main window and the open client.
+class AppListHooks : public listwin::ListWindowHooks {
+ public:
+  explicit AppListHooks(App& app) : app_(app) {}
+  void ShowProgress(listwin::ListContext&, const std::string& text) override;
+  void UpdateProgressBar(listwin::ListContext&, double fraction) override;
+  void EndProgress(listwin::ListContext&) override;
+  PrintedClient OpenClient(listwin::ListContext&) override;
+  void ShowMenuF4Popup(listwin::ListContext& ctx, int x, int y) override;
+
+ private:
   App& app_;
 };
 
@@ -157,16 +172,6 @@ class AppLauncherHost : public shell::LauncherHost {
 
  private:
   void NotAvailable(const std::string& what);
-  App& app_;
-};
-
-// What the list windows call in the subsystems above them.
-class AppListHooks : public listwin::ListWindowHooks {
- public:
-  explicit AppListHooks(App& app) : app_(app) {}
-  void ShowMenuF4Popup(listwin::ListContext& ctx, int x, int y) override;
-
- private:
   App& app_;
 };
 
@@ -271,6 +276,9 @@ class App {
   listwin::QtWindowHost windowHost;
   listwin::ListContext lists;
   listwin::ErrorReporter errors;
+  AppListHooks listHooks{*this};
+  // Until the program has its print dialog, printing says so and is cancelled.
+  listwin::UnavailablePrintDialog printDialog;
   AppFigureViews figureViews{*this};
   schedules::TrialBalanceRecompute recompute;
   clientstore::ListPrompts listPrompts{promptVars, promptBarWindow};
@@ -282,7 +290,6 @@ class App {
   listwin::QtCellEditors cellEditors;
   AppCellEditHooks cellEditHooks{*this};
   shell::MainWindow mainLogic;
-  AppListHooks listHooks{*this};
 
   // The pick list and cell entry popup `frmh`; it shares the dialog variables.
   listwin::QtPickList pickDisplay;

@@ -9,8 +9,11 @@
 #include "listwin/CellEditing.h"
 #include "listwin/Contract.h"
 #include "listwin/PromptBar.h"
+#include "listwin/ListCsv.h"
+#include "listwin/ListPrinting.h"
 #include "listwin/ListKeys.h"
 #include "listwin/ListWindow.h"
+#include "platform/RecordingPrinter.h"
 #include "platform/RecordingSurface.h"
 
 namespace {
@@ -186,6 +189,33 @@ void BM_Text2Keystroke(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Text2Keystroke)->Arg(200)->Arg(2000)->Arg(20000);
+// The whole list as CSV text (the file's bytes, without the disk).
+void BM_ListCsvText(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ListCsvText(b.ctx));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The whole list printed on a printer that counts its drawing calls.
+void BM_PrintList(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)));
+  platform::RecordingPrinter printer;
+  printer.recording = false;
+  ScriptedPrintDialog dialog;
+  b.ctx.ListPrinter = &printer;
+  b.ctx.PrintDialogs = &dialog;
+  b.ctx.PrintClock = [] { return std::string("12:00"); };
+  for (auto _ : state) {
+    b.ctx.WinSlot = 1;
+    b.ctx.ScreenId = 3090;
+    PrintCurrentList(b.ctx);
+    printer.sheets.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_ListCsvText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageThroughList)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_JumpEndHome)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_RefreshRowCount)->Arg(1000)->Arg(10000)->Arg(100000);

@@ -1,5 +1,7 @@
 #include "clientstore/ListPrompts.h"
 
+#include "listwin/ListPrinting.h"
+
 namespace clientstore {
 
 namespace {
@@ -53,7 +55,7 @@ int ListPrompts::ChooseOptionFirst(listwin::ListContext& ctx, const std::string&
   return ctx.Choice;
 }
 
-void ListPrompts::PrintCurrentList(listwin::ListContext& ctx) { ShowNotAvailable(ctx, "Printing"); }
+void ListPrompts::PrintCurrentList(listwin::ListContext& ctx) { listwin::PrintCurrentList(ctx); }
 
 void ShowNotAvailable(listwin::ListContext& ctx, const std::string& what) {
   ctx.services.dialogs->ShowMessage(what + " is not available yet.", platform::kButtonsOk,

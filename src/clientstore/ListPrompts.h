@@ -2,8 +2,7 @@
 // The prompt bar over the current list window (one line of text, a one-line menu) and
 // the printing of the current list, as the screens of the client store and the
 // schedules reach them. Lines and menus are asked in the list-window framework's
-// prompt bar; list printing says that it is not available yet until the program puts
-// its own in place.
+// prompt bar; list printing is the framework's.
 
 #include <optional>
 #include <string>

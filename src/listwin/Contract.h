@@ -23,6 +23,7 @@
 #include "listwin/Keystrokes.h"
 #include "listwin/RowStore.h"
 #include "listwin/Window.h"
+#include "platform/Printer.h"
 #include "platform/Ui.h"
 #include "core/ProgramState.h"
 
@@ -131,6 +132,7 @@ struct CellEditState {
   int rowHeight = 0;             // the working row height, twips
 };
 
+class PrintDialog;
 using ScreenProcedure = std::function<void(ListContext&)>;
 
 // Shared drawing state of the row painter and the formed-line drawers. Twips.
@@ -228,6 +230,19 @@ class ListWindowHooks {
   // Tagging: the tag window for the cell (row, col), placed from the press at (x, y)
   // twips on the grid; the first tag is selected when selectFirst is set.
   virtual void OpenTagPopup(ListContext&, int row, int col, int x, int y, bool selectFirst) {}
+
+  // List printing. The main window's progress panel (`ShowProgress` with
+  // `ProgressText`, `UpdateProgressBar` with `ProgressFraction` 0..1, `EndProgress`),
+  // and the open client for the client line of a printed list (`YearCode` "ddmmyy",
+  // empty when no year is open); the default takes the reference and the name from the
+  // program state, with no year.
+  virtual void ShowProgress(ListContext&, const std::string& text) {}
+  virtual void UpdateProgressBar(ListContext&, double fraction) {}
+  virtual void EndProgress(ListContext&) {}
+  struct PrintedClient {
+    std::string ClientRef, YearCode, ClientName;
+  };
+  virtual PrintedClient OpenClient(ListContext& ctx);
 };
 
 // Services the framework uses; every member is set before a window opens.
@@ -331,6 +346,25 @@ struct ListContext {
   int F4MenuCount = 0;
   int F4MenuEnabled = 0;
   PickListModel* OpenEntryPopup = nullptr;
+  // ---- List printing ----
+  // The printer, the print dialog and the clock of the product line's time ("hh:mm";
+  // null: the local time). No printer or dialog: nothing is printed.
+  platform::Printer* ListPrinter = nullptr;
+  PrintDialog* PrintDialogs = nullptr;
+  std::function<std::string()> PrintClock;
+  // The job's state, kept between its pages and between the lists of a run.
+  int ListPageNumber = 0;
+  int ListHeaderState = 0;  // 0 page header due, 1 column headings due, 2 rows
+  int PrintLineHeight = 0;  // twips
+  int PrintFooterHeight = 0;
+  int PrintPageBottom = 0;
+  int PrintRunIndex = 0;    // 0 a single list; 1, 2 ... the lists of a run
+  int ControlRowUsed = 0;   // a screen answered a control row with something to print
+  // The last printer error passed over while TrapErrors is 1 (0: none), and whether the
+  // job has reported one.
+  int PrintErrNumber = 0;
+  std::string PrintErrText;
+  bool PrintErrorShown = false;
 
   // The slot's tables; throws AppError 9 outside 0..15.
   SlotTables& Slot(int s);

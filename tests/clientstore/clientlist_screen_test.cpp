@@ -7,6 +7,7 @@
 #include "../listwin/ListTestSupport.h"
 #include "TestFolder.h"
 #include "clientstore/ClientListScreen.h"
+#include "listwin/ListPrinting.h"
 #include "listwin/PromptBar.h"
 
 namespace clientstore {
@@ -142,6 +143,8 @@ TEST(ClientListScreen, F4MenuIsThePromptBarOverTheList) {
   EXPECT_EQ(bar.asked[0].highlighted, 1);
   EXPECT_EQ(listwin::CellText(f.ctx, 1, 1), "MARCH   ");
 
+  listwin::UnavailablePrintDialog noPrinter;  // as the program has it until it can print
+  f.ctx.PrintDialogs = &noPrinter;
   bar.replies.push_back("{enter}");  // Print: still to come
   f.KeyAt(1, listwin::kKeyF1 + 3);
   ASSERT_EQ(f.dialogs.asked.size(), 1u);

@@ -13,6 +13,7 @@
 #include "core/TextFile.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/ScheduleFile.h"
+#include "listwin/ListPrinting.h"
 
 namespace schedules {
 namespace {
@@ -392,6 +393,8 @@ TEST(DataScheduleListScreen, DefaultLinksSayWhatIsNotAvailableYet) {
   f.OpenList();
   f.KeyAt(7, 1, listwin::kKeyEnter);
   f.KeyAt(7, 1, listwin::kKeyInsert);
+  listwin::UnavailablePrintDialog noPrinter;  // as the program has it until it can print
+  f.ctx.PrintDialogs = &noPrinter;
   bar.replies.push_back("{enter}");  // Print
   f.KeyAt(7, 1, kF4);
   ASSERT_EQ(f.dialogs.asked.size(), 3u);
