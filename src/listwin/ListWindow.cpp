@@ -508,6 +508,8 @@ void LayoutListWindow(ListContext& ctx) {
     const ButtonState& b = w.Cmm[s == 12 ? 14 : 13];
     w.Text1.rect = {margin, b.rect.top + 2 * q, std::max(b.rect.left - margin - 4 * p, p), b.rect.height};
     if (s == 12) w.Text1.visible = true;
+    // Slot 5's prompt panel covers the tool-bar area while a cell is asked for.
+    if (s == 5) w.Ptext1.rect = {0, 0, w.innerWidth(), b.rect.top + b.rect.height + 9 * q};
   }
   w.Vscl1.enabled = true;
   w.hscl1.enabled = true;

@@ -330,6 +330,21 @@ void PickList::ShowPickList() {
   if (model.LastKey() == kKeyEnter) ctx_.ScreenText = model.Answer();
 }
 
+void PickList::MarkCurrentCell(bool on, const std::string& prompt) {
+  const int slot = ctx_.WinSlot;
+  if (slot >= 1 && slot <= WinSlotCount && ctx_.Slot(slot).SlotOpen == -1) {
+    ListWindow& w = ctx_.Window(slot);
+    w.highlightBorder = on;
+    w.Ptext1.text = on ? prompt : std::string();
+    w.Ptext1.visible = on && slot == 5;
+    if (w.port) {
+      w.port->Sync(w);
+      w.port->Refresh();
+    }
+  }
+  display_.MarkCell(ctx_, on, prompt);
+}
+
 void PickList::AskCell() {
   const int slot = ctx_.WinSlot;
   // Without an open list window the popup stands over the main window's work area.
@@ -338,7 +353,7 @@ void PickList::AskCell() {
   const MainWindowGeometry main = display_.MainWindow();
   const bool menuShown = ctx_.F4MenuCount > 0;
   PickLayout layout = LayOutEntryPopup(main, open ? &ctx_.Window(slot) : nullptr, slot, m, menuShown);
-  display_.MarkCell(ctx_, true, " " + vars_.PromptText);
+  MarkCurrentCell(true, " " + vars_.PromptText);
   PickListModel* model = nullptr;
   auto openMenu = [this, &model, main] {
     const PickLayout& l = model->Layout();
@@ -355,12 +370,12 @@ void PickList::AskCell() {
     display_.Run(entry, [this](int) { ShowHelp(); });
   } catch (...) {
     ctx_.OpenEntryPopup = nullptr;
-    display_.MarkCell(ctx_, false, {});
+    MarkCurrentCell(false, {});
     throw;
   }
   ctx_.OpenEntryPopup = nullptr;
   if (!entry.Closed()) entry.PressCancel();
-  display_.MarkCell(ctx_, false, {});
+  MarkCurrentCell(false, {});
   vars_.LastKey = entry.LastKey();
   if (entry.LastKey() == kKeyEnter) ctx_.ScreenText = entry.Answer();
 }
@@ -374,8 +389,15 @@ PickMeasures ScriptedPickList::Measures() const {
   return m;
 }
 
-void ScriptedPickList::MarkCell(ListContext&, bool on, const std::string& prompt) {
+void ScriptedPickList::MarkCell(ListContext& ctx, bool on, const std::string& prompt) {
   cellMarks.push_back(on ? "on:" + prompt : "off");
+  std::string seen;
+  if (ctx.WinSlot >= 1 && ctx.WinSlot <= WinSlotCount) {
+    const ListWindow& w = ctx.Window(ctx.WinSlot);
+    if (w.highlightBorder) seen += "border";
+    if (w.Ptext1.visible) seen += " panel:" + w.Ptext1.text;
+  }
+  windowMarks.push_back(seen);
 }
 
 void ScriptedPickList::Run(PickListModel& model, const HelpRequest& help) {

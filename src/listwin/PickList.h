@@ -194,6 +194,9 @@ class PickList {
 
  private:
   void ShowHelp();
+  // Frames the current cell of the current list window and shows the prompt in its
+  // prompt panel (slot 5), or takes both away.
+  void MarkCurrentCell(bool on, const std::string& prompt);
   ListContext& ctx_;
   PromptVariables& vars_;
   PickListDisplay& display_;
@@ -224,6 +227,9 @@ class ScriptedPickList : public PickListDisplay {
   std::deque<std::string> replies;
   std::vector<Shown> shown;
   std::vector<std::string> cellMarks;  // "on:<prompt>" and "off"
+  // What the current list window showed at each mark: "border" when its current cell
+  // was framed, then "panel:<text>" when its prompt panel was shown.
+  std::vector<std::string> windowMarks;
   int helpShown = 0;
 };
 

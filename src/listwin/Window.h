@@ -59,6 +59,7 @@ struct ListWindow {
   Rect Grid;                                     // Pic(0)
   Rect Highlight;                                // Pic(1)
   bool highlightVisible = false;
+  bool highlightBorder = false;                  // Pic(1) framed while a cell is asked for
   platform::Rgb highlightColour = 0xD77800;      // the system highlight colour (dark)
   platform::HighlightOp highlightOp = platform::HighlightOp::MergePaint;
   Rect CursorBar;                                // Pic(2)
@@ -71,6 +72,7 @@ struct ListWindow {
   std::array<ButtonState, 15> Cmm{};             // 1..14
   std::array<LabelState, 5> Panel{};             // Panel1..Panel4
   LabelState Panel3D1;                           // product label
+  LabelState Ptext1;                             // slot 5's prompt panel over the tool bar
   LabelState Text1;                              // one-line in-place editor
   int pageEntry = 0;                             // page view: the Format Contents entry loaded
   int shownLeftCol = 0;                          // first column of the painted rows; 0 none

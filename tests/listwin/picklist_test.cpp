@@ -254,6 +254,11 @@ TEST_F(PickFixture, EntryPopupStandsOverTheToolStrip) {
   EXPECT_EQ(display.shown.back().text, "abc");
   EXPECT_EQ(ctx.ScreenText, "abc");
   EXPECT_EQ(display.cellMarks, (std::vector<std::string>{"on: Account code", "off"}));
+  // While the popup is up the current cell is framed and slot 5's prompt panel shows
+  // the question; both go when it closes.
+  EXPECT_EQ(display.windowMarks, (std::vector<std::string>{"border panel: Account code", ""}));
+  EXPECT_EQ(w.Ptext1.rect.top, 0);
+  EXPECT_EQ(w.Ptext1.rect.width, w.innerWidth());
 
   // Any other window: two pixels in from each side, the field's height and a pixel.
   TestScreen other;

@@ -131,6 +131,11 @@ void GridView::paintEvent(QPaintEvent*) {
             w.Highlight.height / tpy);
   lit = lit.intersected(image.rect());
   if (!lit.isEmpty()) p.drawImage(lit.topLeft(), platform::QtSurface::Highlighted(image, lit, w.highlightColour, w.highlightOp));
+  if (w.highlightBorder && !lit.isEmpty()) {
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(lit.adjusted(0, 0, -1, -1));
+  }
   p.fillRect(bar, platform::ToQColor(w.highlightColour));
 }
 
@@ -235,6 +240,15 @@ ListWindowForm::ListWindowForm(ListContext& ctx, int slot, FormPort& port, QWidg
   // The font the framework measured the label in.
   product_->setFont(platform::ToQFont(kProductLabelFont));
   product_->setStyleSheet("color: grey");
+  // The prompt panel: white text on the active title-bar colour, the prompt at its top.
+  ptext1_ = new QLabel(this);
+  ptext1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ptext1_->setAutoFillBackground(true);
+  QPalette titleColours = ptext1_->palette();
+  titleColours.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Highlight));
+  titleColours.setColor(QPalette::WindowText, Qt::white);
+  ptext1_->setPalette(titleColours);
+  ptext1_->hide();
   editors_ = std::make_unique<CellEditorWidgets>(*this, this);
   connect(vscl_, &QScrollBar::valueChanged, this, [this](int value) {
     if (!syncing_) VScrollChanged(ctx_, slot_, value);
@@ -304,6 +318,10 @@ void ListWindowForm::Apply(const ListWindow& w) {
   product_->setText(platform::ToQt(w.Panel3D1.text));
   product_->setGeometry(Px(w.Panel3D1.rect));
   product_->setVisible(w.Panel3D1.visible);
+  ptext1_->setText(platform::ToQt(w.Ptext1.text));
+  ptext1_->setGeometry(Px(w.Ptext1.rect));
+  ptext1_->setVisible(w.Ptext1.visible);
+  if (w.Ptext1.visible) ptext1_->raise();
   editors_->Apply(w, ctx_.CellEdits[static_cast<size_t>(slot_)]);
   syncing_ = false;
 }

@@ -145,6 +145,7 @@ class ListWindowForm : public QWidget, public WheelTarget {
   std::array<QToolButton*, 15> cmm_{};
   std::array<QLabel*, 5> panel_{};
   QLabel* product_;
+  QLabel* ptext1_;
   QPointer<QtWheelHook> wheel_hook_;
   std::unique_ptr<CellEditorWidgets> editors_;
 };
