@@ -159,10 +159,7 @@ ControlFileGuard::~ControlFileGuard() { Unlock(); }
 bool ControlFileGuard::Lock(const std::string& controlFilePath) {
   Unlock();
   int fd = ::open(controlFilePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int number = core::ErrorNumberFromErrno(errno);
-    throw core::AppError(number, core::ErrorText(number) + ": " + controlFilePath);
-  }
+  if (fd < 0) throw core::FileError(errno, controlFilePath);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return false;

@@ -9,6 +9,7 @@
 #include "core/Paths.h"
 #include "core/SaveJournal.h"
 #include "core/TextFile.h"
+#include "platform/Ui.h"
 
 namespace clientstore {
 namespace {
@@ -16,8 +17,6 @@ namespace {
 constexpr int kPickerHelp = 6560;
 constexpr int kInUseHelp = 7070;
 constexpr int kMissingFileHelp = 7090;
-constexpr int kYesNo = 4;  // the message box's Yes and No buttons
-constexpr int kYes = 6;
 
 std::string Upper(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -131,8 +130,9 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
     LockResult lock = c.Lock.Acquire(folder);
     // Reopening its own client after a year-end, this instance goes on past any lock file.
     if (lock == LockResult::LeftBehind && c.OpenRequest != 2) {
-      if (dialogs.ShowMessage("Remove the lock left behind and open?", kYesNo, ClientTitle(c), kInUseHelp) != kYes)
-        return Attempt::Refused;
+      const int answer = dialogs.ShowMessage("Remove the lock left behind and open?", platform::kButtonsYesNo,
+                                             ClientTitle(c), kInUseHelp);
+      if (answer != platform::kYes) return Attempt::Refused;
       lock = ClientLock::RemoveLeftBehind(folder) ? c.Lock.Acquire(folder) : LockResult::InUse;
     }
     if ((lock == LockResult::InUse || lock == LockResult::LeftBehind) && c.OpenRequest != 2) {

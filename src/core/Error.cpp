@@ -43,4 +43,9 @@ int ErrorNumberFromErrno(int err) {
   }
 }
 
+AppError FileError(int err, const std::string& path) {
+  const int number = ErrorNumberFromErrno(err);
+  return AppError(number, ErrorText(number) + ": " + path);
+}
+
 }  // namespace core

@@ -45,4 +45,8 @@ class AppError : public std::runtime_error {
 // The error number that best describes a failed open or read of a file, from errno.
 int ErrorNumberFromErrno(int err);
 
+// The error of a failed file operation on `path`: its number from errno and the
+// system's wording followed by the path.
+AppError FileError(int err, const std::string& path);
+
 }  // namespace core

@@ -14,10 +14,7 @@
 namespace core {
 namespace {
 
-[[noreturn]] void ThrowErrno(int err, const std::string& path) {
-  int number = ErrorNumberFromErrno(err);
-  throw AppError(number, ErrorText(number) + ": " + path);
-}
+[[noreturn]] void ThrowErrno(int err, const std::string& path) { throw FileError(err, path); }
 
 [[noreturn]] void ThrowTooLarge(const std::string& path, std::uint64_t limit) {
   throw AppError(kErrDamagedFile,

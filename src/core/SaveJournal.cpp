@@ -17,10 +17,7 @@ namespace {
 constexpr std::string_view kJournalHeader = "save journal";
 constexpr std::string_view kJournalEnd = "end";
 
-[[noreturn]] void ThrowErrno(int err, const std::string& path) {
-  int number = ErrorNumberFromErrno(err);
-  throw AppError(number, ErrorText(number) + ": " + path);
-}
+[[noreturn]] void ThrowErrno(int err, const std::string& path) { throw FileError(err, path); }
 
 bool Exists(const std::string& path) {
   struct stat st;

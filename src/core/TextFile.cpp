@@ -220,15 +220,19 @@ std::optional<double> TextFileReader::ReadableNumber() {
   return Val(*line);
 }
 
+long long WholeNumberIn(std::string_view text, long long low, long long high, const std::string& where) {
+  double rounded = std::nearbyint(Val(text));
+  if (!(rounded >= double(low) && rounded <= double(high)))
+    throw AppError(kErrDamagedFile, "Damaged file " + where + " holds " + std::string(text) +
+                                        ", expected a number from " + std::to_string(low) + " to " +
+                                        std::to_string(high));
+  return static_cast<long long>(rounded);
+}
+
 std::optional<long long> TextFileReader::Integer(long long low, long long high) {
   auto line = Line();
   if (!line) return std::nullopt;
-  double rounded = std::nearbyint(Val(*line));
-  if (!(rounded >= double(low) && rounded <= double(high)))
-    throw AppError(kErrDamagedFile, "Damaged file " + name_ + ": line " + std::to_string(next_) +
-                                        " holds " + *line + ", expected a number from " +
-                                        std::to_string(low) + " to " + std::to_string(high));
-  return static_cast<long long>(rounded);
+  return WholeNumberIn(*line, low, high, name_ + ": line " + std::to_string(next_));
 }
 
 bool TextFileReader::ReadLine(std::string& target) {

@@ -21,6 +21,11 @@ namespace core {
 // number, and a text without one reads as 0.
 double Val(std::string_view text);
 
+// The whole number `text` holds, rounded half to even, when it lies in [low, high];
+// throws AppError (kErrDamagedFile) naming `where` (the file and the place in it) when
+// it does not.
+long long WholeNumberIn(std::string_view text, long long low, long long high, const std::string& where);
+
 // A number as the text files write it: a leading blank when not negative, no
 // trailing blank; whole numbers without a point, others with up to 15 significant
 // digits and no leading zero before the point (" .5", "-.25").

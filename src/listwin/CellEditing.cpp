@@ -200,7 +200,7 @@ std::string BlankRefused(EditorKind kind, std::string_view text, bool& refused) 
   refused = false;
   for (char& ch : out) {
     auto code = static_cast<unsigned char>(ch);
-    bool bad = ch == '|' || ch == core::kNotSign || (ch == '#' && kind != EditorKind::LayoutMultiLine);
+    bool bad = TypedCharRefused(kind, ch);
     if (code < 32) bad = !(multiLine && (ch == '\t' || ch == '\r' || ch == '\n'));
     if (bad) {
       ch = ' ';

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/Numbers.h"
+#include "core/Text.h"
 #include "core/TextFile.h"
 
 namespace listwin {
@@ -16,18 +17,6 @@ namespace listwin {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 int ParseNumber(const std::string& text, int fallback) {
   try {
@@ -42,7 +31,7 @@ int ParseNumber(const std::string& text, int fallback) {
 // ---- The code picker ----
 
 std::string CodePickerLine(int code, const std::string& name) {
-  return core::NumberText(static_cast<long long>(code)) + "   " + Trim(name);
+  return core::NumberText(static_cast<long long>(code)) + "   " + core::Trim(name);
 }
 
 std::string CodePickerBalance(double figure) {
@@ -60,7 +49,7 @@ CodePickerModel::CodePickerModel(ListContext& ctx, PromptVariables& vars, const 
   lowerLines_.resize(lines_.size());
   for (int code = 1; code <= limit_; ++code) {
     lines_[static_cast<size_t>(code)] = CodePickerLine(code, data_.codes[static_cast<size_t>(code)].name);
-    lowerLines_[static_cast<size_t>(code)] = Lower(lines_[static_cast<size_t>(code)]);
+    lowerLines_[static_cast<size_t>(code)] = core::LowerCase(lines_[static_cast<size_t>(code)]);
   }
 
   ctx_.Choice = 0;
@@ -95,7 +84,7 @@ bool CodePickerModel::Passes(int code, const std::string& search) const {
 }
 
 void CodePickerModel::Fill() {
-  std::string search = Lower(ctx_.CodeSearch);
+  std::string search = core::LowerCase(ctx_.CodeSearch);
   for (int round = 0;; ++round) {
     listed_.clear();
     for (int code = 1; code <= limit_; ++code)

@@ -58,12 +58,7 @@ void ReadControlCodePairs(TextFileReader& r, Settings& s) {
 // A 16-bit value spelt by characters of a text line: four characters can spell a
 // number far outside 16 bits ("99E9"), which is a damaged file, not a value.
 int16_t SpeltInt16(const std::string& spelt, const std::string& path, const std::string& what) {
-  double rounded = std::nearbyint(core::Val(spelt));
-  if (!(rounded >= INT16_MIN && rounded <= INT16_MAX))
-    throw core::AppError(core::kErrDamagedFile, "Damaged file " + path + ": " + what + " holds " + spelt +
-                                                    ", expected a number from " + std::to_string(INT16_MIN) +
-                                                    " to " + std::to_string(INT16_MAX));
-  return static_cast<int16_t>(rounded);
+  return static_cast<int16_t>(core::WholeNumberIn(spelt, INT16_MIN, INT16_MAX, path + ": " + what));
 }
 
 // A value of the tagging window's rectangle keeps its kind: a number in the text-file
