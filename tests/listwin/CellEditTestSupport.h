@@ -153,6 +153,12 @@ struct EditFixture : ListFixture {
         c.EditLineBreaks = title ? 0 : -1;
         prompts.PromptText = title ? "Title of Database entry" : "Database entry";
         prompts.PromptMaxLen = title ? 40 : 3000;
+        if (!title) {
+          c.F4MenuItems = {"", "Standard TextBox", "To complete press or click [Enter]",
+                           "To return to original press [Esc] or click [Cancel]", "For a line-feed press [Ctrl-Enter]"};
+          c.F4MenuCount = 4;
+          c.F4MenuEnabled = 4;
+        }
         FocusEntryLine(c, 14);
         return;
       }
