@@ -55,6 +55,18 @@ int ListPrompts::ChooseOptionFirst(listwin::ListContext& ctx, const std::string&
   return ctx.Choice;
 }
 
+int ListPrompts::ChooseOption(listwin::ListContext& ctx, const std::string& prompt, const std::string& options,
+                              int initialChoice, int helpId) {
+  if (!vars_ || !bar_) return 0;
+  KeptScreenValues kept(ctx);
+  vars_->PromptText = prompt;
+  vars_->InitialChoice = initialChoice;
+  ctx.ScreenText = options;
+  ctx.HelpId = helpId;
+  listwin::PromptBar(ctx, *vars_, *bar_).ChooseOption();
+  return ctx.Choice;
+}
+
 void ListPrompts::PrintCurrentList(listwin::ListContext& ctx) { listwin::PrintCurrentList(ctx); }
 
 void ShowNotAvailable(listwin::ListContext& ctx, const std::string& what) {

@@ -26,6 +26,9 @@ class ListPrompts {
   // preselected. Returns the chosen option's number (from 1), 0 on Esc.
   virtual int ChooseOptionFirst(listwin::ListContext& ctx, const std::string& prompt, const std::string& options,
                                 int helpId);
+  // `ChooseOption`: the same menu with option `initialChoice` (from 1) preselected.
+  virtual int ChooseOption(listwin::ListContext& ctx, const std::string& prompt, const std::string& options,
+                           int initialChoice, int helpId);
   // `PrintCurrentList`: prints the data rows of the current list window.
   virtual void PrintCurrentList(listwin::ListContext& ctx);
 

@@ -75,6 +75,21 @@ struct FontSetEntry {
   bool operator==(const FontSetEntry&) const = default;
 };
 
+// The user table: five access levels, each with six rights ("Y" or "N", in the order
+// of the shell's AccessRight) and an optional password, kept only as a salted hash.
+struct UserLevel {
+  std::string Rights = "YYYYYY";
+  std::string PasswordHash;  // empty: the level has no password
+  bool HasPassword() const { return !PasswordHash.empty(); }
+  bool operator==(const UserLevel&) const = default;
+};
+
+// Levels[1..5]; index 0 is unused. The default table: every right "Y", no passwords.
+struct UserTable {
+  std::array<UserLevel, 6> Levels;
+  bool operator==(const UserTable&) const = default;
+};
+
 struct FontState {
   // FontSets[1..FontSetCount]; entry 0 keeps its empty value.
   std::vector<FontSetEntry> FontSets = std::vector<FontSetEntry>(1);
@@ -119,11 +134,22 @@ struct ProgramState {
   int TaxSoftwareCount = 10;
   std::string TodayShort, TodayShortDate, TodayLong;
   std::string UserRights;  // level digit and six rights, e.g. "5YYYYYY"
+  // The user table read at the first start (the default table until then); the
+  // Passwords screen edits it. Kept for the whole run.
+  UserTable Users;
+  // The access code that special code 9 must be given to open the Passwords screen;
+  // compared by numeric value. An administrator's setting.
+  std::string PasswordsAccessCode = "8461";
   std::string ModuleMask = std::string(50, ' ');
   int FixDecimals = 2;
   int FixScale = 100;
   int ComparativeMode = 1;
   int RoundingsChoice = 0;
+
+  // The usable width and the length of an accounts page (twips), derived from the
+  // paper size and the accounts margins by ComputePageSize; A4 until it first runs.
+  int MaxPageWidth = 11907;
+  int PageLength = 16840;
 
   // Screen metrics taken at start.
   int TwipsPerPixelX = 15;

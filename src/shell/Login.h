@@ -33,19 +33,6 @@ enum AccessRight : int {
   kRightSixth = 6,
 };
 
-struct UserLevel {
-  std::string Rights = "YYYYYY";
-  std::string PasswordHash;  // empty: the level has no password
-  bool HasPassword() const { return !PasswordHash.empty(); }
-  bool operator==(const UserLevel&) const = default;
-};
-
-// Levels[1..5]; index 0 is unused. The default table: every right "Y", no passwords.
-struct UserTable {
-  std::array<UserLevel, 6> Levels;
-  bool operator==(const UserTable&) const = default;
-};
-
 // Iterations of the password hash; a stored hash keeps its own count.
 inline constexpr int kPasswordIterations = 200000;
 

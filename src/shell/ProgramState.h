@@ -11,4 +11,6 @@ using core::FontState;
 using core::ProgramState;
 using core::SessionValues;
 using core::Settings;
+using core::UserLevel;
+using core::UserTable;
 }  // namespace shell
