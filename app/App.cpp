@@ -7,9 +7,11 @@
 #include <ctime>
 
 #include "clientstore/ClientSettingsFile.h"
+#include "clientstore/forms/DataPath.h"
 #include "clientstore/forms/FClient.h"
 #include "core/Paths.h"
 #include "listwin/ListWindow.h"
+#include "shell/FontSets.h"
 #include "shell/SettingsFiles.h"
 
 namespace {
@@ -67,9 +69,14 @@ App::App()
   mainForm.Attach(mainLogic);
   mainForm.focusStartWindow = [this] { FocusStartWindow(); };
   mainLogic.SupportAddress = registry.Get(shell::kRegistryApp, shell::kRegistrySection, "SupportAddress");
+  // An administrator's setting; the built-in code holds until one is set.
+  std::string accessCode = registry.Get(shell::kRegistryApp, shell::kRegistrySection, "PasswordsAccessCode");
+  if (!accessCode.empty()) program.PasswordsAccessCode = accessCode;
+  startWindow.SetOwnKeys(keys);
   startWindow.SetLaunchServices(launcher, processes, siblingKeys);
   schedules::RegisterDataScheduleList(lists, scheduleList);
   clientstore::RegisterClientListScreen(lists, clientList);
+  shell::RegisterConfigurationScreen(lists, configuration);
   // Last: every screen not built yet says so under its own name.
   listwin::RegisterStandInScreens(lists);
 }
@@ -95,6 +102,8 @@ void App::Start() {
 }
 
 void App::LoadStart() {
+  // The start window is active again: Configuration is no longer open from anywhere.
+  program.ConfigOpenedFrom.clear();
   if (shell::LoadStartWindow(program, startup, startWindow) == shell::LoadResult::EndProgram) {
     exitCode_ = 1;
     QApplication::exit(exitCode_);
@@ -191,9 +200,8 @@ void AppSession::CompareDatabaseWithMaster() { NotAvailable("Compare with master
 std::string AppSession::PickCurrencyCode(const std::string& present) {
   return clientstore::PickCurrencyCode(present, app_.program.ProgramFolder, app_.clientDialogs);
 }
-std::string AppSession::AskCurrencySign(const std::string&) {
-  NotAvailable("Currency sign");
-  return {};
+std::string AppSession::AskCurrencySign(const std::string& present) {
+  return clientstore::AskCurrencySign(present, app_.clientDialogs);
 }
 void AppSession::ShowClientPortalLog(const std::string&, const std::string&, int) { NotAvailable("Portal logs"); }
 
@@ -302,7 +310,13 @@ void AppLauncherHost::RepaintStartWindow() { app_.startWindow.update(); }
 void AppLauncherHost::UnloadStartWindow() { app_.startWindow.hide(); }
 void AppLauncherHost::OpenClient() { app_.session.OpenClient(); }
 void AppLauncherHost::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }
-void AppLauncherHost::OpenConfiguration() { NotAvailable("Configuration"); }
+void AppLauncherHost::OpenConfiguration() {
+  // The list windows live in the main window, shown here without its menus.
+  app_.ShowMainFrame();
+  app_.mainLogic.SetMainMenuVisible(false);
+  QApplication::processEvents();
+  shell::OpenConfiguration(app_.lists, "frm1");
+}
 void AppLauncherHost::ShowBackupRestore(int) { NotAvailable("Backup and Restore"); }
 
 // ---- The cell editors ----
@@ -324,3 +338,48 @@ void AppCellEditHooks::ProcessPendingEvents() { QApplication::processEvents(); }
 void AppCellEditHooks::SystemMessage(listwin::ListContext&, const std::string& text, const std::string& title) {
   app_.systemBox.Show(text, platform::kButtonsOk, title);
 }
+
+// ---- Configuration ----
+
+void AppListHooks::SaveSettings(listwin::ListContext&) { shell::SaveSettings(app_.program); }
+void AppListHooks::SaveFontSets(listwin::ListContext&) { shell::SaveFontSets(app_.program); }
+void AppListHooks::FocusStartWindow(listwin::ListContext&) { app_.FocusStartWindow(); }
+
+AppConfigServices::PathAnswer AppConfigServices::PickDataPath(const std::string& title, const std::string& prompt,
+                                                              const std::string& start, int helpId) {
+  clientstore::DataPathModel::Answer answer =
+      clientstore::ShowDataPath(start, title, prompt, [this](int topic) { app_.ShowHelp(topic); }, helpId,
+                                &app_.mainForm);
+  return {answer.ScreenText, answer.LastKey};
+}
+
+std::string AppConfigServices::AskCurrencySign(const std::string& present) {
+  return clientstore::AskCurrencySign(present, app_.clientDialogs);
+}
+
+std::string AppConfigServices::PickCurrencyCode(const std::string& present) {
+  return clientstore::PickCurrencyCode(present, app_.program.ProgramFolder, app_.clientDialogs);
+}
+
+void AppConfigServices::CompareCodeList(listwin::ListContext& ctx) {
+  ctx.ScreenId = 3130;
+  ctx.ScreenKey = "open";
+  listwin::DispatchScreen(ctx);
+}
+
+void AppConfigServices::EntryLister(listwin::ListContext& ctx) {
+  ctx.ScreenId = 3140;
+  ctx.ScreenKey = "open";
+  listwin::DispatchScreen(ctx);
+}
+
+void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) { app_.cellEditHooks.UnloadSideWindows(ctx); }
+
+void AppConfigServices::ReleaseEditedLayout(listwin::ListContext&) {
+  app_.formats.SaveLayoutIfChanged();
+  app_.formatting.EditedContents = 0;
+}
+
+void AppConfigServices::ProcessPendingEvents() { QApplication::processEvents(); }
+
+void AppConfigServices::ComputePageSize(listwin::ListContext&) {}

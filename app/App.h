@@ -31,6 +31,7 @@
 #include "schedules/ScheduleList.h"
 #include "schedules/Recompute.h"
 #include "shell/CodePicker.h"
+#include "shell/ConfigurationScreen.h"
 #include "shell/Launcher.h"
 #include "shell/Login.h"
 #include "shell/MainServices.h"
@@ -72,6 +73,29 @@ class AppListHooks : public listwin::ListWindowHooks {
   void EndProgress(listwin::ListContext&) override;
   PrintedClient OpenClient(listwin::ListContext&) override;
   void ShowMenuF4Popup(listwin::ListContext& ctx, int x, int y) override;
+  void SaveSettings(listwin::ListContext&) override;
+  void SaveFontSets(listwin::ListContext&) override;
+  void FocusStartWindow(listwin::ListContext&) override;
+
+ private:
+  App& app_;
+};
+
+// What the Configuration screen and the settings screens reach outside the list
+// windows.
+class AppConfigServices : public shell::ConfigurationHost, public shell::ConfigLinks {
+ public:
+  explicit AppConfigServices(App& app) : app_(app) {}
+  PathAnswer PickDataPath(const std::string& title, const std::string& prompt, const std::string& start,
+                          int helpId) override;
+  std::string AskCurrencySign(const std::string& present) override;
+  std::string PickCurrencyCode(const std::string& present) override;
+  void CompareCodeList(listwin::ListContext& ctx) override;
+  void EntryLister(listwin::ListContext& ctx) override;
+  void UnloadSideWindows(listwin::ListContext& ctx) override;
+  void ReleaseEditedLayout(listwin::ListContext& ctx) override;
+  void ProcessPendingEvents() override;
+  void ComputePageSize(listwin::ListContext& ctx) override;
 
  private:
   App& app_;
@@ -302,6 +326,10 @@ class App {
   AppClientListLinks clientListLinks{*this};
   schedules::DataScheduleList scheduleList;
   clientstore::ClientListScreen clientList;
+
+  // Configuration and the settings screens.
+  AppConfigServices configServices{*this};
+  shell::ConfigurationScreen configuration{listPrompts, configServices, configServices};
 
  private:
   void LoadStart();

@@ -121,26 +121,34 @@ std::string FontSetFileBytes(const FontState& fonts) {
   return w.Bytes();
 }
 
+bool ReadFontSetInto(const std::string& programFolder, int set, FontState& fonts) {
+  std::string path = core::JoinPath(programFolder, FontSetFileName(set));
+  if (!core::ProbeFile(path).found) return false;
+  std::string bytes = core::ReadWholeFile(path, core::kFontSetFileLimit);
+  // An empty file (a write cut short, say) and a set without a single entry have
+  // nothing to copy the others from: both count as missing.
+  if (bytes.empty()) return false;
+  std::vector<FontSetEntry> entries = ReadFontSetFile(bytes, path);
+  if (entries.empty()) return false;
+  int count = static_cast<int>(entries.size());
+  if (count > fonts.FontSetCount()) fonts.FontSetNames.resize(static_cast<size_t>(count) + 1);
+  fonts.FontSets.resize(static_cast<size_t>(fonts.FontSetCount()) + 1);
+  for (int k = 1; k <= count; ++k) fonts.FontSets[k] = entries[k - 1];
+  // Entries the file lacks repeat its last one, never an entry of another set.
+  for (int k = count + 1; k <= fonts.FontSetCount(); ++k) fonts.FontSets[k] = fonts.FontSets[k - 1];
+  return true;
+}
+
+void DeriveCharWidths(FontState& fonts, int twipsPerPixelX) {
+  if (fonts.FontSets.size() > 1) fonts.DataCharWidth = CharWidthTwips(fonts.FontSets[1].WidthCode, twipsPerPixelX);
+  if (fonts.FontSets.size() > 2)
+    fonts.AccountsCharWidth = CharWidthTwips(fonts.FontSets[2].WidthCode, twipsPerPixelX);
+}
+
 void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPixelX, int helpId) {
   FontState& fonts = state.fonts;
   int set = SetInUse(state);
-  std::string path = core::JoinPath(state.ProgramFolder, FontSetFileName(set));
-  std::vector<FontSetEntry> entries;
-  bool found = core::ProbeFile(path).found;
-  if (found) {
-    std::string bytes = core::ReadWholeFile(path, core::kFontSetFileLimit);
-    // An empty file (a write cut short, say) and a set without a single entry have
-    // nothing to copy the others from: both count as missing and are made anew.
-    if (!bytes.empty()) entries = ReadFontSetFile(bytes, path);
-    found = !entries.empty();
-  }
-  if (found) {
-    int count = static_cast<int>(entries.size());
-    if (count > fonts.FontSetCount()) fonts.FontSetNames.resize(static_cast<size_t>(count) + 1);
-    fonts.FontSets.resize(static_cast<size_t>(fonts.FontSetCount()) + 1);
-    for (int k = 1; k <= count; ++k) fonts.FontSets[k] = entries[k - 1];
-    for (int k = count + 1; k <= fonts.FontSetCount(); ++k) fonts.FontSets[k] = fonts.FontSets[k - 1];
-  } else {
+  if (!ReadFontSetInto(state.ProgramFolder, set, fonts)) {
     dialogs.ShowMessage("New File will be made", platform::kButtonsOk,
                         "Font Set " + std::to_string(set) + " not found", helpId);
     // Raised before the blanking, so that every entry of the new set gets its own
@@ -150,9 +158,7 @@ void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPix
     fonts.FontSetChanged = 1;
     SaveFontSets(state);
   }
-  if (fonts.FontSets.size() > 1) fonts.DataCharWidth = CharWidthTwips(fonts.FontSets[1].WidthCode, twipsPerPixelX);
-  if (fonts.FontSets.size() > 2)
-    fonts.AccountsCharWidth = CharWidthTwips(fonts.FontSets[2].WidthCode, twipsPerPixelX);
+  DeriveCharWidths(fonts, twipsPerPixelX);
 }
 
 void SaveFontSets(ProgramState& state) {

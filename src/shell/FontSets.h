@@ -29,6 +29,16 @@ void LoadFontSetNames(ProgramState& state);
 // derives the two character widths.
 void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPixelX, int helpId);
 
+// Reads the font-set file of `set` into `fonts` as LoadFontSet reads the set in use: its
+// entries replace entries 1..count, a longer set adds empty descriptions, and entries
+// above a shorter set's count repeat its last entry. False, with `fonts` unchanged,
+// when the file is missing or holds no entry; throws core::AppError for a damaged file,
+// with `fonts` unchanged.
+bool ReadFontSetInto(const std::string& programFolder, int set, FontState& fonts);
+
+// DataCharWidth and AccountsCharWidth from the width codes of entries 1 and 2.
+void DeriveCharWidths(FontState& fonts, int twipsPerPixelX);
+
 // Writes the names file when its flag is set, and the file of the set in use when its
 // flag is set.
 void SaveFontSets(ProgramState& state);

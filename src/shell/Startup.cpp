@@ -189,8 +189,16 @@ LoadResult LoadStartWindow(ProgramState& state, StartupServices& services, Start
     view.ShowAndFocus();
 
     if (state.settings.ClientDataPath == "C:") {
-      view.ProcessEvents();
-      services.dialogs.ShowMessage(kDataPathNotSet, platform::kButtonsOk, "Configuration", 0);
+      // No client folder can be opened before the data path is chosen: Configuration
+      // opens at its first row, when the user may run it.
+      auto configuration = std::find_if(entries.begin(), entries.end(),
+                                        [](const StartEntry& e) { return e.code == "N3C"; });
+      if (configuration != entries.end()) {
+        view.ProcessEvents();
+        view.SelectEntry(static_cast<int>(configuration - entries.begin()));
+        view.PressEnter();
+        view.TypeKeys("{enter}");
+      }
     } else if (auto ref = TakeClientCreatorFile(state.ProgramFolder, state.settings.ClientDataPath)) {
       state.session.ClientRef = *ref;
       state.ClientName = "  ";

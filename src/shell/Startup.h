@@ -52,6 +52,8 @@ class StartWindowView {
   virtual void ProcessEvents() = 0;
   // Acts as Enter on the selected entry of the start list.
   virtual void PressEnter() = 0;
+  // Types keys (key notation) into the program's focused window without waiting.
+  virtual void TypeKeys(const std::string& keys) = 0;
 };
 
 enum class LoadResult { Shown, EndProgram };
@@ -70,9 +72,5 @@ void SetTodayTexts(ProgramState& state, const Date& today);
 
 // The schedule type names, with "Creditors & Stocks" for edition QC.
 void SetScheduleTypeNames(ProgramState& state);
-
-// The message shown where Configuration will open once it exists.
-inline constexpr const char* kDataPathNotSet =
-    "The client data path has not been chosen yet. Choose it in Configuration.";
 
 }  // namespace shell

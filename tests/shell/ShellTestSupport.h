@@ -80,11 +80,13 @@ class FakeView : public StartWindowView {
   void ShowAndFocus() override { shown = true; }
   void ProcessEvents() override {}
   void PressEnter() override { ++enters; }
+  void TypeKeys(const std::string& keys) override { typed += keys; }
   std::string label;
   std::vector<StartEntry> entries;
   int selected = -1;
   bool shown = false;
   int enters = 0;
+  std::string typed;
 };
 
 class NoPracticeDatabase : public PracticeDatabase {

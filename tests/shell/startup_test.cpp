@@ -209,16 +209,28 @@ TEST(Startup, SpecialCodeCorrections) {
   }
 }
 
-TEST(Startup, DataPathNeverChosenSaysSoAtEveryLoad) {
+TEST(Startup, DataPathNeverChosenOpensConfigurationAtEveryLoad) {
   StartupRig rig("nopath");
   std::string base = Fixture("CFG.TVR");
   rig.folder.Put("CFG.TVR", "C:" + base.substr(base.find("\r\n")));
+  rig.folder.Put("ClientCreator.txt", Fixture("ClientCreator.txt"));
   ASSERT_EQ(rig.Load(), LoadResult::Shown);
-  ASSERT_EQ(rig.dialogs.shown.size(), 2u);  // the new font set, then the data path
-  EXPECT_EQ(rig.dialogs.shown[1].prompt, kDataPathNotSet);
+  // "Configuration" selected and run, then Enter for its first row; the client-creator
+  // file waits for a start with a data path.
+  ASSERT_LT(rig.view.selected, static_cast<int>(rig.view.entries.size()));
+  EXPECT_EQ(rig.view.entries[static_cast<size_t>(rig.view.selected)].code, "N3C");
+  EXPECT_EQ(rig.view.enters, 1);
+  EXPECT_EQ(rig.view.typed, "{enter}");
+  EXPECT_TRUE(rig.folder.Has("ClientCreator.txt"));
+  EXPECT_EQ(rig.dialogs.shown.size(), 1u);  // only the new font set
   rig.state.session.ClientRef = "X";
   ASSERT_EQ(rig.Load(), LoadResult::Shown);
-  EXPECT_EQ(rig.dialogs.shown.back().prompt, kDataPathNotSet);
+  EXPECT_EQ(rig.view.enters, 2);
+  // Without the Configuration right the start list has no such entry: nothing happens.
+  rig.state.ModuleMask[8] = 'C';
+  ASSERT_EQ(rig.Load(), LoadResult::Shown);
+  EXPECT_EQ(rig.view.enters, 2);
+  EXPECT_EQ(rig.view.typed, "{enter}{enter}");
 }
 
 TEST(Startup, ClientCreatorFileOpensTheClientThroughTheSelectedEntry) {

@@ -127,6 +127,8 @@ void Frm1::ProcessEvents() { QApplication::processEvents(); }
 
 void Frm1::PressEnter() { HandleKey(kKeyEnter); }
 
+void Frm1::TypeKeys(const std::string& keys) { listwin::SendKeystrokes(*ownKeys_, keys, false); }
+
 void Frm1::HandleKey(int key) {
   LaunchServices services{state_, *host_, *processes_, *siblingKeys_, dialogs_};
   if (StartListKey(services, entries_, List1->currentRow(), key) == LaunchResult::EndProgram) {

@@ -23,6 +23,8 @@ class Frm1 : public QWidget, public StartWindowView {
   // What running an entry uses. Until set, the modules of this program say they are not
   // available and siblings are started by this window's own process runner.
   void SetLaunchServices(LauncherHost& host, platform::ProcessRunner& processes, listwin::KeySender& siblingKeys);
+  // The program's own key queue, which TypeKeys types into.
+  void SetOwnKeys(listwin::KeySender& keys) { ownKeys_ = &keys; }
   int LastClickedEntry() const { return lastClickedEntry_; }
 
   void SetVersionLabel(const std::string& text) override;
@@ -31,6 +33,7 @@ class Frm1 : public QWidget, public StartWindowView {
   void ShowAndFocus() override;
   void ProcessEvents() override;
   void PressEnter() override;
+  void TypeKeys(const std::string& keys) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +71,7 @@ class Frm1 : public QWidget, public StartWindowView {
   LauncherHost* host_ = &fallbackHost_;
   platform::ProcessRunner* processes_ = &fallbackProcesses_;
   listwin::KeySender* siblingKeys_ = &fallbackKeys_;
+  listwin::KeySender* ownKeys_ = &fallbackKeys_;
   int lastClickedEntry_ = 0;  // list index + 1 of the entry selected last; 0 after a load
   int pressRow_ = -1;         // the selected entry when the mouse went down
   QWidget* Panel3D1;   // the frame around the start list
