@@ -373,7 +373,10 @@ void AppConfigServices::EntryLister(listwin::ListContext& ctx) {
   listwin::DispatchScreen(ctx);
 }
 
-void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) { app_.cellEditHooks.UnloadSideWindows(ctx); }
+void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) {
+  app_.formatting.ReformNeeded = 1;
+  app_.cellEditHooks.UnloadSideWindows(ctx);
+}
 
 void AppConfigServices::ReleaseEditedLayout(listwin::ListContext&) {
   app_.formats.SaveLayoutIfChanged();
