@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,21 +124,29 @@ TEST(AccountRangesScreen, HighestCodeRowAsksNothingAndF2ActsAsEnter) {
 TEST(AccountRangesScreen, FirstSectionIsChosenFromTwoOptions) {
   struct Case {
     const char* name;
+    int stored;
     std::string reply;
     int expected;
   };
-  for (const Case& c : std::vector<Case>{{"BS", "{right}{enter}", 2}, {"same", "{enter}", 1}, {"Esc", "{esc}", 1}}) {
+  const std::vector<Case> cases = {
+      {"P&L to BS", 1, "{right}{enter}", 2},
+      {"BS to P&L", 2, "{left}{enter}", 1},
+      {"same", 1, "{enter}", 1},
+      {"Esc", 2, "{esc}", 2},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RangeRig rig("ranges_first");
+    rig.program.settings.AccountRanges[8] = static_cast<int16_t>(c.stored);
     rig.bar.replies = {c.reply};
     rig.Press(kAccountRangesScreen, 8, 2, kKeyEnter);
     ASSERT_EQ(rig.bar.asked.size(), 1u);
     EXPECT_EQ(rig.bar.asked[0].prompt, "Select the section which comes first in the codelist");
     EXPECT_FALSE(rig.bar.asked[0].textMode);
-    EXPECT_EQ(rig.bar.asked[0].highlighted, 1);
+    EXPECT_EQ(rig.bar.asked[0].highlighted, c.stored);
     EXPECT_EQ(rig.program.settings.AccountRanges[8], c.expected);
     EXPECT_EQ(rig.Cell(8, 2), c.expected == 1 ? "P&L" : "BS");
-    EXPECT_EQ(rig.Changed(), c.expected != 1 ? -1 : 0);
+    EXPECT_EQ(rig.Changed(), c.expected != c.stored ? -1 : 0);
   }
 }
 
