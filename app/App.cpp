@@ -12,6 +12,7 @@
 #include "core/Paths.h"
 #include "listwin/ListWindow.h"
 #include "shell/FontSets.h"
+#include "shell/RangeScreens.h"
 #include "shell/SettingsFiles.h"
 
 namespace {
@@ -77,6 +78,7 @@ App::App()
   schedules::RegisterDataScheduleList(lists, scheduleList);
   clientstore::RegisterClientListScreen(lists, clientList);
   shell::RegisterConfigurationScreen(lists, configuration);
+  shell::RegisterRangeScreens(lists, listPrompts);
   // Last: every screen not built yet says so under its own name.
   listwin::RegisterStandInScreens(lists);
 }
