@@ -60,5 +60,23 @@ TEST(QtFontDialog, AcceptingBothDialogsGivesThePresetsBackAndCancelInEitherCance
   EXPECT_FALSE(dialog.ChooseFont("Font Set 1: Headings", presets));
 }
 
+// A chosen font's line height is its text height on a surface of the screen's twips
+// per pixel: whole pixels, and growing with the size.
+TEST(QtFontDialog, ChosenFontIsMeasuredInWholePixelsOfTwips) {
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  QtSurface measure(15, 15);
+  measure.SetFont(FontSpec{"Tahoma", 10, false, false, false});
+  int ten = measure.TextHeight("A");
+  measure.SetFont(FontSpec{"Tahoma", 20, true, false, false});
+  int twenty = measure.TextHeight("A");
+  EXPECT_GT(ten, 10 * 20 * 8 / 10);  // a 10-point font is at least about 160 twips high
+  EXPECT_EQ(ten % 15, 0);
+  EXPECT_EQ(twenty % 15, 0);
+  EXPECT_GT(twenty, ten * 3 / 2);
+}
+
 }  // namespace
 }  // namespace platform
