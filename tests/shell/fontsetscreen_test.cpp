@@ -321,6 +321,16 @@ TEST(FontSetScreen, EntriesOneAndTwoCannotBeDeleted) {
   EXPECT_TRUE(rig.dialogs.asked.empty());
 }
 
+TEST(FontSetScreen, WindowKeepsTheSixEntriesASetAlwaysHas) {
+  FontSetRig rig("delete_six", 6);
+  rig.fonts().FontSetNames[6].clear();
+  rig.KeyAt(kSlot, 6, 2, kKeyDelete);
+  // Saving restores the sixth entry; the window shows what the files hold.
+  EXPECT_EQ(rig.fonts().FontSetCount(), 6);
+  EXPECT_EQ(rig.ctx.Slot(kSlot).SlotRowCount, 6);
+  EXPECT_EQ(rig.NextStart().FontSetCount(), 6);
+}
+
 TEST(FontSetScreen, EscSavesAndGoesBackToConfiguration) {
   FontSetRig rig("esc");
   rig.fonts().FontSetNamesChanged = 1;
