@@ -79,6 +79,7 @@ App::App()
   clientstore::RegisterClientListScreen(lists, clientList);
   shell::RegisterConfigurationScreen(lists, configuration);
   shell::RegisterRangeScreens(lists, listPrompts);
+  shell::RegisterFontSetScreen(lists, fontSetScreen);
   // Last: every screen not built yet says so under its own name.
   listwin::RegisterStandInScreens(lists);
 }

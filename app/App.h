@@ -32,6 +32,9 @@
 #include "schedules/Recompute.h"
 #include "shell/CodePicker.h"
 #include "shell/ConfigurationScreen.h"
+#include "shell/FontSetScreen.h"
+#include "platform/qt/QtFontDialog.h"
+#include "platform/qt/QtSurface.h"
 #include "shell/Launcher.h"
 #include "shell/Login.h"
 #include "shell/MainServices.h"
@@ -330,6 +333,10 @@ class App {
   // Configuration and the settings screens.
   AppConfigServices configServices{*this};
   shell::ConfigurationScreen configuration{listPrompts, configServices, configServices};
+  platform::QtFontDialog fontDialog;
+  // Measures the height of a font set's text for its line height.
+  platform::QtSurface fontMeasure{screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
+  shell::FontSetScreen fontSetScreen{listPrompts, configServices, fontDialog, fontMeasure};
 
  private:
   void LoadStart();
