@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kHelpId = kFontSetScreen;
 
-// The font-set reader refuses a file declaring more entries than this, so the screen
-// never adds one beyond it: a set it wrote could not be read back.
-constexpr int kMostEntries = 1000;
 
 constexpr int kLowestWidthCode = 70;
 constexpr int kHighestWidthCode = 175;
@@ -248,7 +245,7 @@ void FontSetScreen::ChooseFont(listwin::ListContext& ctx, int row) {
 void FontSetScreen::Insert(listwin::ListContext& ctx) {
   core::FontState& fonts = ctx.program.fonts;
   const int count = fonts.FontSetCount();
-  if (ctx.CurRow <= count || count >= kMostEntries) return;
+  if (ctx.CurRow <= count || count >= kMaxFontSetEntries) return;
   fonts.FontSets.resize(static_cast<size_t>(count) + 1);
   fonts.FontSets.push_back(fonts.FontSets.back());
   fonts.FontSetNames.emplace_back();

@@ -17,10 +17,6 @@ const char* const kStandardFontSetNames[6] = {"Standard Data", "Standard Account
 
 namespace {
 
-// Most entries a font set may hold; far above any real set, low enough that a damaged
-// count cannot make the program allocate without bound.
-constexpr int kMaxFontSetEntries = 1000;
-
 int SetInUse(ProgramState& state) {
   int16_t& code = state.settings.SpecialCodes[1];
   if (code < 1 || code > 9) code = 1;

@@ -14,6 +14,10 @@ inline constexpr const char* kFontSetNamesFile = "CFF.0";
 // The face of the start window, given to every entry of a blank set.
 inline constexpr const char* kDefaultFontName = "Tahoma";
 
+// Most entries a font set may hold; far above any real set, low enough that a damaged
+// count cannot make the program allocate without bound.
+inline constexpr int kMaxFontSetEntries = 1000;
+
 // The six standard descriptions of entries 1 to 6.
 extern const char* const kStandardFontSetNames[6];
 
