@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/Error.h"
+#include "core/FileLimits.h"
+#include "core/Files.h"
 #include "core/Paths.h"
 #include "shell/SettingsFiles.h"
 
@@ -172,20 +174,63 @@ std::optional<UserTable> ReadStoredUserTable(std::string_view line) {
   return table;
 }
 
-bool UserTableLogin::Run(ProgramState& state) {
+void WriteUserTableFile(const std::string& path, const UserTable& table) {
+  core::WriteFileAtomically(path, StoredUserTableLine(table) + "\r\n");
+}
+
+std::optional<UserTable> ReadUserTableFile(const std::string& path) {
+  std::string text;
+  try {
+    text = core::ReadWholeFile(path, core::kSettingsFileLimit);
+  } catch (const core::AppError& e) {
+    if (e.number() == core::kErrDamagedFile) return std::nullopt;
+    throw;
+  }
+  // One line and its line end; anything after it is not the saved form.
+  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) return std::nullopt;
+  text.resize(text.size() - 2);
+  if (text.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+  return ReadStoredUserTable(text);
+}
+
+void UserTableLogin::TellDamaged(const std::string& path, const std::string& reason) {
+  // The program cannot tell who may do what: it ends, but says why, so that the
+  // installation can be put right.
+  box_.Show("The user table in " + path + reason + " The program cannot start.", platform::kButtonsOk, "Error");
+}
+
+bool UserTableLogin::LoadUsers(ProgramState& state) {
   UserTable table;
   if (state.settings.HasStoredUserTable) {
     std::optional<UserTable> stored = ReadStoredUserTable(state.settings.StoredUserTable);
     if (!stored) {
-      // The program cannot tell who may do what: it ends, but says why, so that the
-      // installation can be put right.
-      box_.Show("The user table in " + core::JoinPath(state.ProgramFolder, kBaseSettingsFile) +
-                    " is damaged. The program cannot start.",
-                platform::kButtonsOk, "Error");
+      TellDamaged(core::JoinPath(state.ProgramFolder, kBaseSettingsFile), " is damaged.");
       return false;
     }
     table = *stored;
   }
+  const std::string saved = core::JoinPath(state.ProgramFolder, kSavedUserTableFile);
+  if (core::FileExists(saved)) {
+    std::optional<UserTable> savedTable;
+    try {
+      savedTable = ReadUserTableFile(saved);
+    } catch (const core::AppError& e) {
+      TellDamaged(saved, " cannot be read: " + e.text() + ".");
+      return false;
+    }
+    if (!savedTable) {
+      TellDamaged(saved, " is damaged.");
+      return false;
+    }
+    table = *savedTable;
+  }
+  state.Users = table;
+  return true;
+}
+
+bool UserTableLogin::Run(ProgramState& state) {
+  if (!LoadUsers(state)) return false;
+  const UserTable& table = state.Users;
   if (!table.Levels[5].HasPassword()) {
     state.UserRights = "5YYYYYY";
     return true;

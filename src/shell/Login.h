@@ -12,6 +12,10 @@
 //
 // the two marker groups around the entries of levels 1 to 5, each entry its rights and
 // H empty (no password) or "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>".
+//
+// The Passwords screen saves the table it edits in a file of its own in the program
+// folder, kSavedUserTableFile: that one line followed by CR LF. When present, it takes
+// the place of the base settings file's table at the next start.
 
 #include <array>
 #include <optional>
@@ -55,6 +59,17 @@ std::string StoredUserTableLine(const UserTable& table);
 // differs, a bad entry or hash).
 std::optional<UserTable> ReadStoredUserTable(std::string_view line);
 
+// The saved user table file, in the program folder.
+inline constexpr const char* kSavedUserTableFile = "USERS.TVR";
+
+// Writes the table to the saved user table file at `path`, beside and renamed over the
+// old one. Throws core::AppError when it cannot be written; the old file then stays.
+void WriteUserTableFile(const std::string& path, const UserTable& table);
+
+// The table of the saved user table file; nullopt when its content is damaged. Throws
+// core::AppError when the file cannot be read.
+std::optional<UserTable> ReadUserTableFile(const std::string& path);
+
 // The password prompt: the typed text (empty after Esc) and the character code of the
 // last key pressed in it (13 Enter, 27 Esc).
 struct PromptResult {
@@ -76,15 +91,19 @@ class Login {
   virtual bool Run(ProgramState& state) = 0;
 };
 
-// The login against the user table: the default table, or the stored one when the base
-// settings file holds it. A damaged stored table is told in the plain system box
-// before the program ends.
+// The login against the user table. Run first loads the table into state.Users, once
+// for the whole run: the default table, the base settings file's when it holds one,
+// and the saved user table file's when that is present. A damaged or unreadable table
+// is told in the plain system box, naming its file, before the program ends.
 class UserTableLogin : public Login {
  public:
   UserTableLogin(PasswordPrompt& prompt, platform::MessageBox& box) : prompt_(prompt), box_(box) {}
   bool Run(ProgramState& state) override;
 
  private:
+  bool LoadUsers(ProgramState& state);
+  void TellDamaged(const std::string& path, const std::string& reason);
+
   PasswordPrompt& prompt_;
   platform::MessageBox& box_;
 };

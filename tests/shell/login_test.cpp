@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "ShellTestSupport.h"
 #include "shell/Login.h"
 
 namespace shell {
@@ -171,6 +172,55 @@ TEST_F(LoginTest, DamagedTableIsToldThenTheProgramEnds) {
     EXPECT_EQ(b.shown[0].title, "Error");
     EXPECT_EQ(b.shown[0].buttonSet, platform::kButtonsOk);
     EXPECT_TRUE(s.UserRights.empty());
+  }
+}
+
+TEST_F(LoginTest, TheTableReadIsKeptInTheStateAndTheSavedFileTakesPrecedence) {
+  table.Levels[3].Rights = "NNNYYY";
+  Store();
+  EXPECT_TRUE(login.Run(state));
+  EXPECT_EQ(state.Users, table);
+
+  testing::ProgramFolder folder("login_saved");
+  folder.Put(kSavedUserTableFile, "TVUT1;YYYYYY:;YYYYYY:;YYYYYY:;YNYNYN:;YYYYYY:;1TUVT\r\n");
+  ProgramState s = state;
+  s.Users = UserTable{};
+  s.ProgramFolder = folder.Program();
+  EXPECT_TRUE(login.Run(s));
+  UserTable saved;
+  saved.Levels[4].Rights = "YNYNYN";
+  EXPECT_EQ(s.Users, saved);
+  EXPECT_TRUE(box.shown.empty());
+}
+
+TEST_F(LoginTest, DamagedSavedTableFailsTheIntegrityTest) {
+  SetPassword(table.Levels[5], "boss", kFast);
+  Store();
+  testing::ProgramFolder folder("login_damaged");
+  state.ProgramFolder = folder.Program();
+  const std::string good = "TVUT1;YYYYYY:;YYYYYY:;YYYYYY:;YYYYYY:;YYYYYY:;1TUVT";
+  const std::string damaged[] = {
+      "",
+      "garbage\r\n",
+      good,                                  // no line end
+      good + "\r\n" + good + "\r\n",         // a second line
+      "XVUT1;YYYYYY:;YYYYYY:;YYYYYY:;YYYYYY:;YYYYYY:;1TUVT\r\n",
+      "TVUT1;YYYYYY:;YYYYYY:;YYYYYY:;YYYYYY:;YYYYYY:boss;1TUVT\r\n",  // a password in clear
+  };
+  for (const std::string& content : damaged) {
+    folder.Put(kSavedUserTableFile, content);
+    ProgramState s = state;
+    FakePrompt p;
+    platform::FakeMessageBox b;
+    UserTableLogin l(p, b);
+    EXPECT_FALSE(l.Run(s)) << content;
+    EXPECT_EQ(p.asked, 0);
+    ASSERT_EQ(b.shown.size(), 1u) << content;
+    EXPECT_EQ(b.shown[0].prompt,
+              "The user table in " + folder.File(kSavedUserTableFile) + " is damaged. The program cannot start.");
+    EXPECT_EQ(b.shown[0].title, "Error");
+    EXPECT_TRUE(s.UserRights.empty());
+    EXPECT_EQ(s.Users, UserTable{});
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -13,6 +14,7 @@
 #include "listwin/forms/ListWindowForm.h"
 #include "listwin/forms/MssBox.h"
 #include "shell/forms/Frm1.h"
+#include "shell/forms/NewPasswordForm.h"
 #include "shell/forms/mdif.h"
 #include "support/QtTestSupport.h"
 
@@ -264,6 +266,83 @@ TEST(MainWindowForm, ResizingUnderABoxKeepsTheListAndAsksNoSecondBox) {
   EXPECT_EQ(rig.lists.Window(4).height, rig.window.ClientHeight());  // it fills the new client area
   EXPECT_TRUE(rig.window.grab().toImage().save("/tmp/tavora_resize_after_box.png"));
   rig.window.hide();
+}
+
+void TypeInto(QWidget* target, const QString& text) {
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(target, &press);
+  }
+}
+
+void PressKey(QWidget* target, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? "\r" : "");
+  QApplication::sendEvent(target, &press);
+}
+
+TEST(NewPasswordForm, APasswordTypedTwiceInMaskedBoxesComesBack) {
+  App();
+  std::vector<int> help;
+  NewPasswordForm form("Enter password", 8, 3112, [&help](int topic) { help.push_back(topic); });
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.windowTitle(), "Enter password");
+  for (QLineEdit* box : {form.Text1(), form.Text2()}) {
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(box->maxLength(), 8);
+  }
+  TypeInto(form.Text1(), "Boss1234x");  // the ninth character is refused
+  PressKey(form.Text1(), Qt::Key_F1);
+  PressKey(form.Text1(), Qt::Key_Return);
+  EXPECT_TRUE(form.isVisible());  // Enter in the first box only moves on
+  TypeInto(form.Text2(), "Boss1234");
+  EXPECT_EQ(form.Text1()->text(), "Boss1234");
+  EXPECT_FALSE(form.Text1()->displayText().contains("Boss"));
+  EXPECT_FALSE(form.Text2()->displayText().contains("Boss"));
+  QImage shot = form.grab().toImage();
+  EXPECT_TRUE(shot.save("/tmp/tavora_new_password.png"));
+  PressKey(form.Text2(), Qt::Key_Return);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  ASSERT_TRUE(form.Result());
+  EXPECT_EQ(form.Result()->First, "Boss1234");
+  EXPECT_EQ(form.Result()->Second, "Boss1234");
+  EXPECT_EQ(help, std::vector<int>{3112});
+}
+
+TEST(NewPasswordForm, EntriesThatDifferAreAskedAgainAndCancelGivesNothing) {
+  App();
+  NewPasswordForm form("Enter password", 8, 3112, {});
+  form.show();
+  QApplication::processEvents();
+  TypeInto(form.Text1(), "abc");
+  TypeInto(form.Text2(), "abd");
+  form.OkButton()->click();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.Result());
+  EXPECT_FALSE(form.Note()->text().isEmpty());
+  EXPECT_TRUE(form.Text1()->text().isEmpty());
+  EXPECT_TRUE(form.Text2()->text().isEmpty());
+  TypeInto(form.Text1(), "abc");
+  TypeInto(form.Text2(), "abc");
+  PressKey(form.Text2(), Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_FALSE(form.Result());
+
+  // Through the prompt, as the Passwords screen asks.
+  QtNewPasswordPrompt prompt({});
+  QTimer::singleShot(0, [] {
+    auto* open = dynamic_cast<NewPasswordForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(open, nullptr);
+    TypeInto(open->Text1(), "new");
+    TypeInto(open->Text2(), "new");
+    open->OkButton()->click();
+  });
+  std::optional<NewPasswordEntry> typed = prompt.Ask("Enter password", 8, 3112);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->First, "new");
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  EXPECT_FALSE(prompt.Ask("Enter password", 8, 3112));
 }
 
 }  // namespace
