@@ -80,6 +80,7 @@ App::App()
   shell::RegisterConfigurationScreen(lists, configuration);
   shell::RegisterRangeScreens(lists, listPrompts);
   shell::RegisterFontSetScreen(lists, fontSetScreen);
+  shell::RegisterPasswordsScreen(lists, passwordsScreen);
   // Last: every screen not built yet says so under its own name.
   listwin::RegisterStandInScreens(lists);
 }

@@ -33,6 +33,8 @@
 #include "shell/CodePicker.h"
 #include "shell/ConfigurationScreen.h"
 #include "shell/FontSetScreen.h"
+#include "shell/PasswordsScreen.h"
+#include "shell/forms/NewPasswordForm.h"
 #include "platform/qt/QtFontDialog.h"
 #include "platform/qt/QtSurface.h"
 #include "shell/Launcher.h"
@@ -337,6 +339,8 @@ class App {
   // Measures the height of a font set's text for its line height.
   platform::QtSurface fontMeasure{screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
   shell::FontSetScreen fontSetScreen{listPrompts, configServices, fontDialog, fontMeasure};
+  shell::QtNewPasswordPrompt newPasswordPrompt{[this](int topic) { ShowHelp(topic); }};
+  shell::PasswordsScreen passwordsScreen{newPasswordPrompt};
 
  private:
   void LoadStart();
