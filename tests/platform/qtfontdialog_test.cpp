@@ -54,6 +54,22 @@ TEST(QtFontDialog, AcceptingBothDialogsGivesThePresetsBackAndCancelInEitherCance
   ASSERT_TRUE(chosen);
   EXPECT_EQ(*chosen, presets);
 
+  // Each upright or slanted, light or bold preset comes back as it went in, also for a
+  // face that names its styles in its own words and one this machine lacks.
+  for (const char* face : {"Sans", "Tahoma", "DejaVu Sans", "Serif"}) {
+    for (int k = 0; k < 4; ++k) {
+      FontChoice plain = presets;
+      plain.face = InstalledFamily(face).toStdString();
+      plain.bold = (k & 1) != 0;
+      plain.italic = (k & 2) != 0;
+      AnswerDialogs({true, true});
+      std::optional<FontChoice> back = dialog.ChooseFont("Font Set 1: Standard Data", plain);
+      ASSERT_TRUE(back) << face << k;
+      EXPECT_EQ(back->bold, plain.bold) << face << k;
+      EXPECT_EQ(back->italic, plain.italic) << face << k;
+    }
+  }
+
   AnswerDialogs({false});
   EXPECT_FALSE(dialog.ChooseFont("Font Set 1: Headings", presets));
   AnswerDialogs({true, false});
