@@ -461,7 +461,7 @@ Timing Measure(const std::string& dataPath, const core::ProgramState& program, s
   inputs.TodayShort = program.TodayShort;
   NoProgress progress;
   PlainOutput output;
-  formatting::FormingRun run(inputs, formatting::ClientFolder{dataPath, kClientRef}, progress, output);
+  formatting::FormingRun run(inputs, formatting::ClientFolder{dataPath, kClientRef}, progress, output, program);
   run.FormingMode = formatting::kFormWholeFormat;
   formatting::FormAccounts(run);
   Clock::time_point formed = Clock::now();

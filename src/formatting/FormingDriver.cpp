@@ -52,7 +52,7 @@ class Driver {
 
   // The layout in section 1 is the one in hand: its settings become the working values.
   void LoadAccountsPageSettings() {
-    r_.Inputs.Page = LoadPageSettings(s_.LayoutPageSettings, r_.Inputs.AccountsCharWidth, r_.MaxPageWidth,
+    r_.Inputs.Page = LoadPageSettings(s_.LayoutPageSettings, r_.Inputs.AccountsCharWidth, r_.Program.MaxPageWidth,
                                       s_.ComparativeMode, s_.CurrentSection)
                          .Values;
     int code = Work().FontSetCode;
@@ -469,7 +469,7 @@ class Driver {
     if (c > 0) {
       int w = 0;
       for (int k = 1; k <= columnCount && k <= kLayoutColumns; ++k) w += page.ColumnWidths[static_cast<size_t>(k)];
-      if (page.PageWidth == 0) page.PageWidth = std::min(r_.MaxPageWidth, w);
+      if (page.PageWidth == 0) page.PageWidth = std::min(r_.Program.MaxPageWidth, w);
       if (entry.FontSetCode == 0) entry.FontSetCode = 2;
       r_.LayoutFontSet = entry.FontSetCode;
       if (page.PageWidth < w || s_.NarrowUnderlines == 1)

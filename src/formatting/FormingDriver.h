@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ProgramState.h"
 #include "formatting/FormatFiles.h"
 #include "formatting/FormingEngine.h"
 
@@ -61,15 +62,18 @@ class FormingOutput {
   virtual void UnloadLayoutEditor() = 0;
 };
 
-// One call of the driver: the engine's inputs, the client folder, the services, and the
-// shared values the driver reads and leaves.
+// One call of the driver: the engine's inputs, the client folder, the services, the
+// program state (the usable page width comes from it), and the shared values the driver
+// reads and leaves.
 struct FormingRun {
-  FormingRun(FormingInputs& inputs, ClientFolder folder, FormingProgress& progress, FormingOutput& output)
-      : Inputs(inputs), Folder(std::move(folder)), Progress(progress), Output(output) {}
+  FormingRun(FormingInputs& inputs, ClientFolder folder, FormingProgress& progress, FormingOutput& output,
+             const core::ProgramState& program)
+      : Inputs(inputs), Folder(std::move(folder)), Progress(progress), Output(output), Program(program) {}
   FormingInputs& Inputs;
   ClientFolder Folder;
   FormingProgress& Progress;
   FormingOutput& Output;
+  const core::ProgramState& Program;
 
   int FormingMode = kFormWholeFormat;
   std::string ScreenText;    // the test formula in, its text as the engine left it out
@@ -80,7 +84,6 @@ struct FormingRun {
   int ActiveFontSet = 2;
   int LayoutFontSet = 2;
   int FontSetCount = 9;
-  int MaxPageWidth = 11000;  // twips
   int ErrNumber = 0;
   int ErrLine = 0;
 };

@@ -9,10 +9,12 @@
 // structure of the system: drawing, printing and every export read it in place until
 // the next run.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "core/ProgramState.h"
 #include "formatting/FormattingState.h"
 
 namespace formatting {
@@ -36,14 +38,39 @@ struct FormedPages {
   int16_t PageRowCount = 0;
 };
 
-// What paging needs of the page set-up and the fonts.
+// What paging needs of the page set-up and the fonts. AccountsPagingSettings fills it
+// from the program state.
 struct PagingSettings {
-  int PageLength = 16838;   // twips
+  int PageLength = 0;       // twips: the whole paper length (ProgramState's PageLength)
   int TopMargin = 0;        // TopMargins entry 3: of the accounts
   int BottomMargin = 0;     // BottomMargins entry 3
   int LineHeight = 240;     // of font set 2: the height of "A"
   int TwipsPerPixel = 15;   // vertical, of the screen
 };
+
+// Margins are set within 0..kMaxMargin twips; a stored value outside that range (a
+// damaged settings file) is taken at the nearer end, so that a page never has a
+// negative usable length or width.
+inline constexpr int kMaxMargin = 5000;
+inline int MarginInRange(int twips) { return std::clamp(twips, 0, kMaxMargin); }
+
+// Font set 2's line height stays 0 until its font is measured on the font-set screen;
+// paging divides the space left on a page by the line height, so an unmeasured one is
+// taken as a 12-point line.
+inline constexpr int kUnmeasuredLineHeight = 240;
+
+// The paging settings of the accounts as the program state has them: the page length
+// (see ComputePageSize), the accounts' top and bottom margins, font set 2's line height
+// and the screen's twips per pixel down. The page view and the printing of the accounts
+// page with these.
+inline PagingSettings AccountsPagingSettings(const core::ProgramState& program) {
+  const core::Settings& s = program.settings;
+  const auto& fonts = program.fonts.FontSets;
+  const int pixel = std::max(program.TwipsPerPixelY, 1);
+  int lineHeight = fonts.size() > 2 ? fonts[2].LineHeight : 0;
+  if (lineHeight < pixel) lineHeight = kUnmeasuredLineHeight;
+  return {program.PageLength, MarginInRange(s.TopMargins[3]), MarginInRange(s.BottomMargins[3]), lineHeight, pixel};
+}
 
 // `PageAccounts`: pages section 3 of the row map by the Format Contents entries (their
 // PagingStatus set beforehand) and writes FirstPage and PageNumber of every entry. The

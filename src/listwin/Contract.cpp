@@ -124,6 +124,7 @@ int ListWindowHooks::FormedRowHeight(ListContext& ctx, int slot, int row) {
 int ListWindowHooks::MeasureDatabaseRow(ListContext& ctx) { return MeasureRowCells(ctx); }
 
 void ListWindowHooks::ScrollWindow(ListContext& ctx) { listwin::ScrollWindow(ctx); }
+int ListWindowHooks::MaxPageWidth(ListContext& ctx) { return ctx.program.MaxPageWidth; }
 bool ListWindowHooks::CellEditorOpen(ListContext& ctx) { return MultiLineEditorOpen(ctx); }
 
 ListContext::ListContext(core::ProgramState& state, ListServices svc) : program(state), services(svc) {

@@ -173,7 +173,8 @@ class ListWindowHooks {
   virtual void LoadPageSettings(ListContext&, int contentsIndex) {}
   virtual int PageCount() { return 0; }
   virtual int PageLastRow(int page) { return 0; }  // PageTable(0, page)
-  virtual int MaxPageWidth() { return 11906; }
+  // The usable width of an accounts page (twips); the default is the program state's.
+  virtual int MaxPageWidth(ListContext& ctx);
   // Layout editor: the display text of a cell (without its tags), whether the layout
   // may be changed (the check shows its own messages), storing a pasted cell (marks the
   // section changed, joins and measures the line), and the cursor cell's editor, tag

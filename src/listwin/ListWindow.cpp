@@ -359,7 +359,7 @@ void OpenListWindow(ListContext& ctx) {
   host.EnsureHeight(kMinMainHeight);
   if (t.SlotMode != 2 && t.SlotMode != 3) w.height = host.InnerHeight() - w.top;
   if ((s == 12 || s == 13) && w.normalState) {
-    w.width = std::min(ctx.hooks->MaxPageWidth() + w.port->ScrollBarWidth() + kPageAllowance + 2 * ctx.PanelGap +
+    w.width = std::min(ctx.hooks->MaxPageWidth(ctx) + w.port->ScrollBarWidth() + kPageAllowance + 2 * ctx.PanelGap +
                            w.port->BorderWidth(),
                        host.InnerWidth());
   }
@@ -413,7 +413,7 @@ void LayoutListWindow(ListContext& ctx) {
   t.SlotHeadingRect[0] = margin / p;
   w.Grid.left = margin;
   int gridWidth = w.innerWidth() - barWidth - 2 * margin;
-  int pageWidth = ctx.hooks->MaxPageWidth() + kPageAllowance;
+  int pageWidth = ctx.hooks->MaxPageWidth(ctx) + kPageAllowance;
   if ((s == 12 || s == 13) && pageWidth < gridWidth) {
     w.width -= gridWidth - pageWidth;
     gridWidth = pageWidth;
@@ -527,7 +527,7 @@ void ScrollColumns(ListContext& ctx) {
   ListWindow& w = ctx.Window(s);
   if (t.SlotColCount <= 1 || t.SlotKeys.empty()) return;
   if (s == 13) {
-    w.hscl1.max = ctx.hooks->MaxPageWidth() + kPageAllowance - w.Grid.width;
+    w.hscl1.max = ctx.hooks->MaxPageWidth(ctx) + kPageAllowance - w.Grid.width;
     return;
   }
   w.headingOffsetPx = t.Left(std::clamp(t.SlotLeftCol, 1, kMaxColumns + 1)) / Px(ctx);

@@ -7,6 +7,7 @@
 #include "core/Paths.h"
 #include "listwin/ErrorReport.h"
 #include "shell/FontSets.h"
+#include "shell/PageSize.h"
 #include "shell/SettingsFiles.h"
 
 namespace shell {
@@ -57,6 +58,7 @@ bool FirstLoad(ProgramState& state, StartupServices& services, std::string& file
   fileBeingRead = core::JoinPath(state.ProgramFolder, FontSetFileName(codes[1]));
   LoadFontSet(state, services.dialogs, services.screen.TwipsPerPixelX(), 0);
   fileBeingRead.clear();
+  ComputePageSize(state);
 
   SetTaxSoftwareNames(state);
   if (codes[4] > 10) codes[4] = 10;

@@ -128,7 +128,8 @@ class FormingDriverTest : public ::testing::Test {
   Harness h;
   FakeProgress progress;
   FakeOutput output;
-  FormingRun run{h.inputs, ClientFolder{"", "CLIENT"}, progress, output};
+  core::ProgramState program;
+  FormingRun run{h.inputs, ClientFolder{"", "CLIENT"}, progress, output, program};
   void SetUp() override { run.Folder.ClientDataPath = root_ + "/"; }
 };
 
@@ -164,6 +165,14 @@ TEST_F(FormingDriverTest, WholeFormatFormsTheEntriesInOrderAfterTheRoundingPass)
   EXPECT_TRUE(h.ui.messages.empty());
   // Section 1 keeps the last layout loaded.
   EXPECT_EQ(h.state.EditedContents, 3);
+}
+
+TEST_F(FormingDriverTest, StandardPageWidthIsTheProgramsUsableWidth) {
+  WriteLayout("CLIENT", "PL", kProfitAndLoss);  // a layout of the standard page width
+  AddEntry("PL");
+  program.MaxPageWidth = 9870;
+  Run(kFormWholeFormat);
+  EXPECT_EQ(h.page.PageWidth, 9870);
 }
 
 TEST_F(FormingDriverTest, RoundingPassRunsBeforeTheFirstEntry) {
