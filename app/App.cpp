@@ -12,6 +12,7 @@
 #include "core/Paths.h"
 #include "listwin/ListWindow.h"
 #include "shell/FontSets.h"
+#include "shell/PageSize.h"
 #include "shell/RangeScreens.h"
 #include "shell/SettingsFiles.h"
 
@@ -80,6 +81,7 @@ App::App()
   shell::RegisterConfigurationScreen(lists, configuration);
   shell::RegisterRangeScreens(lists, listPrompts);
   shell::RegisterFontSetScreen(lists, fontSetScreen);
+  shell::RegisterMarginsScreen(lists, margins);
   shell::RegisterPasswordsScreen(lists, passwordsScreen);
   // Last: every screen not built yet says so under its own name.
   listwin::RegisterStandInScreens(lists);
@@ -310,6 +312,7 @@ void AppClientListLinks::OpenChosenClient() {
   });
 }
 
+void AppLauncherHost::ComputePageSize() { shell::ComputePageSize(app_.program); }
 void AppLauncherHost::RepaintStartWindow() { app_.startWindow.update(); }
 void AppLauncherHost::UnloadStartWindow() { app_.startWindow.hide(); }
 void AppLauncherHost::OpenClient() { app_.session.OpenClient(); }
@@ -389,4 +392,4 @@ void AppConfigServices::ReleaseEditedLayout(listwin::ListContext&) {
 
 void AppConfigServices::ProcessPendingEvents() { QApplication::processEvents(); }
 
-void AppConfigServices::ComputePageSize(listwin::ListContext&) {}
+void AppConfigServices::ComputePageSize(listwin::ListContext& ctx) { shell::ComputePageSize(ctx.program); }

@@ -33,6 +33,7 @@
 #include "shell/CodePicker.h"
 #include "shell/ConfigurationScreen.h"
 #include "shell/FontSetScreen.h"
+#include "shell/MarginsScreen.h"
 #include "shell/PasswordsScreen.h"
 #include "shell/forms/NewPasswordForm.h"
 #include "platform/qt/QtFontDialog.h"
@@ -193,6 +194,7 @@ class AppClientListLinks : public clientstore::ClientListLinks {
 class AppLauncherHost : public shell::LauncherHost {
  public:
   explicit AppLauncherHost(App& app) : app_(app) {}
+  void ComputePageSize() override;
   void RepaintStartWindow() override;
   void UnloadStartWindow() override;
   void OpenClient() override;
@@ -339,6 +341,7 @@ class App {
   // Measures the height of a font set's text for its line height.
   platform::QtSurface fontMeasure{screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
   shell::FontSetScreen fontSetScreen{listPrompts, configServices, fontDialog, fontMeasure};
+  shell::MarginsScreen margins{listPrompts, configServices};
   shell::QtNewPasswordPrompt newPasswordPrompt{[this](int topic) { ShowHelp(topic); }};
   shell::PasswordsScreen passwordsScreen{newPasswordPrompt};
 
