@@ -111,7 +111,9 @@ void QtKeySender::DeliverNext() {
   queue_.pop_front();
   // A box that has just opened may not be active yet: its own focus child then takes
   // the key, as it will once the box is active.
-  QWidget* target = QApplication::focusWidget();
+  // An open menu takes the keys while it is up, though it never holds the focus.
+  QWidget* target = QApplication::activePopupWidget();
+  if (!target) target = QApplication::focusWidget();
   if (!target) {
     QWidget* window = QApplication::activeModalWidget();
     if (!window) window = QApplication::activeWindow();
