@@ -4,9 +4,36 @@
 #include <cmath>
 #include <limits>
 
+#include "listwin/ErrorReport.h"
 #include "listwin/Keystrokes.h"
+#include "listwin/ListWindow.h"
 
 namespace shell {
+
+void OpenSettingsWindow(listwin::ListContext& ctx, const SettingsWindow& w) {
+  ctx.ScreenId = w.screenId;
+  ctx.WinSlot = w.slot;
+  ctx.WinCaption = w.caption;
+  listwin::ClearSubHeadings(ctx);
+  ctx.ColumnSpec = w.columnSpec;
+  listwin::SlotTables& t = ctx.Slot(w.slot);
+  t.SlotKeys = w.keys;
+  t.SlotMode = w.mode;
+  t.SlotSpareRow = w.spareRow;
+  t.SlotFirstRow = 1;
+  t.SlotRowCount = w.rowCount;
+  ctx.StartRow = w.startRow;
+  listwin::OpenListWindow(ctx);
+  ctx.ScreenId = w.screenId;
+  ctx.WinSlot = w.slot;
+}
+
+void ReportSettingsError(listwin::ListContext& ctx, int screenId, int slot, const core::AppError& error) {
+  ctx.ScreenId = screenId;
+  ctx.WinSlot = slot;
+  listwin::ErrorReporter(*ctx.services.dialogs, *ctx.services.screen)
+      .ReportFileError(ctx.ErrorContext(error.number(), 0, error.text()));
+}
 
 void ReturnToConfiguration(listwin::ListContext& ctx) {
   ctx.ScreenId = kConfigurationScreen;

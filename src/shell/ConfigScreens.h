@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clientstore/ListPrompts.h"
+#include "core/Error.h"
 #include "listwin/Contract.h"
 
 namespace shell {
@@ -41,6 +42,26 @@ class ConfigLinks {
   // The usable page size follows the paper size, margins and character width.
   virtual void ComputePageSize(listwin::ListContext&) {}
 };
+
+// A settings screen's window as the screen declares it on "open".
+struct SettingsWindow {
+  int screenId = 0;
+  int slot = kSettingsSlot;
+  std::string caption;
+  std::string columnSpec;
+  std::string keys;
+  int mode = 2;
+  int spareRow = 0;
+  int rowCount = 0;
+  int startRow = 1;
+};
+
+// Declares the window (first row 1, sub-headings cleared) and opens it; the screen's
+// own id and slot are the current ones again afterwards.
+void OpenSettingsWindow(listwin::ListContext& ctx, const SettingsWindow& window);
+
+// Reports an error that stopped a settings screen, with its own id and slot current.
+void ReportSettingsError(listwin::ListContext& ctx, int screenId, int slot, const core::AppError& error);
 
 // The Configuration window comes back to the front (its "open" on an open window).
 void ReturnToConfiguration(listwin::ListContext& ctx);

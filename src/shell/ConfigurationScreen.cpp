@@ -74,26 +74,14 @@ void ConfigurationScreen::operator()(listwin::ListContext& ctx) {
       prompts_.PrintCurrentList(ctx);
     }
   } catch (const core::AppError& e) {
-    Own(ctx);
-    listwin::ErrorReporter(*ctx.services.dialogs, *ctx.services.screen)
-        .ReportFileError(ctx.ErrorContext(e.number(), 0, e.text()));
+    ReportSettingsError(ctx, kConfigurationScreen, kConfigurationSlot, e);
   }
 }
 
 void ConfigurationScreen::Open(listwin::ListContext& ctx) {
-  ctx.WinCaption = "Configuration";
-  listwin::ClearSubHeadings(ctx);
-  ctx.ColumnSpec = ", ,1,L,Title,26,L,Entry,30,";
-  listwin::SlotTables& t = ctx.Slot(kConfigurationSlot);
-  t.SlotKeys = "KT1QkkKXB8QQDM";
-  t.SlotMode = 2;
-  t.SlotSpareRow = 0;
-  t.SlotFirstRow = 1;
-  t.SlotRowCount = kRowCount;
-  ctx.StartRow = rememberedRow_;
   // A tax program of "None" stays "None": the export is refused until one is chosen.
-  listwin::OpenListWindow(ctx);
-  Own(ctx);
+  OpenSettingsWindow(ctx, {kConfigurationScreen, kConfigurationSlot, "Configuration", ", ,1,L,Title,26,L,Entry,30,",
+                           "KT1QkkKXB8QQDM", 2, 0, kRowCount, rememberedRow_});
 }
 
 std::string ConfigurationScreen::Cell(listwin::ListContext& ctx, int row, int col) const {

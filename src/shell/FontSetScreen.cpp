@@ -69,26 +69,16 @@ void FontSetScreen::operator()(listwin::ListContext& ctx) {
       prompts_.PrintCurrentList(ctx);
     }
   } catch (const core::AppError& e) {
-    OwnContract(ctx);
-    listwin::ErrorReporter(*ctx.services.dialogs, *ctx.services.screen)
-        .ReportError(ctx.ErrorContext(e.number(), 0, e.text()));
+    ReportSettingsError(ctx, kFontSetScreen, kSettingsSlot, e);
   }
 }
 
 void FontSetScreen::Open(listwin::ListContext& ctx) {
-  OwnContract(ctx);
-  ctx.WinCaption = "Font Set" + core::NumberText(static_cast<long long>(ctx.program.settings.SpecialCodes[1]));
-  listwin::ClearSubHeadings(ctx);
-  ctx.ColumnSpec = ",,1,L,No,4,L,Description,15,L,Font name,16,L,Adj,5,L,Width,5,L,B,3,L,I,3,L,U,3,R,Size,4,";
-  listwin::SlotTables& t = ctx.Slot(kSettingsSlot);
-  t.SlotKeys = "PHIUffEPEDRDLE";
-  t.SlotMode = 3;
-  t.SlotSpareRow = 1;
-  t.SlotRowCount = ctx.program.fonts.FontSetCount();
-  t.SlotFirstRow = 1;
-  ctx.StartRow = 1;
-  listwin::OpenListWindow(ctx);
-  OwnContract(ctx);
+  OpenSettingsWindow(
+      ctx, {kFontSetScreen, kSettingsSlot,
+            "Font Set" + core::NumberText(static_cast<long long>(ctx.program.settings.SpecialCodes[1])),
+            ",,1,L,No,4,L,Description,15,L,Font name,16,L,Adj,5,L,Width,5,L,B,3,L,I,3,L,U,3,R,Size,4,",
+            "PHIUffEPEDRDLE", 3, 1, ctx.program.fonts.FontSetCount(), 1});
 }
 
 std::string FontSetScreen::Cell(const listwin::ListContext& ctx) const {

@@ -57,27 +57,13 @@ void MarginsScreen::operator()(listwin::ListContext& ctx) {
       ReturnToConfiguration(ctx);
     }
   } catch (const core::AppError& e) {
-    ctx.ScreenId = kMarginsScreen;
-    ctx.WinSlot = kSettingsSlot;
-    listwin::ErrorReporter(*ctx.services.dialogs, *ctx.services.screen)
-        .ReportError(ctx.ErrorContext(e.number(), 0, e.text()));
+    ReportSettingsError(ctx, kMarginsScreen, kSettingsSlot, e);
   }
 }
 
 void MarginsScreen::Open(listwin::ListContext& ctx) {
-  ctx.WinCaption = "Printer margins";
-  listwin::ClearSubHeadings(ctx);
-  ctx.ColumnSpec = ",,1,L,Margin,20,L,Data,10,L,Accounts,10,";
-  listwin::SlotTables& t = ctx.Slot(kSettingsSlot);
-  t.SlotKeys = "KT1QkkKXB8QQDM";
-  t.SlotMode = 2;
-  t.SlotSpareRow = 0;
-  t.SlotFirstRow = 1;
-  t.SlotRowCount = kRowCount;
-  ctx.StartRow = 1;
-  listwin::OpenListWindow(ctx);
-  ctx.ScreenId = kMarginsScreen;
-  ctx.WinSlot = kSettingsSlot;
+  OpenSettingsWindow(ctx, {kMarginsScreen, kSettingsSlot, "Printer margins", ",,1,L,Margin,20,L,Data,10,L,Accounts,10,",
+                           "KT1QkkKXB8QQDM", 2, 0, kRowCount, 1});
 }
 
 std::string MarginsScreen::Cell(listwin::ListContext& ctx, int row, int col) {

@@ -62,25 +62,13 @@ void PasswordsScreen::operator()(listwin::ListContext& ctx) {
       ReturnToConfiguration(ctx);
     }
   } catch (const core::AppError& e) {
-    SetOwnIds(ctx);
-    listwin::ErrorReporter(*ctx.services.dialogs, *ctx.services.screen)
-        .ReportError(ctx.ErrorContext(e.number(), 0, e.text()));
+    ReportSettingsError(ctx, kPasswordsScreen, kSettingsSlot, e);
   }
 }
 
 void PasswordsScreen::Open(listwin::ListContext& ctx) {
-  ctx.WinCaption = "Passwords and access rights";
-  listwin::ClearSubHeadings(ctx);
-  ctx.ColumnSpec = PasswordsColumnSpec();
-  listwin::SlotTables& t = ctx.Slot(kSettingsSlot);
-  t.SlotKeys = kPasswordsKeys;
-  t.SlotMode = 2;
-  t.SlotSpareRow = 0;
-  t.SlotFirstRow = 1;
-  t.SlotRowCount = kPasswordRow;
-  ctx.StartRow = 1;
-  listwin::OpenListWindow(ctx);
-  SetOwnIds(ctx);
+  OpenSettingsWindow(ctx, {kPasswordsScreen, kSettingsSlot, "Passwords and access rights", PasswordsColumnSpec(),
+                           kPasswordsKeys, 2, 0, kPasswordRow, 1});
 }
 
 void PasswordsScreen::F2(listwin::ListContext& ctx) {

@@ -19,12 +19,6 @@
 namespace shell {
 namespace {
 
-void ReportScreenError(listwin::ListContext& ctx, int screenId, const core::AppError& e) {
-  ctx.ScreenId = screenId;
-  ctx.WinSlot = kSettingsSlot;
-  listwin::ErrorReporter(*ctx.services.dialogs, *ctx.services.screen)
-      .ReportError(ctx.ErrorContext(e.number(), 0, e.text()));
-}
 
 void Begin(listwin::ListContext& ctx, int screenId) {
   ctx.ScreenId = screenId;
@@ -133,17 +127,8 @@ void AccountRangesScreen::operator()(listwin::ListContext& ctx) {
   const std::string key = ctx.ScreenKey;
   try {
     if (key == "open") {
-      ctx.WinCaption = "Account Codes and Ranges";
-      listwin::ClearSubHeadings(ctx);
-      ctx.ColumnSpec = ",,1,L,Title,30,L,Entry,7,";
-      listwin::SlotTables& t = ctx.Slot(kSettingsSlot);
-      t.SlotKeys = "PH00ffEPE0000E";
-      t.SlotMode = 2;
-      t.SlotSpareRow = 0;
-      t.SlotRowCount = kRangeRows;
-      t.SlotFirstRow = 1;
-      ctx.StartRow = 1;
-      listwin::OpenListWindow(ctx);
+      OpenSettingsWindow(ctx, {kAccountRangesScreen, kSettingsSlot, "Account Codes and Ranges",
+                               ",,1,L,Title,30,L,Entry,7,", "PH00ffEPE0000E", 2, 0, kRangeRows, 1});
     } else if (key.empty()) {
       ctx.ScreenText = RangeCellText(ctx.program.settings, ctx.CurRow, ctx.CurCol);
     } else if (key == "rtn" || key == "f2") {
@@ -152,7 +137,7 @@ void AccountRangesScreen::operator()(listwin::ListContext& ctx) {
       Leave(ctx);
     }
   } catch (const core::AppError& e) {
-    ReportScreenError(ctx, kAccountRangesScreen, e);
+    ReportSettingsError(ctx, kAccountRangesScreen, kSettingsSlot, e);
   }
 }
 
@@ -214,17 +199,9 @@ void ControlCodesScreen::operator()(listwin::ListContext& ctx) {
   const std::string key = ctx.ScreenKey;
   try {
     if (key == "open") {
-      ctx.WinCaption = "Data Schedule Control Codes";
-      listwin::ClearSubHeadings(ctx);
-      ctx.ColumnSpec = ",,1,L,Schedule type,27,L," + ctx.program.VatLabel + ",8,L,Total,8,";
-      listwin::SlotTables& t = ctx.Slot(kSettingsSlot);
-      t.SlotKeys = "KT1QkkKXB8QQDM";
-      t.SlotMode = 2;
-      t.SlotSpareRow = 0;
-      t.SlotRowCount = kScheduleTypes;
-      t.SlotFirstRow = 1;
-      ctx.StartRow = 2;
-      listwin::OpenListWindow(ctx);
+      OpenSettingsWindow(ctx, {kControlCodesScreen, kSettingsSlot, "Data Schedule Control Codes",
+                               ",,1,L,Schedule type,27,L," + ctx.program.VatLabel + ",8,L,Total,8,",
+                               "KT1QkkKXB8QQDM", 2, 0, kScheduleTypes, 2});
     } else if (key.empty()) {
       const int type = ctx.CurRow;
       ctx.ScreenText.clear();
@@ -241,7 +218,7 @@ void ControlCodesScreen::operator()(listwin::ListContext& ctx) {
       ReturnToConfiguration(ctx);
     }
   } catch (const core::AppError& e) {
-    ReportScreenError(ctx, kControlCodesScreen, e);
+    ReportSettingsError(ctx, kControlCodesScreen, kSettingsSlot, e);
   }
 }
 
@@ -274,17 +251,9 @@ void VatCodesScreen::operator()(listwin::ListContext& ctx) {
   const std::string key = ctx.ScreenKey;
   try {
     if (key == "open") {
-      ctx.WinCaption = ctx.program.VatLabel + " Codes";
-      listwin::ClearSubHeadings(ctx);
-      ctx.ColumnSpec = ",,1,L,Code No.,20,L,Rate %,20,";
-      listwin::SlotTables& t = ctx.Slot(kSettingsSlot);
-      t.SlotKeys = "PHI0ffEPED000E";
-      t.SlotMode = 3;
-      t.SlotSpareRow = 1;
-      t.SlotRowCount = VatCount(ctx.program.settings);
-      t.SlotFirstRow = 1;
-      ctx.StartRow = 1;
-      listwin::OpenListWindow(ctx);
+      OpenSettingsWindow(ctx, {kVatCodesScreen, kSettingsSlot, ctx.program.VatLabel + " Codes",
+                               ",,1,L,Code No.,20,L,Rate %,20,", "PHI0ffEPED000E", 3, 1,
+                               VatCount(ctx.program.settings), 1});
     } else if (key.empty()) {
       const core::Settings& s = ctx.program.settings;
       const int code = ctx.CurRow;
@@ -302,7 +271,7 @@ void VatCodesScreen::operator()(listwin::ListContext& ctx) {
       ReturnToConfiguration(ctx);
     }
   } catch (const core::AppError& e) {
-    ReportScreenError(ctx, kVatCodesScreen, e);
+    ReportSettingsError(ctx, kVatCodesScreen, kSettingsSlot, e);
   }
 }
 

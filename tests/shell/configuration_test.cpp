@@ -304,7 +304,9 @@ TEST(Configuration, SpecialCodes) {
     EXPECT_EQ(rig.opened == std::vector<int>{kPasswordsScreen}, c.passwords);
     ASSERT_GE(rig.bar.asked.size(), 1u);
     EXPECT_EQ(rig.bar.asked[0].prompt, "Special Code Reference No.");
-    if (rig.bar.asked.size() > 1) EXPECT_EQ(rig.bar.asked[1].prompt, "Enter Amount for Special code " + c.reference);
+    if (rig.bar.asked.size() > 1) {
+      EXPECT_EQ(rig.bar.asked[1].prompt, "Enter Amount for Special code " + c.reference);
+    }
   }
   // The amount prompt shows the present value without its blank.
   Rig rig("special_shown");
