@@ -68,6 +68,7 @@ struct FormattingState {
   std::vector<FormatRecord> Formats;
   int FormatCount = 0;
   int CurrentFormat = 0;  // 0 = none (or a saved-accounts document)
+  int LastFormat = 0;     // the row the List of Formats opens on when none is open
   // Format Contents: entries 1..ContentsCount; entry 0 is the work copy of the layout
   // being formed or edited.
   std::vector<ContentsRecord> Contents;

@@ -1,0 +1,84 @@
+#pragma once
+// What the accounts screens share: their ids, the state they work on, the positions
+// the Pages screen leaves for the window that follows it, and the services they reach
+// outside the formatting subsystem.
+
+#include <string>
+
+#include "clientstore/ClientState.h"
+#include "formatting/FormattingState.h"
+#include "formatting/FormattingUi.h"
+#include "formatting/PageSettings.h"
+#include "formatting/PagingEngine.h"
+#include "listwin/Contract.h"
+
+namespace formatting {
+
+inline constexpr int kFormatContentsScreen = 1010;
+inline constexpr int kLayoutEditorScreen = 1020;
+inline constexpr int kFormatListScreen = 1030;
+inline constexpr int kPageViewScreen = 1040;
+inline constexpr int kFormatOptionsScreen = 1070;
+inline constexpr int kAccountsOptionsScreen = 1080;
+
+inline constexpr int kFormatContentsSlot = 9;
+inline constexpr int kLayoutEditorSlot = 12;
+inline constexpr int kPageViewSlot = 13;
+
+// Where the windows that follow a paging run open: left by the Pages screen, read by
+// the Format Contents screen and the page view when they open.
+struct AccountsView {
+  int ContentsStartRow = 0;  // the row the Format Contents window opens on (0: its own)
+  int ScrollTo = 0;          // the row the next window's scroll bar is set to (0: leave)
+  int CurrentPage = 0;       // the page the page view opens at
+  int DrawnContents = -1;    // the entry whose page settings the page view has loaded
+};
+
+// The state every accounts screen works on. The formatting state owns the open
+// client's format list (Formats, FormatCount, LastFormat, CurrentFormat) while the
+// client is open; see HandOverFormatList.
+struct AccountsContext {
+  FormattingState& state;
+  FormedPages& pages;
+  clientstore::ClientState& client;
+  AccountsView& view;
+  FormattingUi& ui;
+};
+
+// What the accounts screens need of the program around them. The defaults do nothing;
+// the program puts its own in place and tests record the calls.
+class AccountsLinks {
+ public:
+  virtual ~AccountsLinks() = default;
+  // `MarkChanged`: the client's change mark and the caption.
+  virtual void MarkChanged() {}
+  // The forming driver in `formingMode` (131 the whole format), then the Pages screen,
+  // which numbers and pages the accounts and opens the screen it names.
+  virtual void FormAndPage(listwin::ListContext&, int formingMode) {}
+  // The Pages screen alone, for accounts already formed (a change of Format Contents,
+  // a re-fit to other paper).
+  virtual void PageAgain(listwin::ListContext&, int formingMode) {}
+  // `UnloadSideWindows`: the layout editor, page view and Format Contents windows
+  // (slots 12, 13, 9) unloaded and ReformNeeded set.
+  virtual void UnloadSideWindows(listwin::ListContext&) {}
+  // `SaveLayoutIfChanged` and `SaveFormat`.
+  virtual void SaveLayoutIfChanged(listwin::ListContext&) {}
+  virtual void SaveFormat(listwin::ListContext&) {}
+  // `ComputePageSize` after the paper size changed.
+  virtual void ComputePageSize(listwin::ListContext&) {}
+  // A running management-accounts session is started again before a forming.
+  virtual void MgmtStartSession() {}
+  // `MeasureLineHeight` of a formed line in the layout's font set and widths (the
+  // rendering's; twips), and `SetToolbarFont`.
+  virtual int MeasureLineHeight(const std::string& lineText, const PageLayoutValues& page, int layoutFontSet) {
+    return 0;
+  }
+  virtual void SetToolbarFont(int fontSet) {}
+  // Opening a layout for editing (the layout editor); not built yet.
+  virtual void OpenLayout(listwin::ListContext&) {}
+};
+
+// Opens the screen of `id` with "open" through the dispatcher.
+void OpenAccountsScreen(listwin::ListContext& ctx, int id);
+
+}  // namespace formatting
