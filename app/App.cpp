@@ -7,6 +7,8 @@
 #include <ctime>
 
 #include "clientstore/ClientSettingsFile.h"
+#include "formatting/DateText.h"
+#include "formatting/FormatFiles.h"
 #include "clientstore/forms/DataPath.h"
 #include "clientstore/forms/FClient.h"
 #include "core/Paths.h"
@@ -78,6 +80,9 @@ App::App()
   startWindow.SetLaunchServices(launcher, processes, siblingKeys);
   schedules::RegisterDataScheduleList(lists, scheduleList);
   clientstore::RegisterClientListScreen(lists, clientList);
+  lists.RegisterScreen(formatting::kPagesScreenId, [this](listwin::ListContext& ctx) {
+    accountsRunner.PagesScreen(ctx);
+  });
   shell::RegisterConfigurationScreen(lists, configuration);
   shell::RegisterRangeScreens(lists, listPrompts);
   shell::RegisterFontSetScreen(lists, fontSetScreen);
@@ -236,7 +241,10 @@ void AppClientHost::RunNewClientWizard() { ShowNotAvailable(app_.dialogs, "New c
 
 void AppClientHost::OpenEditorFileList() { ShowNotAvailable(app_.dialogs, "The Editor"); }
 
+void AppClientHost::CollectYearTables() { formatting::ReturnFormatList(app_.formatting, app_.client); }
+
 void AppClientHost::ShowMainWindow() {
+  formatting::OpenClientFormatting(app_.formatting, app_.pages, app_.accountsView, app_.client, app_.program);
   // An opened client turns trial-balance options never chosen into "off".
   clientstore::DefaultTrialBalanceOptions(app_.program.session);
   app_.ShowMainFrame();
@@ -393,3 +401,88 @@ void AppConfigServices::ReleaseEditedLayout(listwin::ListContext&) {
 void AppConfigServices::ProcessPendingEvents() { QApplication::processEvents(); }
 
 void AppConfigServices::ComputePageSize(listwin::ListContext& ctx) { shell::ComputePageSize(ctx.program); }
+
+// ---- The accounts ----
+
+namespace {
+
+formatting::ClientFolder FolderOf(const App& app) {
+  return {app.program.settings.ClientDataPath, app.client.ClientRef};
+}
+
+}  // namespace
+
+int AppFormattingUi::ShowMessage(const std::string& prompt, const std::string& buttons, const std::string& title,
+                                 int helpId) {
+  int set = 0;
+  for (char c : buttons)
+    if (c >= '0' && c <= '9') set = set * 10 + (c - '0');
+  return app_.dialogs.ShowMessage(prompt, set, title, helpId);
+}
+
+std::optional<std::string> AppFormattingUi::AskLine(const std::string& prompt, int maxLength, const std::string& text,
+                                                    int helpId) {
+  return app_.listPrompts.AskLine(app_.lists, prompt, maxLength, text, helpId);
+}
+
+int AppFormattingUi::ChooseOption(const std::string& prompt, const std::string& options, int initialChoice,
+                                  int helpId) {
+  return app_.listPrompts.ChooseOption(app_.lists, prompt, options, initialChoice, helpId);
+}
+
+void AppFormattingUi::Beep() { app_.screen.Beep(); }
+
+void AppFormattingUi::ReportError(const core::AppError& error) {
+  app_.errors.ReportFileError(app_.lists.ErrorContext(error.number(), 0, error.text()));
+}
+
+int AppFormingClient::DatabaseRowCount() const { return app_.client.Database.DatabaseRowCount; }
+
+std::string AppFormingClient::DatabaseText(int row, int column) const {
+  const auto& rows = app_.client.Database.Rows;
+  if (row < 1 || row >= static_cast<int>(rows.size())) return {};
+  const clientstore::DatabaseRow& r = rows[static_cast<size_t>(row)];
+  return column == 2 ? r.Title : column == 3 ? r.Text : std::string();
+}
+
+std::optional<double> AppFormingClient::DateValue(const std::string& text) const {
+  return formatting::DateSerial(text);
+}
+
+std::string AppFormingClient::TimeText() const {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d", local.tm_hour, local.tm_min);
+  return buffer;
+}
+
+std::string AppFormingClient::AskText(const std::string& prompt, const std::string& title, int helpId) {
+  listwin::InputAnswer answer = app_.dialogs.AskText(prompt, title, "", helpId);
+  return answer.answer == platform::kOk ? answer.text : std::string();
+}
+
+void AppFormingClient::BusyOn() { app_.screen.SetBusy(true); }
+void AppFormingClient::BusyOff() { app_.screen.SetBusy(false); }
+void AppFormingClient::ShowProgress(const std::string& text) { app_.mainLogic.ShowProgress(text); }
+void AppFormingClient::UpdateProgressBar(double fraction) { app_.mainLogic.UpdateProgressBar(fraction); }
+void AppFormingClient::EndProgress() { app_.mainLogic.EndProgress(); }
+
+void AppFormattingServices::SaveFormat() {
+  app_.formatting.ComparativeMode = app_.client.ComparativeMode;
+  formatting::SaveFormat(app_.formatting, FolderOf(app_), app_.formattingUi);
+}
+
+void AppFormattingServices::SaveLayoutIfChanged() {
+  formatting::SaveLayoutIfChanged(app_.formatting, FolderOf(app_), app_.formattingUi);
+}
+
+void AppFormattingServices::FormAccounts() {
+  app_.formatting.FormingMode = formatting::kFormWholeFormat;
+  app_.accountsRunner.FormAccounts();
+}
+
+bool AppFormattingServices::CheckLayoutEditable() {
+  return formatting::CheckLayoutEditable(app_.formatting, FolderOf(app_), app_.formattingUi);
+}

@@ -10,6 +10,8 @@
 #include "clientstore/ListPrompts.h"
 #include "clientstore/Opening.h"
 #include "clientstore/ProgramDialogs.h"
+#include "formatting/AccountsRun.h"
+#include "formatting/AccountsScreens.h"
 #include "formatting/FormattingState.h"
 #include "listwin/CellEditing.h"
 #include "listwin/Contract.h"
@@ -128,6 +130,7 @@ class AppClientHost : public clientstore::ClientHost {
   void EndManagementSession() override {}
   void SaveLayoutIfChanged() override;
   void WriteSessionFile() override;
+  void CollectYearTables() override;
   void OpenQuitMenu() override;
   bool MainWindowShown() const override;
 
@@ -243,6 +246,54 @@ class NoSiblingKeys : public listwin::KeySender {
   void Send(const std::vector<listwin::KeyStroke>&, bool) override {}
 };
 
+// The dialogs of the formatting routines: the program's message box and prompt bar.
+class AppFormattingUi : public formatting::FormattingUi {
+ public:
+  explicit AppFormattingUi(App& app) : app_(app) {}
+  int ShowMessage(const std::string& prompt, const std::string& buttons, const std::string& title,
+                  int helpId) override;
+  std::optional<std::string> AskLine(const std::string& prompt, int maxLength, const std::string& text,
+                                     int helpId) override;
+  int ChooseOption(const std::string& prompt, const std::string& options, int initialChoice, int helpId) override;
+  void Beep() override;
+  void ReportError(const core::AppError& error) override;
+
+ private:
+  App& app_;
+};
+
+// What the forming reads of the open client beyond its figures, and the progress panel.
+class AppFormingClient : public formatting::FormingClient, public formatting::FormingProgress {
+ public:
+  explicit AppFormingClient(App& app) : app_(app) {}
+  int DatabaseRowCount() const override;
+  std::string DatabaseText(int row, int column) const override;
+  std::optional<double> DateValue(const std::string& text) const override;
+  std::string TimeText() const override;
+  std::string AskText(const std::string& prompt, const std::string& title, int helpId) override;
+  void BusyOn() override;
+  void BusyOff() override;
+  void ShowProgress(const std::string& text) override;
+  void UpdateProgressBar(double fraction) override;
+  void EndProgress() override;
+
+ private:
+  App& app_;
+};
+
+// The main window's Accounts menu reaches the formatting through these.
+class AppFormattingServices : public shell::FormattingServices {
+ public:
+  explicit AppFormattingServices(App& app) : app_(app) {}
+  void SaveFormat() override;
+  void SaveLayoutIfChanged() override;
+  void FormAccounts() override;
+  bool CheckLayoutEditable() override;
+
+ private:
+  App& app_;
+};
+
 class App {
  public:
   App();
@@ -315,7 +366,7 @@ class App {
   clientstore::ListPrompts listPrompts{promptVars, promptBarWindow};
   AppSession session{*this};
   AppScheduleServices scheduleServices{*this};
-  shell::FormattingServices formats;
+  AppFormattingServices formats{*this};
   shell::ClientCodePicker output{lists, promptVars, client, codePickerWindow};
   AppPromptBar promptBar{*this};
   listwin::QtCellEditors cellEditors;
@@ -333,6 +384,15 @@ class App {
   AppClientListLinks clientListLinks{*this};
   schedules::DataScheduleList scheduleList;
   clientstore::ClientListScreen clientList;
+
+  // The accounts: the formed pages, where the windows after paging open, the forming.
+  AppFormattingUi formattingUi{*this};
+  formatting::FormedPages pages;
+  formatting::AccountsView accountsView;
+  formatting::AccountsContext accounts{formatting, pages, client, accountsView, formattingUi};
+  AppFormingClient formingClient{*this};
+  output::StandInFormingOutput formingOutput{lists, formatting, program};
+  formatting::AccountsRunner accountsRunner{accounts, {formingClient, formingClient, formingOutput}, program};
 
   // Configuration and the settings screens.
   AppConfigServices configServices{*this};

@@ -315,6 +315,7 @@ void SaveClientData(ClientState& c, const core::ProgramState& program, ClientHos
     return;
   }
   const std::string folder = program.settings.ClientDataPath + c.ClientRef + "/";
+  host.CollectYearTables();
   try {
     host.BusyOn();
     // An earlier save of this session that failed after its journal is finished

@@ -73,6 +73,9 @@ class ClientHost {
   virtual void EndManagementSession() = 0;
   virtual void SaveLayoutIfChanged() = 0;
   virtual void WriteSessionFile() = 0;
+  // Tables other subsystems hold while the client is open come back into the year's
+  // tables before they are written.
+  virtual void CollectYearTables() {}
   // Closing the main window with unsaved changes opens File > Quit instead.
   virtual void OpenQuitMenu() = 0;
   // The main window and its Edit menu title are visible.

@@ -143,7 +143,6 @@ struct ProgramState {
   std::string ModuleMask = std::string(50, ' ');
   int FixDecimals = 2;
   int FixScale = 100;
-  int ComparativeMode = 1;
   int RoundingsChoice = 0;
 
   // The usable width and the length of an accounts page (twips), derived from the

@@ -78,6 +78,19 @@ class AccountsLinks {
   virtual void OpenLayout(listwin::ListContext&) {}
 };
 
+// The open client's format list changes hands at two stated points: the formatting
+// state takes it from the year tables once the year has been read (and the client
+// opened), and gives it back just before the year tables are written. In between the
+// formatting state's copy is the only one in use; the year tables' is stale.
+void TakeFormatList(FormattingState& state, const clientstore::ClientState& client);
+void ReturnFormatList(const FormattingState& state, clientstore::ClientState& client);
+
+// At every client opening: the formatting tables sized afresh and empty, Layout
+// production, auto save on, no format open and the accounts to be formed; then the
+// client's format list is taken over (TakeFormatList).
+void OpenClientFormatting(FormattingState& state, FormedPages& pages, AccountsView& view,
+                          const clientstore::ClientState& client, const core::ProgramState& program);
+
 // Opens the screen of `id` with "open" through the dispatcher.
 void OpenAccountsScreen(listwin::ListContext& ctx, int id);
 

@@ -69,6 +69,9 @@ struct FormattingState {
   int FormatCount = 0;
   int CurrentFormat = 0;  // 0 = none (or a saved-accounts document)
   int LastFormat = 0;     // the row the List of Formats opens on when none is open
+  // What the forming driver is asked to form, and afterwards what it formed: the Pages
+  // screen reads it to choose the screen that follows.
+  int FormingMode = 131;
   // Format Contents: entries 1..ContentsCount; entry 0 is the work copy of the layout
   // being formed or edited.
   std::vector<ContentsRecord> Contents;
@@ -84,6 +87,9 @@ struct FormattingState {
   // Working options of the open format.
   int ProductionMode = kProductionLayout;
   int CurrentSection = 1;
+  // The forming's working copy: the client's ComparativeMode (clientstore::ClientState)
+  // is the one owner, taken over at the start of every forming run and every save of
+  // the format.
   int ComparativeMode = 1;
   int FigureMode = 1;
   int NarrowUnderlines = 0;

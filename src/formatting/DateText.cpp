@@ -1,0 +1,113 @@
+#include "formatting/DateText.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace formatting {
+namespace {
+
+constexpr std::array<const char*, 12> kMonths = {"january", "february", "march",     "april",   "may",      "june",
+                                                 "july",    "august",   "september", "october", "november", "december"};
+
+struct Token {
+  bool number = false;
+  long value = 0;
+  int digits = 0;
+  std::string word;
+};
+
+std::vector<Token> Split(std::string_view text) {
+  std::vector<Token> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (std::isdigit(c)) {
+      Token t;
+      t.number = true;
+      while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && t.digits < 9) {
+        t.value = t.value * 10 + (text[i] - '0');
+        ++t.digits;
+        ++i;
+      }
+      if (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) return {};  // too long
+      out.push_back(t);
+    } else if (std::isalpha(c)) {
+      Token t;
+      while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
+        t.word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        ++i;
+      }
+      out.push_back(t);
+    } else if (c == '/' || c == '-' || c == '.' || c == ',' || c == ' ') {
+      ++i;
+    } else {
+      return {};
+    }
+  }
+  return out;
+}
+
+// 1..12 for a month name or its first three letters; 0 otherwise.
+int MonthOf(const std::string& word) {
+  if (word.size() < 3) return 0;
+  for (size_t m = 0; m < kMonths.size(); ++m) {
+    const std::string name = kMonths[m];
+    if (word == name || (word.size() == 3 && name.compare(0, 3, word) == 0) || (word == "sept" && m == 8))
+      return static_cast<int>(m) + 1;
+  }
+  return 0;
+}
+
+long FullYear(const Token& t) {
+  if (t.digits <= 2) return t.value < 30 ? 2000 + t.value : 1900 + t.value;
+  return t.value;
+}
+
+bool IsLeap(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysIn(long y, int m) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
+}
+
+// Days from the civil date to 1 January 1970 (proleptic Gregorian).
+long DaysFromCivil(long y, int m, int d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+std::optional<double> Serial(long y, int m, long d) {
+  if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysIn(y, m)) return std::nullopt;
+  // 30 December 1899 is day 0.
+  return static_cast<double>(DaysFromCivil(y, m, static_cast<int>(d)) - DaysFromCivil(1899, 12, 30));
+}
+
+}  // namespace
+
+std::optional<double> DateSerial(std::string_view text) {
+  const std::vector<Token> t = Split(text);
+  if (t.size() != 3) return std::nullopt;
+  if (t[0].number && t[1].number && t[2].number) {
+    if (t[0].digits == 4) return Serial(t[0].value, static_cast<int>(t[1].value), t[2].value);  // ISO
+    return Serial(FullYear(t[2]), static_cast<int>(t[1].value), t[0].value);
+  }
+  if (t[0].number && !t[1].number && t[2].number) {
+    const int m = MonthOf(t[1].word);
+    if (m == 0) return std::nullopt;
+    return Serial(FullYear(t[2]), m, t[0].value);
+  }
+  if (!t[0].number && t[1].number && t[2].number) {
+    const int m = MonthOf(t[0].word);
+    if (m == 0) return std::nullopt;
+    return Serial(FullYear(t[2]), m, t[1].value);
+  }
+  return std::nullopt;
+}
+
+}  // namespace formatting
