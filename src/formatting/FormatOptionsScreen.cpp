@@ -353,12 +353,18 @@ void FormatOptions::PaperSize(listwin::ListContext& ctx) {
   links_.SaveLayoutIfChanged(ctx);
   s.EditedContents = 0;
   s.CurrentSection = 3;
-  RefitFormedLines(
-      s, program.fonts.AccountsCharWidth, program.MaxPageWidth, program.fonts.FontSetCount(),
-      [this](const std::string& text, const PageLayoutValues& page, int fontSet) {
-        return links_.MeasureLineHeight(text, page, fontSet);
-      },
-      [this](int fontSet) { links_.SetToolbarFont(fontSet); });
+  try {
+    RefitFormedLines(
+        s, program.fonts.AccountsCharWidth, program.MaxPageWidth, program.fonts.FontSetCount(),
+        [this](const std::string& text, const PageLayoutValues& page, int fontSet) {
+          return links_.MeasureLineHeight(text, page, fontSet);
+        },
+        [this](int fontSet) { links_.SetToolbarFont(fontSet); });
+  } catch (const core::AppError&) {
+    // Rows half built cannot be paged: the accounts are to be formed again.
+    links_.UnloadSideWindows(ctx);
+    throw;
+  }
   s.FormatChanged = 1;
   links_.PageAgain(ctx, kFormWholeFormat);
 }

@@ -34,7 +34,7 @@ class JoinedContents {
     const int n = s.ContentsCount;
     joinedOf_.assign(static_cast<size_t>(std::max(n, 0)) + 1, 0);
     ownerOf_.assign(1, 0);
-    joined_.assign(1, EntryAt(s, 0));
+    joined_.assign(1, s.Contents.empty() ? ContentsRecord{} : s.Contents[0]);
     for (int k = 1; k <= n; ++k) {
       const ContentsRecord& e = EntryAt(s, k);
       if (e.PageType == 'A' && k > 1) {

@@ -378,6 +378,20 @@ TEST(FormatOptions, PaperSizeRefitsTheFormedAccountsWithoutFormingThem) {
   EXPECT_EQ(rig.links.fonts, (std::vector<int>{3, 2, 2}));
 }
 
+TEST(FormatOptions, RefitThatCannotPlaceTheLinesIsReportedAndTheAccountsAreFormedAgain) {
+  Rig rig;
+  FormattingState& s = rig.state;
+  s.Contents[1].PageSettings = Settings('S', 78, 50);
+  s.Contents[1].LineCount = 3;  // more lines than the formed accounts hold
+  s.ContentsCount = 1;
+  s.SectionEnd[3] = 22;
+  rig.ui.choices = {3};
+  rig.Press(11);
+  ASSERT_EQ(rig.ui.errors.size(), 1u);
+  EXPECT_EQ(rig.links.calls, (std::vector<std::string>{"page size", "save layout", "unload"}));
+  EXPECT_EQ(s.ReformNeeded, 1);
+}
+
 TEST(FormatOptions, TheSamePaperOrNoneChangesNothing) {
   for (int choice : {0, 1}) {
     Rig rig;
