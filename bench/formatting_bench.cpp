@@ -2,8 +2,10 @@
 // and re-forming one layout inside formed accounts of growing size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
+#include "formatting/FormingDriver.h"
 #include "formatting/FormingEngine.h"
 #include "formatting/LayoutLine.h"
 #include "formatting/LineTable.h"
@@ -175,6 +177,46 @@ void BM_PageAccounts(benchmark::State& bench) {
   bench.SetItemsProcessed(bench.iterations() * lines);
 }
 BENCHMARK(BM_PageAccounts)->Arg(250)->Arg(1000)->Arg(4000);
+
+// Fitting formed accounts of 300, 1,500 and 3,500 lines (entries of 50 lines, every
+// other one spanning the whole usable width) to another paper size: each entry's page
+// settings loaded and column 2 rewritten, every row built again and every line measured
+// by a stand-in that reads its text. The cost must grow in step with the lines.
+void BM_RefitFormedLines(benchmark::State& bench) {
+  const int lines = static_cast<int>(bench.range(0));
+  const int entries = (lines + 49) / 50;
+  formatting::FormattingState state;
+  formatting::SizeFormattingTables(state, 4, 150, {0, 250, 1500, 5000}, {0, 250, 1500, 5000});
+  const std::string text = TypicalLine(8);
+  std::string fullWidth = formatting::NewLayoutPageSettings();
+  std::string ownWidth = fullWidth;
+  ownWidth[4] = ' ';
+  int line = state.SectionLimit[2];
+  for (int k = 1; k <= entries; ++k) {
+    formatting::ContentsRecord& c = state.Contents[static_cast<size_t>(k)];
+    c.PageSettings = k % 2 == 0 ? fullWidth : ownWidth;
+    c.FontSetCode = 2;
+    c.LineCount = static_cast<int16_t>(std::min(50, lines - (line - state.SectionLimit[2])));
+    for (int i = 0; i < c.LineCount; ++i) {
+      ++line;
+      state.LineTable[static_cast<size_t>(line)] = {i % 10 == 9 ? std::string() : text, 0, 240};
+      state.RowMap[static_cast<size_t>(line - state.SectionLimit[2] + state.RowSectionLimit[2])] = line;
+    }
+  }
+  state.ContentsCount = entries;
+  state.SectionEnd[3] = line;
+  state.RowSectionEnd[3] = line - state.SectionLimit[2] + state.RowSectionLimit[2];
+  const formatting::MeasureLine measure = [](const std::string& lineText, const formatting::PageLayoutValues& page,
+                                             int) { return 200 + static_cast<int>(lineText.size()) % 40 + page.ColumnWidths[2] % 7; };
+  int maxPageWidth = 9000;
+  for (auto _ : bench) {
+    maxPageWidth = maxPageWidth == 9000 ? 9600 : 9000;
+    formatting::RefitFormedLines(state, 120, maxPageWidth, 9, measure, [](int) {});
+    benchmark::DoNotOptimize(state.RowSectionEnd[3]);
+  }
+  bench.SetItemsProcessed(bench.iterations() * lines);
+}
+BENCHMARK(BM_RefitFormedLines)->Arg(300)->Arg(1500)->Arg(3500);
 
 }  // namespace
 

@@ -1,5 +1,9 @@
 #include "formatting/FormingDriver.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "core/Error.h"
 #include "core/FixedRecord.h"
 #include "formatting/LineTable.h"
@@ -52,17 +56,12 @@ class Driver {
 
   // The layout in section 1 is the one in hand: its settings become the working values.
   void LoadAccountsPageSettings() {
-    r_.Inputs.Page = LoadPageSettings(s_.LayoutPageSettings, r_.Inputs.AccountsCharWidth, r_.Program.MaxPageWidth,
-                                      s_.ComparativeMode, s_.CurrentSection)
-                         .Values;
-    int code = Work().FontSetCode;
-    r_.LayoutFontSet = code < 1 || code > r_.FontSetCount ? 2 : code;
+    r_.Inputs.Page = formatting::LoadAccountsPageSettings(s_.LayoutPageSettings, r_.Inputs.AccountsCharWidth,
+                                                          r_.Program.MaxPageWidth, s_);
+    r_.LayoutFontSet = EntryFontSet(Work().FontSetCode, r_.FontSetCount);
   }
 
-  int SetColumnCount() const {
-    const PageLayoutValues& p = r_.Inputs.Page;
-    return p.StandardColumns + (s_.ComparativeMode == 2 ? p.ComparativeColumns : 0);
-  }
+  int SetColumnCount() const { return AccountsColumnCount(r_.Inputs.Page, s_.ComparativeMode); }
 
   void TestFormula() {
     FormingEngine engine(r_.Inputs);
@@ -474,15 +473,15 @@ class Driver {
       r_.LayoutFontSet = entry.FontSetCode;
       if (page.PageWidth < w || s_.NarrowUnderlines == 1)
         r_.Output.CheckLayoutWidths(page, columnCount, s_, first, last, s_.CurrentContents);
-      int v = page.ColumnWidths[1];
-      for (int k = 3; k <= columnCount && k <= kLayoutColumns; ++k) v += page.ColumnWidths[static_cast<size_t>(k)];
+      const int v = OtherColumnsWidth(page, columnCount);
       if (v < page.PageWidth) page.ColumnWidths[2] = page.PageWidth - v;
       r_.ActiveFontSet = r_.LayoutFontSet;
       r_.Output.SetToolbarFont(r_.ActiveFontSet);
       const int fontSet = r_.LayoutFontSet;
-      InsertFormedLayout(s_, c, [&](LineRecord& line) {
-        line.RowHeight = static_cast<int16_t>(r_.Output.MeasureLineHeight(line.Text, page, fontSet));
-      });
+      const MeasureLine measure = [this](const std::string& text, const PageLayoutValues& values, int set) {
+        return r_.Output.MeasureLineHeight(text, values, set);
+      };
+      InsertFormedLayout(s_, c, [&](LineRecord& line) { MeasureFormedRow(line, page, fontSet, measure); });
     }
     ContentsRecord& placed = Entry(s_.CurrentContents);
     placed.LineCount = static_cast<int16_t>(c);
@@ -552,6 +551,93 @@ class Driver {
 }  // namespace
 
 void FormAccounts(FormingRun& run) { Driver(run).Run(); }
+
+PageLayoutValues LoadAccountsPageSettings(std::string_view settings, int accountsCharWidth, int maxPageWidth,
+                                          const FormattingState& state) {
+  return LoadPageSettings(settings, accountsCharWidth, maxPageWidth, state.ComparativeMode, state.CurrentSection)
+      .Values;
+}
+
+int EntryFontSet(int fontSetCode, int fontSetCount) {
+  return fontSetCode < 1 || fontSetCode > fontSetCount ? 2 : fontSetCode;
+}
+
+int AccountsColumnCount(const PageLayoutValues& page, int comparativeMode) {
+  return page.StandardColumns + (comparativeMode == 2 ? page.ComparativeColumns : 0);
+}
+
+int OtherColumnsWidth(const PageLayoutValues& page, int columnCount) {
+  int width = page.ColumnWidths[1];
+  for (int k = 3; k <= columnCount && k <= kLayoutColumns; ++k) width += page.ColumnWidths[static_cast<size_t>(k)];
+  return width;
+}
+
+void MeasureFormedRow(LineRecord& line, const PageLayoutValues& page, int fontSet, const MeasureLine& measure) {
+  const bool graphOrEmpty = line.Text.empty() || static_cast<unsigned char>(line.Text[0]) > 1;
+  if (graphOrEmpty || !measure) return;
+  line.RowHeight = static_cast<int16_t>(measure(line.Text, page, fontSet));
+}
+
+void RefitFormedLines(FormattingState& s, int accountsCharWidth, int maxPageWidth, int fontSetCount,
+                      const MeasureLine& measure, const std::function<void(int fontSet)>& setToolbarFont) {
+  if (accountsCharWidth <= 0) throw core::AppError(core::kErrDivisionByZero);
+  s.CurrentSection = 3;
+  const int firstRow = s.RowSectionLimit[2] + 1;
+  const int firstLine = s.SectionLimit[2] + 1;
+  auto row = [&s](int r) -> int& {
+    if (r < 0 || static_cast<size_t>(r) >= s.RowMap.size()) throw core::AppError(core::kErrSubscript);
+    return s.RowMap[static_cast<size_t>(r)];
+  };
+  // The lines that carried an enforced page break keep it when their rows are built again.
+  std::vector<char> breakBefore(static_cast<size_t>(std::max(s.SectionEnd[3] - s.SectionLimit[2], 0)), 0);
+  for (int r = firstRow; r <= s.RowSectionEnd[3]; ++r) {
+    const int value = row(r);
+    const int offset = std::abs(value) - firstLine;
+    if (value < 0 && offset >= 0 && static_cast<size_t>(offset) < breakBefore.size())
+      breakBefore[static_cast<size_t>(offset)] = 1;
+    row(r) = 0;
+  }
+  s.LineCursor = s.SectionLimit[2];
+  s.RowSectionEnd[3] = s.RowSectionLimit[2];
+  s.RowStart = firstRow;
+  s.RowCursor = firstRow;
+
+  for (int k = 1; k <= s.ContentsCount; ++k) {
+    if (static_cast<size_t>(k) >= s.Contents.size()) throw core::AppError(core::kErrSubscript);
+    s.CurrentContents = k;
+    ContentsRecord& entry = s.Contents[static_cast<size_t>(k)];
+    const int first = s.LineCursor + 1;
+    const int count = entry.LineCount;
+    s.LineCursor += std::max(count, 0);
+    if (count <= 0) continue;
+    if (s.LineCursor > s.SectionEnd[3]) throw core::AppError(core::kErrSubscript);
+
+    PageLayoutValues page = LoadAccountsPageSettings(entry.PageSettings, accountsCharWidth, maxPageWidth, s);
+    const int columnCount = AccountsColumnCount(page, s.ComparativeMode);
+    const int others = OtherColumnsWidth(page, columnCount);
+    if (others > page.PageWidth || (others < page.PageWidth && page.PageWidth == maxPageWidth)) {
+      // Other columns wider than the page leave column 2 nothing rather than a width
+      // that cannot be stored.
+      page.ColumnWidths[2] = std::max(page.PageWidth - others, 0);
+      const long code = std::lround(std::nearbyint(static_cast<double>(page.ColumnWidths[2]) / accountsCharWidth));
+      if (code > 255) throw core::AppError(core::kErrInvalidCall);
+      entry.PageSettings.resize(kPageSettingsSize, ' ');
+      entry.PageSettings[13] = static_cast<char>(code);
+    }
+    const int fontSet = EntryFontSet(entry.FontSetCode, fontSetCount);
+    if (setToolbarFont) setToolbarFont(fontSet);
+
+    s.RowCursor = s.RowStart;
+    for (int line = first; line < first + count; ++line) {
+      LineRecord& record = s.LineTable[static_cast<size_t>(line)];
+      MeasureFormedRow(record, page, fontSet, measure);
+      row(s.RowCursor) = breakBefore[static_cast<size_t>(line - firstLine)] ? -line : line;
+      ++s.RowCursor;
+    }
+    s.RowStart = s.RowCursor;
+    s.RowSectionEnd[3] = s.RowCursor - 1;
+  }
+}
 
 void CheckDateText(const FormingClient& client, std::string& dateText, double& dateValue) {
   if (dateText.size() <= 4) {

@@ -8,8 +8,10 @@
 // The progress panel, the measuring of formed lines and the window slots belong to
 // other parts of the program; the driver reaches them through the two interfaces below.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/ProgramState.h"
@@ -90,6 +92,36 @@ struct FormingRun {
 
 // Runs the driver in run.FormingMode and leaves its result there.
 void FormAccounts(FormingRun& run);
+
+// `LoadAccountsPageSettings`: the working values of a layout's page settings as forming
+// places its lines, in state.CurrentSection (a standard width is the usable page width).
+// Throws AppError (damaged) for settings shorter than 57 characters.
+PageLayoutValues LoadAccountsPageSettings(std::string_view settings, int accountsCharWidth, int maxPageWidth,
+                                          const FormattingState& state);
+// `LayoutFontSet` of an entry: its FontSetCode, or font set 2 when that is out of range.
+int EntryFontSet(int fontSetCode, int fontSetCount);
+// `SetColumnCount`: the standard columns, and the comparative ones when they are shown.
+int AccountsColumnCount(const PageLayoutValues& page, int comparativeMode);
+// The width of every column but the text column (2): column 1 and columns 3 to
+// columnCount. Column 2 takes what the page leaves of it.
+int OtherColumnsWidth(const PageLayoutValues& page, int columnCount);
+
+// `MeasureLineHeight` of a formed line in the layout's font set and widths (twips).
+using MeasureLine = std::function<int(const std::string& lineText, const PageLayoutValues& page, int fontSet)>;
+// Sets the row height of a formed line as placing does; graph lines and empty lines
+// keep theirs (a graph line's height is its own, an empty line takes the font's).
+void MeasureFormedRow(LineRecord& line, const PageLayoutValues& page, int fontSet, const MeasureLine& measure);
+
+// Fits the formed accounts to another page size without forming them again: for every
+// entry with formed lines its page settings are loaded in section 3, column 2 takes the
+// usable width the other columns leave (when they overflow the page, or when the layout
+// spans the whole usable width; never below 0) and is written into character 14 of the
+// entry's page settings, and the rows of section 3 are built again in order, each line
+// measured in the entry's font set. Enforced page breaks stay on their lines. One pass
+// over the entries and lines. Throws AppError 9 when the entries' line counts pass the
+// formed lines, and AppError 5 when column 2 cannot be held in one character.
+void RefitFormedLines(FormattingState& state, int accountsCharWidth, int maxPageWidth, int fontSetCount,
+                      const MeasureLine& measure, const std::function<void(int fontSet)>& setToolbarFont);
 
 // `CheckDateText`: a text of 4 characters or fewer, or one that is not a date, becomes
 // empty and leaves dateValue as it was; otherwise dateValue takes the date.

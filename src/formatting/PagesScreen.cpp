@@ -1,5 +1,10 @@
 #include "formatting/PagesScreen.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "core/Error.h"
 #include "formatting/FormingDriver.h"
 
@@ -18,22 +23,85 @@ void RemoveEntry(FormattingState& s, int k) {
   s.ContentsCount -= 1;
 }
 
-// An "A" entry becomes part of the entry before it.
-void JoinAppendedEntries(FormattingState& s) {
-  int k = 1;
-  while (k <= s.ContentsCount) {
-    ContentsRecord& e = EntryAt(s, k);
-    if (e.PageType == 'A' && k > 1) {
-      EntryAt(s, k - 1).LineCount = static_cast<int16_t>(EntryAt(s, k - 1).LineCount + e.LineCount);
-      RemoveEntry(s, k);
-      if (s.EditedContents > k) s.EditedContents -= 1;
-      if (s.CurrentContents > k) s.CurrentContents -= 1;
-      continue;
+// What numbering and paging work on: the Format Contents with every "A" entry joined to
+// the entry before it (its lines become part of that entry's). The format's own entries
+// stay as they are, so that saving the format and forming it again keep the appended
+// layouts; while the joined list is in place the two are swapped, and Restore swaps them
+// back and gives each entry the results of the entry it was joined into.
+class JoinedContents {
+ public:
+  JoinedContents(FormattingState& s, FormedPages& pages) : s_(s), pages_(pages) {
+    const int n = s.ContentsCount;
+    joinedOf_.assign(static_cast<size_t>(std::max(n, 0)) + 1, 0);
+    ownerOf_.assign(1, 0);
+    joined_.assign(1, s.Contents.empty() ? ContentsRecord{} : s.Contents[0]);
+    for (int k = 1; k <= n; ++k) {
+      const ContentsRecord& e = EntryAt(s, k);
+      if (e.PageType == 'A' && k > 1) {
+        ContentsRecord& host = joined_.back();
+        host.LineCount = static_cast<int16_t>(host.LineCount + e.LineCount);
+        joinedOf_[static_cast<size_t>(k)] = static_cast<int>(joined_.size()) - 1;
+        continue;
+      }
+      joined_.push_back(e);
+      joined_.back().FirstPage = 0;
+      joinedOf_[static_cast<size_t>(k)] = static_cast<int>(joined_.size()) - 1;
+      ownerOf_.push_back(k);
     }
-    e.FirstPage = 0;
-    ++k;
+    // Paging may look at entries past the count; they stay as the format has them.
+    for (size_t k = static_cast<size_t>(n) + 1; k < s.Contents.size(); ++k) joined_.push_back(s.Contents[k]);
+    count_ = static_cast<int>(ownerOf_.size()) - 1;
+    std::swap(s_.Contents, joined_);
+    std::swap(s_.ContentsCount, count_);
+    swapped_ = true;
+    // A paging run sets the page count before anything else; one refused before it
+    // began leaves the pages of the run before, whose rows already name the format's
+    // entries. The count is put back then.
+    keptPageCount_ = pages_.PageCount;
+    pages_.PageCount = kNotPaged;
   }
-}
+  ~JoinedContents() { Restore(); }
+  JoinedContents(const JoinedContents&) = delete;
+  JoinedContents& operator=(const JoinedContents&) = delete;
+
+  void Restore() {
+    if (!swapped_) return;
+    swapped_ = false;
+    std::swap(s_.Contents, joined_);
+    std::swap(s_.ContentsCount, count_);
+    for (size_t k = 1; k < joinedOf_.size(); ++k) {
+      const ContentsRecord& from = joined_[static_cast<size_t>(joinedOf_[k])];
+      ContentsRecord& to = s_.Contents[k];
+      to.PagingStatus = from.PagingStatus;
+      to.NoteNumber = from.NoteNumber;
+      to.NoteLetter = from.NoteLetter;
+      to.FirstPage = from.FirstPage;
+      to.PageNumber = from.PageNumber;
+    }
+    if (pages_.PageCount == kNotPaged) {
+      pages_.PageCount = keptPageCount_;
+      return;
+    }
+    // The page rows name the entries of the format, not of the joined list.
+    for (PageMapRow& row : pages_.PageMap) {
+      const int j = std::abs(row.ContentsIndex);
+      if (j < 1 || static_cast<size_t>(j) >= ownerOf_.size()) continue;
+      const int owner = ownerOf_[static_cast<size_t>(j)];
+      row.ContentsIndex = static_cast<int16_t>(row.ContentsIndex < 0 ? -owner : owner);
+    }
+  }
+
+ private:
+  FormattingState& s_;
+  FormedPages& pages_;
+  std::vector<ContentsRecord> joined_;
+  std::vector<int> joinedOf_;  // by entry of the format: its entry in the joined list
+  std::vector<int> ownerOf_;   // by entry of the joined list: the format's entry
+  int count_ = 0;
+  bool swapped_ = false;
+  static constexpr int16_t kNotPaged = -1;
+  int16_t keptPageCount_ = 0;
+};
 
 }  // namespace
 
@@ -124,13 +192,16 @@ void PagesScreen(PagesScreenRun& run) {
   }
   run.DrawnContents = 0;
   try {
-    JoinAppendedEntries(s);
     const FormatRecord* format =
         s.CurrentFormat >= 0 && static_cast<size_t>(s.CurrentFormat) < s.Formats.size()
             ? &s.Formats[static_cast<size_t>(s.CurrentFormat)]
             : nullptr;
-    NumberNotes(s, format != nullptr && !format->NoteLetterCase.empty() && format->NoteLetterCase[0] == 'U');
-    PageAccounts(s, run.Paging, run.Pages);
+    {
+      JoinedContents joined(s, run.Pages);
+      NumberNotes(s, format != nullptr && !format->NoteLetterCase.empty() && format->NoteLetterCase[0] == 'U');
+      PageAccounts(s, run.Paging, run.Pages);
+      joined.Restore();
+    }
     run.PageViewRows = run.Pages.PageRowCount;
     if (run.PageViewSlotOpen != 0) run.UnloadPageView = true;
     if (s.CurrentContents < 1 || s.CurrentContents > s.ContentsCount) s.CurrentContents = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "core/Error.h"
 
@@ -361,6 +362,12 @@ class Pager {
 }  // namespace
 
 void PageAccounts(FormattingState& state, const PagingSettings& settings, FormedPages& pages) {
+  // The space left on a page is cut into lines of this height: a height below one twip
+  // would divide by zero or fill a page with tens of thousands of filler rows.
+  if (settings.LineHeight < 1)
+    throw core::AppError(core::kErrInvalidCall, "Font set 2 has a line height of " +
+                                                    std::to_string(settings.LineHeight) +
+                                                    " twips; measure its font before the accounts are paged");
   Pager(state, settings, pages).Run();
 }
 

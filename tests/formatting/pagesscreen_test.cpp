@@ -121,15 +121,17 @@ struct Screen {
   }
 };
 
-TEST(PagesScreen, AppendedEntryJoinsThePreviousOneAndThePageViewOpensAtTheCurrentEntry) {
+TEST(PagesScreen, AppendedEntryIsPagedWithThePreviousOneAndThePageViewOpensAtTheCurrentEntry) {
   Screen sc({{'P', 3}, {'A', 2}, {'P', 2}});
   sc.state.CurrentContents = sc.state.EditedContents = 3;
   sc.run.FormingMode = kFormEditedLayout;
   PagesScreen(sc.run);
-  ASSERT_EQ(sc.state.ContentsCount, 2);
-  EXPECT_EQ(sc.state.Contents[1].LineCount, 5);
-  EXPECT_EQ(sc.state.CurrentContents, 2);
-  EXPECT_EQ(sc.state.EditedContents, 2);
+  ASSERT_EQ(sc.state.ContentsCount, 3);
+  EXPECT_EQ(sc.state.Contents[1].LineCount, 3);
+  EXPECT_EQ(sc.state.Contents[2].LineCount, 2);
+  EXPECT_EQ(sc.state.Contents[2].FirstPage, 1);
+  EXPECT_EQ(sc.state.CurrentContents, 3);
+  EXPECT_EQ(sc.state.EditedContents, 3);
   EXPECT_EQ(sc.pages.PageCount, 2);
   EXPECT_EQ(sc.run.Next, PagesNextScreen::PageView);
   EXPECT_EQ(sc.run.CurrentPage, 2);
