@@ -158,7 +158,7 @@ std::string FormatOptions::Cell(listwin::ListContext& ctx, int row, int col) {
     case 7:
       return s.FigureMode == 2 ? core::TrimRight(Format().Roundings) : "No";
     case 8:
-      return s.ComparativeMode == 2 ? "Yes" : "No";
+      return a_.client.ComparativeMode == 2 ? "Yes" : "No";
     case 9:
       return s.NarrowUnderlines == 1 ? "Yes" : "No";
     case 10:
@@ -307,12 +307,13 @@ void FormatOptions::Roundings(listwin::ListContext& ctx) {
 }
 
 void FormatOptions::Comparatives(listwin::ListContext& ctx) {
-  FormattingState& s = a_.state;
-  if (s.ComparativeMode == 0) s.ComparativeMode = 1;
-  const int choice =
-      a_.ui.ChooseOption("Comparative figures", "No,Yes,", s.ComparativeMode == 2 ? 2 : 1, kHelpComparatives);
+  // The client's comparative mode is the one owner; the forming takes it over.
+  int& mode = a_.client.ComparativeMode;
+  if (mode == 0) mode = 1;
+  const int choice = a_.ui.ChooseOption("Comparative figures", "No,Yes,", mode == 2 ? 2 : 1, kHelpComparatives);
   if (choice == 0) return;
-  s.ComparativeMode = choice;
+  mode = choice;
+  a_.state.ComparativeMode = choice;
   MarkAndRefresh(ctx);
 }
 
