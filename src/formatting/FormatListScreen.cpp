@@ -285,6 +285,33 @@ void FormatListScreen::EditDescription(listwin::ListContext& ctx, int row) {
   listwin::RefreshCurrentRow(ctx);
 }
 
+namespace {
+
+// 0 when the format file is there, else the error of opening it (53 not found, 76 no
+// folder). A name or reference that could leave the data folder is never looked up.
+int ProbeFormatFile(const std::string& path, const std::string& name, const std::string& ref) {
+  if (!IsValidFormatName(name) || !core::IsValidClientRef(ref)) return core::kErrFileNotFound;
+  core::ProbeResult probe = core::ProbeFile(path);
+  if (probe.found) return 0;
+  // A missing file and a missing folder look alike to open(); the folder tells.
+  if (probe.errNumber == core::kErrFileNotFound && !core::FolderExists(core::FolderOf(path)))
+    return core::kErrPathNotFound;
+  return probe.errNumber;
+}
+
+}  // namespace
+
+// A master client reference, "NEW", or the empty text for Esc or a blank answer.
+std::string FormatListScreen::AskMasterOrNew(const std::string& name, const std::string& master) {
+  for (;;) {
+    std::optional<std::string> answer =
+        a_.ui.AskLine("Format file: " + name + " Enter Master Client Ref, [NEW] or [Esc]", 8, master, kHelp);
+    std::string ref = answer ? core::UpperCase(core::Trim(*answer)) : std::string();
+    if (ref.empty() || ref == "NEW" || core::IsValidClientRef(ref)) return ref;
+    a_.ui.Beep();
+  }
+}
+
 void FormatListScreen::OpenFormat(listwin::ListContext& ctx, int row) {
   FormattingState& s = a_.state;
   clientstore::ClientState& client = a_.client;
@@ -298,15 +325,8 @@ void FormatListScreen::OpenFormat(listwin::ListContext& ctx, int row) {
 
   for (;;) {
     path = core::ClientFilePath(dataPath, client.OtherClientRef, name + ".F");
-    int error = core::kErrFileNotFound;
-    // A name or reference that could leave the data folder is never looked up.
-    if (IsValidFormatName(name) && core::IsValidClientRef(client.OtherClientRef)) {
-      core::ProbeResult probe = core::ProbeFile(path);
-      if (probe.found) break;
-      error = probe.errNumber;
-      // A missing file and a missing folder look alike to open(); the folder tells.
-      if (error == core::kErrFileNotFound && !core::FolderExists(core::FolderOf(path))) error = core::kErrPathNotFound;
-    }
+    const int error = ProbeFormatFile(path, name, client.OtherClientRef);
+    if (error == 0) break;
     if (error == core::kErrFileNotFound) {
       if (!masterTried && core::IsValidClientRef(master)) {
         masterTried = true;
@@ -314,14 +334,7 @@ void FormatListScreen::OpenFormat(listwin::ListContext& ctx, int row) {
         fromMaster = true;
         continue;
       }
-      std::string ref;
-      for (;;) {
-        std::optional<std::string> answer = a_.ui.AskLine(
-            "Format file: " + name + " Enter Master Client Ref, [NEW] or [Esc]", 8, master, kHelp);
-        ref = answer ? core::UpperCase(core::Trim(*answer)) : std::string();
-        if (ref.empty() || ref == "NEW" || core::IsValidClientRef(ref)) break;
-        a_.ui.Beep();
-      }
+      const std::string ref = AskMasterOrNew(name, master);
       if (ref.empty()) {
         s.LastFormat = row;
         return;
