@@ -19,6 +19,9 @@
 namespace formatting {
 namespace {
 
+// A name that cannot be part of a path (the system's "Bad file name").
+constexpr int kErrBadFileName = 64;
+
 [[noreturn]] void Damaged(const std::string& path, const std::string& what) {
   throw core::AppError(core::kErrDamagedFile, "Damaged file " + path + ": " + what);
 }
@@ -205,13 +208,22 @@ void WriteSavedAccountsFile(const std::string& path, const SavedAccountsFile& fi
   core::WriteFileAtomically(path, out.Bytes());
 }
 
+bool IsSafeFileName(std::string_view name) {
+  if (name.empty() || name.size() > 8) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
 std::string LayoutFilePath(const FormattingState& state, const ClientFolder& client, int k) {
   const ContentsRecord& entry = state.Contents.at(static_cast<size_t>(k));
   std::string folder = client.ClientRef;
   if (entry.LayoutStatus == kStatusMaster)
     folder = core::TrimFixed(state.Formats.at(static_cast<size_t>(state.CurrentFormat)).MasterClient);
-  return core::ClientFilePath(client.ClientDataPath, folder,
-                              core::TrimFixed(entry.LayoutFileName) + ".L");
+  const std::string name = core::TrimFixed(entry.LayoutFileName);
+  if (!core::IsValidClientRef(folder) || !IsSafeFileName(name))
+    throw core::AppError(core::kErrFileNotFound, core::ErrorText(core::kErrFileNotFound) + ": " + name + ".L");
+  return core::ClientFilePath(client.ClientDataPath, folder, name + ".L");
 }
 
 void ReadLayoutText(FormattingState& state, const std::vector<std::string>& records) {
@@ -291,8 +303,9 @@ void SaveFormat(FormattingState& state, const ClientFolder& client, FormattingUi
   if (state.CurrentFormat > 0 && state.AutoSaveOff == 0 && state.FormatChanged > 0 &&
       state.FormatReadOnly == 0) {
     // Always into the client's own folder, even for a format from a master client.
-    std::string path = core::ClientFilePath(client.ClientDataPath, client.ClientRef,
-                                            core::TrimFixed(format.FormatFileName) + ".F");
+    const std::string name = core::TrimFixed(format.FormatFileName);
+    if (!IsSafeFileName(name)) throw core::AppError(kErrBadFileName, "Bad file name: " + name);
+    std::string path = core::ClientFilePath(client.ClientDataPath, client.ClientRef, name + ".F");
     WriteFormatFile(path, FormatFile{format, OpenEntries(state)});
     state.FormatChanged = 0;
   }
@@ -352,6 +365,7 @@ void SaveLayoutIfChanged(FormattingState& state, const ClientFolder& client, For
   if (state.LayoutChanged[1] == 0) return;
   if (state.EditedContents == 0 || state.ProductionMode == kProductionText) return;
   std::string name = core::TrimFixed(Entry(state, state.EditedContents).LayoutFileName);
+  if (!IsSafeFileName(name)) throw core::AppError(kErrBadFileName, "Bad file name: " + name);
   state.LayoutTitle = name;
   ContentsRecord& work = Entry(state, 0);
   std::string description = work.LayoutDescription;

@@ -85,6 +85,10 @@ struct SavedAccountsFile {
 SavedAccountsFile ReadSavedAccountsFile(const std::string& path, int maxContents, int lineCapacity);
 void WriteSavedAccountsFile(const std::string& path, const SavedAccountsFile& file);
 
+// A file name read from a format or layout (without its extension) becomes part of a
+// path only when it is 1 to 8 letters or digits; anything else counts as not found.
+bool IsSafeFileName(std::string_view name);
+
 // The folder letter given to a layout read from the master client's folder ("M") or
 // from the client's own ("s").
 inline constexpr char kStatusMaster = 'M';
@@ -92,7 +96,8 @@ inline constexpr char kStatusOwn = 's';
 inline constexpr char kStatusLocked = 'S';
 
 // The layout file of entry k: in the master client's folder (the open format's
-// MasterClient) when its LayoutStatus is "M", else in the client's own folder.
+// MasterClient) when its LayoutStatus is "M", else in the client's own folder. Throws
+// AppError 53 when the name or the master reference is not fit for a path.
 std::string LayoutFilePath(const FormattingState& state, const ClientFolder& client, int k);
 
 // Appends the stored line records after LineCursor in CurrentSection: an empty record

@@ -6,6 +6,8 @@
 
 #include "core/Error.h"
 #include "core/FixedRecord.h"
+#include "core/Paths.h"
+#include "formatting/FormatFiles.h"
 #include "formatting/LineTable.h"
 #include "formatting/Rounding.h"
 
@@ -203,6 +205,9 @@ class Driver {
     std::string folder = status == kStatusMaster ? master : r_.Folder.ClientRef;
     if (!r_.LayoutSource.empty() && r_.LayoutSource != "*") folder = r_.LayoutSource;
     std::string path = FolderPath(folder) + name + ".L";
+    // A name or reference from a format file that could lead out of the data folder is
+    // never opened: it counts as a layout that is not there.
+    bool pathSafe = core::IsValidClientRef(folder) && IsSafeFileName(name);
 
     EmptyWorkSections(s_);
     s_.LayoutChanged[1] = s_.LayoutChanged[2] = 0;
@@ -214,7 +219,10 @@ class Driver {
       std::string reason;
       try {
         // One open serves both the test that the file is there and its reading.
-        file = layoutFiles_.Open(path, s_.SectionLimit[1], openError);
+        if (pathSafe)
+          file = layoutFiles_.Open(path, s_.SectionLimit[1], openError);
+        else
+          openError = core::kErrFileNotFound;
       } catch (const core::AppError& error) {
         if (error.text() != "Wrong file format") {
           LoadingFailed(error);
@@ -237,7 +245,8 @@ class Driver {
       r_.LayoutSource.clear();
       const bool inserted = r_.FormingMode == kFormInsertedLayout;
       std::string options = inserted ? "Cancel,New-file," : "Ignore,";
-      const bool masterOffered = folder == r_.Folder.ClientRef && master != r_.Folder.ClientRef;
+      const bool masterOffered =
+          folder == r_.Folder.ClientRef && master != r_.Folder.ClientRef && core::IsValidClientRef(master);
       if (masterOffered) options += "Master,";
       int choice = ui_.ChooseOption(path + " Not found " + reason, options, 1, kHelpMissingLayout);
       const int masterChoice = masterOffered ? (inserted ? 3 : 2) : -1;
@@ -248,6 +257,7 @@ class Driver {
         status = kStatusMaster;
         folder = master;
         path = FolderPath(folder) + name + ".L";
+        pathSafe = IsSafeFileName(name);
         continue;
       }
       if (!inserted) return Loaded::Skip;
@@ -265,6 +275,7 @@ class Driver {
       for (char& c : base)
         if (c == '\\') c = '/';
       path = r_.Folder.ClientDataPath + base + ".L";
+      pathSafe = true;  // AskBaseFile took only a reference and a name
       r_.LayoutSource = "*";
     }
   }
@@ -274,9 +285,17 @@ class Driver {
       std::optional<std::string> answer =
           ui_.AskLine(name + "  New file to be based upon which file? (Master-client-ref\\file-name, or blank)", 17,
                       "", kHelpMissingLayout);
-      if (answer && answer->find('.') != std::string::npos) continue;
+      if (answer && !answer->empty() && !SafeBaseFile(*answer)) continue;
       return answer;
     }
+  }
+
+  // "Master-client-ref\file-name" or "file-name": a client reference and a file name
+  // that can be joined into a path.
+  static bool SafeBaseFile(const std::string& answer) {
+    const size_t slash = answer.find('\\');
+    if (slash == std::string::npos) return IsSafeFileName(answer);
+    return core::IsValidClientRef(answer.substr(0, slash)) && IsSafeFileName(answer.substr(slash + 1));
   }
 
   std::string MissingReason(int error) {

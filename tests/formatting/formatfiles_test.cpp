@@ -212,6 +212,37 @@ TEST_F(LayoutState, LoadingALayoutKeepsTheCurrencyPlaceholderAndFixesTheFontSet)
   EXPECT_EQ(state.LayoutRoundingUnit, 0);
 }
 
+// Names and references read from files are joined into paths only when they are plain
+// letters and digits; anything else is a file that is not there, or is not written.
+TEST_F(LayoutState, NamesThatCouldLeaveTheClientFolderAreNeverJoinedIntoPaths) {
+  CopyFixture("PL.L", root_ + "/PL.L");  // what "../PL" would reach from the client's folder
+  struct Case {
+    std::string master, name;
+    char status;
+  };
+  const std::vector<Case> cases = {{"MASTER  ", "../PL   ", 's'}, {"..      ", "PL      ", 'M'},
+                                   {"CLIENT/.", "PL      ", 'M'}, {"MASTER  ", "P.L     ", 'M'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.master + "|" + c.name);
+    state.Formats[1].MasterClient = c.master;
+    state.Contents[1].LayoutFileName = c.name;
+    state.Contents[1].LayoutStatus = c.status;
+    try {
+      LoadLayout(state, client, 1, 2);
+      ADD_FAILURE() << "loaded";
+    } catch (const core::AppError& e) {
+      EXPECT_EQ(e.number(), core::kErrFileNotFound);
+    }
+    EXPECT_EQ(state.SectionEnd[1], 0);
+  }
+
+  state.Formats[1].FormatFileName = "../ACCTS";
+  state.FormatChanged = 1;
+  EXPECT_THROW(SaveFormat(state, client, ui), core::AppError);
+  EXPECT_FALSE(fs::exists(root_ + "/ACCTS.F"));
+  EXPECT_EQ(state.FormatChanged, 1);
+}
+
 TEST_F(LayoutState, ADamagedLayoutChangesNothingInMemory) {
   CopyFixture("PL.L", InClient("PL.L"));
   LoadLayout(state, client, 1, 4);

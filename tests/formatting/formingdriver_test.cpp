@@ -280,6 +280,49 @@ TEST_F(FormingDriverTest, MissingLayoutIgnoredOrTakenFromTheMasterClient) {
   EXPECT_EQ(FormedLinesOf(1), kProfitAndLossFormed);
 }
 
+// A layout name or master reference read from a format file that could lead out of
+// the client data folder counts as a layout that is not there.
+TEST_F(FormingDriverTest, UnsafeNamesFromTheFormatCountAsNotFound) {
+  WriteLayout("CLIENT/..", "BS", kBalanceSheet);  // what "../BS" reaches from the client's folder
+  WriteLayout(".", "PL", kProfitAndLoss);          // what a master client "." reaches
+  struct Case {
+    std::string master, name;
+    char status;
+    std::string prompt;
+  };
+  const std::vector<Case> cases = {
+      {"MASTER  ", "../BS", 's', root_ + "/CLIENT/../BS.L Not found "},
+      {".       ", "PL", 'M', root_ + "/./PL.L Not found "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    h.state.Formats[1].MasterClient = c.master;
+    h.state.ContentsCount = 0;
+    AddEntry(c.name).LayoutStatus = c.status;
+    h.ui.choicePrompts.clear();
+    h.ui.choices = {1};  // Ignore
+    Run(kFormWholeFormat);
+    ASSERT_EQ(h.ui.choicePrompts.size(), 1u);
+    EXPECT_EQ(h.ui.choicePrompts[0], c.prompt);
+    EXPECT_EQ(h.state.Contents[1].LineCount, 0);
+  }
+
+  // A typed base file is asked again until it is a reference and a name.
+  WriteLayout("MASTER", "PL", kProfitAndLoss);
+  h.state.Formats[1].MasterClient = "MASTER  ";
+  h.state.ContentsCount = 0;
+  AddEntry("NEWPL");
+  h.state.CurrentContents = 1;
+  h.state.Contents[0] = h.state.Contents[1];
+  h.ui.choices = {2};  // New-file
+  h.ui.lines = {std::string("..\\PL"), std::string("MASTER\\../PL"), std::string("MASTER\\PL")};
+  h.ui.askedLines.clear();
+  Run(kFormInsertedLayout);
+  EXPECT_EQ(h.ui.askedLines.size(), 3u);
+  EXPECT_EQ(run.FormingMode, kFormInsertedLoaded);
+  EXPECT_EQ(FormedLinesOf(1), kProfitAndLossFormed);
+}
+
 // The file is opened once: a missing folder, a file of another version and a file
 // that opens but cannot be read each take their own way.
 TEST_F(FormingDriverTest, LayoutThatCannotBeReadGivesItsReason) {
