@@ -223,7 +223,12 @@ for code, amount in ledger:
 schedules.append(("L", 2, "Loan interest", 0, [], ledger))
 
 # A non-accounting figure.
-unposted("N", 1, "Employees", 0, 0, [(250331, 500, 4, 0, "Average number of employees")])
+# The rounding codes name the codes that take the rounding differences of whole-pound
+# accounts: those of the profit and loss account go to sundry expenses, those of the
+# balance sheet to accruals, so that both statements add up once rounded.
+unposted("N", 1, "Employees", 0, 0, [(250331, 500, 4, 0, "Average number of employees"),
+                                     (250331, 996, 155, 0, "Rounding: P&L to code 155"),
+                                     (250331, 997, 430, 0, "Rounding: BS to code 430")])
 
 # Calculation lines: corporation tax at 19 % of the profit, and its creditor.
 calcs = [(200, "C1:199*-.19"), (441, "C200*-1")]
@@ -237,7 +242,7 @@ post(441, -tax)
 main = struct.pack("<h", len(calcs))
 for (code, formula), result in zip(calcs, results):
     main += struct.pack("<h", code) + fixed(formula, 31) + struct.pack("<d", result)
-main += struct.pack("<h", 0)                 # no formats yet
+main += struct.pack("<h", 0)                 # no formats: demo/formatgen lists the accounts format
 main += struct.pack("<hhh", 0, 0, 0)         # last format, reserved, trailer flag
 records = b"".join(r for s in schedules for r in s[4])
 main += struct.pack("<h", sum(len(s[4]) for s in schedules)) + records
@@ -265,8 +270,9 @@ prior = [(1, -171250), (5, -31.4), (50, 101200), (60, 7900), (61, -8400), (100, 
          (110, 15000), (115, 3790), (120, 1190), (125, 2980), (130, 1420), (135, 1650), (140, 249),
          (145, 1310), (150, 2800), (155, 612.4), (200, 3800),
          (300, 12000), (301, -3600), (330, 8400), (340, 6200), (360, 15350), (365, 150),
-         (400, -4300), (410, -2100), (440, -3800), (480, -100), (490, -63070)]
-assert abs(sum(a for _, a in prior)) < 0.005, sum(a for _, a in prior)
+         (400, -4300), (410, -2100), (440, -3800), (480, -100), (490, -63070),
+         (500, 3), (996, 155), (997, 430)]
+assert abs(sum(a for c, a in prior if c <= 499)) < 0.005, sum(a for c, a in prior if c <= 499)
 write(PREFIX + "TBCS", lines(num(len(prior)).rstrip(b" ") + b" ",
                              *[b"%3d" % c + num(a) for c, a in prior]))
 write("InfoTmp.TVR", lines(b" 6 ", b" 4 ",
