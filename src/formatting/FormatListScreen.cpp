@@ -400,11 +400,8 @@ void FormatListScreen::StartFormat(listwin::ListContext& ctx, int row, const std
   // A new format has no file, but its record holds options like any other, so the
   // working values come from it here as they do after a reading; otherwise a new format
   // would inherit those of the format open before it.
-  AccountsStandardCode = StandardCodeOfFormat(name);
-  const FormatOptionValues options = DecodeFormatOptions(Row(row));
-  s.JustifyText = options.JustifyText;
-  s.NarrowUnderlines = options.NarrowUnderlines;
-  s.FigureMode = options.FigureMode;
+  a_.state.AccountsStandardCode = StandardCodeOfFormat(name);
+  ReadWorkingOptions(Row(row), s);
 
   s.CurrentFormat = row;
   const std::string& rights = ctx.program.UserRights;

@@ -33,9 +33,6 @@ class FormatListScreen {
   // "f4" and "print".
   void operator()(listwin::ListContext& ctx);
 
-  // The open format's accounts standard (empty when none), set on every opening.
-  std::string AccountsStandardCode;
-
   // Opens the format of `row` (also used after an insert).
   void OpenFormat(listwin::ListContext& ctx, int row);
   // Saves the open format, then drops it: no format open, its Format Contents and

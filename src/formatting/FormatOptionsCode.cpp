@@ -18,4 +18,15 @@ void EncodeFormatOptions(FormatRecord& record, const FormatOptionValues& values)
   SetOptionCode(record, 3, values.FigureMode == 2 ? 2 : 1);
 }
 
+void ReadWorkingOptions(const FormatRecord& record, FormattingState& state) {
+  const FormatOptionValues v = DecodeFormatOptions(record);
+  state.JustifyText = v.JustifyText;
+  state.NarrowUnderlines = v.NarrowUnderlines;
+  state.FigureMode = v.FigureMode;
+}
+
+void WriteWorkingOptions(const FormattingState& state, FormatRecord& record) {
+  EncodeFormatOptions(record, {state.JustifyText, state.NarrowUnderlines, state.FigureMode});
+}
+
 }  // namespace formatting

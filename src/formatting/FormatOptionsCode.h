@@ -8,6 +8,7 @@
 //   4, 5  the digits of the pound-sign positions, kept as text.
 
 #include "formatting/FormatRecords.h"
+#include "formatting/FormattingState.h"
 
 namespace formatting {
 
@@ -23,5 +24,10 @@ FormatOptionValues DecodeFormatOptions(const FormatRecord& record);
 // Writes character 1 from the two flags and character 3 from the figure mode (each
 // flag 0 or 1, the figure mode 1 or 2).
 void EncodeFormatOptions(FormatRecord& record, const FormatOptionValues& values);
+
+// The working values of the open format from its record, and back: NarrowUnderlines,
+// JustifyText and FigureMode of the formatting state; characters 1 and 3.
+void ReadWorkingOptions(const FormatRecord& record, FormattingState& state);
+void WriteWorkingOptions(const FormattingState& state, FormatRecord& record);
 
 }  // namespace formatting

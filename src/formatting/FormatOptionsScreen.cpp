@@ -1,5 +1,7 @@
 #include "formatting/FormatOptionsScreen.h"
 
+#include "formatting/FormatOptionsCode.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -69,23 +71,6 @@ int PoundDigit(const FormatRecord& format, int position) {
 }
 
 }  // namespace
-
-int FormatOptions::UnderlineJustifyCode(int narrowUnderlines, int justifyText) {
-  return 2 * narrowUnderlines + justifyText;
-}
-
-void FormatOptions::ReadWorkingOptions(const FormatRecord& format, FormattingState& state) {
-  int code = OptionCode(format, 1);
-  if (code >= 4) code = 0;
-  state.NarrowUnderlines = code >= 2 ? 1 : 0;
-  state.JustifyText = code >= 2 ? code - 2 : code;
-  state.FigureMode = OptionCode(format, 3) == 2 ? 2 : 1;
-}
-
-void FormatOptions::WriteWorkingOptions(const FormattingState& state, FormatRecord& format) {
-  SetOptionCode(format, 1, UnderlineJustifyCode(state.NarrowUnderlines, state.JustifyText));
-  SetOptionCode(format, 3, state.FigureMode);
-}
 
 std::string FormatOptions::PaperName(int code) {
   return code >= 1 && code <= kPaperCount ? kPaperNames[static_cast<size_t>(code)] : "";
@@ -323,7 +308,7 @@ void FormatOptions::NarrowUnderlines(listwin::ListContext& ctx) {
       a_.ui.ChooseOption("Narrow underlines", "No,Yes,", s.NarrowUnderlines + 1, kHelpNarrowUnderlines);
   if (choice == 0 || choice - 1 == s.NarrowUnderlines) return;
   s.NarrowUnderlines = choice - 1;
-  SetOptionCode(Format(), 1, UnderlineJustifyCode(s.NarrowUnderlines, s.JustifyText));
+  WriteWorkingOptions(s, Format());
   MarkAndRefresh(ctx);
 }
 
@@ -332,7 +317,7 @@ void FormatOptions::JustifyText(listwin::ListContext& ctx) {
   const int choice = a_.ui.ChooseOption("Justify text", "Left-only,Right&left,", s.JustifyText + 1, kHelpJustify);
   if (choice == 0 || choice - 1 == s.JustifyText) return;
   s.JustifyText = choice - 1;
-  SetOptionCode(Format(), 1, UnderlineJustifyCode(s.NarrowUnderlines, s.JustifyText));
+  WriteWorkingOptions(s, Format());
   MarkAndRefresh(ctx);
 }
 

@@ -17,16 +17,6 @@ class FormatOptions {
   FormatOptions(AccountsContext& accounts, AccountsLinks& links) : a_(accounts), links_(links) {}
   void operator()(listwin::ListContext& ctx);
 
-  // The options field of a format (5 characters). Character 1 holds
-  // 2 x NarrowUnderlines + JustifyText as a character code; read back, a code of 4 or
-  // more counts as 0. Character 3 holds FigureMode (1 pounds and pence, 2 rounded); any
-  // other code reads as 1.
-  static int UnderlineJustifyCode(int narrowUnderlines, int justifyText);
-  // NarrowUnderlines, JustifyText and FigureMode from the options field.
-  static void ReadWorkingOptions(const FormatRecord& format, FormattingState& state);
-  // Characters 1 and 3 from the working values; the others keep what they hold.
-  static void WriteWorkingOptions(const FormattingState& state, FormatRecord& format);
-
   // The name of paper code 1 to 4 (`RightMargins` element 1); empty for another code.
   static std::string PaperName(int code);
 

@@ -82,6 +82,9 @@ struct FormattingState {
   double LayoutRoundingUnit = 0;  // 0 = the format's unit
   int LayoutRoundingFactor = 0;   // 0 = the format's factor
   std::string FormatName;         // name of the saved-accounts document
+  // The accounts standard of the open format, from the first letter of its file name
+  // ("CA1", "ABBR", "DORM", "FRS102", "S444" or empty).
+  std::string AccountsStandardCode;
   std::string LayoutTitle;
 
   // Working options of the open format.

@@ -174,7 +174,9 @@ TEST_F(FormatListTest, InsertOrDeleteAroundTheOpenFormat) {
     EXPECT_EQ(state.CurrentFormat, c.current);
     EXPECT_EQ(lf.ctx.Slot(kFormatListSlot).SlotRowCount, state.FormatCount);
     EXPECT_EQ(links.calls, c.calls);
-    if (c.key == "ins") EXPECT_EQ(state.LastFormat, c.row);
+    if (c.key == "ins") {
+      EXPECT_EQ(state.LastFormat, c.row);
+    }
   }
 
   // Esc at the name takes the new row out again; No keeps a row.
@@ -317,7 +319,7 @@ TEST_F(FormatListTest, OpeningReadsTheFormatFromItsOwnOrItsMastersFolder) {
     EXPECT_EQ(state.JustifyText, 1);
     EXPECT_EQ(state.NarrowUnderlines, 0);
     EXPECT_EQ(state.FigureMode, 2);
-    EXPECT_EQ(screen.AccountsStandardCode, "ABBR");
+    EXPECT_EQ(state.AccountsStandardCode, "ABBR");
     EXPECT_EQ(state.FormatReadOnly, 0);
     EXPECT_EQ(state.FormatChanged, 0);
   }
@@ -375,7 +377,7 @@ TEST_F(FormatListTest, NewStartsAnEmptyFormatThatMustHaveADescription) {
   EXPECT_EQ(state.JustifyText, 0);
   EXPECT_EQ(state.NarrowUnderlines, 0);
   EXPECT_EQ(state.FigureMode, 1);
-  EXPECT_EQ(screen.AccountsStandardCode, "DORM");
+  EXPECT_EQ(state.AccountsStandardCode, "DORM");
 }
 
 // A missing master folder offers to take the row off the list or keep it.

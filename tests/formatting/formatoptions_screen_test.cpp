@@ -12,6 +12,7 @@
 #include "../listwin/ListTestSupport.h"
 #include "FakeUi.h"
 #include "core/Text.h"
+#include "formatting/FormatOptionsCode.h"
 #include "formatting/FormatOptionsScreen.h"
 #include "formatting/FormingDriver.h"
 #include "formatting/LineTable.h"
@@ -101,17 +102,17 @@ TEST(FormatOptionsCoding, ReadAndWrittenBothWays) {
     FormatRecord format = NewFormatRecord();
     format.OptionCodes = c.options;
     FormattingState state;
-    FormatOptions::ReadWorkingOptions(format, state);
+    ReadWorkingOptions(format, state);
     EXPECT_EQ(state.NarrowUnderlines, c.narrow);
     EXPECT_EQ(state.JustifyText, c.justify);
     EXPECT_EQ(state.FigureMode, c.figureMode);
 
-    FormatOptions::WriteWorkingOptions(state, format);
+    WriteWorkingOptions(state, format);
     EXPECT_EQ(static_cast<unsigned char>(format.OptionCodes[0]), 2 * c.narrow + c.justify);
     EXPECT_EQ(static_cast<unsigned char>(format.OptionCodes[2]), c.figureMode);
     EXPECT_EQ(format.OptionCodes.substr(3), "34");  // the pound positions are left alone
     FormattingState again;
-    FormatOptions::ReadWorkingOptions(format, again);
+    ReadWorkingOptions(format, again);
     EXPECT_EQ(again.NarrowUnderlines, c.narrow);
     EXPECT_EQ(again.JustifyText, c.justify);
   }
