@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <ctime>
 
 #include "clientstore/ClientSettingsFile.h"
@@ -83,6 +84,9 @@ App::App()
   lists.RegisterScreen(formatting::kPagesScreenId, [this](listwin::ListContext& ctx) {
     accountsRunner.PagesScreen(ctx);
   });
+  formatting::RegisterFormatListScreen(lists, formatList);
+  formatting::RegisterFormatOptions(lists, formatOptions);
+  formatting::RegisterFormatContentsScreen(lists, formatContents);
   shell::RegisterConfigurationScreen(lists, configuration);
   shell::RegisterRangeScreens(lists, listPrompts);
   shell::RegisterFontSetScreen(lists, fontSetScreen);
@@ -486,3 +490,34 @@ void AppFormattingServices::FormAccounts() {
 bool AppFormattingServices::CheckLayoutEditable() {
   return formatting::CheckLayoutEditable(app_.formatting, FolderOf(app_), app_.formattingUi);
 }
+
+void AppAccountsLinks::MarkChanged() { app_.mainLogic.MarkChanged(); }
+
+void AppAccountsLinks::FormAndPage(listwin::ListContext& ctx, int formingMode) {
+  // The source of an inserted layout holds for its own forming only.
+  const std::string source = std::exchange(layoutSource_, std::string());
+  app_.accountsRunner.FormAndPage(ctx, formingMode, source);
+}
+
+void AppAccountsLinks::PageAgain(listwin::ListContext& ctx, int formingMode) {
+  app_.formatting.FormingMode = formingMode;
+  app_.accountsRunner.PagesScreen(ctx);
+}
+
+void AppAccountsLinks::UnloadSideWindows(listwin::ListContext& ctx) { app_.configServices.UnloadSideWindows(ctx); }
+void AppAccountsLinks::SaveLayoutIfChanged(listwin::ListContext&) { app_.formats.SaveLayoutIfChanged(); }
+void AppAccountsLinks::SaveFormat(listwin::ListContext&) { app_.formats.SaveFormat(); }
+void AppAccountsLinks::ComputePageSize(listwin::ListContext&) { shell::ComputePageSize(app_.program); }
+
+void AppAccountsLinks::MgmtStartSession() {
+  if (app_.scheduleServices.MgmtSession() > 0) app_.scheduleServices.MgmtStartSession();
+}
+
+int AppAccountsLinks::MeasureLineHeight(const std::string& lineText, const formatting::PageLayoutValues& page,
+                                        int layoutFontSet) {
+  return app_.formingOutput.MeasureLineHeight(lineText, page, layoutFontSet);
+}
+
+void AppAccountsLinks::SetToolbarFont(int fontSet) { app_.formingOutput.SetToolbarFont(fontSet); }
+
+void AppAccountsLinks::OpenLayout(listwin::ListContext&) { ShowNotAvailable(app_.dialogs, "Layout editor"); }

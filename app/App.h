@@ -12,6 +12,9 @@
 #include "clientstore/ProgramDialogs.h"
 #include "formatting/AccountsRun.h"
 #include "formatting/AccountsScreens.h"
+#include "formatting/FormatContentsScreen.h"
+#include "formatting/FormatListScreen.h"
+#include "formatting/FormatOptionsScreen.h"
 #include "formatting/FormattingState.h"
 #include "listwin/CellEditing.h"
 #include "listwin/Contract.h"
@@ -281,6 +284,29 @@ class AppFormingClient : public formatting::FormingClient, public formatting::Fo
   App& app_;
 };
 
+// What the accounts screens reach outside the formatting.
+class AppAccountsLinks : public formatting::AccountsLinks, public formatting::LayoutSourceLink {
+ public:
+  explicit AppAccountsLinks(App& app) : app_(app) {}
+  void MarkChanged() override;
+  void FormAndPage(listwin::ListContext& ctx, int formingMode) override;
+  void PageAgain(listwin::ListContext& ctx, int formingMode) override;
+  void UnloadSideWindows(listwin::ListContext& ctx) override;
+  void SaveLayoutIfChanged(listwin::ListContext& ctx) override;
+  void SaveFormat(listwin::ListContext& ctx) override;
+  void ComputePageSize(listwin::ListContext& ctx) override;
+  void MgmtStartSession() override;
+  int MeasureLineHeight(const std::string& lineText, const formatting::PageLayoutValues& page,
+                        int layoutFontSet) override;
+  void SetToolbarFont(int fontSet) override;
+  void OpenLayout(listwin::ListContext& ctx) override;
+  void SetLayoutSource(const std::string& folder) override { layoutSource_ = folder; }
+
+ private:
+  App& app_;
+  std::string layoutSource_;
+};
+
 // The main window's Accounts menu reaches the formatting through these.
 class AppFormattingServices : public shell::FormattingServices {
  public:
@@ -393,6 +419,10 @@ class App {
   AppFormingClient formingClient{*this};
   output::StandInFormingOutput formingOutput{lists, formatting, program};
   formatting::AccountsRunner accountsRunner{accounts, {formingClient, formingClient, formingOutput}, program};
+  AppAccountsLinks accountsLinks{*this};
+  formatting::FormatListScreen formatList{accounts, accountsLinks};
+  formatting::FormatOptions formatOptions{accounts, accountsLinks};
+  formatting::FormatContentsScreen formatContents{accounts, accountsLinks, accountsLinks};
 
   // Configuration and the settings screens.
   AppConfigServices configServices{*this};
