@@ -496,7 +496,7 @@ bool FormingEngine::TakeGraphLine(int k) {
     // The graph line: its kind, then the row count, which stays Chr(1) until "GE".
     // The other cells of the start line go nowhere.
     WriteRawLine(std::string{static_cast<char>(kind), kLineMark}, k);
-    s.LineTable[static_cast<size_t>(OutputCursor)].RowHeight = static_cast<int16_t>(FontSet1LineHeight());
+    s.LineTable[static_cast<size_t>(OutputCursor)].RowHeight = static_cast<int16_t>(std::min(FontSet1LineHeight(), 32767));
     GraphStart = OutputCursor;
     return true;
   }

@@ -181,6 +181,8 @@ TEST_F(PageView, CurrentPageIsBroughtWithinThePages) {
     Send("open");
     EXPECT_EQ(f.ctx.StartRow, c.startRow) << c.page;
     EXPECT_EQ(view.CurrentPage, c.pageAfter) << c.page;
+    // The window stays open: it is scrolled to the row.
+    EXPECT_EQ(f.ctx.Slot(kPageViewSlot).SlotRow, c.startRow) << c.page;
   }
   EXPECT_TRUE(opened.empty());
 }
