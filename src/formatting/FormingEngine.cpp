@@ -89,6 +89,7 @@ void FormingEngine::FormLayout() {
     FailedLine = 0;
     TotalCount = STotalMark = UTotalMark = 0;
     FigureRun = 0;
+    GraphStart = 0;
     ColumnCount = std::clamp(ColumnCount, 1, kColumns);
     LastYearColumn = std::clamp(LastYearColumn, 0, ColumnCount);
 
@@ -469,6 +470,12 @@ void FormingEngine::FinishLine(int k) {
   WriteFormedLine(k);
 }
 
+int FormingEngine::FontSet1LineHeight() const {
+  // Font set 1's line height stays 0 until the font-set screen measures it; a graph's
+  // height is a multiple of it, so an unmeasured one is taken as a 12-point line.
+  return in_.LineHeight >= 1 ? in_.LineHeight : 240;
+}
+
 void FormingEngine::WriteRawLine(const std::string& text, int spare) {
   FormattingState& s = S();
   if (OutputCursor >= s.SectionLimit[2]) StopAt(kErrTooManyEntries);
@@ -479,7 +486,52 @@ void FormingEngine::WriteRawLine(const std::string& text, int spare) {
   record.RowHeight = static_cast<int16_t>(in_.LineHeight);
 }
 
+bool FormingEngine::TakeGraphLine(int k) {
+  constexpr int kMaxGraphRows = 31;
+  FormattingState& s = S();
+  const std::string& first = OutTexts[1];
+  if (GraphStart == 0) {
+    int kind = first == "GSL" ? 2 : first == "GSB" ? 3 : first == "GSS" ? 4 : first == "GSP" ? 5 : 0;
+    if (kind == 0) return false;
+    // The graph line: its kind, then the row count, which stays Chr(1) until "GE".
+    // The other cells of the start line go nowhere.
+    WriteRawLine(std::string{static_cast<char>(kind), kLineMark}, k);
+    s.LineTable[static_cast<size_t>(OutputCursor)].RowHeight = static_cast<int16_t>(std::min(FontSet1LineHeight(), 32767));
+    GraphStart = OutputCursor;
+    return true;
+  }
+  LineRecord& graph = s.LineTable.at(static_cast<size_t>(OutputCursor));
+  const int rows = GraphStart - OutputCursor;
+  if (first == "GE") {
+    const long height = static_cast<long>(graph.RowHeight) * (rows + 2);
+    graph.RowHeight = static_cast<int16_t>(std::min<long>(height, 32767));
+    graph.Text[1] = static_cast<char>(rows);
+    GraphStart = 0;
+    return true;
+  }
+  if (rows < kMaxGraphRows) {
+    // Rows take no line of their own: every column's formed text, empty or not and
+    // whatever its width, each ended by Chr(1); no attributes and no tags.
+    for (int n = 1; n <= ColumnCount; ++n) {
+      graph.Text += OutTexts[static_cast<size_t>(n)];
+      graph.Text += kLineMark;
+    }
+    ++GraphStart;
+    return true;
+  }
+  // One row too many: the block ends without a row count and this line says why.
+  GraphStart = 0;
+  for (int n = 1; n <= kColumns; ++n) {
+    OutTexts[static_cast<size_t>(n)].clear();
+    OutTags[static_cast<size_t>(n)].clear();
+  }
+  OutTexts[1] = "Too many rows for this graph";
+  in_.Ui.Beep();
+  return false;
+}
+
 void FormingEngine::WriteFormedLine(int k) {
+  if (TakeGraphLine(k)) return;
   std::string& text = formedLine_;
   text.assign(1, kLineMark);
   for (int n = 1; n <= ColumnCount; ++n) {

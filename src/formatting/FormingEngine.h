@@ -89,6 +89,7 @@ struct FormingInputs {
   std::string ProgramVersion;      // "QA", "QB" or "QC"
   std::string TodayShort;          // "dd/mm/yy"
   int LineHeight = 240;            // of font set 1, twips: RowHeight of every formed line
+                                   // (below 1, unmeasured, taken as 240)
   int AccountsCharWidth = 100;
   int TrapErrors = 1;
 };
@@ -146,6 +147,9 @@ class FormingEngine {
   int STotalMark = 0;
   int UTotalMark = 0;
   int FigureRun = 0;
+  // 0 outside a graph block; while one is open, the section-2 line of its graph line
+  // plus the number of rows collected so far (OutputCursor stays on the graph line).
+  int GraphStart = 0;
   std::array<int, kColumns + 1> ItalicFlags{};
   std::array<int, kColumns + 1> BoldFlags{};
   double EvalUnit = 1;
@@ -208,6 +212,10 @@ class FormingEngine {
   void Jump(const std::string& jumpText);
   void FinishLine(int k);
   void WriteFormedLine(int k);
+  // A graph block takes the line (opens, collects it as a row, or closes); false when
+  // the line is to be written normally.
+  bool TakeGraphLine(int k);
+  int FontSet1LineHeight() const;
   void WriteRawLine(const std::string& text, int spare);
   void ResolvePageReferences(std::string& text);
   bool IsListed(const std::string& name) const;

@@ -1,0 +1,156 @@
+// The accounts page view opened at the last page of 10, 60 and 120 pages, its
+// screenful drawn by the stand-in drawer with no display: the cost must not grow with
+// the number of pages.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "formatting/PageViewScreen.h"
+#include "listwin/ListWindow.h"
+#include "output/StandInOutput.h"
+#include "platform/RecordingSurface.h"
+
+namespace {
+
+using namespace formatting;
+
+class BenchPort : public listwin::WindowPort {
+ public:
+  BenchPort() {
+    for (auto* s : {&grid, &other}) s->recording = false;
+  }
+  platform::RecordingSurface grid, other;
+  platform::Surface& GridSurface() override { return grid; }
+  platform::Surface& SubtitleSurface() override { return other; }
+  platform::Surface& HeadingSurface() override { return other; }
+  platform::Surface& StripSurface() override { return other; }
+  int BorderWidth() const override { return 120; }
+  int BorderHeight() const override { return 420; }
+  int ButtonWidth() const override { return 660; }
+  int ButtonHeight() const override { return 375; }
+  int ScrollBarWidth() const override { return 255; }
+  int LabelHeight() const override { return 285; }
+  void Sync(const listwin::ListWindow&) override {}
+  void Refresh() override {}
+  void FocusGrid() override {}
+  void Close() override {}
+};
+
+class BenchHost : public listwin::WindowHost {
+ public:
+  std::unique_ptr<listwin::WindowPort> CreateWindow(int) override { return std::make_unique<BenchPort>(); }
+  int InnerWidth() const override { return 15000; }
+  int InnerHeight() const override { return 12000; }
+  void EnsureHeight(int) override {}
+  int TwipsPerPixelX() const override { return 15; }
+  int TwipsPerPixelY() const override { return 15; }
+};
+
+// The program's hooks for slot 13, as the program forwards them.
+class Forwarding : public listwin::ListWindowHooks {
+ public:
+  explicit Forwarding(PageViewHooks& h) : h_(h) {}
+  void DrawFormedLine(listwin::ListContext& ctx) override { h_.DrawFormedLine(ctx); }
+  int FormedRowHeight(listwin::ListContext& ctx, int slot, int row) override {
+    return slot == kPageViewSlot ? h_.FormedRowHeight(ctx, row) : ListWindowHooks::FormedRowHeight(ctx, slot, row);
+  }
+  PageRow PageRowInfo(int row) override { return h_.PageRowInfo(row); }
+  void LoadPageSettings(listwin::ListContext& ctx, int entry) override { h_.LoadPageSettings(ctx, entry); }
+  int PageCount() override { return h_.PageCount(); }
+  int PageLastRow(int page) override { return h_.PageLastRow(page); }
+
+ private:
+  PageViewHooks& h_;
+};
+
+class NoUi : public FormattingUi {
+ public:
+  int ShowMessage(const std::string&, const std::string&, const std::string&, int) override { return 1; }
+  std::optional<std::string> AskLine(const std::string&, int, const std::string&, int) override { return {}; }
+  int ChooseOption(const std::string&, const std::string&, int, int) override { return 0; }
+  void Beep() override {}
+  void ReportError(const core::AppError&) override {}
+};
+
+constexpr int kRowsPerPage = 50;
+
+// `pageCount` pages of one entry each, every page 50 rows of 240 twips drawn from the
+// same 50 formed lines, the last row of each page a filler row.
+struct Bench {
+  explicit Bench(int pageCount) {
+    program.fonts.FontSets.resize(3);
+    program.fonts.FontSetNames.resize(3);
+    program.fonts.FontSets[1].LineHeight = 240;
+    program.fonts.FontSets[2].LineHeight = 240;
+    SizeFormattingTables(state, 2, pageCount + 1, {0, 250, 1500, 3500}, {0, 250, 1500, 3500});
+    state.CurrentFormat = 1;
+    state.FormatCount = 1;
+    state.ContentsCount = pageCount;
+    for (int k = 1; k <= pageCount; ++k) {
+      state.Contents[static_cast<size_t>(k)].LayoutFileName = "L" + std::to_string(k) + std::string(7, ' ');
+      state.Contents[static_cast<size_t>(k)].PageSettings = NewLayoutPageSettings();
+      state.Contents[static_cast<size_t>(k)].LineCount = kRowsPerPage;
+    }
+    for (int i = 1; i <= kRowsPerPage; ++i) {
+      state.LineTable[static_cast<size_t>(1500 + i)].Text =
+          "\x01" "Line " + std::to_string(i) + " of the notes to the accounts\x01" "2" "1,234 \x01" "4";
+      state.RowMap[static_cast<size_t>(1500 + i)] = 1500 + i;
+    }
+    int row = 0;
+    for (int p = 1; p <= pageCount; ++p) {
+      for (int i = 1; i < kRowsPerPage; ++i)
+        pages.PageMap[static_cast<size_t>(++row)] = {static_cast<int16_t>(p), static_cast<int16_t>(1500 + i), 240};
+      pages.PageMap[static_cast<size_t>(++row)] = {0, 0, 240};
+      pages.PageTable[0][static_cast<size_t>(p)] = static_cast<int16_t>(row);
+      pages.PageTable[1][static_cast<size_t>(p)] = static_cast<int16_t>(p);
+    }
+    pages.PageCount = static_cast<int16_t>(pageCount);
+    pages.PageRowCount = static_cast<int16_t>(row);
+    ctx.hooks = &forward;
+    RegisterAccountsPageView(ctx, screen);
+  }
+
+  void OpenAtLastPage() {
+    listwin::CloseListWindow(ctx, kPageViewSlot);
+    view.CurrentPage = pages.PageCount;
+    state.CurrentContents = pages.PageCount;
+    ctx.ScreenId = kPageViewScreen;
+    ctx.ScreenKey = "open";
+    listwin::DispatchScreen(ctx);
+  }
+
+  core::ProgramState program;
+  BenchHost host;
+  listwin::ListContext ctx{program, listwin::ListServices{nullptr, nullptr, nullptr, nullptr, &host, nullptr}};
+  FormattingState state;
+  FormedPages pages;
+  clientstore::ClientState client;
+  AccountsView view;
+  NoUi ui;
+  AccountsContext acc{state, pages, client, view, ui};
+  AccountsLinks links;
+  platform::RecordingSurface measuring;
+  output::StandInFormingOutput out{ctx, measuring};
+  PageViewHooks hooks{acc, out};
+  Forwarding forward{hooks};
+  int formingMode = 0;
+  AccountsPageView screen{acc, links, hooks, formingMode};
+};
+
+void BM_PageViewOpenAtLastPage(benchmark::State& st) {
+  Bench b(static_cast<int>(st.range(0)));
+  for (auto _ : st) {
+    b.OpenAtLastPage();
+    benchmark::DoNotOptimize(b.ctx.StartRow);
+  }
+  st.counters["rows"] = b.pages.PageRowCount;
+  // Drawing calls per opening: the same screenful whatever the pages.
+  auto* port = static_cast<BenchPort*>(b.ctx.Window(kPageViewSlot).port.get());
+  st.counters["draws"] = benchmark::Counter(static_cast<double>(port->grid.calls), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PageViewOpenAtLastPage)->Arg(10)->Arg(60)->Arg(120);
+
+}  // namespace
+
+BENCHMARK_MAIN();

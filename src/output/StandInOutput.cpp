@@ -1,0 +1,168 @@
+#include "output/StandInOutput.h"
+
+#include <algorithm>
+
+#include "formatting/AccountsScreens.h"
+#include "formatting/LayoutLine.h"
+#include "listwin/ListWindow.h"
+#include "listwin/RowPainter.h"
+
+namespace output {
+
+namespace {
+
+bool IsGraphLine(std::string_view text) {
+  return !text.empty() && static_cast<unsigned char>(text[0]) > 1;
+}
+
+void UseFontSet(listwin::ListContext& ctx, platform::Surface& surface, int fontSet) {
+  const auto& sets = ctx.program.fonts.FontSets;
+  if (fontSet >= 1 && static_cast<size_t>(fontSet) < sets.size())
+    surface.SetFont(listwin::FontSpecOf(sets[static_cast<size_t>(fontSet)]));
+}
+
+// Column 2 as measured: every field code ("<" ... ">") stands for two digits.
+std::string MeasuredText(const std::string& cell) {
+  std::string out;
+  out.reserve(cell.size());
+  for (size_t i = 0; i < cell.size(); ++i) {
+    size_t close = cell[i] == '<' ? cell.find('>', i + 1) : std::string::npos;
+    if (close != std::string::npos) {
+      out += "00";
+      i = close;
+    } else {
+      out += cell[i];
+    }
+  }
+  return out;
+}
+
+// Column 2 wrapped into `width` from (x, y) on the target, drawing or only counting;
+// returns the number of lines.
+int WrapColumn2(listwin::ListContext& ctx, platform::Surface& target, const std::string& text, int x, int y,
+                int width, int lineHeight, bool draw) {
+  listwin::DrawState& d = ctx.draw;
+  const int savedChoice = ctx.Choice;
+  const int savedX = d.CellX, savedY = d.DrawY, savedHeight = d.WrapLineHeight;
+  ctx.Choice = 2;
+  d.CellX = x;
+  d.DrawY = y;
+  d.WrapLineHeight = lineHeight;
+  listwin::DrawWrappedText(ctx, target, text, width, draw);
+  const int lines = d.WrapLineCount;
+  ctx.Choice = savedChoice;
+  d.CellX = savedX;
+  d.DrawY = savedY;
+  d.WrapLineHeight = savedHeight;
+  return lines;
+}
+
+}  // namespace
+
+int FontSetLineHeight(listwin::ListContext& ctx, platform::Surface& surface, int fontSet) {
+  const auto& sets = ctx.program.fonts.FontSets;
+  int height = fontSet >= 1 && static_cast<size_t>(fontSet) < sets.size() ? sets[static_cast<size_t>(fontSet)].LineHeight : 0;
+  if (height < 1) {
+    UseFontSet(ctx, surface, fontSet);
+    height = surface.TextHeight("A");
+  }
+  return std::max(height, 1);
+}
+
+int MeasureLineHeight(listwin::ListContext& ctx, platform::Surface& surface, const std::string& lineText,
+                      const formatting::PageLayoutValues& page, int fontSet) {
+  const int lineHeight = FontSetLineHeight(ctx, surface, fontSet);
+  if (lineText.empty() || IsGraphLine(lineText)) return lineHeight;
+  formatting::LineCells cells;
+  formatting::CellAttrs attrs{};
+  formatting::SplitLayoutLine(lineText, cells, attrs);
+  const std::string& column2 = cells[2];
+  if (column2.empty() || page.ColumnWidths[2] < 1) return lineHeight;
+  UseFontSet(ctx, surface, fontSet);
+  const int lines = WrapColumn2(ctx, surface, MeasuredText(column2), 0, 0, page.ColumnWidths[2], lineHeight, false);
+  const long height = static_cast<long>(std::max(lines, 1)) * lineHeight;
+  return static_cast<int>(std::min<long>(height, 32767));
+}
+
+void DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target, const formatting::FormedRowDrawing& row) {
+  listwin::DrawState& d = ctx.draw;
+  const bool printing = d.PrintingOn == 1 && ctx.Printer;
+  platform::Surface& out = printing ? *ctx.Printer : target;
+  const int x0 = d.DrawOriginX;
+  const int pageWidth = row.Page ? row.Page->PageWidth : 0;
+  if (!printing) out.FillRect(x0, row.Y, std::max(pageWidth, ctx.program.MaxPageWidth), row.Height, platform::kWhite);
+  if (row.ContentsIndex == 0 || row.LineText.empty() || !row.Page) return;
+
+  const platform::Rgb ink = platform::kBlack;
+  if (IsGraphLine(row.LineText)) {
+    // A framed box where the graph goes, a little inside the row.
+    const int inset = out.TwipsPerPixelY() * 2;
+    const int left = x0, right = x0 + std::max(pageWidth, 1);
+    const int top = row.Y + inset, bottom = row.Y + std::max(row.Height - inset, 2 * inset);
+    out.DrawLine(left, top, right, top, ink);
+    out.DrawLine(right, top, right, bottom, ink);
+    out.DrawLine(right, bottom, left, bottom, ink);
+    out.DrawLine(left, bottom, left, top, ink);
+    return;
+  }
+
+  formatting::LineCells cells;
+  formatting::CellAttrs attrs{};
+  // A malformed field code leaves the rest of its cell as typed; the stand-in shows it so.
+  formatting::SplitLayoutLine(row.LineText, cells, attrs, row.Fields);
+  UseFontSet(ctx, out, row.FontSet);
+  const int lineHeight = FontSetLineHeight(ctx, out, row.FontSet);
+  const std::string& sign = ctx.program.CurrencySign;
+  const int columns = std::min(row.ColumnCount > 0 ? row.ColumnCount : formatting::kLayoutColumns,
+                               formatting::kLayoutColumns);
+  int left = x0;
+  for (int n = 1; n <= columns; ++n) {
+    const auto i = static_cast<size_t>(n);
+    const int width = row.Page->ColumnWidths[i];
+    const int x = left;
+    left += std::max(width, 0);
+    if (width < 1 || cells[i].empty()) continue;
+    const std::string& cell = cells[i];
+    if (cell == "-" || cell == "=") {
+      const int y = row.Y + row.Height / 2;
+      if (cell == "-") {
+        out.DrawLine(x, y, x + width, y, ink);
+      } else {
+        const int gap = out.TwipsPerPixelY();
+        out.DrawLine(x, y - gap, x + width, y - gap, ink);
+        out.DrawLine(x, y + gap, x + width, y + gap, ink);
+      }
+      continue;
+    }
+    std::string text = formatting::ShowCurrencySign(cell, sign);
+    if (n == 2) {
+      WrapColumn2(ctx, out, text, x - x0, row.Y, width, lineHeight, true);
+      continue;
+    }
+    const bool figure = n >= 4 && n % 2 == 0;
+    if (figure && attrs[i][formatting::kCurrencyPrefix] == 1) out.DrawText(x, row.Y, sign);
+    out.DrawText(figure ? x + width - out.TextWidth(text) : x, row.Y, text);
+  }
+}
+
+void UnloadSideWindows(listwin::ListContext& ctx, formatting::FormattingState& state) {
+  for (int slot : {formatting::kLayoutEditorSlot, formatting::kPageViewSlot, formatting::kFormatContentsSlot})
+    listwin::CloseListWindow(ctx, slot);
+  state.ReformNeeded = 1;
+}
+
+int StandInFormingOutput::MeasureLineHeight(const std::string& lineText, const formatting::PageLayoutValues& page,
+                                            int layoutFontSet) {
+  return output::MeasureLineHeight(ctx_, measuring_, lineText, page, layoutFontSet);
+}
+
+void StandInFormingOutput::MarkPageViewClosed() { listwin::CloseListWindow(ctx_, formatting::kPageViewSlot); }
+
+void StandInFormingOutput::UnloadLayoutEditor() { listwin::CloseListWindow(ctx_, formatting::kLayoutEditorSlot); }
+
+void StandInFormingOutput::DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target,
+                                          const formatting::FormedRowDrawing& row) {
+  output::DrawFormedLine(ctx, target, row);
+}
+
+}  // namespace output

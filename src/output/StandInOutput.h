@@ -1,0 +1,61 @@
+#pragma once
+// Plain stand-ins for the accounts rendering: measuring a formed line, drawing one row
+// of the page view, and unloading the side windows. They draw enough to read the
+// accounts on screen (cell texts at their columns, rules, a box for a graph) and nothing
+// of fonts per cell, figure marks or the graphs themselves.
+
+#include <string>
+
+#include "formatting/FormingDriver.h"
+#include "formatting/PageViewScreen.h"
+#include "listwin/Contract.h"
+#include "platform/Surface.h"
+
+namespace output {
+
+// The line height of a font set (twips): its stored height, or, while it is stored as
+// 0 (not measured yet), the height of "A" in its font on `surface`; never below 1.
+int FontSetLineHeight(listwin::ListContext& ctx, platform::Surface& surface, int fontSet);
+
+// `MeasureLineHeight` of a formed line: one line of the font set, times the lines of
+// column 2 wrapped into its width as the list rows wrap (every field code counting as
+// "00"). An empty line and a graph line take one line.
+int MeasureLineHeight(listwin::ListContext& ctx, platform::Surface& surface, const std::string& lineText,
+                      const formatting::PageLayoutValues& page, int fontSet);
+
+// `DrawFormedLine`: the row's band is cleared; a filler row stays blank, a graph line is
+// a framed box over the page width, and any other line shows each cell at its column
+// (figures right-aligned, column 2 wrapped, field codes expanded, the currency sign in
+// place of its placeholder and before a figure that asks for it), "-" as a rule and "="
+// as a double rule.
+void DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target, const formatting::FormedRowDrawing& row);
+
+// `UnloadSideWindows`: the layout editor, page view and Format Contents windows (slots
+// 12, 13 and 9) are unloaded when open, and the accounts must be formed again.
+void UnloadSideWindows(listwin::ListContext& ctx, formatting::FormattingState& state);
+
+// The forming driver's output and the page view's drawer on the stand-ins. Lines are
+// measured on `measuring` (a surface whose font can be set freely).
+class StandInFormingOutput : public formatting::FormingOutput, public formatting::FormedLineDrawer {
+ public:
+  StandInFormingOutput(listwin::ListContext& ctx, platform::Surface& measuring) : ctx_(ctx), measuring_(measuring) {}
+
+  int MeasureLineHeight(const std::string& lineText, const formatting::PageLayoutValues& page,
+                        int layoutFontSet) override;
+  // Changes nothing: the widths stay as the layout has them.
+  void CheckLayoutWidths(formatting::PageLayoutValues&, int, const formatting::FormattingState&, int, int,
+                         int) override {}
+  void SetToolbarFont(int fontSet) override { ToolbarFontSet = fontSet; }
+  void MarkPageViewClosed() override;
+  void UnloadLayoutEditor() override;
+  void DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target,
+                      const formatting::FormedRowDrawing& row) override;
+
+  int ToolbarFontSet = 2;
+
+ private:
+  listwin::ListContext& ctx_;
+  platform::Surface& measuring_;
+};
+
+}  // namespace output
