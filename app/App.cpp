@@ -87,6 +87,7 @@ App::App()
   formatting::RegisterFormatListScreen(lists, formatList);
   formatting::RegisterFormatOptions(lists, formatOptions);
   formatting::RegisterFormatContentsScreen(lists, formatContents);
+  formatting::RegisterAccountsPageView(lists, pageView);
   shell::RegisterConfigurationScreen(lists, configuration);
   shell::RegisterRangeScreens(lists, listPrompts);
   shell::RegisterFontSetScreen(lists, fontSetScreen);
@@ -392,10 +393,7 @@ void AppConfigServices::EntryLister(listwin::ListContext& ctx) {
   listwin::DispatchScreen(ctx);
 }
 
-void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) {
-  app_.formatting.ReformNeeded = 1;
-  app_.cellEditHooks.UnloadSideWindows(ctx);
-}
+void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) { output::UnloadSideWindows(ctx, app_.formatting); }
 
 void AppConfigServices::ReleaseEditedLayout(listwin::ListContext&) {
   app_.formats.SaveLayoutIfChanged();
@@ -521,3 +519,24 @@ int AppAccountsLinks::MeasureLineHeight(const std::string& lineText, const forma
 void AppAccountsLinks::SetToolbarFont(int fontSet) { app_.formingOutput.SetToolbarFont(fontSet); }
 
 void AppAccountsLinks::OpenLayout(listwin::ListContext&) { ShowNotAvailable(app_.dialogs, "Layout editor"); }
+
+// ---- The page view ----
+
+void AppListHooks::DrawFormedLine(listwin::ListContext& ctx) {
+  if (ctx.WinSlot == formatting::kPageViewSlot) app_.pageViewHooks.DrawFormedLine(ctx);
+}
+
+int AppListHooks::FormedRowHeight(listwin::ListContext& ctx, int slot, int row) {
+  if (slot == formatting::kPageViewSlot) return app_.pageViewHooks.FormedRowHeight(ctx, row);
+  return listwin::ListWindowHooks::FormedRowHeight(ctx, slot, row);
+}
+
+listwin::ListWindowHooks::PageRow AppListHooks::PageRowInfo(int row) { return app_.pageViewHooks.PageRowInfo(row); }
+
+void AppListHooks::LoadPageSettings(listwin::ListContext& ctx, int contentsIndex) {
+  app_.pageViewHooks.LoadPageSettings(ctx, contentsIndex);
+}
+
+int AppListHooks::PageCount() { return app_.pageViewHooks.PageCount(); }
+int AppListHooks::PageLastRow(int page) { return app_.pageViewHooks.PageLastRow(page); }
+std::string AppListHooks::AccountsStandardCode() { return app_.formatting.AccountsStandardCode; }

@@ -16,6 +16,8 @@
 #include "formatting/FormatListScreen.h"
 #include "formatting/FormatOptionsScreen.h"
 #include "formatting/FormattingState.h"
+#include "formatting/PageViewScreen.h"
+#include "output/StandInOutput.h"
 #include "listwin/CellEditing.h"
 #include "listwin/Contract.h"
 #include "listwin/ErrorReport.h"
@@ -87,6 +89,14 @@ class AppListHooks : public listwin::ListWindowHooks {
   void SaveSettings(listwin::ListContext&) override;
   void SaveFontSets(listwin::ListContext&) override;
   void FocusStartWindow(listwin::ListContext&) override;
+  // The page view (slot 13) answers from the formed pages.
+  void DrawFormedLine(listwin::ListContext& ctx) override;
+  int FormedRowHeight(listwin::ListContext& ctx, int slot, int row) override;
+  PageRow PageRowInfo(int row) override;
+  void LoadPageSettings(listwin::ListContext& ctx, int contentsIndex) override;
+  int PageCount() override;
+  int PageLastRow(int page) override;
+  std::string AccountsStandardCode() override;
 
  private:
   App& app_;
@@ -417,12 +427,16 @@ class App {
   formatting::AccountsView accountsView;
   formatting::AccountsContext accounts{formatting, pages, client, accountsView, formattingUi};
   AppFormingClient formingClient{*this};
-  output::StandInFormingOutput formingOutput{lists, formatting, program};
+  // Measures formed lines in their font sets.
+  platform::QtSurface formedMeasure{screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
+  output::StandInFormingOutput formingOutput{lists, formedMeasure};
   formatting::AccountsRunner accountsRunner{accounts, {formingClient, formingClient, formingOutput}, program};
   AppAccountsLinks accountsLinks{*this};
   formatting::FormatListScreen formatList{accounts, accountsLinks};
   formatting::FormatOptions formatOptions{accounts, accountsLinks};
   formatting::FormatContentsScreen formatContents{accounts, accountsLinks, accountsLinks};
+  formatting::PageViewHooks pageViewHooks{accounts, formingOutput};
+  formatting::AccountsPageView pageView{accounts, accountsLinks, pageViewHooks, formatting.FormingMode};
 
   // Configuration and the settings screens.
   AppConfigServices configServices{*this};
