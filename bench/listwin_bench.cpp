@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchWindows.h"
 #include "listwin/CellEditing.h"
 #include "listwin/Contract.h"
 #include "listwin/PromptBar.h"
@@ -20,37 +21,8 @@ namespace {
 
 using namespace listwin;
 
-class BenchPort : public WindowPort {
- public:
-  BenchPort() {
-    for (auto* s : {&grid, &other}) s->recording = false;
-  }
-  platform::RecordingSurface grid, other;
-  platform::Surface& GridSurface() override { return grid; }
-  platform::Surface& SubtitleSurface() override { return other; }
-  platform::Surface& HeadingSurface() override { return other; }
-  platform::Surface& StripSurface() override { return other; }
-  int BorderWidth() const override { return 120; }
-  int BorderHeight() const override { return 420; }
-  int ButtonWidth() const override { return 660; }
-  int ButtonHeight() const override { return 375; }
-  int ScrollBarWidth() const override { return 255; }
-  int LabelHeight() const override { return 285; }
-  void Sync(const ListWindow&) override {}
-  void Refresh() override {}
-  void FocusGrid() override {}
-  void Close() override {}
-};
-
-class BenchHost : public WindowHost {
- public:
-  std::unique_ptr<WindowPort> CreateWindow(int) override { return std::make_unique<BenchPort>(); }
-  int InnerWidth() const override { return 15000; }
-  int InnerHeight() const override { return 12000; }
-  void EnsureHeight(int) override {}
-  int TwipsPerPixelX() const override { return 15; }
-  int TwipsPerPixelY() const override { return 15; }
-};
+using bench::BenchHost;
+using bench::BenchPort;
 
 struct Bench {
   explicit Bench(int rows) {

@@ -39,10 +39,7 @@ void ClientListScreen::operator()(listwin::ListContext& ctx) {
       prompts_.PrintCurrentList(ctx);
     }
   } catch (const core::AppError& e) {
-    ctx.ScreenId = kClientListScreen;
-    ctx.WinSlot = kClientListSlot;
-    listwin::ErrorReporter(*ctx.services.dialogs, *ctx.services.screen)
-        .ReportError(ctx.ErrorContext(e.number(), 0, e.text()));
+    listwin::ReportScreenError(ctx, kClientListScreen, kClientListSlot, e);
   }
 }
 

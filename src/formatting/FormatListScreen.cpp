@@ -90,9 +90,7 @@ void FormatListScreen::operator()(listwin::ListContext& ctx) {
       listwin::PrintCurrentList(ctx);
     }
   } catch (const core::AppError& e) {
-    Here(ctx);
-    listwin::ErrorReporter(*ctx.services.dialogs, *ctx.services.screen)
-        .ReportError(ctx.ErrorContext(e.number(), 0, e.text()));
+    listwin::ReportScreenError(ctx, kFormatListScreen, kFormatListSlot, e);
   }
 }
 

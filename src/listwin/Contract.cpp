@@ -254,4 +254,11 @@ std::string CellText(ListContext& ctx, int row, int col) {
   return ctx.ScreenText;
 }
 
+void ReportScreenError(ListContext& ctx, int screenId, int slot, const core::AppError& error) {
+  ctx.ScreenId = screenId;
+  ctx.WinSlot = slot;
+  ErrorReporter(*ctx.services.dialogs, *ctx.services.screen)
+      .ReportFileError(ctx.ErrorContext(error.number(), 0, error.text()));
+}
+
 }  // namespace listwin

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Error.h"
 #include "listwin/Dialogs.h"
 #include "listwin/ErrorReport.h"
 #include "listwin/Keystrokes.h"
@@ -418,6 +419,10 @@ class KeptContract {
 // with no procedure shows "s1700 No entry for <id>" (title "s1700", help 7060). Does
 // nothing while a box is up (see ModalBox).
 void DispatchScreen(ListContext& ctx);
+
+// Reports an error that stopped a screen procedure, with the screen's own id and slot
+// current again (a file error names its file; error 53 reads "File not found").
+void ReportScreenError(ListContext& ctx, int screenId, int slot, const core::AppError& error);
 
 // "<name> is not available yet.": what a screen that is not built yet says.
 std::string NotAvailableText(const std::string& name);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "listwin/ErrorReport.h"
 #include "listwin/Keystrokes.h"
 #include "listwin/ListWindow.h"
 
@@ -26,13 +25,6 @@ void OpenSettingsWindow(listwin::ListContext& ctx, const SettingsWindow& w) {
   listwin::OpenListWindow(ctx);
   ctx.ScreenId = w.screenId;
   ctx.WinSlot = w.slot;
-}
-
-void ReportSettingsError(listwin::ListContext& ctx, int screenId, int slot, const core::AppError& error) {
-  ctx.ScreenId = screenId;
-  ctx.WinSlot = slot;
-  listwin::ErrorReporter(*ctx.services.dialogs, *ctx.services.screen)
-      .ReportFileError(ctx.ErrorContext(error.number(), 0, error.text()));
 }
 
 void ReturnToConfiguration(listwin::ListContext& ctx) {

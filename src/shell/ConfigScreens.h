@@ -8,7 +8,6 @@
 #include <string>
 
 #include "clientstore/ListPrompts.h"
-#include "core/Error.h"
 #include "listwin/Contract.h"
 
 namespace shell {
@@ -59,9 +58,6 @@ struct SettingsWindow {
 // Declares the window (first row 1, sub-headings cleared) and opens it; the screen's
 // own id and slot are the current ones again afterwards.
 void OpenSettingsWindow(listwin::ListContext& ctx, const SettingsWindow& window);
-
-// Reports an error that stopped a settings screen, with its own id and slot current.
-void ReportSettingsError(listwin::ListContext& ctx, int screenId, int slot, const core::AppError& error);
 
 // The Configuration window comes back to the front (its "open" on an open window).
 void ReturnToConfiguration(listwin::ListContext& ctx);

@@ -74,7 +74,7 @@ void ConfigurationScreen::operator()(listwin::ListContext& ctx) {
       prompts_.PrintCurrentList(ctx);
     }
   } catch (const core::AppError& e) {
-    ReportSettingsError(ctx, kConfigurationScreen, kConfigurationSlot, e);
+    listwin::ReportScreenError(ctx, kConfigurationScreen, kConfigurationSlot, e);
   }
 }
 

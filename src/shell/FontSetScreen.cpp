@@ -69,7 +69,7 @@ void FontSetScreen::operator()(listwin::ListContext& ctx) {
       prompts_.PrintCurrentList(ctx);
     }
   } catch (const core::AppError& e) {
-    ReportSettingsError(ctx, kFontSetScreen, kSettingsSlot, e);
+    listwin::ReportScreenError(ctx, kFontSetScreen, kSettingsSlot, e);
   }
 }
 

@@ -57,7 +57,7 @@ void MarginsScreen::operator()(listwin::ListContext& ctx) {
       ReturnToConfiguration(ctx);
     }
   } catch (const core::AppError& e) {
-    ReportSettingsError(ctx, kMarginsScreen, kSettingsSlot, e);
+    listwin::ReportScreenError(ctx, kMarginsScreen, kSettingsSlot, e);
   }
 }
 

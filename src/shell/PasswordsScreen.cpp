@@ -62,7 +62,7 @@ void PasswordsScreen::operator()(listwin::ListContext& ctx) {
       ReturnToConfiguration(ctx);
     }
   } catch (const core::AppError& e) {
-    ReportSettingsError(ctx, kPasswordsScreen, kSettingsSlot, e);
+    listwin::ReportScreenError(ctx, kPasswordsScreen, kSettingsSlot, e);
   }
 }
 

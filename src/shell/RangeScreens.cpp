@@ -137,7 +137,7 @@ void AccountRangesScreen::operator()(listwin::ListContext& ctx) {
       Leave(ctx);
     }
   } catch (const core::AppError& e) {
-    ReportSettingsError(ctx, kAccountRangesScreen, kSettingsSlot, e);
+    listwin::ReportScreenError(ctx, kAccountRangesScreen, kSettingsSlot, e);
   }
 }
 
@@ -218,7 +218,7 @@ void ControlCodesScreen::operator()(listwin::ListContext& ctx) {
       ReturnToConfiguration(ctx);
     }
   } catch (const core::AppError& e) {
-    ReportSettingsError(ctx, kControlCodesScreen, kSettingsSlot, e);
+    listwin::ReportScreenError(ctx, kControlCodesScreen, kSettingsSlot, e);
   }
 }
 
@@ -271,7 +271,7 @@ void VatCodesScreen::operator()(listwin::ListContext& ctx) {
       ReturnToConfiguration(ctx);
     }
   } catch (const core::AppError& e) {
-    ReportSettingsError(ctx, kVatCodesScreen, kSettingsSlot, e);
+    listwin::ReportScreenError(ctx, kVatCodesScreen, kSettingsSlot, e);
   }
 }
 
