@@ -237,6 +237,7 @@ TEST_F(AccountsEndToEnd, OwnFormatFormsPagesAndOpensTheSubNoteAtItsFirstPage) {
   EXPECT_EQ(state.CurrentFormat, 1);
   EXPECT_EQ(lf.ctx.ScreenId, kFormatContentsScreen);
   ASSERT_EQ(state.ContentsCount, 5);
+  EXPECT_TRUE(ui.choicePrompts.empty());  // no layout was missing
   EXPECT_EQ(Cell(1, 1), "PL(s)");  // a layout of the client's own
   EXPECT_EQ(PageNoteLen(), (std::vector<std::vector<std::string>>{{" 2", " ", " 4"},
                                                                    {" 3", " 1 ", " 3"},
@@ -314,8 +315,11 @@ TEST_F(AccountsEndToEnd, MasterFormatOpensFromTheMastersFolder) {
   EXPECT_EQ(state.Formats[2].MasterClient, "MASTER  ");
   EXPECT_EQ(lf.ctx.ScreenId, kFormatContentsScreen);
   ASSERT_EQ(state.ContentsCount, 2);
+  EXPECT_TRUE(ui.choicePrompts.empty());  // no layout was missing
   EXPECT_EQ(Cell(1, 1), "MPL");
   EXPECT_EQ(Cell(2, 1), "MNOTE");
+  const size_t first = static_cast<size_t>(state.SectionLimit[2] + 1);
+  EXPECT_EQ(state.LineTable[first].Text, "\x01MANAGEMENT ACCOUNTS\x01" "2");
   EXPECT_EQ(PageNoteLen(), (std::vector<std::vector<std::string>>{{" 1", " ", " 2"}, {"", " 1 ", " 3"}}));
   EXPECT_EQ(pages.PageCount, 1);
   EXPECT_EQ(FirstPages(), (std::vector<int>{1, 1}));
