@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +48,8 @@ namespace fs = std::filesystem;
 
 const std::string kDemoClient = std::string(TAVORA_DEMO) + "/clients/HARBOUR/";
 constexpr int kTwips = 15;
+// The Format Contents column that shows an entry's printed page number.
+constexpr int kContentsPageColumn = 3;
 
 class TempFolder {
  public:
@@ -377,7 +378,7 @@ TEST(AccountsRoad, FromTheListOfFormatsToTheNotesWithPictures) {
   auto firstPage = [&](int k) { return static_cast<int>(road.state.Contents[static_cast<size_t>(k)].FirstPage); };
   // The printed number the Format Contents shows for an entry is its first page's.
   for (int k : {bs, notes}) {
-    const std::string shown = road.ContentsCell(k, 3);
+    const std::string shown = road.ContentsCell(k, kContentsPageColumn);
     EXPECT_EQ(std::atoi(shown.c_str()), road.pages.PageTable[1][static_cast<size_t>(firstPage(k))])
         << "entry " << k << " shows page '" << shown << "'";
   }
