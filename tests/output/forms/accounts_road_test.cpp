@@ -1,0 +1,417 @@
+// The accounts road over real list windows without a display: the demo client opened
+// as the program opens it, its List of Formats, Enter on the format (forming and
+// paging, then the Format Contents), Enter on the cover, and the page view moved to the
+// balance sheet and to a notes page. Each window is saved as a PNG, into the folder
+// named by TAVORA_SHOTS when set, so that the pictures can be looked at.
+#ifdef TAVORA_DEMO
+
+#include <gtest/gtest.h>
+
+#include "support/QtTestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "clientstore/ClientFiles.h"
+#include "clientstore/ClientState.h"
+#include "clientstore/DatabaseFile.h"
+#include "clientstore/Opening.h"
+#include "formatting/AccountsRun.h"
+#include "formatting/AccountsScreens.h"
+#include "formatting/FakeUi.h"
+#include "formatting/FormatContentsScreen.h"
+#include "formatting/FormatListScreen.h"
+#include "formatting/FormatOptionsScreen.h"
+#include "formatting/PageViewScreen.h"
+#include "listwin/Dialogs.h"
+#include "listwin/Keystrokes.h"
+#include "listwin/ListKeys.h"
+#include "listwin/ListWindow.h"
+#include "listwin/forms/ListWindowForm.h"
+#include "output/StandInOutput.h"
+#include "platform/Ui.h"
+#include "platform/qt/QtSurface.h"
+#include "schedules/Recompute.h"
+#include "schedules/ScriptDialogs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDemoClient = std::string(TAVORA_DEMO) + "/clients/HARBOUR/";
+constexpr int kTwips = 15;
+// The Format Contents column that shows an entry's printed page number.
+constexpr int kContentsPageColumn = 3;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tavora-road-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    root_ += "/";
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  const std::string& Root() const { return root_; }
+
+ private:
+  std::string root_;
+};
+
+class NoFigureViews : public schedules::FigureViews {
+  void InvalidateTrialBalance() override {}
+  void InvalidateNominalLedger() override {}
+  void UnloadSideWindows() override {}
+  void RefreshCalculationsWindow() override {}
+  void SetMainCaption() override {}
+  void BusyOn() override {}
+  void BusyOff() override {}
+};
+
+// The Database as the forming reads it; an input box is recorded and left empty.
+class DemoFormingClient : public formatting::FormingClient, public formatting::FormingProgress {
+ public:
+  explicit DemoFormingClient(const clientstore::ClientDatabase& db) : db_(db) {}
+  int DatabaseRowCount() const override { return db_.DatabaseRowCount; }
+  std::string DatabaseText(int row, int column) const override {
+    if (row < 1 || row > db_.DatabaseRowCount || row >= static_cast<int>(db_.Rows.size())) return {};
+    const auto& r = db_.Rows[static_cast<size_t>(row)];
+    return column == 2 ? r.Title : column == 3 ? r.Text : std::string();
+  }
+  std::optional<double> DateValue(const std::string&) const override { return std::nullopt; }
+  std::string TimeText() const override { return "09:00"; }
+  std::string AskText(const std::string& prompt, const std::string&, int) override {
+    asked.push_back(prompt);
+    return {};
+  }
+  void ShowProgress(const std::string&) override {}
+  void UpdateProgressBar(double) override {}
+  void EndProgress() override {}
+  std::vector<std::string> asked;
+
+ private:
+  const clientstore::ClientDatabase& db_;
+};
+
+// The program's links between the accounts screens, the forming and the stand-in
+// output, without the main window: nothing is saved and the change mark is counted.
+class RoadLinks : public formatting::AccountsLinks, public formatting::LayoutSourceLink {
+ public:
+  RoadLinks(formatting::AccountsRunner& runner, formatting::FormattingState& state,
+            output::StandInFormingOutput& output)
+      : runner_(runner), state_(state), output_(output) {}
+  void MarkChanged() override { ++changes; }
+  void FormAndPage(listwin::ListContext& ctx, int formingMode) override {
+    ++formings;
+    runner_.FormAndPage(ctx, formingMode, std::exchange(source_, std::string()));
+  }
+  void PageAgain(listwin::ListContext& ctx, int formingMode) override {
+    state_.FormingMode = formingMode;
+    runner_.PagesScreen(ctx);
+  }
+  void UnloadSideWindows(listwin::ListContext& ctx) override { output::UnloadSideWindows(ctx, state_); }
+  int MeasureLineHeight(const std::string& lineText, const formatting::PageLayoutValues& page,
+                        int layoutFontSet) override {
+    return output_.MeasureLineHeight(lineText, page, layoutFontSet);
+  }
+  void SetToolbarFont(int fontSet) override { output_.SetToolbarFont(fontSet); }
+  void SetLayoutSource(const std::string& folder) override { source_ = folder; }
+  int changes = 0, formings = 0;
+
+ private:
+  formatting::AccountsRunner& runner_;
+  formatting::FormattingState& state_;
+  output::StandInFormingOutput& output_;
+  std::string source_;
+};
+
+// The page view's questions (slot 13) answered from the formed pages, as the program's
+// list hooks answer them.
+class RoadListHooks : public listwin::ListWindowHooks {
+ public:
+  RoadListHooks(formatting::PageViewHooks& pages, formatting::FormattingState& state) : pages_(pages), state_(state) {}
+  void DrawFormedLine(listwin::ListContext& ctx) override {
+    if (ctx.WinSlot == formatting::kPageViewSlot) pages_.DrawFormedLine(ctx);
+  }
+  int FormedRowHeight(listwin::ListContext& ctx, int slot, int row) override {
+    if (slot == formatting::kPageViewSlot) return pages_.FormedRowHeight(ctx, row);
+    return listwin::ListWindowHooks::FormedRowHeight(ctx, slot, row);
+  }
+  PageRow PageRowInfo(int row) override { return pages_.PageRowInfo(row); }
+  void LoadPageSettings(listwin::ListContext& ctx, int contentsIndex) override {
+    pages_.LoadPageSettings(ctx, contentsIndex);
+  }
+  int PageCount() override { return pages_.PageCount(); }
+  int PageLastRow(int page) override { return pages_.PageLastRow(page); }
+  std::string AccountsStandardCode() override { return state_.AccountsStandardCode; }
+
+ private:
+  formatting::PageViewHooks& pages_;
+  formatting::FormattingState& state_;
+};
+
+// Program state as the demo installation has it: 3-digit codes, A4 with one-inch
+// accounts margins, and font sets on installed faces whose line heights are not
+// measured yet (as the demo's own font-set file has them).
+core::ProgramState DemoProgram(const std::string& dataPath) {
+  core::ProgramState program = testsupport::ProgramWithDataFont();
+  program.settings.ClientDataPath = dataPath;
+  program.settings.CodeWidth = 3;
+  program.settings.ProgramVersion = "QA";
+  program.settings.AccountRanges = {0, 299, 499, 799, 999, 998, 996, 997, 1};
+  program.settings.TopMargins[3] = 1440;
+  program.settings.BottomMargins[3] = 1440;
+  program.settings.LeftMargins[3] = 1440;
+  program.settings.RightMargins[3] = 1440;
+  program.EntryCapacity = 5000;
+  program.TBColumns = 4;
+  program.PageLength = 16838;
+  program.TwipsPerPixelY = kTwips;
+  program.TodayShort = "01/06/25";
+  program.UserRights = "5YYYYYY";
+  // Data, accounts, headings, sub-headings, and two more in the accounts' face.
+  const struct {
+    int size;
+    bool bold;
+  } sets[] = {{9, false}, {10, false}, {12, true}, {10, true}, {10, false}, {8, false}};
+  program.fonts.FontSets.resize(7);
+  program.fonts.FontSetNames.resize(7);
+  for (int n = 1; n <= 6; ++n) {
+    core::FontSetEntry& f = program.fonts.FontSets[static_cast<size_t>(n)];
+    f.FontName = f.SecondFontName = n == 1 ? "DejaVu Sans" : "DejaVu Serif";
+    f.FontSize = static_cast<int16_t>(sets[n - 1].size);
+    f.Bold = sets[n - 1].bold ? 1 : 0;
+    f.LineHeight = n == 1 ? 240 : 0;
+    program.fonts.FontSetNames[static_cast<size_t>(n)] = "Set " + std::to_string(n);
+  }
+  return program;
+}
+
+// Everything the road needs, wired as the program wires it.
+struct Road {
+  Road() {
+    fs::copy(kDemoClient, temp.Root() + "HARBOUR");
+    const std::string folder = temp.Root() + "HARBOUR/";
+    clientstore::ResetClientState(client, program);
+    client.ClientRef = "HARBOUR";
+    clientstore::SetOpenYear(client, clientstore::ReadClientControlFile(folder + "L1CTL", program.MaxYears), 1);
+    client.CodeList = clientstore::ReadCodeListFile(folder + "CLIST", 3, 999, "QA");
+    client.Tables =
+        clientstore::ReadMainYearFile(folder + client.YearCode, clientstore::CapacitiesOf(program), "HARBOUR");
+    schedules::ScheduleState schedule;
+    NoFigureViews views;
+    schedules::RecomputeTrialBalance(client, program.settings.AccountRanges, schedule, views, clientDialogs);
+    clientstore::LoadTrialBalances(client, program, clientDialogs);
+    client.Database = clientstore::ReadDatabaseFile(folder + client.DatabaseFileName, 200);
+    formatting::OpenClientFormatting(state, pages, view, client, program);
+
+    host.Attach(lists);
+    lists.hooks = &listHooks;
+    lists.RegisterScreen(formatting::kPagesScreenId, [this](listwin::ListContext& ctx) { runner.PagesScreen(ctx); });
+    formatting::RegisterFormatListScreen(lists, formatList);
+    formatting::RegisterFormatOptions(lists, formatOptions);
+    formatting::RegisterFormatContentsScreen(lists, formatContents);
+    formatting::RegisterAccountsPageView(lists, pageView);
+  }
+
+  // The form of slot s's window, and its outer window in the MDI area.
+  listwin::ListWindowForm* FormOf(int slot) {
+    auto* port = dynamic_cast<listwin::FormPort*>(lists.Window(slot).port.get());
+    return port != nullptr ? port->Form() : nullptr;
+  }
+  QWidget* WindowOf(int slot) {
+    listwin::ListWindowForm* form = FormOf(slot);
+    return form != nullptr ? form->Outer() : nullptr;
+  }
+
+  // Puts the cursor of slot s's window on `row` with the arrow keys (from the top).
+  void CursorTo(int slot, int row) {
+    listwin::ListKeyDown(lists, slot, listwin::kKeyHome, 0);
+    for (int guard = 0; lists.Slot(slot).SlotRow < row && guard < 500; ++guard)
+      listwin::ListKeyDown(lists, slot, listwin::kKeyDown, 0);
+    QApplication::processEvents();
+  }
+
+  void Enter(int slot) {
+    listwin::ListKeyDown(lists, slot, listwin::kKeyEnter, 0);
+    QApplication::processEvents();
+  }
+
+  // The page view moved on a page at a time with End, which puts the first row of the
+  // next page at the top of the window, until it shows page p.
+  void PageViewToPage(int p) {
+    const listwin::SlotTables& t = lists.Slot(formatting::kPageViewSlot);
+    for (int guard = 0; PageOfRow(t.SlotRow) < p && guard < pages.PageCount; ++guard)
+      listwin::ListKeyDown(lists, formatting::kPageViewSlot, listwin::kKeyEnd, 0);
+    QApplication::processEvents();
+  }
+
+  int Entry(const std::string& name) const {
+    for (int k = 1; k <= state.ContentsCount; ++k)
+      if (state.Contents[static_cast<size_t>(k)].LayoutFileName == (name + "        ").substr(0, 8)) return k;
+    return 0;
+  }
+
+  // A cell of the Format Contents as its screen answers the window.
+  std::string ContentsCell(int row, int col) {
+    lists.WinSlot = formatting::kFormatContentsSlot;
+    lists.ScreenId = formatting::kFormatContentsScreen;
+    lists.ScreenKey.clear();
+    lists.CurRow = row;
+    lists.CurCol = col;
+    listwin::DispatchScreen(lists);
+    return lists.ScreenText;
+  }
+
+  // Whether a row of page p is placed for entry `index` (negative: repeated for it).
+  bool PageHolds(int p, int index) const {
+    for (int r = pages.PageTable[0][static_cast<size_t>(p - 1)] + 1; r <= pages.PageTable[0][static_cast<size_t>(p)]; ++r)
+      if (pages.PageMap[static_cast<size_t>(r)].ContentsIndex == index) return true;
+    return false;
+  }
+
+  // The page that holds page-map row r.
+  int PageOfRow(int r) const {
+    for (int p = 1; p <= pages.PageCount; ++p)
+      if (r <= pages.PageTable[0][static_cast<size_t>(p)]) return p;
+    return 0;
+  }
+
+  TempFolder temp;
+  testsupport::MdiMainWindow main{1000, 1400};  // an A4 page fits whole
+  core::ProgramState program = DemoProgram(temp.Root());
+  clientstore::ClientState client;
+  schedules::testing::ScriptDialogs clientDialogs;
+
+  listwin::ScriptedDialogs dialogs;
+  platform::FakeScreen screen;
+  platform::MemoryClipboard clipboard;
+  listwin::RecordingKeySender keys;
+  listwin::QtWindowHost host{main.area, kTwips, kTwips};
+  listwin::ListContext lists{program, listwin::ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr}};
+
+  formatting::FormattingState state;
+  formatting::FormedPages pages;
+  formatting::AccountsView view;
+  formatting::testing::FakeUi ui;
+  formatting::AccountsContext accounts{state, pages, client, view, ui};
+  DemoFormingClient forming{client.Database};
+  platform::QtSurface measure{kTwips, kTwips};
+  output::StandInFormingOutput output{lists, measure};
+  formatting::AccountsRunner runner{accounts, {forming, forming, output}, program};
+  RoadLinks links{runner, state, output};
+  formatting::FormatListScreen formatList{accounts, links};
+  formatting::FormatOptions formatOptions{accounts, links};
+  formatting::FormatContentsScreen formatContents{accounts, links, links};
+  formatting::PageViewHooks pageViewHooks{accounts, output};
+  formatting::AccountsPageView pageView{accounts, links, pageViewHooks, state.FormingMode};
+  RoadListHooks listHooks{pageViewHooks, state};
+};
+
+// How many colours a picture holds, up to `enough`.
+int Colours(const QImage& image, int enough = 3) {
+  std::set<QRgb> seen;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      seen.insert(image.pixel(x, y));
+      if (static_cast<int>(seen.size()) >= enough) return enough;
+    }
+  return static_cast<int>(seen.size());
+}
+
+// The window saved under `name`; it must exist and its rows must not be a single
+// colour (the frame around them always has more).
+void Shoot(Road& road, int slot, const std::string& name) {
+  QApplication::processEvents();
+  QWidget* window = road.WindowOf(slot);
+  ASSERT_NE(window, nullptr) << name;
+  EXPECT_GE(Colours(road.FormOf(slot)->GridWidget()->grab().toImage()), 2) << name << " is blank";
+  const QImage image = window->grab().toImage();
+  ASSERT_FALSE(image.isNull()) << name;
+  const char* shots = std::getenv("TAVORA_SHOTS");
+  const std::string folder = shots != nullptr && *shots != '\0' ? std::string(shots) + "/" : road.temp.Root();
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);
+  const std::string path = folder + name + ".png";
+  EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+  std::printf("saved %s\n", path.c_str());
+}
+
+TEST(AccountsRoad, FromTheListOfFormatsToTheNotesWithPictures) {
+  Road road;
+  ASSERT_GE(road.state.FormatCount, 1);
+
+  // The List of Formats.
+  formatting::OpenAccountsScreen(road.lists, formatting::kFormatListScreen);
+  QApplication::processEvents();
+  ASSERT_EQ(road.lists.Slot(formatting::kFormatListSlot).SlotOpen, -1);
+  Shoot(road, formatting::kFormatListSlot, "1-list-of-formats");
+
+  // Enter on the format: read, formed, paged, and the Format Contents opens.
+  road.CursorTo(formatting::kFormatListSlot, 1);
+  road.Enter(formatting::kFormatListSlot);
+  EXPECT_TRUE(road.ui.errors.empty());
+  EXPECT_TRUE(road.ui.messages.empty()) << road.ui.messages.front().prompt;
+  EXPECT_TRUE(road.forming.asked.empty());
+  EXPECT_EQ(road.links.formings, 1);
+  ASSERT_EQ(road.state.CurrentFormat, 1);
+  ASSERT_GT(road.pages.PageCount, 3);
+  ASSERT_EQ(road.lists.Slot(formatting::kFormatContentsSlot).SlotOpen, -1);
+  Shoot(road, formatting::kFormatContentsSlot, "2-format-contents");
+
+  const int cover = road.Entry("COVER"), bs = road.Entry("BS"), notes = road.Entry("NOTES"),
+            footer = road.Entry("FOOTER");
+  ASSERT_GT(cover, 0);
+  ASSERT_GT(bs, 0);
+  ASSERT_GT(notes, 0);
+  ASSERT_GT(footer, 0);
+  auto firstPage = [&](int k) { return static_cast<int>(road.state.Contents[static_cast<size_t>(k)].FirstPage); };
+  // The printed number the Format Contents shows for an entry is its first page's.
+  for (int k : {bs, notes}) {
+    const std::string shown = road.ContentsCell(k, kContentsPageColumn);
+    EXPECT_EQ(std::atoi(shown.c_str()), road.pages.PageTable[1][static_cast<size_t>(firstPage(k))])
+        << "entry " << k << " shows page '" << shown << "'";
+  }
+
+  // Enter on the cover: the page view opens at the cover's page.
+  road.CursorTo(formatting::kFormatContentsSlot, cover);
+  ASSERT_EQ(road.lists.Slot(formatting::kFormatContentsSlot).SlotRow, cover);
+  road.Enter(formatting::kFormatContentsSlot);
+  const listwin::SlotTables& view = road.lists.Slot(formatting::kPageViewSlot);
+  ASSERT_EQ(view.SlotOpen, -1);
+  ASSERT_NE(road.WindowOf(formatting::kPageViewSlot), nullptr);
+  EXPECT_EQ(road.WindowOf(formatting::kPageViewSlot)->windowTitle().toStdString(), "Accounts: ACCTS");
+  EXPECT_EQ(firstPage(cover), 1);
+  EXPECT_EQ(road.view.CurrentPage, firstPage(cover));
+  EXPECT_EQ(road.PageOfRow(view.SlotScrollRow), firstPage(cover));
+  Shoot(road, formatting::kPageViewSlot, "3-cover");
+
+  // The balance sheet's page, as the Format Contents has it.
+  road.PageViewToPage(firstPage(bs));
+  EXPECT_EQ(view.SlotTopRow, road.pages.PageTable[0][static_cast<size_t>(firstPage(bs) - 1)] + 1);
+  EXPECT_TRUE(road.PageHolds(firstPage(bs), bs));
+  Shoot(road, formatting::kPageViewSlot, "4-balance-sheet");
+
+  // The first notes page, which ends with the footer.
+  const int notesPage = firstPage(notes);
+  ASSERT_GT(notesPage, firstPage(bs));
+  EXPECT_TRUE(road.PageHolds(notesPage, notes));
+  EXPECT_TRUE(road.PageHolds(notesPage, -footer));
+  road.PageViewToPage(notesPage);
+  EXPECT_EQ(view.SlotTopRow, road.pages.PageTable[0][static_cast<size_t>(notesPage - 1)] + 1);
+  Shoot(road, formatting::kPageViewSlot, "5-notes");
+}
+
+}  // namespace
+
+#endif  // TAVORA_DEMO
