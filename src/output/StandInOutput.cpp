@@ -123,9 +123,12 @@ void DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target, const 
     left += std::max(width, 0);
     if (width < 1 || cells[i].empty()) continue;
     const std::string& cell = cells[i];
-    if (cell == "-" || cell == "=") {
+    // A cell of dashes alone is a rule across the column, of equals signs a double one.
+    const bool dashes = cell.find_first_not_of('-') == std::string::npos;
+    const bool equals = cell.find_first_not_of('=') == std::string::npos;
+    if (dashes || equals) {
       const int y = row.Y + row.Height / 2;
-      if (cell == "-") {
+      if (dashes) {
         out.DrawLine(x, y, x + width, y, ink);
       } else {
         const int gap = out.TwipsPerPixelY();

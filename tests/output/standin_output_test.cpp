@@ -71,7 +71,7 @@ TEST_F(StandIn, DrawsCellsAtTheirColumnsWithRulesAndTheCurrencySign) {
   cells[2] = "Page <P>";
   cells[4] = "\x9C" "12 ";
   attrs[4][formatting::kCurrencyPrefix] = 1;
-  cells[6] = "-";
+  cells[6] = "--";  // the single rule under a figure
   const std::string line = formatting::JoinLayoutLine(cells, attrs);
   formatting::FieldCodeContext fields;
   fields.Pages = {{}, {3, 1}, {7, 9}};
