@@ -369,8 +369,10 @@ class NoProgress : public formatting::FormingProgress {
 class PlainOutput : public formatting::FormingOutput {
  public:
   int MeasureLineHeight(const std::string&, const formatting::PageLayoutValues&, int) override { return 240; }
-  void CheckLayoutWidths(formatting::PageLayoutValues&, int, const formatting::FormattingState&, int, int,
-                         int) override {}
+  int CheckLayoutWidths(formatting::PageLayoutValues&, int, const formatting::FormattingState&, int, int, int,
+                        int set) override {
+    return set;
+  }
   void SetToolbarFont(int) override {}
   void MarkPageViewClosed() override {}
   void UnloadLayoutEditor() override {}

@@ -491,7 +491,8 @@ class Driver {
       if (entry.FontSetCode == 0) entry.FontSetCode = 2;
       r_.LayoutFontSet = entry.FontSetCode;
       if (page.PageWidth < w || s_.NarrowUnderlines == 1)
-        r_.Output.CheckLayoutWidths(page, columnCount, s_, first, last, s_.CurrentContents);
+        r_.LayoutFontSet =
+            r_.Output.CheckLayoutWidths(page, columnCount, s_, first, last, s_.CurrentContents, r_.LayoutFontSet);
       const int v = OtherColumnsWidth(page, columnCount);
       if (v < page.PageWidth) page.ColumnWidths[2] = page.PageWidth - v;
       r_.ActiveFontSet = r_.LayoutFontSet;

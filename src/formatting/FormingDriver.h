@@ -52,10 +52,12 @@ class FormingOutput {
   // font set and widths: its height in twips.
   virtual int MeasureLineHeight(const std::string& lineText, const PageLayoutValues& page,
                                 int layoutFontSet) = 0;
-  // `CheckLayoutWidths`: widens the column and figure widths to fit the texts of the
-  // formed lines `first`..`last` of the line table; may warn the user.
-  virtual void CheckLayoutWidths(PageLayoutValues& page, int columnCount, const FormattingState& state,
-                                 int first, int last, int layoutNumber) = 0;
+  // `CheckLayoutWidths`: fits the column and figure widths to the texts of the formed
+  // lines `first`..`last` of the line table, formed in `layoutFontSet`; may warn the
+  // user. Returns the font set the layout is to be shown in (a smaller one when the
+  // texts did not fit).
+  virtual int CheckLayoutWidths(PageLayoutValues& page, int columnCount, const FormattingState& state, int first,
+                                int last, int layoutNumber, int layoutFontSet) = 0;
   // `SetToolbarFont` with `ActiveFontSet`.
   virtual void SetToolbarFont(int fontSet) = 0;
   // The page view (slot 13) is marked closed, to be laid out afresh.

@@ -1,5 +1,8 @@
 #include "output/StandInOutput.h"
 
+#include "core/Text.h"
+#include "output/LayoutWidths.h"
+
 #include <algorithm>
 
 #include "formatting/AccountsScreens.h"
@@ -166,6 +169,23 @@ void StandInFormingOutput::UnloadLayoutEditor() { listwin::CloseListWindow(ctx_,
 void StandInFormingOutput::DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target,
                                           const formatting::FormedRowDrawing& row) {
   output::DrawFormedLine(ctx, target, row);
+}
+
+int StandInFormingOutput::CheckLayoutWidths(formatting::PageLayoutValues& page, int columnCount,
+                                            const formatting::FormattingState& state, int first, int last,
+                                            int layoutNumber, int layoutFontSet) {
+  const core::ProgramState& p = ctx_.program;
+  std::string name;
+  if (layoutNumber >= 0 && static_cast<size_t>(layoutNumber) < state.Contents.size())
+    name = core::TrimRight(state.Contents[static_cast<size_t>(layoutNumber)].LayoutFileName);
+  WidthCheckFonts in{p.fonts, p.settings.LeftMargins[2], p.CurrencySign,
+                     [this](const std::string& text, const std::string& title, int helpId) {
+                       // The normal pointer while the message is up.
+                       if (ctx_.services.screen) ctx_.services.screen->SetBusy(false);
+                       if (ctx_.services.dialogs)
+                         ctx_.services.dialogs->ShowMessage(text, platform::kButtonsOk, title, helpId);
+                     }};
+  return output::CheckLayoutWidths(measuring_, in, page, columnCount, state, first, last, name, layoutFontSet);
 }
 
 }  // namespace output

@@ -42,9 +42,10 @@ class StandInFormingOutput : public formatting::FormingOutput, public formatting
 
   int MeasureLineHeight(const std::string& lineText, const formatting::PageLayoutValues& page,
                         int layoutFontSet) override;
-  // Changes nothing: the widths stay as the layout has them.
-  void CheckLayoutWidths(formatting::PageLayoutValues&, int, const formatting::FormattingState&, int, int,
-                         int) override {}
+  // Fits the widths to the texts (CheckLayoutWidths of LayoutWidths.h) on the measuring
+  // surface; the message goes through the program's dialogs.
+  int CheckLayoutWidths(formatting::PageLayoutValues& page, int columnCount, const formatting::FormattingState& state,
+                        int first, int last, int layoutNumber, int layoutFontSet) override;
   void SetToolbarFont(int fontSet) override { ToolbarFontSet = fontSet; }
   void MarkPageViewClosed() override;
   void UnloadLayoutEditor() override;

@@ -42,7 +42,9 @@ class MeasuringOutput : public FormingOutput {
     ++measured;
     return 240;
   }
-  void CheckLayoutWidths(PageLayoutValues&, int, const FormattingState&, int, int, int) override {}
+  int CheckLayoutWidths(PageLayoutValues&, int, const FormattingState&, int, int, int, int set) override {
+    return set;
+  }
   void SetToolbarFont(int) override {}
   void MarkPageViewClosed() override {}
   void UnloadLayoutEditor() override {}

@@ -78,7 +78,9 @@ class NoProgress : public FormingProgress {
 // Every formed line one 12-point line high.
 class LineHigh : public FormingOutput {
   int MeasureLineHeight(const std::string&, const PageLayoutValues&, int) override { return 240; }
-  void CheckLayoutWidths(PageLayoutValues&, int, const FormattingState&, int, int, int) override {}
+  int CheckLayoutWidths(PageLayoutValues&, int, const FormattingState&, int, int, int, int set) override {
+    return set;
+  }
   void SetToolbarFont(int) override {}
   void MarkPageViewClosed() override {}
   void UnloadLayoutEditor() override {}

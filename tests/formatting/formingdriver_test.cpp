@@ -40,7 +40,10 @@ class FakeOutput : public FormingOutput {
     ++measured;
     return 300;
   }
-  void CheckLayoutWidths(PageLayoutValues&, int, const FormattingState&, int, int, int) override { ++widthChecks; }
+  int CheckLayoutWidths(PageLayoutValues&, int, const FormattingState&, int, int, int, int set) override {
+    ++widthChecks;
+    return set;
+  }
   void SetToolbarFont(int) override {}
   void MarkPageViewClosed() override {}
   void UnloadLayoutEditor() override {}

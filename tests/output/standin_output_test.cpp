@@ -57,11 +57,6 @@ TEST_F(StandIn, MeasuresOneLineTimesTheWrappedLinesOfColumnTwo) {
 
   StandInFormingOutput out(f.ctx, measuring);
   EXPECT_EQ(out.MeasureLineHeight(F({{2, "aaaa bbbb cccc"}}), page, 1), 480);
-  // Widths are left as the layout has them.
-  formatting::PageLayoutValues before = page;
-  formatting::FormattingState state;
-  out.CheckLayoutWidths(page, 6, state, 1, 10, 1);
-  EXPECT_EQ(page, before);
 }
 
 TEST_F(StandIn, DrawsCellsAtTheirColumnsWithRulesAndTheCurrencySign) {
