@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Text.h"
+#include "output/Fonts.h"
 #include "output/FormedLines.h"
 
 namespace output {
@@ -12,18 +13,6 @@ namespace {
 
 constexpr int kHelpTooWide = 7345;
 constexpr size_t kLongestMeasuredText = 74;
-
-platform::FontSpec FontOf(const core::FontState& fonts, int set) {
-  platform::FontSpec spec;
-  if (set < 1 || static_cast<size_t>(set) >= fonts.FontSets.size()) return spec;
-  const core::FontSetEntry& e = fonts.FontSets[static_cast<size_t>(set)];
-  spec.name = e.FontName;
-  spec.size = e.FontSize;
-  spec.bold = e.Bold != 0;
-  spec.italic = e.Italic != 0;
-  spec.underline = e.Underline != 0;
-  return spec;
-}
 
 // A width in twips as whole characters, halves to the even neighbour.
 long Characters(int twips, int charWidth) { return std::lround(std::nearbyint(double(twips) / charWidth)); }
@@ -51,8 +40,8 @@ Needs MeasureNeeds(platform::Surface& surface, const WidthCheckFonts& in, const 
                    int columnCount, const formatting::FormattingState& state, int first, int last, int fontSet,
                    int narrowUnderlines) {
   Needs needs{std::vector<int>(formatting::kLayoutColumns + 1, 0), std::vector<int>(formatting::kLayoutColumns + 1, 0)};
-  const platform::FontSpec layoutFont = FontOf(in.fonts, fontSet);
-  surface.SetFont(layoutFont);
+  ApplyFontSet(surface, in.fonts, fontSet, false);
+  const platform::FontSpec layoutFont = surface.Font();
   formatting::LineCells cells;
   formatting::CellAttrs attrs{};
   const int lastLine = std::min(last, static_cast<int>(state.LineTable.size()) - 1);
@@ -68,19 +57,9 @@ Needs MeasureNeeds(platform::Surface& surface, const WidthCheckFonts& in, const 
         needs.cell[ku] = std::max(needs.cell[ku], page.ColumnWidths[ku]);
         continue;
       }
-      // The cell's style: emphasis codes 1 to 7, or a font set (code - 5).
+      // The cell's style: emphasis on the layout font, or a font set of its own.
       const int style = attrs[ku][formatting::kCellStyle];
-      bool otherSet = false;
-      if (style >= 1 && style <= 7) {
-        platform::FontSpec styled = layoutFont;
-        styled.italic = style > 3;
-        const int rest = style > 3 ? style - 4 : style;
-        styled.bold = rest == 1 || rest == 3;
-        surface.SetFont(styled);
-      } else if (style >= 8 && style <= in.fonts.FontSetCount() + 5) {
-        surface.SetFont(FontOf(in.fonts, style - 5));
-        otherSet = true;
-      }
+      if (style > 0) ApplyStyleCode(surface, in.fonts, style, false);
       std::string measured = cell;
       if (measured.back() != ')') measured += ')';
       if (k % 2 == 0) {
@@ -92,7 +71,7 @@ Needs MeasureNeeds(platform::Surface& surface, const WidthCheckFonts& in, const 
         }
       }
       needs.cell[ku] = std::max(needs.cell[ku], surface.TextWidth(measured + "6"));
-      if (style >= 1 || otherSet) surface.SetFont(layoutFont);
+      if (style > 0) surface.SetFont(layoutFont);
     }
   }
   return needs;
