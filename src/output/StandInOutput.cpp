@@ -1,9 +1,12 @@
 #include "output/StandInOutput.h"
 
-#include "core/Text.h"
-#include "output/LayoutWidths.h"
-
 #include <algorithm>
+#include <cmath>
+
+#include "core/Text.h"
+#include "output/Fonts.h"
+#include "output/FormedLines.h"
+#include "output/LayoutWidths.h"
 
 #include "formatting/AccountsScreens.h"
 #include "formatting/LayoutLine.h"
@@ -14,6 +17,9 @@ namespace output {
 
 namespace {
 
+// A text cell wraps only where it has more than this width (twips).
+constexpr int kMinWrapWidth = 400;
+
 bool IsGraphLine(std::string_view text) {
   return !text.empty() && static_cast<unsigned char>(text[0]) > 1;
 }
@@ -22,22 +28,6 @@ void UseFontSet(listwin::ListContext& ctx, platform::Surface& surface, int fontS
   const auto& sets = ctx.program.fonts.FontSets;
   if (fontSet >= 1 && static_cast<size_t>(fontSet) < sets.size())
     surface.SetFont(listwin::FontSpecOf(sets[static_cast<size_t>(fontSet)]));
-}
-
-// Column 2 as measured: every field code ("<" ... ">") stands for two digits.
-std::string MeasuredText(const std::string& cell) {
-  std::string out;
-  out.reserve(cell.size());
-  for (size_t i = 0; i < cell.size(); ++i) {
-    size_t close = cell[i] == '<' ? cell.find('>', i + 1) : std::string::npos;
-    if (close != std::string::npos) {
-      out += "00";
-      i = close;
-    } else {
-      out += cell[i];
-    }
-  }
-  return out;
 }
 
 // Column 2 wrapped into `width` from (x, y) on the target, drawing or only counting;
@@ -74,17 +64,46 @@ int FontSetLineHeight(listwin::ListContext& ctx, platform::Surface& surface, int
 
 int MeasureLineHeight(listwin::ListContext& ctx, platform::Surface& surface, const std::string& lineText,
                       const formatting::PageLayoutValues& page, int fontSet) {
-  const int lineHeight = FontSetLineHeight(ctx, surface, fontSet);
-  if (lineText.empty() || IsGraphLine(lineText)) return lineHeight;
+  const core::FontState& fonts = ctx.program.fonts;
+  if (lineText.empty() || IsGraphLine(lineText)) return FontSetLineHeight(ctx, surface, fontSet);
   formatting::LineCells cells;
   formatting::CellAttrs attrs{};
-  formatting::SplitLayoutLine(lineText, cells, attrs);
-  const std::string& column2 = cells[2];
-  if (column2.empty() || page.ColumnWidths[2] < 1) return lineHeight;
-  UseFontSet(ctx, surface, fontSet);
-  const int lines = WrapColumn2(ctx, surface, MeasuredText(column2), 0, 0, page.ColumnWidths[2], lineHeight, false);
-  const long height = static_cast<long>(std::max(lines, 1)) * lineHeight;
-  return static_cast<int>(std::min<long>(height, 32767));
+  ParseFormedLine(lineText, cells, attrs);
+  // The standard columns are always shown; comparative ones only with comparatives, so
+  // only the standard ones lend their width to a wrapping text column.
+  const int columns = std::clamp(page.StandardColumns + page.ComparativeColumns, 0, formatting::kLayoutColumns);
+  const int standard = std::clamp(page.StandardColumns, 0, columns);
+  const int pixel = std::max(ctx.program.TwipsPerPixelX, 1);
+  ApplyFontSet(surface, fonts, fontSet, false);
+  long result = 0;
+  for (int k = 1; k <= columns; ++k) {
+    const auto ku = static_cast<size_t>(k);
+    if (cells[ku].empty()) continue;
+    const int style = attrs[ku][formatting::kCellStyle];
+    if (style > 0) ApplyStyleCode(surface, fonts, style, false);
+    const int lineHeight = std::max(surface.TextHeight("A"), 1);
+    long height = lineHeight;
+    if (k == 2) {
+      // The text column wraps across the empty columns after it, up to the first filled one.
+      int width = page.ColumnWidths[2];
+      for (int j = 3; j <= standard; ++j) {
+        if (!cells[static_cast<size_t>(j)].empty()) {
+          width = page.ColumnWidths[2];
+          break;
+        }
+        width += page.ColumnWidths[static_cast<size_t>(j)];
+      }
+      if (width > kMinWrapWidth) {
+        width = static_cast<int>(std::lround(double(width) / pixel)) * pixel;
+        height = static_cast<long>(std::max(WrapColumn2(ctx, surface, cells[2], 0, 0, width, lineHeight, false), 1)) *
+                 lineHeight;
+      }
+    }
+    result = std::max(result, height);
+    if (style > 0) ApplyFontSet(surface, fonts, fontSet, false);
+  }
+  if (result == 0) result = FontSetLineHeight(ctx, surface, fontSet);
+  return static_cast<int>(std::min<long>(result, 32767));
 }
 
 void DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target, const formatting::FormedRowDrawing& row) {

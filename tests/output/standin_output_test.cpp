@@ -39,24 +39,31 @@ class StandIn : public ::testing::Test {
 
 TEST_F(StandIn, MeasuresOneLineTimesTheWrappedLinesOfColumnTwo) {
   page.ColumnWidths[2] = 1000;  // 910 twips of text: nine characters of 100
+  page.StandardColumns = 6;
+  // A cell is as high as "A" (200 on the measuring surface); a line without text takes
+  // its font set's line height (240 stored for set 1; set 2 unmeasured: "A").
   struct Case {
     std::string line;
     int fontSet, height;
   } cases[] = {
       {"", 1, 240},
-      {"\x03\x02" "\x01Sales\x01", 1, 240},                        // a graph line is not split
-      {F({{2, "Turnover"}, {4, "1,234 "}}), 1, 240},
-      {F({{2, "aaaa bbbb cccc"}}), 1, 480},
-      {F({{2, "aaaa bb<X> cccc"}}), 1, 480},  // "<X>" measures as "00": not three lines
-      {F({{2, "aaaa\r\nbbbb\r\ncccc"}}), 1, 720},
-      {F({{2, "aaaa bbbb cccc"}}), 2, 400},  // unmeasured set: the height of "A"
+      {"\x03\x02" "\x01Sales\x01", 1, 240},  // a graph line is not split
+      {"\x01", 2, 200},
+      {F({{2, "Turnover"}, {4, "1,234 "}}), 1, 200},
+      {F({{2, "aaaa bbbb cccc"}, {4, "1 "}}), 1, 400},  // a filled column 4: column 2 alone
+      {F({{2, "aaaa bb<X> cccc"}, {4, "1 "}}), 1, 400},  // "<X>" measures as "00": not three lines
+      {F({{2, "aaaa bbbb cccc"}}), 1, 200},  // empty columns after it: 4000 twips, one line
+      {F({{2, "aaaa\r\nbbbb\r\ncccc"}}), 1, 600},
       {F({{1, "long text in column one only"}}), 2, 200},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MeasureLineHeight(f.ctx, measuring, c.line, page, c.fontSet), c.height) << c.line;
+  // A text column 400 twips wide or narrower never wraps.
+  page.ColumnWidths[2] = 400;
+  EXPECT_EQ(MeasureLineHeight(f.ctx, measuring, F({{2, "aaaa bbbb cccc"}, {4, "1 "}}), page, 1), 200);
 
   StandInFormingOutput out(f.ctx, measuring);
-  EXPECT_EQ(out.MeasureLineHeight(F({{2, "aaaa bbbb cccc"}}), page, 1), 480);
+  EXPECT_EQ(out.MeasureLineHeight(F({{2, "aaaa bbbb cccc"}}), page, 1), 200);
 }
 
 TEST_F(StandIn, DrawsCellsAtTheirColumnsWithRulesAndTheCurrencySign) {
