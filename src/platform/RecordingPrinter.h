@@ -72,6 +72,10 @@ class RecordingPrinter : public Printer {
       s.surface.boldExtra = boldExtra;
       s.surface.textHeight = textHeight;
       s.surface.recording = recording;
+      s.surface.printer = true;
+      s.surface.twipsX = s.surface.twipsY = 1;
+      s.surface.scaleWidth = width;
+      s.surface.scaleHeight = height;
       sheets.push_back(std::move(s));
     }
     RecordingSurface& out = sheets.back().surface;
@@ -101,6 +105,9 @@ class RecordingPrinter : public Printer {
       return static_cast<int>(text.size()) * (p_.charWidth + (font.bold ? p_.boldExtra : 0));
     }
     int TextHeight(std::string_view) override { return p_.textHeight; }
+    int ScaleWidth() const override { return p_.width; }
+    int ScaleHeight() const override { return p_.height; }
+    bool IsPrinter() const override { return true; }
     void DrawText(int x, int y, std::string_view text) override { p_.Drawing().DrawText(x, y, text); }
     void SetTextJustification(int extraPixels, int breaks) override {
       justifyExtra = extraPixels;
@@ -110,6 +117,16 @@ class RecordingPrinter : public Printer {
       p_.Drawing().DrawLine(x1, y1, x2, y2, colour);
     }
     void FillRect(int x, int y, int w, int h, Rgb colour) override { p_.Drawing().FillRect(x, y, w, h, colour); }
+    void DrawPenLine(int x1, int y1, int x2, int y2, const Pen& pen) override {
+      p_.Drawing().DrawPenLine(x1, y1, x2, y2, pen);
+    }
+    void DrawBox(int x1, int y1, int x2, int y2, const Pen& pen, const Fill& fill) override {
+      p_.Drawing().DrawBox(x1, y1, x2, y2, pen, fill);
+    }
+    void DrawPie(int cx, int cy, int radius, double startAngle, double endAngle, const Pen& pen,
+                 const Fill& fill) override {
+      p_.Drawing().DrawPie(cx, cy, radius, startAngle, endAngle, pen, fill);
+    }
     void Clear() override { p_.Drawing().Clear(); }
     void ScrollRect(int left, int top, int w, int h, int dy) override {
       p_.Drawing().ScrollRect(left, top, w, h, dy);

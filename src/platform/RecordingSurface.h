@@ -1,8 +1,10 @@
 #pragma once
 // A surface that keeps every drawing call instead of drawing, for tests and for
-// benchmarks that must not depend on a display. Text is measured by a fixed width per
-// character (wider when bold) and a fixed height, so that positions can be worked out
-// by hand.
+// benchmarks that must not depend on a display. Everything is kept in twips as given.
+// Text is measured by fixed metrics so that positions can be worked out by hand: by
+// default every character is 100 twips wide (`charWidth`, plus `boldExtra` when bold)
+// and every text 240 twips high (`textHeight`), whatever the font; a pixel is 15 twips
+// each way and the surface is 12000 x 16000 twips.
 
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@ namespace platform {
 
 class RecordingSurface : public Surface {
  public:
-  enum class Kind { Text, Line, Fill, Clear, Scroll, Highlight };
+  enum class Kind { Text, Line, Fill, Clear, Scroll, Highlight, PenLine, Box, Pie };
   struct Op {
     Kind kind = Kind::Text;
     int x = 0, y = 0, x2 = 0, y2 = 0;  // a line's ends; a rectangle's left, top, width, height
@@ -24,12 +26,18 @@ class RecordingSurface : public Surface {
     int justifyBreaks = 0;
     int shift = 0;          // a scroll's dy
     HighlightOp op = HighlightOp::SourceAnd;
+    Pen pen;                      // a pen line's, box's or pie's pen
+    Fill fill;                    // a box's or pie's inside
+    int radius = 0;               // a pie's centre is (x, y)
+    double startAngle = 0, endAngle = 0;
   };
 
   int charWidth = 100;  // twips per character
   int boldExtra = 0;    // twips more per character when bold
   int textHeight = 240;
   int twipsX = 15, twipsY = 15;
+  int scaleWidth = 12000, scaleHeight = 16000;
+  bool printer = false;
   bool recording = true;  // off: calls are counted but not kept (benchmarks)
   std::vector<Op> ops;
   long long calls = 0;
@@ -45,6 +53,9 @@ class RecordingSurface : public Surface {
     return static_cast<int>(text.size()) * (charWidth + (font_.bold ? boldExtra : 0));
   }
   int TextHeight(std::string_view) override { return textHeight; }
+  int ScaleWidth() const override { return scaleWidth; }
+  int ScaleHeight() const override { return scaleHeight; }
+  bool IsPrinter() const override { return printer; }
   void DrawText(int x, int y, std::string_view text) override {
     Op o = Make(Kind::Text, x, y, 0, 0, fore_);
     o.text = std::string(text);
@@ -62,6 +73,28 @@ class RecordingSurface : public Surface {
   }
   void FillRect(int x, int y, int width, int height, Rgb colour) override {
     Keep(Make(Kind::Fill, x, y, width, height, colour));
+  }
+  // A box is kept with its corners as given: (x, y) and (x2, y2).
+  void DrawPenLine(int x1, int y1, int x2, int y2, const Pen& pen) override {
+    Op o = Make(Kind::PenLine, x1, y1, x2, y2, pen.colour);
+    o.pen = pen;
+    Keep(std::move(o));
+  }
+  void DrawBox(int x1, int y1, int x2, int y2, const Pen& pen, const Fill& fill) override {
+    Op o = Make(Kind::Box, x1, y1, x2, y2, pen.colour);
+    o.pen = pen;
+    o.fill = fill;
+    Keep(std::move(o));
+  }
+  void DrawPie(int cx, int cy, int radius, double startAngle, double endAngle, const Pen& pen,
+               const Fill& fill) override {
+    Op o = Make(Kind::Pie, cx, cy, 0, 0, pen.colour);
+    o.pen = pen;
+    o.fill = fill;
+    o.radius = radius;
+    o.startAngle = startAngle;
+    o.endAngle = endAngle;
+    Keep(std::move(o));
   }
   void Clear() override { Keep(Make(Kind::Clear, 0, 0, 0, 0, kWhite)); }
   void ScrollRect(int left, int top, int width, int height, int dy) override {

@@ -31,6 +31,55 @@ struct FontSpec {
 // its own colour on a light highlight, MERGEPAINT shows it inverted (white) on a dark one.
 enum class HighlightOp { SourceAnd, MergePaint };
 
+// The 16-colour palette by number (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+// 6 yellow, 7 light grey, 8 grey, 9 to 14 the light forms of 1 to 6, 15 white). A number
+// outside 0 to 15 gives black, so bad data still draws.
+constexpr Rgb PaletteColour(int index) {
+  constexpr Rgb kPalette[16] = {
+      MakeRgb(0, 0, 0),       MakeRgb(0, 0, 128),     MakeRgb(0, 128, 0),   MakeRgb(0, 128, 128),
+      MakeRgb(128, 0, 0),     MakeRgb(128, 0, 128),   MakeRgb(128, 128, 0), MakeRgb(192, 192, 192),
+      MakeRgb(128, 128, 128), MakeRgb(0, 0, 255),     MakeRgb(0, 255, 0),   MakeRgb(0, 255, 255),
+      MakeRgb(255, 0, 0),     MakeRgb(255, 0, 255),   MakeRgb(255, 255, 0), MakeRgb(255, 255, 255)};
+  return index >= 0 && index < 16 ? kPalette[index] : kBlack;
+}
+
+// Line patterns, numbered as the drawing code stores them.
+enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3 };
+
+// The pen of a line, a box outline or a pie slice: width in device pixels of the
+// surface (so a printer's 2 is thinner on paper than a screen's 2), never below 1.
+struct Pen {
+  Rgb colour = kBlack;
+  int width = 1;
+  PenStyle style = PenStyle::Solid;
+  bool operator==(const Pen&) const = default;
+};
+
+// The inside of a box or pie slice, numbered as the drawing code stores them: 0 solid,
+// 1 transparent (outline only), 2 to 7 line patterns in the fill colour over what is
+// already there.
+enum class FillStyle {
+  Solid = 0,
+  Transparent = 1,
+  Horizontal = 2,
+  Vertical = 3,
+  UpwardDiagonal = 4,
+  DownwardDiagonal = 5,
+  Cross = 6,
+  DiagonalCross = 7
+};
+
+struct Fill {
+  FillStyle style = FillStyle::Transparent;
+  Rgb colour = kBlack;
+  bool operator==(const Fill&) const = default;
+};
+
+// A stored fill style number as a style; anything outside 0 to 7 is transparent.
+constexpr FillStyle FillStyleOf(int number) {
+  return number >= 0 && number <= 7 ? static_cast<FillStyle>(number) : FillStyle::Transparent;
+}
+
 class Surface {
  public:
   virtual ~Surface() = default;
@@ -44,9 +93,17 @@ class Surface {
   virtual void SetForeColour(Rgb colour) = 0;
   virtual Rgb ForeColour() const = 0;
 
-  // Width and height of the text in the current font, whole twips.
+  // Width and height of the text in the current font, whole twips. The height is the
+  // font's line height (ascent + descent), whatever the text: the height of "A" is the
+  // height of every line in that font.
   virtual int TextWidth(std::string_view text) = 0;
   virtual int TextHeight(std::string_view text) = 0;
+
+  // The drawable width and height, twips.
+  virtual int ScaleWidth() const = 0;
+  virtual int ScaleHeight() const = 0;
+  // Paper rather than a picture: no pixel snapping, guide lines or tag colours there.
+  virtual bool IsPrinter() const = 0;
 
   // Text in the fore colour with its top-left corner at (x, y). While a justification is
   // set, the extra pixels are shared out over the blanks of the text.
@@ -56,6 +113,17 @@ class Surface {
 
   virtual void DrawLine(int x1, int y1, int x2, int y2, Rgb colour) = 0;
   virtual void FillRect(int x, int y, int width, int height, Rgb colour) = 0;
+  // A line from (x1, y1) to (x2, y2) with the pen's colour, width and pattern.
+  virtual void DrawPenLine(int x1, int y1, int x2, int y2, const Pen& pen) = 0;
+  // A box with corners (x1, y1) and (x2, y2) in either order: its inside as `fill`
+  // says, then its outline in the pen.
+  virtual void DrawBox(int x1, int y1, int x2, int y2, const Pen& pen, const Fill& fill) = 0;
+  // A pie slice of a circle round (cx, cy): the arc from `startAngle` to `endAngle`
+  // (radians, 0 at three o'clock, counter-clockwise) and both radii in the pen, the
+  // inside as `fill` says. A slice whose end is not past its start draws
+  // nothing; one of a full turn or more is the whole circle.
+  virtual void DrawPie(int cx, int cy, int radius, double startAngle, double endAngle, const Pen& pen,
+                       const Fill& fill) = 0;
   // Everything white.
   virtual void Clear() = 0;
   // Moves the pixels of the band [top, top + height) up (dy < 0) or down (dy > 0) by dy

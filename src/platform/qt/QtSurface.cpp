@@ -34,13 +34,36 @@ QFont ToQFont(const FontSpec& font) {
   f.setBold(font.bold);
   f.setItalic(font.italic);
   f.setUnderline(font.underline);
+  // Hinting snaps glyphs to the device's pixel grid, so a text would measure
+  // differently on screen, in a PNG and on paper.
+  f.setHintingPreference(QFont::PreferNoHinting);
   return f;
 }
 
 QtSurface::QtSurface(int twipsPerPixelX, int twipsPerPixelY)
     : image_(1, 1, QImage::Format_RGB32), tpx_(std::max(twipsPerPixelX, 1)), tpy_(std::max(twipsPerPixelY, 1)) {
+  MatchResolution(image_);
   image_.fill(Qt::white);
   qfont_ = ToQFont(font_);
+}
+
+// The picture's dots per inch follow its twips per pixel (1440 twips an inch), so that a
+// point size takes the same twips on every picture.
+void QtSurface::MatchResolution(QImage& image) const {
+  image.setDotsPerMeterX(static_cast<int>(std::lround(1440.0 / tpx_ / 0.0254)));
+  image.setDotsPerMeterY(static_cast<int>(std::lround(1440.0 / tpy_ / 0.0254)));
+}
+
+bool QtSurface::SavePng(const std::string& path) const {
+  if (external_) return false;
+  return image_.save(QString::fromStdString(path), "PNG");
+}
+
+int QtSurface::ScaleWidth() const { return Device()->width() * tpx_; }
+int QtSurface::ScaleHeight() const { return Device()->height() * tpy_; }
+
+bool QtSurface::IsPrinter() const {
+  return external_ && external_->devType() == QInternal::Printer;
 }
 
 QtSurface::QtSurface(QPaintDevice* device, int twipsPerPixelX, int twipsPerPixelY)
@@ -52,6 +75,7 @@ void QtSurface::Resize(int widthTwips, int heightTwips, Rgb fill) {
   QSize size(std::max(widthTwips / tpx_, 1), std::max(heightTwips / tpy_, 1));
   if (external_ || size == image_.size()) return;
   QImage grown(size, QImage::Format_RGB32);
+  MatchResolution(grown);
   grown.fill(ToQColor(fill));
   QPainter p(&grown);
   p.drawImage(0, 0, image_);
@@ -74,8 +98,10 @@ void QtSurface::SetBold(bool on) {
 }
 
 int QtSurface::TextWidth(std::string_view text) {
-  QFontMetrics m(qfont_, Device());
-  return m.horizontalAdvance(ToQt(std::string(text))) * tpx_;
+  // Unhinted glyphs advance by fractions of a pixel; summing whole-pixel advances would
+  // make the same text wider or narrower from one resolution to the next.
+  QFontMetricsF m(qfont_, Device());
+  return static_cast<int>(std::lround(m.horizontalAdvance(ToQt(std::string(text))) * tpx_));
 }
 
 int QtSurface::TextHeight(std::string_view) {
@@ -87,7 +113,7 @@ void QtSurface::DrawText(int x, int y, std::string_view text) {
   QPainter p(Device());
   p.setFont(qfont_);
   p.setPen(ToQColor(fore_));
-  QFontMetrics m(qfont_, Device());
+  QFontMetricsF m(qfont_, Device());
   QString s = ToQt(std::string(text));
   double px = static_cast<double>(x) / tpx_;
   double base = static_cast<double>(y) / tpy_ + m.ascent();
@@ -131,6 +157,64 @@ void QtSurface::DrawLine(int x1, int y1, int x2, int y2, Rgb colour) {
 void QtSurface::FillRect(int x, int y, int width, int height, Rgb colour) {
   QPainter p(Device());
   p.fillRect(PixelRect(x, y, width, height), ToQColor(colour));
+}
+
+namespace {
+
+QPen ToQPen(const Pen& pen) {
+  static const Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+  int style = static_cast<int>(pen.style);
+  QPen out(ToQColor(pen.colour), std::max(pen.width, 1), style >= 0 && style < 4 ? kStyles[style] : Qt::SolidLine);
+  out.setCapStyle(Qt::FlatCap);
+  return out;
+}
+
+QBrush ToQBrush(const Fill& fill) {
+  static const Qt::BrushStyle kStyles[] = {Qt::SolidPattern,   Qt::NoBrush,      Qt::HorPattern,
+                                           Qt::VerPattern,     Qt::BDiagPattern, Qt::FDiagPattern,
+                                           Qt::CrossPattern,   Qt::DiagCrossPattern};
+  int style = static_cast<int>(fill.style);
+  return QBrush(ToQColor(fill.colour), style >= 0 && style < 8 ? kStyles[style] : Qt::NoBrush);
+}
+
+}  // namespace
+
+void QtSurface::DrawPenLine(int x1, int y1, int x2, int y2, const Pen& pen) {
+  QPainter p(Device());
+  p.setPen(ToQPen(pen));
+  p.drawLine(QPointF(static_cast<double>(x1) / tpx_, static_cast<double>(y1) / tpy_),
+             QPointF(static_cast<double>(x2) / tpx_, static_cast<double>(y2) / tpy_));
+}
+
+void QtSurface::DrawBox(int x1, int y1, int x2, int y2, const Pen& pen, const Fill& fill) {
+  QRect r(QPoint(std::min(x1, x2) / tpx_, std::min(y1, y2) / tpy_),
+          QPoint(std::max(x1, x2) / tpx_, std::max(y1, y2) / tpy_));
+  QPainter p(Device());
+  // The inside first, over the whole box, then the outline on its edge pixels.
+  p.setPen(Qt::NoPen);
+  p.setBrush(ToQBrush(fill));
+  p.drawRect(QRectF(r.left(), r.top(), r.width(), r.height()));
+  p.setPen(ToQPen(pen));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+}
+
+void QtSurface::DrawPie(int cx, int cy, int radius, double startAngle, double endAngle, const Pen& pen,
+                        const Fill& fill) {
+  double span = endAngle - startAngle;
+  if (!(span > 0) || radius <= 0) return;
+  constexpr double kSixteenthsPerRadian = 180.0 * 16 / 3.14159265358979323846;
+  double rx = static_cast<double>(radius) / tpx_, ry = static_cast<double>(radius) / tpy_;
+  QRectF circle(static_cast<double>(cx) / tpx_ - rx, static_cast<double>(cy) / tpy_ - ry, 2 * rx, 2 * ry);
+  QPainter p(Device());
+  p.setPen(ToQPen(pen));
+  p.setBrush(ToQBrush(fill));
+  if (span >= 2 * 3.14159265358979323846) {
+    p.drawEllipse(circle);
+    return;
+  }
+  p.drawPie(circle, static_cast<int>(std::lround(startAngle * kSixteenthsPerRadian)),
+            static_cast<int>(std::lround(span * kSixteenthsPerRadian)));
 }
 
 void QtSurface::Clear() {

@@ -1,7 +1,12 @@
 #pragma once
 // The drawing surface on the toolkit: a picture held as an image (a list window's grid,
-// heading strip and tool-bar strip), or any paint device such as a printer page. Twips
-// become device pixels by the surface's twips per pixel.
+// heading strip and tool-bar strip, or a page saved as a PNG), or any paint device such
+// as a printer page. Twips become device pixels by the surface's twips per pixel.
+//
+// Fonts are unhinted and the picture's resolution follows its twips per pixel, so a
+// text measures the same on every surface of the same twips per pixel, and a row
+// height measured at forming holds on screen, in a PNG and on paper. A text's height
+// is the font's line height (ascent + descent) in whole device pixels, as twips.
 
 #include <QColor>
 #include <QFont>
@@ -29,6 +34,9 @@ class QtSurface : public Surface {
   // Makes the picture that size (twips), keeping what it shows; new parts are filled.
   void Resize(int widthTwips, int heightTwips, Rgb fill = kWhite);
   const QImage& Image() const { return image_; }
+  // Writes the picture as a PNG file; false when it cannot be written or the surface
+  // draws on a device owned elsewhere.
+  bool SavePng(const std::string& path) const;
 
   int TwipsPerPixelX() const override { return tpx_; }
   int TwipsPerPixelY() const override { return tpy_; }
@@ -39,10 +47,17 @@ class QtSurface : public Surface {
   Rgb ForeColour() const override { return fore_; }
   int TextWidth(std::string_view text) override;
   int TextHeight(std::string_view text) override;
+  int ScaleWidth() const override;
+  int ScaleHeight() const override;
+  bool IsPrinter() const override;
   void DrawText(int x, int y, std::string_view text) override;
   void SetTextJustification(int extraPixels, int breaks) override;
   void DrawLine(int x1, int y1, int x2, int y2, Rgb colour) override;
   void FillRect(int x, int y, int width, int height, Rgb colour) override;
+  void DrawPenLine(int x1, int y1, int x2, int y2, const Pen& pen) override;
+  void DrawBox(int x1, int y1, int x2, int y2, const Pen& pen, const Fill& fill) override;
+  void DrawPie(int cx, int cy, int radius, double startAngle, double endAngle, const Pen& pen,
+               const Fill& fill) override;
   void Clear() override;
   void ScrollRect(int left, int top, int width, int height, int dy) override;
   void Highlight(int x, int y, int width, int height, Rgb colour, HighlightOp op) override;
@@ -52,6 +67,8 @@ class QtSurface : public Surface {
 
  private:
   QPaintDevice* Device() { return external_ ? external_ : &image_; }
+  const QPaintDevice* Device() const { return external_ ? external_ : &image_; }
+  void MatchResolution(QImage& image) const;
   QRect PixelRect(int x, int y, int width, int height) const;
 
   QImage image_;
