@@ -172,6 +172,10 @@ void App::ShowMainFrame() {
 
 // ---- The list windows' hooks and the entry popup ----
 
+// The page view (slot 13) answers from the formed pages; the hooks are bound before
+// those members are made and are used only once the program runs.
+AppListHooks::AppListHooks(App& app) : PageViewListHooks(app.pageViewHooks, app.formatting), app_(app) {}
+
 void AppListHooks::ShowMenuF4Popup(listwin::ListContext&, int x, int y) { app_.mainLogic.ShowMenuF4Popup(x, y); }
 
 int AppEntryPopupServices::PickCode(listwin::ListContext&, const std::string& caption, const std::string& codeSearch,
@@ -519,24 +523,3 @@ int AppAccountsLinks::MeasureLineHeight(const std::string& lineText, const forma
 void AppAccountsLinks::SetToolbarFont(int fontSet) { app_.formingOutput.SetToolbarFont(fontSet); }
 
 void AppAccountsLinks::OpenLayout(listwin::ListContext&) { ShowNotAvailable(app_.dialogs, "Layout editor"); }
-
-// ---- The page view ----
-
-void AppListHooks::DrawFormedLine(listwin::ListContext& ctx) {
-  if (ctx.WinSlot == formatting::kPageViewSlot) app_.pageViewHooks.DrawFormedLine(ctx);
-}
-
-int AppListHooks::FormedRowHeight(listwin::ListContext& ctx, int slot, int row) {
-  if (slot == formatting::kPageViewSlot) return app_.pageViewHooks.FormedRowHeight(ctx, row);
-  return listwin::ListWindowHooks::FormedRowHeight(ctx, slot, row);
-}
-
-listwin::ListWindowHooks::PageRow AppListHooks::PageRowInfo(int row) { return app_.pageViewHooks.PageRowInfo(row); }
-
-void AppListHooks::LoadPageSettings(listwin::ListContext& ctx, int contentsIndex) {
-  app_.pageViewHooks.LoadPageSettings(ctx, contentsIndex);
-}
-
-int AppListHooks::PageCount() { return app_.pageViewHooks.PageCount(); }
-int AppListHooks::PageLastRow(int page) { return app_.pageViewHooks.PageLastRow(page); }
-std::string AppListHooks::AccountsStandardCode() { return app_.formatting.AccountsStandardCode; }

@@ -78,9 +78,9 @@ class AppSession : public shell::ClientSession {
 };
 
 // What the list windows reach of the main window and the open client.
-class AppListHooks : public listwin::ListWindowHooks {
+class AppListHooks : public formatting::PageViewListHooks {
  public:
-  explicit AppListHooks(App& app) : app_(app) {}
+  explicit AppListHooks(App& app);
   void ShowProgress(listwin::ListContext&, const std::string& text) override;
   void UpdateProgressBar(listwin::ListContext&, double fraction) override;
   void EndProgress(listwin::ListContext&) override;
@@ -89,14 +89,6 @@ class AppListHooks : public listwin::ListWindowHooks {
   void SaveSettings(listwin::ListContext&) override;
   void SaveFontSets(listwin::ListContext&) override;
   void FocusStartWindow(listwin::ListContext&) override;
-  // The page view (slot 13) answers from the formed pages.
-  void DrawFormedLine(listwin::ListContext& ctx) override;
-  int FormedRowHeight(listwin::ListContext& ctx, int slot, int row) override;
-  PageRow PageRowInfo(int row) override;
-  void LoadPageSettings(listwin::ListContext& ctx, int contentsIndex) override;
-  int PageCount() override;
-  int PageLastRow(int page) override;
-  std::string AccountsStandardCode() override;
 
  private:
   App& app_;

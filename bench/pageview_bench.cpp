@@ -19,23 +19,6 @@ using namespace formatting;
 using bench::BenchHost;
 using bench::BenchPort;
 
-// The program's hooks for slot 13, as the program forwards them.
-class Forwarding : public listwin::ListWindowHooks {
- public:
-  explicit Forwarding(PageViewHooks& h) : h_(h) {}
-  void DrawFormedLine(listwin::ListContext& ctx) override { h_.DrawFormedLine(ctx); }
-  int FormedRowHeight(listwin::ListContext& ctx, int slot, int row) override {
-    return slot == kPageViewSlot ? h_.FormedRowHeight(ctx, row) : ListWindowHooks::FormedRowHeight(ctx, slot, row);
-  }
-  PageRow PageRowInfo(int row) override { return h_.PageRowInfo(row); }
-  void LoadPageSettings(listwin::ListContext& ctx, int entry) override { h_.LoadPageSettings(ctx, entry); }
-  int PageCount() override { return h_.PageCount(); }
-  int PageLastRow(int page) override { return h_.PageLastRow(page); }
-
- private:
-  PageViewHooks& h_;
-};
-
 class NoUi : public FormattingUi {
  public:
   int ShowMessage(const std::string&, const std::string&, const std::string&, int) override { return 1; }
@@ -105,7 +88,7 @@ struct Bench {
   platform::RecordingSurface measuring;
   output::StandInFormingOutput out{ctx, measuring};
   PageViewHooks hooks{acc, out};
-  Forwarding forward{hooks};
+  PageViewListHooks forward{hooks, state};
   int formingMode = 0;
   AccountsPageView screen{acc, links, hooks, formingMode};
 };

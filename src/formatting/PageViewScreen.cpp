@@ -273,4 +273,14 @@ void RegisterAccountsPageView(listwin::ListContext& ctx, AccountsPageView& scree
   ctx.RegisterScreen(kPageViewScreen, [&screen](listwin::ListContext& c) { screen(c); });
 }
 
+void PageViewListHooks::DrawFormedLine(listwin::ListContext& ctx) {
+  // The layout editor (slot 12) shares this hook; its lines are not the page view's.
+  if (ctx.WinSlot == kPageViewSlot) pages_.DrawFormedLine(ctx);
+}
+
+int PageViewListHooks::FormedRowHeight(listwin::ListContext& ctx, int slot, int row) {
+  if (slot == kPageViewSlot) return pages_.FormedRowHeight(ctx, row);
+  return listwin::ListWindowHooks::FormedRowHeight(ctx, slot, row);
+}
+
 }  // namespace formatting

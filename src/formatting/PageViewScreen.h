@@ -77,6 +77,27 @@ class PageViewHooks {
   int fieldsPages_ = -1, fieldsRows_ = -1, fieldsLastRow_ = -1;
 };
 
+// The list windows' hooks with the page view's answers for slot 13 (the page rows,
+// their heights, their drawing, the page table) and the open format's accounts
+// standard; the program's own hooks derive from it.
+class PageViewListHooks : public listwin::ListWindowHooks {
+ public:
+  PageViewListHooks(PageViewHooks& pages, const FormattingState& state) : pages_(pages), state_(state) {}
+  void DrawFormedLine(listwin::ListContext& ctx) override;
+  int FormedRowHeight(listwin::ListContext& ctx, int slot, int row) override;
+  PageRow PageRowInfo(int row) override { return pages_.PageRowInfo(row); }
+  void LoadPageSettings(listwin::ListContext& ctx, int contentsIndex) override {
+    pages_.LoadPageSettings(ctx, contentsIndex);
+  }
+  int PageCount() override { return pages_.PageCount(); }
+  int PageLastRow(int page) override { return pages_.PageLastRow(page); }
+  std::string AccountsStandardCode() override { return state_.AccountsStandardCode; }
+
+ private:
+  PageViewHooks& pages_;
+  const FormattingState& state_;
+};
+
 class AccountsPageView {
  public:
   // `formingMode` is the program's FormingMode, which the view reads and clears.

@@ -55,24 +55,6 @@ class NullDrawer : public FormedLineDrawer {
   void DrawFormedLine(ListContext&, platform::Surface&, const FormedRowDrawing&) override {}
 };
 
-// What the program's hooks do for slot 13: forward to the page view's answers.
-class ForwardingHooks : public listwin::ListWindowHooks {
- public:
-  explicit ForwardingHooks(PageViewHooks& h) : h_(h) {}
-  void DrawFormedLine(ListContext& ctx) override { h_.DrawFormedLine(ctx); }
-  int FormedRowHeight(ListContext& ctx, int slot, int row) override {
-    return slot == kPageViewSlot ? h_.FormedRowHeight(ctx, row) : ListWindowHooks::FormedRowHeight(ctx, slot, row);
-  }
-  PageRow PageRowInfo(int row) override { return h_.PageRowInfo(row); }
-  void LoadPageSettings(ListContext& ctx, int entry) override { h_.LoadPageSettings(ctx, entry); }
-  int PageCount() override { return h_.PageCount(); }
-  int PageLastRow(int page) override { return h_.PageLastRow(page); }
-  int MaxPageWidth(ListContext& ctx) override { return h_.MaxPageWidth(ctx); }
-
- private:
-  PageViewHooks& h_;
-};
-
 // The program's links: forming and paging go to the runner as the program hands them
 // over; the paper sizes are those of the test's page set-up.
 class RunnerLinks : public AccountsLinks, public LayoutSourceLink {
@@ -204,7 +186,7 @@ class AccountsEndToEnd : public ::testing::Test {
   RunnerLinks links{runner, state, output};
   NullDrawer drawer;
   PageViewHooks hooks{acc, drawer};
-  ForwardingHooks forward{hooks};
+  PageViewListHooks forward{hooks, state};
   FormatListScreen list{acc, links};
   FormatContentsScreen contents{acc, links, links};
   FormatOptions options{acc, links};

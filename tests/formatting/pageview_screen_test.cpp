@@ -40,24 +40,6 @@ class RecordingDrawer : public FormedLineDrawer {
   }
 };
 
-// What the program's hooks do for slot 13: forward to the page view's answers.
-class ForwardingHooks : public listwin::ListWindowHooks {
- public:
-  explicit ForwardingHooks(PageViewHooks& h) : h_(h) {}
-  void DrawFormedLine(listwin::ListContext& ctx) override { h_.DrawFormedLine(ctx); }
-  int FormedRowHeight(listwin::ListContext& ctx, int slot, int row) override {
-    return slot == kPageViewSlot ? h_.FormedRowHeight(ctx, row) : ListWindowHooks::FormedRowHeight(ctx, slot, row);
-  }
-  PageRow PageRowInfo(int row) override { return h_.PageRowInfo(row); }
-  void LoadPageSettings(listwin::ListContext& ctx, int entry) override { h_.LoadPageSettings(ctx, entry); }
-  int PageCount() override { return h_.PageCount(); }
-  int PageLastRow(int page) override { return h_.PageLastRow(page); }
-  int MaxPageWidth(listwin::ListContext& ctx) override { return h_.MaxPageWidth(ctx); }
-
- private:
-  PageViewHooks& h_;
-};
-
 // Two entries paged onto two pages. Entry 1 has lines 1501-1502 (display rows 1501-1502),
 // entry 2 lines 1503-1505; their Spare words are the layout lines 1, 2 / 1, 2, 3.
 //   page 1: rows 1, 2 entry 1; row 3 filler
@@ -120,7 +102,7 @@ class PageView : public ::testing::Test {
   RecordingLinks links;
   RecordingDrawer drawer;
   PageViewHooks hooks{acc, drawer};
-  ForwardingHooks forward{hooks};
+  PageViewListHooks forward{hooks, state};
   int formingMode = kFormWholeFormat;
   AccountsPageView screen{acc, links, hooks, formingMode};
   std::vector<int> opened;

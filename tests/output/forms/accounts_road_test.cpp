@@ -135,31 +135,6 @@ class RoadLinks : public formatting::AccountsLinks, public formatting::LayoutSou
   std::string source_;
 };
 
-// The page view's questions (slot 13) answered from the formed pages, as the program's
-// list hooks answer them.
-class RoadListHooks : public listwin::ListWindowHooks {
- public:
-  RoadListHooks(formatting::PageViewHooks& pages, formatting::FormattingState& state) : pages_(pages), state_(state) {}
-  void DrawFormedLine(listwin::ListContext& ctx) override {
-    if (ctx.WinSlot == formatting::kPageViewSlot) pages_.DrawFormedLine(ctx);
-  }
-  int FormedRowHeight(listwin::ListContext& ctx, int slot, int row) override {
-    if (slot == formatting::kPageViewSlot) return pages_.FormedRowHeight(ctx, row);
-    return listwin::ListWindowHooks::FormedRowHeight(ctx, slot, row);
-  }
-  PageRow PageRowInfo(int row) override { return pages_.PageRowInfo(row); }
-  void LoadPageSettings(listwin::ListContext& ctx, int contentsIndex) override {
-    pages_.LoadPageSettings(ctx, contentsIndex);
-  }
-  int PageCount() override { return pages_.PageCount(); }
-  int PageLastRow(int page) override { return pages_.PageLastRow(page); }
-  std::string AccountsStandardCode() override { return state_.AccountsStandardCode; }
-
- private:
-  formatting::PageViewHooks& pages_;
-  formatting::FormattingState& state_;
-};
-
 // Program state as the demo installation has it: 3-digit codes, A4 with one-inch
 // accounts margins, and font sets on installed faces whose line heights are not
 // measured yet (as the demo's own font-set file has them).
@@ -315,7 +290,7 @@ struct Road {
   formatting::FormatContentsScreen formatContents{accounts, links, links};
   formatting::PageViewHooks pageViewHooks{accounts, output};
   formatting::AccountsPageView pageView{accounts, links, pageViewHooks, state.FormingMode};
-  RoadListHooks listHooks{pageViewHooks, state};
+  formatting::PageViewListHooks listHooks{pageViewHooks, state};
 };
 
 // How many colours a picture holds, up to `enough`.
