@@ -12,68 +12,19 @@
 #include "../schedules/ScriptDialogs.h"
 #include "EngineHarness.h"
 #include "FormatSource.h"
-#include "clientstore/ClientFiles.h"
 #include "clientstore/ClientState.h"
-#include "clientstore/DatabaseFile.h"
-#include "clientstore/Opening.h"
 #include "core/Files.h"
 #include "formatting/FormingDriver.h"
 #include "formatting/LineTable.h"
 #include "formatting/PagesScreen.h"
-#include "schedules/Recompute.h"
+#include "support/DemoClient.h"
 
 namespace formatting::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDemoClient = std::string(TAVORA_DEMO) + "/clients/HARBOUR/";
 const std::string kDemoSource = std::string(TAVORA_DEMO) + "/formatgen/HARBOUR.fmt";
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tavora-demo-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    root_ += "/";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  const std::string& Root() const { return root_; }
-
- private:
-  std::string root_;
-};
-
-// The Database as the forming engine reads it; nothing is asked.
-class DatabaseClient : public FormingClient {
- public:
-  explicit DatabaseClient(const clientstore::ClientDatabase& db) : db_(db) {}
-  int DatabaseRowCount() const override { return db_.DatabaseRowCount; }
-  std::string DatabaseText(int row, int column) const override {
-    if (row < 1 || row > db_.DatabaseRowCount) return {};
-    const auto& r = db_.Rows[static_cast<size_t>(row)];
-    return column == 2 ? r.Title : column == 3 ? r.Text : std::string();
-  }
-  std::optional<double> DateValue(const std::string&) const override { return std::nullopt; }
-  std::string TimeText() const override { return "09:00:00"; }
-  std::string AskText(const std::string& prompt, const std::string&, int) override {
-    asked.push_back(prompt);
-    return {};
-  }
-  std::vector<std::string> asked;
-
- private:
-  const clientstore::ClientDatabase& db_;
-};
-
-class NoProgress : public FormingProgress {
-  void ShowProgress(const std::string&) override {}
-  void UpdateProgressBar(double) override {}
-  void EndProgress() override {}
-};
 
 // Every formed line one 12-point line high.
 class LineHigh : public FormingOutput {
@@ -86,46 +37,19 @@ class LineHigh : public FormingOutput {
   void UnloadLayoutEditor() override {}
 };
 
-class NoFigureViews : public schedules::FigureViews {
-  void InvalidateTrialBalance() override {}
-  void InvalidateNominalLedger() override {}
-  void UnloadSideWindows() override {}
-  void RefreshCalculationsWindow() override {}
-  void SetMainCaption() override {}
-  void BusyOn() override {}
-  void BusyOff() override {}
-};
-
 // A copy of the demo client opened as the program opens it (its demo base settings),
 // its format formed whole and paged on A4 with one-inch margins. With
 // `roundingDifference` a few figures get pence that round away on their own but not in
 // total, in both years: 40p on rent and on light and heat, less 80p at the bank.
 struct FormedDemo {
   explicit FormedDemo(bool roundingDifference = false) {
-    fs::copy(kDemoClient, temp.Root() + "HARBOUR");
     const std::string folder = temp.Root() + "HARBOUR/";
-    program.settings.ClientDataPath = temp.Root();
-    program.settings.CodeWidth = 3;
-    program.settings.ProgramVersion = "QA";
-    program.settings.AccountRanges = {0, 299, 499, 799, 999, 998, 996, 997, 1};
-    program.EntryCapacity = 5000;
-    program.TBColumns = 4;
-    clientstore::ResetClientState(client, program);
-    client.ClientRef = "HARBOUR";
-    clientstore::SetOpenYear(client, clientstore::ReadClientControlFile(folder + "L1CTL", program.MaxYears), 1);
-    client.CodeList = clientstore::ReadCodeListFile(folder + "CLIST", 3, 999, "QA");
-    client.Tables = clientstore::ReadMainYearFile(folder + client.YearCode, clientstore::CapacitiesOf(program),
-                                                  "HARBOUR");
-    schedules::ScheduleState schedule;
-    NoFigureViews views;
-    schedules::RecomputeTrialBalance(client, program.settings.AccountRanges, schedule, views, dialogs);
-    clientstore::LoadTrialBalances(client, program, dialogs);
+    testsupport::OpenDemoClient(temp.Root(), program, client, dialogs);
     for (int year = 1; roundingDifference && year <= 2; ++year) {
       client.TbFigures.Ref(110, year) += 0.4;
       client.TbFigures.Ref(115, year) += 0.4;
       client.TbFigures.Ref(360, year) -= 0.8;
     }
-    client.Database = clientstore::ReadDatabaseFile(folder + client.DatabaseFileName, 200);
 
     SizeFormattingTables(state, 40, 150, {0, 250, 1500, 3500}, {0, 250, 1500, 3500});
     state.FormatCount = client.Tables.FormatCount;
@@ -144,7 +68,7 @@ struct FormedDemo {
     inputs.YearColumnMap = {0, 1, 2, 3, 4};
     inputs.TodayShort = "01/06/25";
     inputs.ProgramVersion = "QA";
-    FormingRun run(inputs, ClientFolder{program.settings.ClientDataPath, "HARBOUR"}, progress, output, program);
+    FormingRun run(inputs, ClientFolder{program.settings.ClientDataPath, "HARBOUR"}, database, output, program);
     run.FormingMode = kFormWholeFormat;
     FormAccounts(run);
     formingMode = run.FormingMode;
@@ -207,16 +131,15 @@ struct FormedDemo {
     return 0;
   }
 
-  TempFolder temp;
+  testsupport::TempFolder temp;
   core::ProgramState program;
   clientstore::ClientState client;
   schedules::testing::ScriptDialogs dialogs;
   FormattingState state;
   PageLayoutValues page;
   FakeUi ui;
-  DatabaseClient database{client.Database};
+  testsupport::DemoFormingClient database{client.Database};
   FormingInputs inputs{state, page, client.TbFigures, client.CodeList, ui, database};
-  NoProgress progress;
   LineHigh output;
   FormedPages pages;
   int formingMode = 0;
@@ -344,10 +267,10 @@ TEST(DemoFormat, CoverPageReferencesAndFooterFollowThePages) {
 // The generator, run into a copy of the demo client, writes the committed files again,
 // and a second run changes nothing.
 TEST(DemoFormat, GeneratorRewritesTheSameBytes) {
-  TempFolder temp;
+  testsupport::TempFolder temp;
   const std::string folder = temp.Root() + "HARBOUR/";
   fs::create_directories(folder);
-  fs::copy_file(kDemoClient + "310325", folder + "310325");
+  fs::copy_file(testsupport::kDemoClient + "310325", folder + "310325");
   const demo::FormatSource source = demo::ParseFormatSource(core::ReadWholeFile(kDemoSource), 100);
   ASSERT_EQ(source.Layouts.size(), source.Format.Entries.size());
 
@@ -356,7 +279,7 @@ TEST(DemoFormat, GeneratorRewritesTheSameBytes) {
     int files = 0;
     for (const auto& written : fs::directory_iterator(folder)) {
       const std::string name = written.path().filename().string();
-      EXPECT_TRUE(core::ReadWholeFile(written.path().string()) == core::ReadWholeFile(kDemoClient + name))
+      EXPECT_TRUE(core::ReadWholeFile(written.path().string()) == core::ReadWholeFile(testsupport::kDemoClient + name))
           << name << " differs on run " << run;
       ++files;
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/DemoClient.h"
 #include "support/QtTestSupport.h"
 
 #include <QApplication>
@@ -20,10 +21,7 @@
 #include <string>
 #include <utility>
 
-#include "clientstore/ClientFiles.h"
 #include "clientstore/ClientState.h"
-#include "clientstore/DatabaseFile.h"
-#include "clientstore/Opening.h"
 #include "formatting/AccountsRun.h"
 #include "formatting/AccountsScreens.h"
 #include "formatting/FakeUi.h"
@@ -39,69 +37,15 @@
 #include "output/StandInOutput.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtSurface.h"
-#include "schedules/Recompute.h"
 #include "schedules/ScriptDialogs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDemoClient = std::string(TAVORA_DEMO) + "/clients/HARBOUR/";
 constexpr int kTwips = 15;
 // The Format Contents column that shows an entry's printed page number.
 constexpr int kContentsPageColumn = 3;
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tavora-road-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    root_ += "/";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  const std::string& Root() const { return root_; }
-
- private:
-  std::string root_;
-};
-
-class NoFigureViews : public schedules::FigureViews {
-  void InvalidateTrialBalance() override {}
-  void InvalidateNominalLedger() override {}
-  void UnloadSideWindows() override {}
-  void RefreshCalculationsWindow() override {}
-  void SetMainCaption() override {}
-  void BusyOn() override {}
-  void BusyOff() override {}
-};
-
-// The Database as the forming reads it; an input box is recorded and left empty.
-class DemoFormingClient : public formatting::FormingClient, public formatting::FormingProgress {
- public:
-  explicit DemoFormingClient(const clientstore::ClientDatabase& db) : db_(db) {}
-  int DatabaseRowCount() const override { return db_.DatabaseRowCount; }
-  std::string DatabaseText(int row, int column) const override {
-    if (row < 1 || row > db_.DatabaseRowCount || row >= static_cast<int>(db_.Rows.size())) return {};
-    const auto& r = db_.Rows[static_cast<size_t>(row)];
-    return column == 2 ? r.Title : column == 3 ? r.Text : std::string();
-  }
-  std::optional<double> DateValue(const std::string&) const override { return std::nullopt; }
-  std::string TimeText() const override { return "09:00"; }
-  std::string AskText(const std::string& prompt, const std::string&, int) override {
-    asked.push_back(prompt);
-    return {};
-  }
-  void ShowProgress(const std::string&) override {}
-  void UpdateProgressBar(double) override {}
-  void EndProgress() override {}
-  std::vector<std::string> asked;
-
- private:
-  const clientstore::ClientDatabase& db_;
-};
 
 // The program's links between the accounts screens, the forming and the stand-in
 // output, without the main window: nothing is saved and the change mark is counted.
@@ -135,21 +79,15 @@ class RoadLinks : public formatting::AccountsLinks, public formatting::LayoutSou
   std::string source_;
 };
 
-// Program state as the demo installation has it: 3-digit codes, A4 with one-inch
-// accounts margins, and font sets on installed faces whose line heights are not
-// measured yet (as the demo's own font-set file has them).
-core::ProgramState DemoProgram(const std::string& dataPath) {
+// Program state as the demo installation has it (OpenDemoClient adds its codes): A4
+// with one-inch accounts margins, and font sets on installed faces whose line heights
+// are not measured yet (as the demo's own font-set file has them).
+core::ProgramState DemoProgram() {
   core::ProgramState program = testsupport::ProgramWithDataFont();
-  program.settings.ClientDataPath = dataPath;
-  program.settings.CodeWidth = 3;
-  program.settings.ProgramVersion = "QA";
-  program.settings.AccountRanges = {0, 299, 499, 799, 999, 998, 996, 997, 1};
   program.settings.TopMargins[3] = 1440;
   program.settings.BottomMargins[3] = 1440;
   program.settings.LeftMargins[3] = 1440;
   program.settings.RightMargins[3] = 1440;
-  program.EntryCapacity = 5000;
-  program.TBColumns = 4;
   program.PageLength = 16838;
   program.TwipsPerPixelY = kTwips;
   program.TodayShort = "01/06/25";
@@ -175,19 +113,7 @@ core::ProgramState DemoProgram(const std::string& dataPath) {
 // Everything the road needs, wired as the program wires it.
 struct Road {
   Road() {
-    fs::copy(kDemoClient, temp.Root() + "HARBOUR");
-    const std::string folder = temp.Root() + "HARBOUR/";
-    clientstore::ResetClientState(client, program);
-    client.ClientRef = "HARBOUR";
-    clientstore::SetOpenYear(client, clientstore::ReadClientControlFile(folder + "L1CTL", program.MaxYears), 1);
-    client.CodeList = clientstore::ReadCodeListFile(folder + "CLIST", 3, 999, "QA");
-    client.Tables =
-        clientstore::ReadMainYearFile(folder + client.YearCode, clientstore::CapacitiesOf(program), "HARBOUR");
-    schedules::ScheduleState schedule;
-    NoFigureViews views;
-    schedules::RecomputeTrialBalance(client, program.settings.AccountRanges, schedule, views, clientDialogs);
-    clientstore::LoadTrialBalances(client, program, clientDialogs);
-    client.Database = clientstore::ReadDatabaseFile(folder + client.DatabaseFileName, 200);
+    testsupport::OpenDemoClient(temp.Root(), program, client, clientDialogs);
     formatting::OpenClientFormatting(state, pages, view, client, program);
 
     host.Attach(lists);
@@ -262,9 +188,9 @@ struct Road {
     return 0;
   }
 
-  TempFolder temp;
+  testsupport::TempFolder temp;
   testsupport::MdiMainWindow main{1000, 1400};  // an A4 page fits whole
-  core::ProgramState program = DemoProgram(temp.Root());
+  core::ProgramState program = DemoProgram();
   clientstore::ClientState client;
   schedules::testing::ScriptDialogs clientDialogs;
 
@@ -280,7 +206,7 @@ struct Road {
   formatting::AccountsView view;
   formatting::testing::FakeUi ui;
   formatting::AccountsContext accounts{state, pages, client, view, ui};
-  DemoFormingClient forming{client.Database};
+  testsupport::DemoFormingClient forming{client.Database};
   platform::QtSurface measure{kTwips, kTwips};
   output::StandInFormingOutput output{lists, measure};
   formatting::AccountsRunner runner{accounts, {forming, forming, output}, program};
