@@ -385,17 +385,8 @@ std::string AppConfigServices::PickCurrencyCode(const std::string& present) {
   return clientstore::PickCurrencyCode(present, app_.program.ProgramFolder, app_.clientDialogs);
 }
 
-void AppConfigServices::CompareCodeList(listwin::ListContext& ctx) {
-  ctx.ScreenId = 3130;
-  ctx.ScreenKey = "open";
-  listwin::DispatchScreen(ctx);
-}
-
-void AppConfigServices::EntryLister(listwin::ListContext& ctx) {
-  ctx.ScreenId = 3140;
-  ctx.ScreenKey = "open";
-  listwin::DispatchScreen(ctx);
-}
+void AppConfigServices::CompareCodeList(listwin::ListContext& ctx) { listwin::OpenScreen(ctx, 3130); }
+void AppConfigServices::EntryLister(listwin::ListContext& ctx) { listwin::OpenScreen(ctx, 3140); }
 
 void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) { output::UnloadSideWindows(ctx, app_.formatting); }
 

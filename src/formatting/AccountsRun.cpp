@@ -58,13 +58,13 @@ void AccountsRunner::PagesScreen(listwin::ListContext& ctx) {
   switch (run.Next) {
     case PagesNextScreen::LayoutEditor:
       ctx.EditorStartColumn = run.StartCol;
-      OpenAccountsScreen(ctx, kLayoutEditorScreen);
+      listwin::OpenScreen(ctx, kLayoutEditorScreen);
       break;
     case PagesNextScreen::FormatContents:
-      OpenAccountsScreen(ctx, kFormatContentsScreen);
+      listwin::OpenScreen(ctx, kFormatContentsScreen);
       break;
     case PagesNextScreen::PageView:
-      OpenAccountsScreen(ctx, kPageViewScreen);
+      listwin::OpenScreen(ctx, kPageViewScreen);
       break;
   }
 }

@@ -27,10 +27,4 @@ void OpenClientFormatting(FormattingState& state, FormedPages& pages, AccountsVi
   TakeFormatList(state, client);
 }
 
-void OpenAccountsScreen(listwin::ListContext& ctx, int id) {
-  ctx.ScreenId = id;
-  ctx.ScreenKey = "open";
-  listwin::DispatchScreen(ctx);
-}
-
 }  // namespace formatting

@@ -91,7 +91,5 @@ void ReturnFormatList(const FormattingState& state, clientstore::ClientState& cl
 void OpenClientFormatting(FormattingState& state, FormedPages& pages, AccountsView& view,
                           const clientstore::ClientState& client, const core::ProgramState& program);
 
-// Opens the screen of `id` with "open" through the dispatcher.
-void OpenAccountsScreen(listwin::ListContext& ctx, int id);
 
 }  // namespace formatting

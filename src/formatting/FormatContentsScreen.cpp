@@ -117,7 +117,7 @@ void FormatContentsScreen::operator()(listwin::ListContext& ctx) {
     } else if (key == "f4") {
       if (ctx.program.ModuleChoice == 1) links_.SaveFormat(ctx);
       links_.SaveLayoutIfChanged(ctx);
-      OpenAccountsScreen(ctx, kFormatOptionsScreen);
+      listwin::OpenScreen(ctx, kFormatOptionsScreen);
     } else if (key == "f9") {
       if (a_.state.FormatReadOnly == 0 && IsEntryRow(ctx.CurRow)) {
         ctx.Choice = ctx.CurRow;
@@ -252,7 +252,7 @@ void FormatContentsScreen::Enter(listwin::ListContext& ctx) {
   int page = Entry(k).FirstPage;
   if (page < 1 || page > a_.pages.PageCount) page = 1;
   a_.view.CurrentPage = page;
-  OpenAccountsScreen(ctx, kPageViewScreen);
+  listwin::OpenScreen(ctx, kPageViewScreen);
 }
 
 void FormatContentsScreen::Escape(listwin::ListContext& ctx) {
@@ -266,7 +266,7 @@ void FormatContentsScreen::Escape(listwin::ListContext& ctx) {
   // A saved-accounts document: its windows go and the Editor list comes back.
   for (int slot = 1; slot <= listwin::WinSlotCount; ++slot)
     if (ctx.Slot(slot).SlotOpen != 0) listwin::CloseListWindow(ctx, slot);
-  OpenAccountsScreen(ctx, kEditorFileListScreen);
+  listwin::OpenScreen(ctx, kEditorFileListScreen);
 }
 
 void FormatContentsScreen::DropEditedLayout(listwin::ListContext& ctx) {

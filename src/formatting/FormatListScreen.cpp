@@ -77,7 +77,7 @@ void FormatListScreen::operator()(listwin::ListContext& ctx) {
       Enter(ctx);
     } else if (key == "esc") {
       if (a_.state.CurrentFormat > 0)
-        OpenAccountsScreen(ctx, kFormatOptionsScreen);
+        listwin::OpenScreen(ctx, kFormatOptionsScreen);
       else
         listwin::SendKeystrokes(*ctx.services.keys, "%{right 3}", false);
     } else if (key == "f2") {
@@ -120,7 +120,7 @@ void FormatListScreen::Enter(listwin::ListContext& ctx) {
     links_.MgmtStartSession();
     links_.FormAndPage(ctx, kWholeFormat);
   } else {
-    OpenAccountsScreen(ctx, kFormatContentsScreen);
+    listwin::OpenScreen(ctx, kFormatContentsScreen);
   }
 }
 

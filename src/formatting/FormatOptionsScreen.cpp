@@ -164,7 +164,7 @@ void FormatOptions::Act(listwin::ListContext& ctx, int row) {
   const bool accounts = AccountsModule(ctx);
   switch (row) {
     case 1:
-      if (a_.state.CurrentFormat > 0) OpenAccountsScreen(ctx, kFormatListScreen);
+      if (a_.state.CurrentFormat > 0) listwin::OpenScreen(ctx, kFormatListScreen);
       return;
     case 2: ProductionMode(ctx); return;
     case 3: ContinuationText(ctx); return;
@@ -196,7 +196,7 @@ void FormatOptions::Esc(listwin::ListContext& ctx) {
     listwin::SendKeystrokes(*ctx.services.keys, "%A", false);
     return;
   }
-  OpenAccountsScreen(ctx, kFormatContentsScreen);
+  listwin::OpenScreen(ctx, kFormatContentsScreen);
 }
 
 void FormatOptions::RefreshRow(listwin::ListContext& ctx) {

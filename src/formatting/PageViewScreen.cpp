@@ -156,10 +156,10 @@ void AccountsPageView::operator()(listwin::ListContext& ctx) {
     if (key == "open") {
       Open(ctx);
     } else if (key == "esc") {
-      OpenAccountsScreen(ctx, kFormatContentsScreen);
+      listwin::OpenScreen(ctx, kFormatContentsScreen);
     } else if (key == "f4" || key == "print") {
       acc_.view.CurrentPage = PageOfRow(ctx.CurRow);
-      OpenAccountsScreen(ctx, kAccountsOptionsScreen);
+      listwin::OpenScreen(ctx, kAccountsOptionsScreen);
     } else if (key == "f9" || key == "f2") {
       EditLayout(ctx);
     }
@@ -185,7 +185,7 @@ void AccountsPageView::Open(listwin::ListContext& ctx) {
 
   const int pageCount = std::min<int>(p.PageCount, kMaxPages);
   if (p.PageRowCount < 1 || pageCount < 1) {
-    OpenAccountsScreen(ctx, kFormatContentsScreen);
+    listwin::OpenScreen(ctx, kFormatContentsScreen);
     return;
   }
   // The page last shown may come from an earlier, longer paging, or lie one past the

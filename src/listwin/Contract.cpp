@@ -261,4 +261,10 @@ void ReportScreenError(ListContext& ctx, int screenId, int slot, const core::App
       .ReportFileError(ctx.ErrorContext(error.number(), 0, error.text()));
 }
 
+void OpenScreen(ListContext& ctx, int id) {
+  ctx.ScreenId = id;
+  ctx.ScreenKey = "open";
+  DispatchScreen(ctx);
+}
+
 }  // namespace listwin

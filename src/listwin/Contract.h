@@ -424,6 +424,9 @@ void DispatchScreen(ListContext& ctx);
 // current again (a file error names its file; error 53 reads "File not found").
 void ReportScreenError(ListContext& ctx, int screenId, int slot, const core::AppError& error);
 
+// Opens the screen of `id`: its procedure called with ScreenKey "open".
+void OpenScreen(ListContext& ctx, int id);
+
 // "<name> is not available yet.": what a screen that is not built yet says.
 std::string NotAvailableText(const std::string& name);
 // Registers, under every id of ScreenIds that has no procedure yet, a stand-in that

@@ -27,11 +27,7 @@ void OpenSettingsWindow(listwin::ListContext& ctx, const SettingsWindow& w) {
   ctx.WinSlot = w.slot;
 }
 
-void ReturnToConfiguration(listwin::ListContext& ctx) {
-  ctx.ScreenId = kConfigurationScreen;
-  ctx.ScreenKey = "open";
-  listwin::DispatchScreen(ctx);
-}
+void ReturnToConfiguration(listwin::ListContext& ctx) { listwin::OpenScreen(ctx, kConfigurationScreen); }
 
 void AskAgain(listwin::ListContext& ctx) {
   if (ctx.services.screen) ctx.services.screen->Beep();

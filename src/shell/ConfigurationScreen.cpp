@@ -40,12 +40,6 @@ const char* const kRowTitles[kRowCount + 1] = {"",
                                                "Account code entry lister",
                                                "Currency code for iXBRL"};
 
-void OpenScreen(listwin::ListContext& ctx, int id) {
-  ctx.ScreenId = id;
-  ctx.ScreenKey = "open";
-  listwin::DispatchScreen(ctx);
-}
-
 void Own(listwin::ListContext& ctx) {
   ctx.ScreenId = kConfigurationScreen;
   ctx.WinSlot = kConfigurationSlot;
@@ -147,22 +141,22 @@ void ConfigurationScreen::Act(listwin::ListContext& ctx, int row) {
       ChangeFontSet(ctx);
       break;
     case 6:
-      OpenScreen(ctx, kFontSetScreen);
+      listwin::OpenScreen(ctx, kFontSetScreen);
       break;
     case 7:
-      OpenScreen(ctx, kMarginsScreen);
+      listwin::OpenScreen(ctx, kMarginsScreen);
       break;
     case 8:
-      OpenScreen(ctx, kAccountRangesScreen);
+      listwin::OpenScreen(ctx, kAccountRangesScreen);
       break;
     case 9:
-      OpenScreen(ctx, kControlCodesScreen);
+      listwin::OpenScreen(ctx, kControlCodesScreen);
       break;
     case 10:
       SpecialCodes(ctx);
       break;
     case 11:
-      OpenScreen(ctx, kVatCodesScreen);
+      listwin::OpenScreen(ctx, kVatCodesScreen);
       break;
     case 12:
       TaxProgram(ctx);
@@ -270,7 +264,7 @@ void ConfigurationScreen::SpecialCodes(listwin::ListContext& ctx) {
     // Only level 5, only from the start list (no client open), only with the code.
     if (amount == core::Val(p.PasswordsAccessCode) && !p.UserRights.empty() && p.UserRights[0] == '5' &&
         p.ConfigOpenedFrom == "frm1")
-      OpenScreen(ctx, kPasswordsScreen);
+      listwin::OpenScreen(ctx, kPasswordsScreen);
     return;
   }
   // The tax program indexes ten names: any other amount would point past them.
@@ -307,7 +301,7 @@ void ConfigurationScreen::ChangeFontSet(listwin::ListContext& ctx) {
     links_.SetMeasureFont(ctx);
     for (int s = 1; s <= listwin::WinSlotCount; ++s)
       if (s != kConfigurationSlot) listwin::CloseListWindow(ctx, s);
-    OpenScreen(ctx, kConfigurationScreen);
+    listwin::OpenScreen(ctx, kConfigurationScreen);
     return;
   }
 
@@ -340,7 +334,7 @@ void ConfigurationScreen::ChangeFontSet(listwin::ListContext& ctx) {
   links_.ComputePageSize(ctx);
   Own(ctx);
   listwin::RefreshCurrentRow(ctx);
-  OpenScreen(ctx, kFontSetScreen);
+  listwin::OpenScreen(ctx, kFontSetScreen);
 }
 
 void ConfigurationScreen::Esc(listwin::ListContext& ctx) {
@@ -360,7 +354,7 @@ void RegisterConfigurationScreen(listwin::ListContext& ctx, ConfigurationScreen&
 
 void OpenConfiguration(listwin::ListContext& ctx, const std::string& openedFrom) {
   ctx.program.ConfigOpenedFrom = openedFrom;
-  OpenScreen(ctx, kConfigurationScreen);
+  listwin::OpenScreen(ctx, kConfigurationScreen);
 }
 
 }  // namespace shell

@@ -253,7 +253,7 @@ TEST(AccountsRoad, FromTheListOfFormatsToTheNotesWithPictures) {
   ASSERT_GE(road.state.FormatCount, 1);
 
   // The List of Formats.
-  formatting::OpenAccountsScreen(road.lists, formatting::kFormatListScreen);
+  listwin::OpenScreen(road.lists, formatting::kFormatListScreen);
   QApplication::processEvents();
   ASSERT_EQ(road.lists.Slot(formatting::kFormatListSlot).SlotOpen, -1);
   Shoot(road, formatting::kFormatListSlot, "1-list-of-formats");
