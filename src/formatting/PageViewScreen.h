@@ -30,6 +30,11 @@ struct FormedRowDrawing {
   int ColumnCount = 0;
   int FontSet = 2;            // LayoutFontSet of the entry
   const FieldCodeContext* Fields = nullptr;  // DrawnRow and DrawnContentsIndex set
+  bool Editor = false;        // a row of the layout editor (slot 12), not of the page view
+  bool PageEnd = false;       // page view: the last row of a page (a dotted guide line)
+  bool LayoutEnd = false;     // editor: the last line of the layout (a dash-dot guide line)
+  int FigureMode = 1;         // 1 pounds and pence, 2 rounded figures
+  int PoundPosition = 0;      // the format's pound-sign position for that figure mode
 };
 
 // The rendering's drawer of one formed row (the screen or the printer).

@@ -151,6 +151,18 @@ struct DrawState {
   std::vector<std::string> CellTags{"", ""};
   int SpaceWidth = 0;      // a blank in font set 1
   int SignDigitWidth = 0;  // CurrencySign & "0" in the grid's font
+  // The accounts drawing (formed lines on the page view, the layout editor and the
+  // printer). CellX is where a wrapped text's lines start (WrapLeft), LineColumnCount
+  // the row's column count (WrapColumnCount) and NextFilledColumn the first column the
+  // current cell does not span (NextColumn).
+  int DrawnRow = 0;        // the row being drawn: a page row in the page view
+  int RuleY = 0;           // y of the rule being drawn
+  int RunningY = 0;        // a row's top while it is worked out; a column rule's length
+  // MarkWidths(1) the width of ")" and (2) of the currency sign in the layout font on
+  // the target, measured for MarkFontSet (0: not yet) on a printer or not (MarkOnPrinter).
+  std::array<int, 3> MarkWidths{};
+  int MarkFontSet = 0;
+  bool MarkOnPrinter = false;
 };
 
 // What the list windows call in the subsystems above them. The defaults do the least
