@@ -11,6 +11,10 @@ void ApplyFontSet(platform::Surface& surface, const core::FontState& fonts, int 
   if (withColour) surface.SetForeColour(e.Colour);
 }
 
+void ApplyPrinterFontSet(platform::Surface& printer, const core::FontState& fonts, int n) {
+  ApplyFontSet(printer, fonts, n, true);
+}
+
 void ApplyStyleCode(platform::Surface& surface, const core::FontState& fonts, int code, bool withColour) {
   if (code >= 8 && code <= fonts.FontSetCount() + 5) {
     ApplyFontSet(surface, fonts, code - 5, withColour);

@@ -15,4 +15,7 @@ void ApplyFontSet(platform::Surface& surface, const core::FontState& fonts, int 
 // never off; 8 to FontSetCount + 5 the whole font set code - 5; any other code nothing.
 void ApplyStyleCode(platform::Surface& surface, const core::FontState& fonts, int code, bool withColour);
 
+// `ApplyPrinterFontSet`: the printer takes font set n with its colour.
+void ApplyPrinterFontSet(platform::Surface& printer, const core::FontState& fonts, int n);
+
 }  // namespace output

@@ -25,3 +25,11 @@ double ParseFigure(std::string_view text, std::string_view currencySign) {
 }
 
 }  // namespace output
+
+namespace output {
+
+// Not drawn yet.
+void DrawSeriesGraph(const GraphDrawing&, std::string_view) {}
+void DrawPieGraph(const GraphDrawing&, std::string_view) {}
+
+}  // namespace output
