@@ -165,6 +165,7 @@ void App::ShowMainFrame() {
   startWindow.hide();
   if (mainForm.isVisible()) return;
   mainLogic.Load();
+  configServices.SetMeasureFont(lists);
   mainForm.show();
   mainForm.raise();
   mainForm.activateWindow();
@@ -398,6 +399,10 @@ void AppConfigServices::ReleaseEditedLayout(listwin::ListContext&) {
 void AppConfigServices::ProcessPendingEvents() { QApplication::processEvents(); }
 
 void AppConfigServices::ComputePageSize(listwin::ListContext& ctx) { shell::ComputePageSize(ctx.program); }
+
+void AppConfigServices::SetMeasureFont(listwin::ListContext& ctx) {
+  app_.headingHeight = output::SetMeasureFont(app_.headingMeasure, ctx.program.fonts);
+}
 
 // ---- The accounts ----
 

@@ -17,7 +17,8 @@
 #include "formatting/FormatOptionsScreen.h"
 #include "formatting/FormattingState.h"
 #include "formatting/PageViewScreen.h"
-#include "output/StandInOutput.h"
+#include "output/AccountsOutput.h"
+#include "output/Fonts.h"
 #include "listwin/CellEditing.h"
 #include "listwin/Contract.h"
 #include "listwin/ErrorReport.h"
@@ -109,6 +110,7 @@ class AppConfigServices : public shell::ConfigurationHost, public shell::ConfigL
   void ReleaseEditedLayout(listwin::ListContext& ctx) override;
   void ProcessPendingEvents() override;
   void ComputePageSize(listwin::ListContext& ctx) override;
+  void SetMeasureFont(listwin::ListContext& ctx) override;
 
  private:
   App& app_;
@@ -421,7 +423,7 @@ class App {
   AppFormingClient formingClient{*this};
   // Measures formed lines in their font sets.
   platform::QtSurface formedMeasure{screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
-  output::StandInFormingOutput formingOutput{lists, formedMeasure};
+  output::AccountsOutput formingOutput{lists, formedMeasure};
   formatting::AccountsRunner accountsRunner{accounts, {formingClient, formingClient, formingOutput}, program};
   AppAccountsLinks accountsLinks{*this};
   formatting::FormatListScreen formatList{accounts, accountsLinks};
@@ -434,6 +436,9 @@ class App {
   AppConfigServices configServices{*this};
   shell::ConfigurationScreen configuration{listPrompts, configServices, configServices};
   platform::QtFontDialog fontDialog;
+  // The hidden heading picture list-window headings are measured on (font set 1).
+  platform::QtSurface headingMeasure{screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
+  int headingHeight = 0;
   // Measures the height of a font set's text for its line height.
   platform::QtSurface fontMeasure{screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
   shell::FontSetScreen fontSetScreen{listPrompts, configServices, fontDialog, fontMeasure};

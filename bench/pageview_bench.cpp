@@ -9,7 +9,7 @@
 #include "BenchWindows.h"
 #include "formatting/PageViewScreen.h"
 #include "listwin/ListWindow.h"
-#include "output/StandInOutput.h"
+#include "output/AccountsOutput.h"
 #include "platform/RecordingSurface.h"
 
 namespace {
@@ -86,7 +86,7 @@ struct Bench {
   AccountsContext acc{state, pages, client, view, ui};
   AccountsLinks links;
   platform::RecordingSurface measuring;
-  output::StandInFormingOutput out{ctx, measuring};
+  output::AccountsOutput out{ctx, measuring};
   PageViewHooks hooks{acc, out};
   PageViewListHooks forward{hooks, state};
   int formingMode = 0;

@@ -1,5 +1,6 @@
 #include "formatting/PageViewScreen.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/Error.h"
@@ -105,8 +106,26 @@ const FieldCodeContext& PageViewHooks::Fields() {
   return fields_;
 }
 
+bool PageViewHooks::IsPageEnd(int row) const {
+  const FormedPages& p = acc_.pages;
+  const int count = std::clamp<int>(p.PageCount, 0, kMaxPages);
+  // The pages' last rows rise page by page.
+  const auto first = p.PageTable[0].begin() + 1, last = p.PageTable[0].begin() + 1 + count;
+  const auto at = std::lower_bound(first, last, row);
+  return at != last && *at == row;
+}
+
+int PoundPosition(const FormattingState& s, int figureMode) {
+  if (s.CurrentFormat < 1 || static_cast<size_t>(s.CurrentFormat) >= s.Formats.size()) return 0;
+  const std::string& options = s.Formats[static_cast<size_t>(s.CurrentFormat)].OptionCodes;
+  const size_t at = figureMode == 2 ? 4 : 3;
+  const char c = at < options.size() ? options[at] : ' ';
+  return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
 void PageViewHooks::DrawFormedLine(listwin::ListContext& ctx) {
   const int row = ctx.CurRow;
+  FormattingState& s = acc_.state;
   const PageMapRow* m = MapRow(acc_.pages, row);
   if (!m) return;
   const int entry = std::abs(m->ContentsIndex);
@@ -118,6 +137,11 @@ void PageViewHooks::DrawFormedLine(listwin::ListContext& ctx) {
   if (!target) return;
   const listwin::SlotTables& t = ctx.Slot(kPageViewSlot);
   d.DrawY = printing ? d.PrinterY : listwin::RowsHeight(ctx, t.SlotTopRow, row - 1);
+  d.DrawnRow = row;
+  // The printer starts at the accounts margin; the screen scrolls the page by twips
+  // (the scroll bar's least value, 1, is the unscrolled page).
+  const int scrollX = ctx.Window(kPageViewSlot).hscl1.value;
+  d.DrawOriginX = printing ? ctx.program.settings.LeftMargins[3] : -(scrollX > 1 ? scrollX : 0);
 
   FormedRowDrawing drawing;
   drawing.PageRow = row;
@@ -134,6 +158,9 @@ void PageViewHooks::DrawFormedLine(listwin::ListContext& ctx) {
   fields_.DrawnRow = row;
   fields_.DrawnContentsIndex = m->ContentsIndex;
   drawing.Fields = &fields;
+  drawing.PageEnd = IsPageEnd(row);
+  drawing.FigureMode = s.FigureMode == 2 ? 2 : 1;
+  drawing.PoundPosition = PoundPosition(s, drawing.FigureMode);
   drawer_.DrawFormedLine(ctx, *target, drawing);
 }
 

@@ -37,6 +37,10 @@ struct FormedRowDrawing {
   int PoundPosition = 0;      // the format's pound-sign position for that figure mode
 };
 
+// The open format's pound-sign position for the figure mode (1 pounds and pence, 2
+// rounded): the digit of its options' character 4 or 5; anything else reads 0.
+int PoundPosition(const FormattingState& s, int figureMode);
+
 // The rendering's drawer of one formed row (the screen or the printer).
 class FormedLineDrawer {
  public:
@@ -65,6 +69,9 @@ class PageViewHooks {
   // Draws page-map row CurRow on the window (or the printer while printing): the
   // entry's settings are loaded first when it is not the one drawn last.
   void DrawFormedLine(listwin::ListContext& ctx);
+
+  // Whether page-map row `row` is the last row of a page.
+  bool IsPageEnd(int row) const;
 
   // The field-code context of the pages; rebuilt when the paging changed.
   const FieldCodeContext& Fields();

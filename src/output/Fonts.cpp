@@ -11,6 +11,17 @@ void ApplyFontSet(platform::Surface& surface, const core::FontState& fonts, int 
   if (withColour) surface.SetForeColour(e.Colour);
 }
 
+int SetMeasureFont(platform::Surface& heading, const core::FontState& fonts) {
+  if (fonts.FontSetCount() >= 1 && fonts.FontSets.size() > 1) {
+    const core::FontSetEntry& e = fonts.FontSets[1];
+    platform::FontSpec font = listwin::FontSpecOf(e);
+    font.bold = font.italic = font.underline = false;
+    heading.SetFont(font);
+    heading.SetForeColour(e.Colour);
+  }
+  return heading.TextHeight("Ag") + heading.TwipsPerPixelY();
+}
+
 void ApplyPrinterFontSet(platform::Surface& printer, const core::FontState& fonts, int n) {
   ApplyFontSet(printer, fonts, n, true);
 }

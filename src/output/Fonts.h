@@ -15,6 +15,11 @@ void ApplyFontSet(platform::Surface& surface, const core::FontState& fonts, int 
 // never off; 8 to FontSetCount + 5 the whole font set code - 5; any other code nothing.
 void ApplyStyleCode(platform::Surface& surface, const core::FontState& fonts, int code, bool withColour);
 
+// `SetMeasureFont`: the hidden heading picture takes font set 1's face, size and colour
+// (not its bold, italic or underline: a heading adds those itself); returns the
+// picture's height, that of "Ag" plus one pixel (twips).
+int SetMeasureFont(platform::Surface& heading, const core::FontState& fonts);
+
 // `ApplyPrinterFontSet`: the printer takes font set n with its colour.
 void ApplyPrinterFontSet(platform::Surface& printer, const core::FontState& fonts, int n);
 

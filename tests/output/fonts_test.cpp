@@ -56,5 +56,18 @@ TEST(ApplyStyleCode, EmphasisSwitchesOnAndFontSetCodesTakeTheirSet) {
   EXPECT_EQ(s.Font().name, "Face4");
 }
 
+TEST(SetMeasureFont, TakesFontSetOnesFaceSizeAndColourButNotItsEmphasis) {
+  core::FontState fonts = SixSets();
+  fonts.FontSets[1].Bold = fonts.FontSets[1].Underline = -1;
+  platform::RecordingSurface heading;
+  heading.textHeight = 210;
+  EXPECT_EQ(SetMeasureFont(heading, fonts), 225);  // "Ag" and one pixel of 15 twips
+  EXPECT_EQ(heading.Font().name, "Face1");
+  EXPECT_EQ(heading.Font().size, 7);
+  EXPECT_FALSE(heading.Font().bold);
+  EXPECT_FALSE(heading.Font().underline);
+  EXPECT_EQ(heading.ForeColour(), 1);
+}
+
 }  // namespace
 }  // namespace output

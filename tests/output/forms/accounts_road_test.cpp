@@ -34,7 +34,7 @@
 #include "listwin/ListKeys.h"
 #include "listwin/ListWindow.h"
 #include "listwin/forms/ListWindowForm.h"
-#include "output/StandInOutput.h"
+#include "output/AccountsOutput.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtSurface.h"
 #include "schedules/ScriptDialogs.h"
@@ -52,7 +52,7 @@ constexpr int kContentsPageColumn = 3;
 class RoadLinks : public formatting::AccountsLinks, public formatting::LayoutSourceLink {
  public:
   RoadLinks(formatting::AccountsRunner& runner, formatting::FormattingState& state,
-            output::StandInFormingOutput& output)
+            output::AccountsOutput& output)
       : runner_(runner), state_(state), output_(output) {}
   void MarkChanged() override { ++changes; }
   void FormAndPage(listwin::ListContext& ctx, int formingMode) override {
@@ -75,7 +75,7 @@ class RoadLinks : public formatting::AccountsLinks, public formatting::LayoutSou
  private:
   formatting::AccountsRunner& runner_;
   formatting::FormattingState& state_;
-  output::StandInFormingOutput& output_;
+  output::AccountsOutput& output_;
   std::string source_;
 };
 
@@ -208,7 +208,7 @@ struct Road {
   formatting::AccountsContext accounts{state, pages, client, view, ui};
   testsupport::DemoFormingClient forming{client.Database};
   platform::QtSurface measure{kTwips, kTwips};
-  output::StandInFormingOutput output{lists, measure};
+  output::AccountsOutput output{lists, measure};
   formatting::AccountsRunner runner{accounts, {forming, forming, output}, program};
   RoadLinks links{runner, state, output};
   formatting::FormatListScreen formatList{accounts, links};

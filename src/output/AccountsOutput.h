@@ -1,8 +1,7 @@
 #pragma once
-// Plain stand-ins for the accounts rendering: measuring a formed line, drawing one row
-// of the page view, and unloading the side windows. They draw enough to read the
-// accounts on screen (cell texts at their columns, rules, a box for a graph) and nothing
-// of fonts per cell, figure marks or the graphs themselves.
+// The accounts rendering as the forming driver and the page view call it: measuring a
+// formed line, fitting a layout's widths, drawing one row, and unloading the side
+// windows.
 
 #include <string>
 
@@ -34,11 +33,12 @@ void DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target, const 
 // 12, 13 and 9) are unloaded when open, and the accounts must be formed again.
 void UnloadSideWindows(listwin::ListContext& ctx, formatting::FormattingState& state);
 
-// The forming driver's output and the page view's drawer on the stand-ins. Lines are
-// measured on `measuring` (a surface whose font can be set freely).
-class StandInFormingOutput : public formatting::FormingOutput, public formatting::FormedLineDrawer {
+// The forming driver's output and the page view's drawer. Lines are measured on
+// `measuring` (the main window's measuring picture: a surface whose font can be set
+// freely).
+class AccountsOutput : public formatting::FormingOutput, public formatting::FormedLineDrawer {
  public:
-  StandInFormingOutput(listwin::ListContext& ctx, platform::Surface& measuring) : ctx_(ctx), measuring_(measuring) {}
+  AccountsOutput(listwin::ListContext& ctx, platform::Surface& measuring) : ctx_(ctx), measuring_(measuring) {}
 
   int MeasureLineHeight(const std::string& lineText, const formatting::PageLayoutValues& page,
                         int layoutFontSet) override;

@@ -1,10 +1,10 @@
-// The stand-ins of the accounts rendering on a recording surface: measuring formed
-// lines, drawing page rows, and unloading the side windows.
+// The accounts output on a recording surface: measuring formed lines, drawing page
+// rows, and unloading the side windows.
 #include <gtest/gtest.h>
 
 #include "formatting/AccountsScreens.h"
 #include "listwin/ListTestSupport.h"
-#include "output/StandInOutput.h"
+#include "output/AccountsOutput.h"
 
 namespace output {
 namespace {
@@ -19,7 +19,7 @@ std::string F(const std::vector<std::pair<int, std::string>>& cells) {
   return s;
 }
 
-class StandIn : public ::testing::Test {
+class AccountsOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     f.program.TwipsPerPixelX = 15;
@@ -37,7 +37,7 @@ class StandIn : public ::testing::Test {
   formatting::PageLayoutValues page;
 };
 
-TEST_F(StandIn, MeasuresOneLineTimesTheWrappedLinesOfColumnTwo) {
+TEST_F(AccountsOutputTest, MeasuresOneLineTimesTheWrappedLinesOfColumnTwo) {
   page.ColumnWidths[2] = 1000;  // 910 twips of text: nine characters of 100
   page.StandardColumns = 6;
   // A cell is as high as "A" (200 on the measuring surface); a line without text takes
@@ -62,11 +62,11 @@ TEST_F(StandIn, MeasuresOneLineTimesTheWrappedLinesOfColumnTwo) {
   page.ColumnWidths[2] = 400;
   EXPECT_EQ(MeasureLineHeight(f.ctx, measuring, F({{2, "aaaa bbbb cccc"}, {4, "1 "}}), page, 1), 200);
 
-  StandInFormingOutput out(f.ctx, measuring);
+  AccountsOutput out(f.ctx, measuring);
   EXPECT_EQ(out.MeasureLineHeight(F({{2, "aaaa bbbb cccc"}}), page, 1), 200);
 }
 
-TEST_F(StandIn, DrawsCellsAtTheirColumnsWithRulesAndTheCurrencySign) {
+TEST_F(AccountsOutputTest, DrawsCellsAtTheirColumnsWithRulesAndTheCurrencySign) {
   formatting::LineCells cells;
   formatting::CellAttrs attrs{};
   cells[1] = "A";
@@ -121,7 +121,7 @@ TEST_F(StandIn, DrawsCellsAtTheirColumnsWithRulesAndTheCurrencySign) {
   EXPECT_EQ(lines[0].x, 3450);
 }
 
-TEST_F(StandIn, FillerRowsAreBlankAndGraphsAreBoxes) {
+TEST_F(AccountsOutputTest, FillerRowsAreBlankAndGraphsAreBoxes) {
   formatting::FieldCodeContext fields;
   formatting::FormedRowDrawing row;
   row.Y = 480;
@@ -155,7 +155,7 @@ TEST_F(StandIn, FillerRowsAreBlankAndGraphsAreBoxes) {
   EXPECT_EQ(lines[3].y2, 510);
 }
 
-TEST_F(StandIn, UnloadSideWindowsClosesSlotsTwelveThirteenAndNine) {
+TEST_F(AccountsOutputTest, UnloadSideWindowsClosesSlotsTwelveThirteenAndNine) {
   listwin::testing::TestScreen screens[3];
   const int slots[] = {formatting::kLayoutEditorSlot, formatting::kPageViewSlot, formatting::kFormatContentsSlot};
   const int ids[] = {formatting::kLayoutEditorScreen, formatting::kPageViewScreen, formatting::kFormatContentsScreen};

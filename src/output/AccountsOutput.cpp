@@ -1,4 +1,4 @@
-#include "output/StandInOutput.h"
+#include "output/AccountsOutput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,21 +176,21 @@ void UnloadSideWindows(listwin::ListContext& ctx, formatting::FormattingState& s
   state.ReformNeeded = 1;
 }
 
-int StandInFormingOutput::MeasureLineHeight(const std::string& lineText, const formatting::PageLayoutValues& page,
+int AccountsOutput::MeasureLineHeight(const std::string& lineText, const formatting::PageLayoutValues& page,
                                             int layoutFontSet) {
   return output::MeasureLineHeight(ctx_, measuring_, lineText, page, layoutFontSet);
 }
 
-void StandInFormingOutput::MarkPageViewClosed() { listwin::CloseListWindow(ctx_, formatting::kPageViewSlot); }
+void AccountsOutput::MarkPageViewClosed() { listwin::CloseListWindow(ctx_, formatting::kPageViewSlot); }
 
-void StandInFormingOutput::UnloadLayoutEditor() { listwin::CloseListWindow(ctx_, formatting::kLayoutEditorSlot); }
+void AccountsOutput::UnloadLayoutEditor() { listwin::CloseListWindow(ctx_, formatting::kLayoutEditorSlot); }
 
-void StandInFormingOutput::DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target,
+void AccountsOutput::DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target,
                                           const formatting::FormedRowDrawing& row) {
   output::DrawFormedLine(ctx, target, row);
 }
 
-int StandInFormingOutput::CheckLayoutWidths(formatting::PageLayoutValues& page, int columnCount,
+int AccountsOutput::CheckLayoutWidths(formatting::PageLayoutValues& page, int columnCount,
                                             const formatting::FormattingState& state, int first, int last,
                                             int layoutNumber, int layoutFontSet) {
   const core::ProgramState& p = ctx_.program;
