@@ -1,5 +1,5 @@
 // The accounts page view opened at the last page of 10, 60 and 120 pages, its
-// screenful drawn by the stand-in drawer with no display: the cost must not grow with
+// screenful drawn by the accounts output with no display: the cost must not grow with
 // the number of pages.
 #include <benchmark/benchmark.h>
 
