@@ -50,7 +50,7 @@ void AccountsRunner::PagesScreen(listwin::ListContext& ctx) {
   if (run.ContentsSlotOpen == 1 && ctx.Slot(kFormatContentsSlot).SlotOpen == -1) {
     listwin::CloseListWindow(ctx, kFormatContentsSlot);
   }
-  a_.view.DrawnContents = run.DrawnContents;
+  ctx.draw.DrawnContents = run.DrawnContents;
   a_.view.ContentsStartRow = run.StartRow;
   a_.view.ScrollTo = run.ScrollTo;
   if (run.Next == PagesNextScreen::PageView) a_.view.CurrentPage = run.CurrentPage;

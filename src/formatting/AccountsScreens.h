@@ -31,7 +31,6 @@ struct AccountsView {
   int ContentsStartRow = 0;  // the row the Format Contents window opens on (0: its own)
   int ScrollTo = 0;          // the row the next window's scroll bar is set to (0: leave)
   int CurrentPage = 0;       // the page the page view opens at
-  int DrawnContents = -1;    // the entry whose page settings the page view has loaded
 };
 
 // The state every accounts screen works on. The formatting state owns the open

@@ -66,7 +66,7 @@ void PageViewHooks::LoadPageSettings(listwin::ListContext& ctx, int contentsInde
   const ContentsRecord* e = Entry(s, contentsIndex);
   if (!e) return;
   s.CurrentContents = contentsIndex;
-  acc_.view.DrawnContents = contentsIndex;
+  ctx.draw.DrawnContents = contentsIndex;
   const int fontSets = ctx.program.fonts.FontSetCount();
   LayoutFontSet = e->FontSetCode >= 1 && e->FontSetCode <= fontSets ? e->FontSetCode : 2;
   int correction = 1000;
@@ -129,7 +129,7 @@ void PageViewHooks::DrawFormedLine(listwin::ListContext& ctx) {
   const PageMapRow* m = MapRow(acc_.pages, row);
   if (!m) return;
   const int entry = std::abs(m->ContentsIndex);
-  if (m->ContentsIndex != 0 && entry != acc_.view.DrawnContents) LoadPageSettings(ctx, entry);
+  if (m->ContentsIndex != 0 && entry != ctx.draw.DrawnContents) LoadPageSettings(ctx, entry);
 
   listwin::DrawState& d = ctx.draw;
   const bool printing = d.PrintingOn == 1 && ctx.Printer;
@@ -207,7 +207,7 @@ void AccountsPageView::Open(listwin::ListContext& ctx) {
   ctx.WinLabel2 = " ";
   listwin::SlotTables& t = ctx.Slot(kPageViewSlot);
   t.SlotKeys = "PHiU42EPEdRDLr";
-  acc_.view.DrawnContents = 0;
+  ctx.draw.DrawnContents = 0;
   hooks_.LayoutFontSet = 0;
 
   const int pageCount = std::min<int>(p.PageCount, kMaxPages);

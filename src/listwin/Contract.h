@@ -156,6 +156,9 @@ struct DrawState {
   // the row's column count (WrapColumnCount) and NextFilledColumn the first column the
   // current cell does not span (NextColumn).
   int DrawnRow = 0;        // the row being drawn: a page row in the page view
+  // The Format Contents entry whose page settings the page view has loaded (-1 none, 0
+  // reload with the next row: another user left the column tables in its own units).
+  int DrawnContents = -1;
   int RuleY = 0;           // y of the rule being drawn
   int RunningY = 0;        // a row's top while it is worked out; a column rule's length
   // MarkWidths(1) the width of ")" and (2) of the currency sign in the layout font on

@@ -119,7 +119,7 @@ TEST_F(PageView, NothingPagedGoesToFormatContents) {
 
 TEST_F(PageView, OpensAtTheEntryInHandOnThePageLastShown) {
   view.CurrentPage = 2;
-  view.DrawnContents = 5;
+  f.ctx.draw.DrawnContents = 5;
   state.CurrentContents = 2;
   Send("open");
   EXPECT_TRUE(opened.empty());
@@ -143,7 +143,7 @@ TEST_F(PageView, OpensAtTheEntryInHandOnThePageLastShown) {
     EXPECT_EQ(d.fieldRow, d.row);
     EXPECT_EQ(d.text.empty(), d.contents == 0) << d.row;
   }
-  EXPECT_EQ(view.DrawnContents, std::abs(drawer.rows.back().contents));
+  EXPECT_EQ(f.ctx.draw.DrawnContents, std::abs(drawer.rows.back().contents));
 }
 
 TEST_F(PageView, CurrentPageIsBroughtWithinThePages) {
@@ -263,7 +263,7 @@ TEST_F(PageView, HooksAnswerFromThePages) {
   hooks.LoadPageSettings(f.ctx, 2);
   EXPECT_EQ(ui.errors.size(), 1u);
   EXPECT_EQ(hooks.ColumnCount, 0);
-  EXPECT_EQ(view.DrawnContents, 2);
+  EXPECT_EQ(f.ctx.draw.DrawnContents, 2);
 }
 
 }  // namespace
