@@ -72,15 +72,9 @@ platform::FontSpec FontOfSet(const ListContext& ctx, int set) {
   return FontSpecOf(sets[static_cast<size_t>(set)]);
 }
 
-// `ApplyStyleCode`: 1 to 7 add bold, underline and italic; 8 and above select font set
-// code - 5; codes beyond the font sets count as 0.
+// `ApplyStyleCode` on the editor's font.
 platform::FontSpec ApplyStyleCode(const ListContext& ctx, platform::FontSpec font, int code) {
-  if (code > ctx.program.fonts.FontSetCount() + 5) code = 0;
-  if (code >= 8) return FontOfSet(ctx, code - 5);
-  if (code & 1) font.bold = true;
-  if (code & 2) font.underline = true;
-  if (code & 4) font.italic = true;
-  return font;
+  return StyledFont(ctx.program.fonts, std::move(font), code);
 }
 
 // The part of `after` that a change put in place of the same span of `before`: the

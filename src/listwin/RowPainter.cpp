@@ -176,6 +176,16 @@ platform::FontSpec FontSpecOf(const core::FontSetEntry& entry) {
   return f;
 }
 
+platform::FontSpec StyledFont(const core::FontState& fonts, platform::FontSpec font, int code) {
+  if (code >= 8 && code <= fonts.FontSetCount() + 5 && static_cast<size_t>(code - 5) < fonts.FontSets.size())
+    return FontSpecOf(fonts.FontSets[static_cast<size_t>(code - 5)]);
+  if (code < 1 || code > 7) return font;
+  if (code & 1) font.bold = true;
+  if (code & 2) font.underline = true;
+  if (code & 4) font.italic = true;
+  return font;
+}
+
 platform::Surface* PictureSurface(ListContext& ctx, int index) {
   ListWindow& w = ctx.Window(ctx.WinSlot);
   if (!w.port) return nullptr;

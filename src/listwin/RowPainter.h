@@ -14,6 +14,10 @@ namespace listwin {
 
 // The font of a font set entry as a surface takes it.
 platform::FontSpec FontSpecOf(const core::FontSetEntry& entry);
+// `font` with a cell style code applied: 1 to 7 switch on bold (1), underline (2) and
+// italic (4), never off; 8 to FontSetCount + 5 give the whole font set code - 5 (its
+// colour is the caller's to take); any other code leaves the font as it is.
+platform::FontSpec StyledFont(const core::FontState& fonts, platform::FontSpec font, int code);
 // Gives picture DrawPicIndex of the current window the font and colour of font set
 // ActiveFontSet (`ApplyCellFont`).
 void ApplyCellFont(ListContext& ctx);

@@ -32,14 +32,7 @@ void ApplyStyleCode(platform::Surface& surface, const core::FontState& fonts, in
     return;
   }
   if (code < 1 || code > 7) return;
-  platform::FontSpec font = surface.Font();
-  if (code > 3) {
-    font.italic = true;
-    code -= 4;
-  }
-  if (code == 2 || code == 3) font.underline = true;
-  if (code == 1 || code == 3) font.bold = true;
-  surface.SetFont(font);
+  surface.SetFont(listwin::StyledFont(fonts, surface.Font(), code));
 }
 
 }  // namespace output
