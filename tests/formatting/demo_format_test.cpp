@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -199,6 +201,23 @@ TEST(DemoFormat, FormsWithoutAMessageAndEveryStatementAddsUpInBothYears) {
                                pl("Tax on profit").second);
   // The demo's figures: turnover 234,230 this year, 171,250 last year.
   EXPECT_EQ(pl("Turnover"), std::make_pair(234230.0, 171250.0));
+
+  // Under the P&L a bar graph of three series over both years: one graph line of kind 3
+  // and 4 rows of 6 cells, the last the years; its row is 6 lines of font set 1 high.
+  const int plEntry = demo.Entry("PL");
+  int first = demo.state.SectionLimit[2] + 1;
+  for (int i = 1; i < plEntry; ++i) first += demo.state.Contents[static_cast<size_t>(i)].LineCount;
+  const LineRecord* graph = nullptr;
+  for (int i = 0; i < demo.state.Contents[static_cast<size_t>(plEntry)].LineCount; ++i) {
+    const LineRecord& line = demo.state.LineTable[static_cast<size_t>(first + i)];
+    if (!line.Text.empty() && line.Text[0] > 1) graph = &line;
+  }
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Text.substr(0, 2), std::string("\x03\x04"));
+  EXPECT_EQ(std::count(graph->Text.begin(), graph->Text.end(), '\x01'), 24);
+  EXPECT_NE(graph->Text.find("B\x01Turnover\x01\x01" "234,230 \x01\x01" "171,250 \x01"), std::string::npos)
+      << graph->Text;
+  EXPECT_EQ(graph->RowHeight, 6 * 240);
 }
 
 // The pence left over by rounding each figure go to the code the P&L rounding code
