@@ -136,7 +136,14 @@ void PageViewHooks::DrawFormedLine(listwin::ListContext& ctx) {
   platform::Surface* target = printing ? ctx.Printer : listwin::PictureSurface(ctx, d.DrawPicIndex);
   if (!target) return;
   const listwin::SlotTables& t = ctx.Slot(kPageViewSlot);
-  d.DrawY = printing ? d.PrinterY : listwin::RowsHeight(ctx, t.SlotTopRow, row - 1);
+  // The print job puts DrawY at the top of the row before; the screen adds the rows
+  // above from the top row shown, one pixel up.
+  if (printing) {
+    const PageMapRow* before = MapRow(acc_.pages, row - 1);
+    d.DrawY += before ? before->RowHeight : 0;
+  } else {
+    d.DrawY = listwin::RowsHeight(ctx, t.SlotTopRow, row - 1) - ctx.program.TwipsPerPixelY;
+  }
   d.DrawnRow = row;
   // The printer starts at the accounts margin; the screen scrolls the page by twips
   // (the scroll bar's least value, 1, is the unscrolled page).

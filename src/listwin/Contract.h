@@ -382,6 +382,14 @@ struct ListContext {
   int PrintErrNumber = 0;
   std::string PrintErrText;
   bool PrintErrorShown = false;
+  // The print values the accounts job and the print dialog share: the job proposes a
+  // range and names the page "Current page" prints; the dialog leaves the range to
+  // print, the even/odd choice (0 all, 1 uneven, 2 even pages only) and the default
+  // printer to return to ("" none).
+  int PrintCurrentPage = 0;
+  int PrintFirstPage = 0, PrintLastPage = 0;
+  int PrintEvenOdd = 0;
+  std::string DefaultPrinterName;
 
   // The slot's tables; throws AppError 9 outside 0..15.
   SlotTables& Slot(int s);
