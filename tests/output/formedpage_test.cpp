@@ -501,6 +501,14 @@ TEST_F(FormedPage, BadDataDrawsAsFarAsItGoes) {
     for (const auto& op : Draw(onPrinter, row).Texts()) texts.push_back(op.text);
     EXPECT_EQ(texts, (std::vector<std::string>{std::string(300, 'x'), "12", "z"})) << onPrinter;
   }
+  // A figure area narrower than a bracket and a sign has no digits to underline.
+  // (The bracket is 100 wide here and the empty sign 0.)
+  page.FigureWidths[6] = 50;
+  for (bool onPrinter : {false, true}) {
+    auto row = Row(Line({{6, "-"}, {8, "="}}));
+    row.ColumnCount = 8;
+    EXPECT_TRUE(Draw(onPrinter, row).Of(Kind::PenLine).empty()) << onPrinter;
+  }
   // No page settings: nothing but the row's clearing.
   auto row = Row(Line({{1, "Ab"}}));
   row.Page = nullptr;
