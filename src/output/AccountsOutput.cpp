@@ -5,6 +5,7 @@
 
 #include "core/Text.h"
 #include "output/Fonts.h"
+#include "output/FormedPageDrawing.h"
 #include "output/FormedLines.h"
 #include "output/LayoutWidths.h"
 
@@ -104,70 +105,6 @@ int MeasureLineHeight(listwin::ListContext& ctx, platform::Surface& surface, con
   }
   if (result == 0) result = FontSetLineHeight(ctx, surface, fontSet);
   return static_cast<int>(std::min<long>(result, 32767));
-}
-
-void DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target, const formatting::FormedRowDrawing& row) {
-  listwin::DrawState& d = ctx.draw;
-  const bool printing = d.PrintingOn == 1 && ctx.Printer;
-  platform::Surface& out = printing ? *ctx.Printer : target;
-  const int x0 = d.DrawOriginX;
-  const int pageWidth = row.Page ? row.Page->PageWidth : 0;
-  if (!printing) out.FillRect(x0, row.Y, std::max(pageWidth, ctx.program.MaxPageWidth), row.Height, platform::kWhite);
-  if (row.ContentsIndex == 0 || row.LineText.empty() || !row.Page) return;
-
-  const platform::Rgb ink = platform::kBlack;
-  if (IsGraphLine(row.LineText)) {
-    // A framed box where the graph goes, a little inside the row.
-    const int inset = out.TwipsPerPixelY() * 2;
-    const int left = x0, right = x0 + std::max(pageWidth, 1);
-    const int top = row.Y + inset, bottom = row.Y + std::max(row.Height - inset, 2 * inset);
-    out.DrawLine(left, top, right, top, ink);
-    out.DrawLine(right, top, right, bottom, ink);
-    out.DrawLine(right, bottom, left, bottom, ink);
-    out.DrawLine(left, bottom, left, top, ink);
-    return;
-  }
-
-  formatting::LineCells cells;
-  formatting::CellAttrs attrs{};
-  // A malformed field code leaves the rest of its cell as typed; the stand-in shows it so.
-  formatting::SplitLayoutLine(row.LineText, cells, attrs, row.Fields);
-  UseFontSet(ctx, out, row.FontSet);
-  const int lineHeight = FontSetLineHeight(ctx, out, row.FontSet);
-  const std::string& sign = ctx.program.CurrencySign;
-  const int columns = std::min(row.ColumnCount > 0 ? row.ColumnCount : formatting::kLayoutColumns,
-                               formatting::kLayoutColumns);
-  int left = x0;
-  for (int n = 1; n <= columns; ++n) {
-    const auto i = static_cast<size_t>(n);
-    const int width = row.Page->ColumnWidths[i];
-    const int x = left;
-    left += std::max(width, 0);
-    if (width < 1 || cells[i].empty()) continue;
-    const std::string& cell = cells[i];
-    // A cell of dashes alone is a rule across the column, of equals signs a double one.
-    const bool dashes = cell.find_first_not_of('-') == std::string::npos;
-    const bool equals = cell.find_first_not_of('=') == std::string::npos;
-    if (dashes || equals) {
-      const int y = row.Y + row.Height / 2;
-      if (dashes) {
-        out.DrawLine(x, y, x + width, y, ink);
-      } else {
-        const int gap = out.TwipsPerPixelY();
-        out.DrawLine(x, y - gap, x + width, y - gap, ink);
-        out.DrawLine(x, y + gap, x + width, y + gap, ink);
-      }
-      continue;
-    }
-    std::string text = formatting::ShowCurrencySign(cell, sign);
-    if (n == 2) {
-      WrapColumn2(ctx, out, text, x - x0, row.Y, width, lineHeight, true);
-      continue;
-    }
-    const bool figure = n >= 4 && n % 2 == 0;
-    if (figure && attrs[i][formatting::kCurrencyPrefix] == 1) out.DrawText(x, row.Y, sign);
-    out.DrawText(figure ? x + width - out.TextWidth(text) : x, row.Y, text);
-  }
 }
 
 void UnloadSideWindows(listwin::ListContext& ctx, formatting::FormattingState& state) {

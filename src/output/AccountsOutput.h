@@ -22,13 +22,6 @@ int FontSetLineHeight(listwin::ListContext& ctx, platform::Surface& surface, int
 int MeasureLineHeight(listwin::ListContext& ctx, platform::Surface& surface, const std::string& lineText,
                       const formatting::PageLayoutValues& page, int fontSet);
 
-// `DrawFormedLine`: the row's band is cleared; a filler row stays blank, a graph line is
-// a framed box over the page width, and any other line shows each cell at its column
-// (figures right-aligned, column 2 wrapped, field codes expanded, the currency sign in
-// place of its placeholder and before a figure that asks for it), "-" as a rule and "="
-// as a double rule.
-void DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target, const formatting::FormedRowDrawing& row);
-
 // `UnloadSideWindows`: the layout editor, page view and Format Contents windows (slots
 // 12, 13 and 9) are unloaded when open, and the accounts must be formed again.
 void UnloadSideWindows(listwin::ListContext& ctx, formatting::FormattingState& state);

@@ -13,7 +13,7 @@
 #include "output/Fonts.h"
 #include "output/Graphs.h"
 
-namespace output::formed {
+namespace output {
 
 namespace {
 
@@ -394,4 +394,4 @@ void DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target, const 
   painter.DrawLine();
 }
 
-}  // namespace output::formed
+}  // namespace output

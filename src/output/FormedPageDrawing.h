@@ -9,7 +9,7 @@
 #include "listwin/Contract.h"
 #include "platform/Surface.h"
 
-namespace output::formed {
+namespace output {
 
 // `DrawFormedLine`: draws `row` on `target` (the window's picture), or on ctx.Printer
 // while ctx.draw.PrintingOn is 1 and a printer is set. On screen the row's band is
@@ -24,8 +24,8 @@ class FormedPageDrawer : public formatting::FormedLineDrawer {
  public:
   void DrawFormedLine(listwin::ListContext& ctx, platform::Surface& target,
                       const formatting::FormedRowDrawing& row) override {
-    formed::DrawFormedLine(ctx, target, row);
+    output::DrawFormedLine(ctx, target, row);
   }
 };
 
-}  // namespace output::formed
+}  // namespace output

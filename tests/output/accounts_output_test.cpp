@@ -1,5 +1,5 @@
-// The accounts output on a recording surface: measuring formed lines, drawing page
-// rows, and unloading the side windows.
+// The accounts output on a recording surface: measuring formed lines and unloading the
+// side windows.
 #include <gtest/gtest.h>
 
 #include "formatting/AccountsScreens.h"
@@ -64,95 +64,6 @@ TEST_F(AccountsOutputTest, MeasuresOneLineTimesTheWrappedLinesOfColumnTwo) {
 
   AccountsOutput out(f.ctx, measuring);
   EXPECT_EQ(out.MeasureLineHeight(F({{2, "aaaa bbbb cccc"}}), page, 1), 200);
-}
-
-TEST_F(AccountsOutputTest, DrawsCellsAtTheirColumnsWithRulesAndTheCurrencySign) {
-  formatting::LineCells cells;
-  formatting::CellAttrs attrs{};
-  cells[1] = "A";
-  cells[2] = "Page <P>";
-  cells[4] = "\x9C" "12 ";
-  attrs[4][formatting::kCurrencyPrefix] = 1;
-  cells[6] = "--";  // the single rule under a figure
-  const std::string line = formatting::JoinLayoutLine(cells, attrs);
-  formatting::FieldCodeContext fields;
-  fields.Pages = {{}, {3, 1}, {7, 9}};
-  fields.DrawnRow = 5;
-  formatting::FormedRowDrawing row;
-  row.PageRow = 5;
-  row.ContentsIndex = 2;
-  row.LineText = line;
-  row.Y = 1000;
-  row.Height = 240;
-  row.Page = &page;
-  row.ColumnCount = 6;
-  row.FontSet = 1;
-  row.Fields = &fields;
-  DrawFormedLine(f.ctx, target, row);
-
-  auto texts = target.Texts();
-  ASSERT_EQ(texts.size(), 4u);
-  EXPECT_EQ(texts[0].text, "A");
-  EXPECT_EQ(texts[0].x, 0);
-  EXPECT_EQ(texts[1].text, "Page 9");  // the page of row 5 prints as 9
-  EXPECT_EQ(texts[1].x, 450);
-  EXPECT_EQ(texts[1].y, 1000);
-  EXPECT_EQ(texts[2].text, "\xA3");  // the sign before the figure ...
-  EXPECT_EQ(texts[2].x, 3900);
-  EXPECT_EQ(texts[3].text, "\xA3" "12 ");  // ... and in place of the placeholder, right-aligned
-  EXPECT_EQ(texts[3].x, 3900 + 1200 - 400);
-  auto lines = target.Lines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].x, 5250);
-  EXPECT_EQ(lines[0].x2, 6450);
-  EXPECT_EQ(lines[0].y, 1120);
-
-  // "=" is a double rule; a column of width 0 shows nothing.
-  target.ops.clear();
-  page.ColumnWidths[1] = 0;
-  const std::string doubled = F({{1, "hidden"}, {4, "="}});
-  row.LineText = doubled;
-  DrawFormedLine(f.ctx, target, row);
-  EXPECT_TRUE(target.Texts().empty());
-  lines = target.Lines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].y, 1105);
-  EXPECT_EQ(lines[1].y, 1135);
-  EXPECT_EQ(lines[0].x, 3450);
-}
-
-TEST_F(AccountsOutputTest, FillerRowsAreBlankAndGraphsAreBoxes) {
-  formatting::FieldCodeContext fields;
-  formatting::FormedRowDrawing row;
-  row.Y = 480;
-  row.Height = 720;
-  row.Page = &page;
-  row.ColumnCount = 6;
-  row.Fields = &fields;
-  DrawFormedLine(f.ctx, target, row);  // a filler row
-  EXPECT_TRUE(target.Texts().empty());
-  EXPECT_TRUE(target.Lines().empty());
-  ASSERT_EQ(target.ops.size(), 1u);
-  EXPECT_EQ(target.ops[0].kind, RecordingSurface::Kind::Fill);
-  EXPECT_EQ(target.ops[0].colour, platform::kWhite);
-  EXPECT_EQ(target.ops[0].y, 480);
-  EXPECT_EQ(target.ops[0].y2, 720);
-
-  target.ops.clear();
-  const std::string graph = std::string("\x03\x02") + "\x01Sales\x01\x01" "10 \x01" + "\x01Costs\x01\x01" "5 \x01";
-  row.ContentsIndex = 1;
-  row.LineText = graph;
-  DrawFormedLine(f.ctx, target, row);
-  EXPECT_TRUE(target.Texts().empty());
-  auto lines = target.Lines();
-  ASSERT_EQ(lines.size(), 4u);
-  // A closed frame 2 pixels inside the row, across the page width.
-  EXPECT_EQ(lines[0].x, 0);
-  EXPECT_EQ(lines[0].y, 510);
-  EXPECT_EQ(lines[0].x2, 6450);
-  EXPECT_EQ(lines[1].y2, 1170);
-  EXPECT_EQ(lines[3].x2, 0);
-  EXPECT_EQ(lines[3].y2, 510);
 }
 
 TEST_F(AccountsOutputTest, UnloadSideWindowsClosesSlotsTwelveThirteenAndNine) {

@@ -99,7 +99,7 @@ class FormedPage : public ::testing::Test {
     f.ctx.WinSlot = row.Editor ? 12 : 13;
     screen.ops.clear();
     printer.ops.clear();
-    formed::DrawFormedLine(f.ctx, screen, row);
+    DrawFormedLine(f.ctx, screen, row);
     return onPrinter ? printer : screen;
   }
 
