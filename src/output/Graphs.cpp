@@ -233,8 +233,7 @@ void DrawLineSeries(GraphContext& c, const GraphDrawing& g, const GraphCells& ce
   const int columns = cells.Columns(), rows = cells.Rows();
   const double perUnit = bands.plot / (s.maximum - s.minimum);
   for (int i = 1; i < rows; ++i) {
-    bool ended = false;
-    for (int k = kFirstFigureColumn; k <= columns - 2 && !ended; k += 2) {
+    for (int k = kFirstFigureColumn; k <= columns - 2; k += 2) {
       const std::string_view right = cells.Cell(columns + 2 - k, i);
       if (right.empty()) break;
       const double e = Figure(cells.Cell(columns + 4 - k, i), g.currencySign);
@@ -244,10 +243,9 @@ void DrawLineSeries(GraphContext& c, const GraphDrawing& g, const GraphCells& ce
       const double left = cols.Left(k), rightX = cols.Left(k + 2);
       double x1 = left, x2 = rightX, y1 = 0, y2 = 0;
       if (e > s.maximum) {
-        if (f > s.maximum) { ended = true; break; }
+        if (f > s.maximum) break;
         x1 = left + (rightX - left) * (e - s.maximum) / (e - f);
       } else if (e < s.minimum) {
-        ended = true;
         break;
       } else {
         y1 = (s.maximum - e) * perUnit;
@@ -444,6 +442,7 @@ void DrawPieGraph(const GraphDrawing& g, std::string_view graphLine) {
     if (!(total > 0)) continue;
     const int radius = std::min(Round(cols.Width(k) / 2.0), Round(plot / 2.0));
     const int centreX = cols.Left(k) + Round(cols.Width(k) / 2.0);
+    // Pies are placed from the row's top, as texts are, so a pie fills the plot band.
     const int centreY = b + Round(plot / 2.0);
     int fill = kFirstFillStyle - 1;
     double start = 0;
