@@ -84,7 +84,10 @@ void QtSurface::Resize(int widthTwips, int heightTwips, Rgb fill) {
 }
 
 QRect QtSurface::PixelRect(int x, int y, int width, int height) const {
-  return QRect(x / tpx_, y / tpy_, std::max(width / tpx_, 0), std::max(height / tpy_, 0));
+  // Edges, not sizes, are converted, so that bands laid edge to edge in twips meet
+  // edge to edge in pixels.
+  const int left = x / tpx_, top = y / tpy_;
+  return QRect(left, top, std::max((x + width) / tpx_ - left, 0), std::max((y + height) / tpy_ - top, 0));
 }
 
 void QtSurface::SetFont(const FontSpec& font) {
@@ -116,7 +119,9 @@ void QtSurface::DrawText(int x, int y, std::string_view text) {
   QFontMetricsF m(qfont_, Device());
   QString s = ToQt(std::string(text));
   double px = static_cast<double>(x) / tpx_;
-  double base = static_cast<double>(y) / tpy_ + m.ascent();
+  // The top on a whole pixel, as boxes and bands are: a text a fraction of a pixel
+  // lower than its row would reach into the next row, which clears it away.
+  double base = static_cast<double>(y / tpy_) + m.ascent();
   if (extra_ <= 0 || breaks_ <= 0) {
     p.drawText(QPointF(px, base), s);
     return;

@@ -295,7 +295,14 @@ TEST(AccountsRoad, FromTheListOfFormatsToTheNotesWithPictures) {
   EXPECT_EQ(firstPage(cover), 1);
   EXPECT_EQ(road.view.CurrentPage, firstPage(cover));
   EXPECT_EQ(road.PageOfRow(view.SlotScrollRow), firstPage(cover));
-  Shoot(road, formatting::kPageViewSlot, "3-cover");
+  Shoot(road, formatting::kPageViewSlot, "3-cover-page-1");
+
+  // The profit and loss account's page, which ends with its bar graph.
+  const int pl = road.Entry("PL");
+  ASSERT_GT(pl, 0);
+  road.PageViewToPage(firstPage(pl));
+  EXPECT_TRUE(road.PageHolds(firstPage(pl), pl));
+  Shoot(road, formatting::kPageViewSlot, "3-profit-and-loss");
 
   // The balance sheet's page, as the Format Contents has it.
   road.PageViewToPage(firstPage(bs));
