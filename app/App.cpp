@@ -88,6 +88,7 @@ App::App()
   formatting::RegisterFormatOptions(lists, formatOptions);
   formatting::RegisterFormatContentsScreen(lists, formatContents);
   formatting::RegisterAccountsPageView(lists, pageView);
+  output::RegisterAccountsOutputOptions(lists, accountsOptions);
   shell::RegisterConfigurationScreen(lists, configuration);
   shell::RegisterRangeScreens(lists, listPrompts);
   shell::RegisterFontSetScreen(lists, fontSetScreen);

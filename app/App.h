@@ -3,6 +3,8 @@
 // window, the main window and the adapters that join the subsystems to each other.
 // Plain wiring: each adapter hands a call on to the subsystem that owns it.
 
+#include <QApplication>
+
 #include <string>
 
 #include "clientstore/ClientListScreen.h"
@@ -17,6 +19,7 @@
 #include "formatting/FormatOptionsScreen.h"
 #include "formatting/FormattingState.h"
 #include "formatting/PageViewScreen.h"
+#include "output/AccountsOptions.h"
 #include "output/AccountsOutput.h"
 #include "output/Fonts.h"
 #include "listwin/CellEditing.h"
@@ -431,6 +434,9 @@ class App {
   formatting::FormatContentsScreen formatContents{accounts, accountsLinks, accountsLinks};
   formatting::PageViewHooks pageViewHooks{accounts, formingOutput};
   formatting::AccountsPageView pageView{accounts, accountsLinks, pageViewHooks, formatting.FormingMode};
+  output::AccountsExports accountsExports;
+  output::AccountsOutputOptions accountsOptions{
+      accounts, {accountsLinks, formingClient, accountsExports, [] { QApplication::processEvents(); }}};
 
   // Configuration and the settings screens.
   AppConfigServices configServices{*this};

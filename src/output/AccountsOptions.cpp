@@ -198,7 +198,7 @@ void AccountsOutputOptions::PrintAccounts(listwin::ListContext& ctx, int first, 
   const int remembered = a_.view.CurrentPage;
   core::ProgramState& program = ctx.program;
   platform::Printer* printer = ctx.ListPrinter;
-  if (!ctx.PrintDialogs || !printer) return;
+  if (!ctx.PrintDialogs) return;
   const int top = program.settings.TopMargins[3];
   const int left = program.settings.LeftMargins[3];
   const int bottom = program.settings.BottomMargins[3];
@@ -215,7 +215,8 @@ void AccountsOutputOptions::PrintAccounts(listwin::ListContext& ctx, int first, 
     } catch (const core::AppError&) {
       if (program.TrapErrors != 1) throw;
     }
-    if (!print) {
+    // No printer behind the dialog leaves nothing to print on.
+    if (!print || !printer) {
       Cancelled(ctx, remembered);
       return;
     }

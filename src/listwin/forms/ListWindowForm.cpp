@@ -197,7 +197,10 @@ void FormPort::Refresh() {
 }
 
 void FormPort::FocusGrid() {
-  if (form_) form_->GridWidget()->setFocus();
+  if (!form_) return;
+  // A window given the focus comes to the front, over a popup it was opened from.
+  form_->Outer()->raise();
+  form_->GridWidget()->setFocus();
 }
 
 void FormPort::Close() {
