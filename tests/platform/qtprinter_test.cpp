@@ -124,12 +124,19 @@ TEST(PdfPrinter, WritesOnePageForEachPageDrawnOnTheCallersPaper) {
   if (!HavePdfinfo()) GTEST_SKIP() << "pdfinfo is not installed; page counts not checked";
 }
 
-TEST(PdfPrinter, WithoutAFolderTheJobFailsAndWritesNothing) {
+TEST(PdfPrinter, AJobWithoutAFolderOrLeftUnfinishedWritesNothing) {
   QtApp app;
   QtPrinters printers;
   ASSERT_TRUE(printers.UsePrinter(kPdfPrinterName));
   EXPECT_THROW(printers.Current().Page().DrawText(0, 0, "x"), core::AppError);
   printers.Current().EndDoc();
+
+  TempFolder folder;
+  printers.SetPdfOutput(folder.Root(), "Unfinished.pdf");
+  printers.Current().Page().DrawText(0, 0, "x");
+  ASSERT_TRUE(printers.UsePrinter(kPdfPrinterName));  // the printer chosen again
+  printers.Current().EndDoc();
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Root()), {}), 0);
 }
 
 }  // namespace

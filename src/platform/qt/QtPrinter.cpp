@@ -180,6 +180,11 @@ class QtPrinters::QtPrinter : public Printer {
 
   // Prints on the "PDF file" printer, or on the queue of that name.
   void Use(const std::string& name, bool pdf) {
+    // A document left unfinished on the printer given up is not sent anywhere.
+    if (painter_.isActive()) {
+      painter_.end();
+      Discard();
+    }
     device_ = name;
     pdf_ = pdf;
     copies_ = 1;
