@@ -114,8 +114,8 @@ void QtSurface::Resize(int widthTwips, int heightTwips, Rgb fill) {
 }
 
 QRect QtSurface::PixelRect(int x, int y, int width, int height) const {
-  // Truncated like a whole division, so that whole twips per pixel give the same
-  // pixels as before.
+  // Truncated as a whole division truncates, so that whole twips per pixel give
+  // exactly the pixels of one.
   auto px = [](int twips, double perPixel) { return static_cast<int>(twips / perPixel); };
   return QRect(px(x, sx_), px(y, sy_), std::max(px(width, sx_), 0), std::max(px(height, sy_), 0));
 }
