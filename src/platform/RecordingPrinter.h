@@ -1,10 +1,13 @@
 #pragma once
 // A printer that keeps every sheet as a recording surface instead of printing, for tests
 // and benchmarks. Text is measured as the recording surface measures it. A failure can
-// be scripted: every drawing call on one page number then throws.
+// be scripted: every drawing call on one page number then throws. Its settings take
+// the values listed in `accepts` and refuse any other.
 
 #include <deque>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "platform/Printer.h"
@@ -29,6 +32,18 @@ class RecordingPrinter : public Printer {
   int failNumber = 482;
   std::string failText = "Printer error";
 
+  // The values the printer takes; a refused value leaves the setting as it was.
+  struct Accepts {
+    std::set<int> duplex{1, 2, 3};
+    std::set<int> qualities{0, -1, -2, -3, -4, 300, 600, 1200, 2400, 4800};
+    int maxCopies = 999;
+  };
+  std::string deviceName = "Recording printer";
+  Accepts accepts;
+  int copies = 1, duplex = 1, printQuality = 0, paperBin = 0;
+  std::vector<PaperBinInfo> paperBins;
+  std::vector<int> duplexTried, qualitiesTried;  // every value offered, in order
+
   std::deque<Sheet> sheets;  // every sheet printed or being printed, in order
   int documentsEnded = 0;    // documents that printed at least one sheet
   int endDocCalls = 0;
@@ -51,10 +66,35 @@ class RecordingPrinter : public Printer {
     pageInDocument_ = 1;
   }
 
+  std::string DeviceName() const override { return deviceName; }
+  int Copies() const override { return copies; }
+  bool SetCopies(int n) override { return Take(n >= 1 && n <= accepts.maxCopies, copies, n); }
+  int Duplex() const override { return duplex; }
+  bool SetDuplex(int mode) override {
+    duplexTried.push_back(mode);
+    return Take(accepts.duplex.count(mode) > 0, duplex, mode);
+  }
+  int PrintQuality() const override { return printQuality; }
+  bool SetPrintQuality(int quality) override {
+    qualitiesTried.push_back(quality);
+    return Take(accepts.qualities.count(quality) > 0, printQuality, quality);
+  }
+  int PaperBin() const override { return paperBin; }
+  bool SetPaperBin(int bin) override {
+    bool known = false;
+    for (const PaperBinInfo& b : paperBins) known = known || b.number == bin;
+    return Take(known, paperBin, bin);
+  }
+  std::vector<PaperBinInfo> PaperBins() const override { return paperBins; }
+
   // The texts of sheet i (0-based), in drawing order.
   std::vector<RecordingSurface::Op> Texts(size_t i) const { return sheets.at(i).surface.Texts(); }
 
  private:
+  static bool Take(bool accepted, int& setting, int value) {
+    if (accepted) setting = value;
+    return accepted;
+  }
   // The sheet now drawn on, started on the first drawing.
   RecordingSurface& Current() {
     if (!documentOpen_) {

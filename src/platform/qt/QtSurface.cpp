@@ -41,7 +41,11 @@ QFont ToQFont(const FontSpec& font) {
 }
 
 QtSurface::QtSurface(int twipsPerPixelX, int twipsPerPixelY)
-    : image_(1, 1, QImage::Format_RGB32), tpx_(std::max(twipsPerPixelX, 1)), tpy_(std::max(twipsPerPixelY, 1)) {
+    : image_(1, 1, QImage::Format_RGB32),
+      tpx_(std::max(twipsPerPixelX, 1)),
+      tpy_(std::max(twipsPerPixelY, 1)),
+      sx_(tpx_),
+      sy_(tpy_) {
   MatchResolution(image_);
   image_.fill(Qt::white);
   qfont_ = ToQFont(font_);
@@ -59,16 +63,42 @@ bool QtSurface::SavePng(const std::string& path) const {
   return image_.save(QString::fromStdString(path), "PNG");
 }
 
-int QtSurface::ScaleWidth() const { return Device()->width() * tpx_; }
-int QtSurface::ScaleHeight() const { return Device()->height() * tpy_; }
+int QtSurface::ScaleWidth() const { return static_cast<int>(std::lround(Device()->width() * sx_)); }
+int QtSurface::ScaleHeight() const { return static_cast<int>(std::lround(Device()->height() * sy_)); }
 
 bool QtSurface::IsPrinter() const {
   return external_ && external_->devType() == QInternal::Printer;
 }
 
 QtSurface::QtSurface(QPaintDevice* device, int twipsPerPixelX, int twipsPerPixelY)
-    : external_(device), tpx_(std::max(twipsPerPixelX, 1)), tpy_(std::max(twipsPerPixelY, 1)) {
+    : external_(device), tpx_(std::max(twipsPerPixelX, 1)), tpy_(std::max(twipsPerPixelY, 1)), sx_(tpx_), sy_(tpy_) {
   qfont_ = ToQFont(font_);
+}
+
+QtSurface::QtSurface(QPaintDevice* device, std::function<QPainter*()> painter, double twipsPerPixelX,
+                     double twipsPerPixelY)
+    : external_(device),
+      tpx_(std::max(static_cast<int>(std::lround(twipsPerPixelX)), 1)),
+      tpy_(std::max(static_cast<int>(std::lround(twipsPerPixelY)), 1)),
+      sx_(twipsPerPixelX > 0 ? twipsPerPixelX : 1.0),
+      sy_(twipsPerPixelY > 0 ? twipsPerPixelY : 1.0),
+      painter_(std::move(painter)) {
+  qfont_ = ToQFont(font_);
+}
+
+QtSurface::Painting::Painting(QtSurface& surface) {
+  if (surface.painter_) painter_ = surface.painter_();
+  if (painter_ != nullptr) {
+    shared_ = true;
+    painter_->save();
+  } else {
+    own_.emplace(surface.Device());
+    painter_ = &*own_;
+  }
+}
+
+QtSurface::Painting::~Painting() {
+  if (shared_) painter_->restore();
 }
 
 void QtSurface::Resize(int widthTwips, int heightTwips, Rgb fill) {
@@ -84,10 +114,12 @@ void QtSurface::Resize(int widthTwips, int heightTwips, Rgb fill) {
 }
 
 QRect QtSurface::PixelRect(int x, int y, int width, int height) const {
-  // Edges, not sizes, are converted, so that bands laid edge to edge in twips meet
-  // edge to edge in pixels.
-  const int left = x / tpx_, top = y / tpy_;
-  return QRect(left, top, std::max((x + width) / tpx_ - left, 0), std::max((y + height) / tpy_ - top, 0));
+  // Edges, not sizes, are converted (truncated as a whole division truncates, so that
+  // whole twips per pixel give exactly the pixels of one), so that bands laid edge to
+  // edge in twips meet edge to edge in pixels.
+  auto px = [](int twips, double perPixel) { return static_cast<int>(twips / perPixel); };
+  const int left = px(x, sx_), top = px(y, sy_);
+  return QRect(left, top, std::max(px(x + width, sx_) - left, 0), std::max(px(y + height, sy_) - top, 0));
 }
 
 void QtSurface::SetFont(const FontSpec& font) {
@@ -104,26 +136,26 @@ int QtSurface::TextWidth(std::string_view text) {
   // Unhinted glyphs advance by fractions of a pixel; summing whole-pixel advances would
   // make the same text wider or narrower from one resolution to the next.
   QFontMetricsF m(qfont_, Device());
-  return static_cast<int>(std::lround(m.horizontalAdvance(ToQt(std::string(text))) * tpx_));
+  return static_cast<int>(std::lround(m.horizontalAdvance(ToQt(std::string(text))) * sx_));
 }
 
 int QtSurface::TextHeight(std::string_view) {
   QFontMetrics m(qfont_, Device());
-  return m.height() * tpy_;
+  return static_cast<int>(std::lround(m.height() * sy_));
 }
 
 void QtSurface::DrawText(int x, int y, std::string_view text) {
-  QPainter p(Device());
-  p.setFont(qfont_);
-  p.setPen(ToQColor(fore_));
+  Painting p(*this);
+  p->setFont(qfont_);
+  p->setPen(ToQColor(fore_));
   QFontMetricsF m(qfont_, Device());
   QString s = ToQt(std::string(text));
-  double px = static_cast<double>(x) / tpx_;
+  double px = static_cast<double>(x) / sx_;
   // The top on a whole pixel, as boxes and bands are: a text a fraction of a pixel
   // lower than its row would reach into the next row, which clears it away.
-  double base = static_cast<double>(y / tpy_) + m.ascent();
+  double base = static_cast<double>(static_cast<int>(y / sy_)) + m.ascent();
   if (extra_ <= 0 || breaks_ <= 0) {
-    p.drawText(QPointF(px, base), s);
+    p->drawText(QPointF(px, base), s);
     return;
   }
   // Justified: the extra pixels go to the blanks, the first ones one more each.
@@ -135,7 +167,7 @@ void QtSurface::DrawText(int x, int y, std::string_view text) {
   for (QChar c : s) {
     word += c;
     if (c != ' ') continue;
-    p.drawText(QPointF(px, base), word);
+    p->drawText(QPointF(px, base), word);
     px += m.horizontalAdvance(word);
     if (seen < gaps) {
       int share = extra_ / gaps + (seen < extra_ % gaps ? 1 : 0);
@@ -144,7 +176,7 @@ void QtSurface::DrawText(int x, int y, std::string_view text) {
     ++seen;
     word.clear();
   }
-  if (!word.isEmpty()) p.drawText(QPointF(px, base), word);
+  if (!word.isEmpty()) p->drawText(QPointF(px, base), word);
 }
 
 void QtSurface::SetTextJustification(int extraPixels, int breaks) {
@@ -153,15 +185,15 @@ void QtSurface::SetTextJustification(int extraPixels, int breaks) {
 }
 
 void QtSurface::DrawLine(int x1, int y1, int x2, int y2, Rgb colour) {
-  QPainter p(Device());
-  p.setPen(QPen(ToQColor(colour), 1));
-  p.drawLine(QPointF(static_cast<double>(x1) / tpx_, static_cast<double>(y1) / tpy_),
-             QPointF(static_cast<double>(x2) / tpx_, static_cast<double>(y2) / tpy_));
+  Painting p(*this);
+  p->setPen(QPen(ToQColor(colour), 1));
+  p->drawLine(QPointF(static_cast<double>(x1) / sx_, static_cast<double>(y1) / sy_),
+              QPointF(static_cast<double>(x2) / sx_, static_cast<double>(y2) / sy_));
 }
 
 void QtSurface::FillRect(int x, int y, int width, int height, Rgb colour) {
-  QPainter p(Device());
-  p.fillRect(PixelRect(x, y, width, height), ToQColor(colour));
+  Painting p(*this);
+  p->fillRect(PixelRect(x, y, width, height), ToQColor(colour));
 }
 
 namespace {
@@ -185,23 +217,24 @@ QBrush ToQBrush(const Fill& fill) {
 }  // namespace
 
 void QtSurface::DrawPenLine(int x1, int y1, int x2, int y2, const Pen& pen) {
-  QPainter p(Device());
-  p.setPen(ToQPen(pen));
-  p.drawLine(QPointF(static_cast<double>(x1) / tpx_, static_cast<double>(y1) / tpy_),
-             QPointF(static_cast<double>(x2) / tpx_, static_cast<double>(y2) / tpy_));
+  Painting p(*this);
+  p->setPen(ToQPen(pen));
+  p->drawLine(QPointF(static_cast<double>(x1) / sx_, static_cast<double>(y1) / sy_),
+              QPointF(static_cast<double>(x2) / sx_, static_cast<double>(y2) / sy_));
 }
 
 void QtSurface::DrawBox(int x1, int y1, int x2, int y2, const Pen& pen, const Fill& fill) {
-  QRect r(QPoint(std::min(x1, x2) / tpx_, std::min(y1, y2) / tpy_),
-          QPoint(std::max(x1, x2) / tpx_, std::max(y1, y2) / tpy_));
-  QPainter p(Device());
+  auto px = [](int twips, double perPixel) { return static_cast<int>(twips / perPixel); };
+  QRect r(QPoint(px(std::min(x1, x2), sx_), px(std::min(y1, y2), sy_)),
+          QPoint(px(std::max(x1, x2), sx_), px(std::max(y1, y2), sy_)));
+  Painting p(*this);
   // The inside first, over the whole box, then the outline on its edge pixels.
-  p.setPen(Qt::NoPen);
-  p.setBrush(ToQBrush(fill));
-  p.drawRect(QRectF(r.left(), r.top(), r.width(), r.height()));
-  p.setPen(ToQPen(pen));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+  p->setPen(Qt::NoPen);
+  p->setBrush(ToQBrush(fill));
+  p->drawRect(QRectF(r.left(), r.top(), r.width(), r.height()));
+  p->setPen(ToQPen(pen));
+  p->setBrush(Qt::NoBrush);
+  p->drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
 }
 
 void QtSurface::DrawPie(int cx, int cy, int radius, double startAngle, double endAngle, const Pen& pen,
@@ -209,16 +242,16 @@ void QtSurface::DrawPie(int cx, int cy, int radius, double startAngle, double en
   double span = endAngle - startAngle;
   if (!(span > 0) || radius <= 0) return;
   constexpr double kSixteenthsPerRadian = 180.0 * 16 / 3.14159265358979323846;
-  double rx = static_cast<double>(radius) / tpx_, ry = static_cast<double>(radius) / tpy_;
-  QRectF circle(static_cast<double>(cx) / tpx_ - rx, static_cast<double>(cy) / tpy_ - ry, 2 * rx, 2 * ry);
-  QPainter p(Device());
-  p.setPen(ToQPen(pen));
-  p.setBrush(ToQBrush(fill));
+  double rx = static_cast<double>(radius) / sx_, ry = static_cast<double>(radius) / sy_;
+  QRectF circle(static_cast<double>(cx) / sx_ - rx, static_cast<double>(cy) / sy_ - ry, 2 * rx, 2 * ry);
+  Painting p(*this);
+  p->setPen(ToQPen(pen));
+  p->setBrush(ToQBrush(fill));
   if (span >= 2 * 3.14159265358979323846) {
-    p.drawEllipse(circle);
+    p->drawEllipse(circle);
     return;
   }
-  p.drawPie(circle, static_cast<int>(std::lround(startAngle * kSixteenthsPerRadian)),
+  p->drawPie(circle, static_cast<int>(std::lround(startAngle * kSixteenthsPerRadian)),
             static_cast<int>(std::lround(span * kSixteenthsPerRadian)));
 }
 

@@ -12,6 +12,10 @@
 #include <QFont>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPainter>
+
+#include <functional>
+#include <optional>
 
 #include "platform/Surface.h"
 
@@ -30,6 +34,12 @@ class QtSurface : public Surface {
   // Drawing onto a device owned elsewhere (a printer page); ScrollRect and Highlight do
   // nothing there.
   QtSurface(QPaintDevice* device, int twipsPerPixelX, int twipsPerPixelY);
+  // Drawing onto a device through a painter its owner keeps open (a printer's document,
+  // where every new painter would begin another document). `painter` is asked for the
+  // painter at each drawing call, so that the owner can begin the document on the
+  // first one. Twips per pixel need not be whole: 600 dots per inch are 2.4.
+  QtSurface(QPaintDevice* device, std::function<QPainter*()> painter, double twipsPerPixelX,
+            double twipsPerPixelY);
 
   // Makes the picture that size (twips), keeping what it shows; new parts are filled.
   void Resize(int widthTwips, int heightTwips, Rgb fill = kWhite);
@@ -66,6 +76,21 @@ class QtSurface : public Surface {
   static QImage Highlighted(const QImage& source, const QRect& rect, Rgb colour, HighlightOp op);
 
  private:
+  // The painter of one drawing call: the owner's, with its state saved and restored,
+  // or one of the call's own.
+  class Painting {
+   public:
+    explicit Painting(QtSurface& surface);
+    ~Painting();
+    QPainter* operator->() { return painter_; }
+    QPainter& operator*() { return *painter_; }
+
+   private:
+    std::optional<QPainter> own_;
+    QPainter* painter_ = nullptr;
+    bool shared_ = false;
+  };
+
   QPaintDevice* Device() { return external_ ? external_ : &image_; }
   const QPaintDevice* Device() const { return external_ ? external_ : &image_; }
   void MatchResolution(QImage& image) const;
@@ -74,6 +99,8 @@ class QtSurface : public Surface {
   QImage image_;
   QPaintDevice* external_ = nullptr;
   int tpx_, tpy_;
+  double sx_, sy_;  // twips per device pixel, exact
+  std::function<QPainter*()> painter_;
   FontSpec font_;
   QFont qfont_;
   Rgb fore_ = kBlack;
