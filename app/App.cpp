@@ -15,6 +15,7 @@
 #include "core/Paths.h"
 #include "listwin/ListWindow.h"
 #include "shell/FontSets.h"
+#include "core/Text.h"
 #include "shell/PageSize.h"
 #include "shell/RangeScreens.h"
 #include "shell/SettingsFiles.h"
@@ -71,6 +72,7 @@ App::App()
   lists.EditHooks = &cellEditHooks;
   mainForm.focusMultiLineEditor = [this] { return listwin::FocusMultiLineEditor(lists); };
   lists.PrintDialogs = &printDialog;
+  lists.ListPrinter = &printers.Current();
   mainForm.Attach(mainLogic);
   mainForm.focusStartWindow = [this] { FocusStartWindow(); };
   mainLogic.SupportAddress = registry.Get(shell::kRegistryApp, shell::kRegistrySection, "SupportAddress");
@@ -207,6 +209,31 @@ void AppSession::SaveClientData() {
 }
 
 void AppListHooks::ShowProgress(listwin::ListContext&, const std::string& text) { app_.mainLogic.ShowProgress(text); }
+void AppListHooks::PreparePrintOutput(listwin::ListContext& ctx) {
+  const listwin::ScreenIdEntry* screen = listwin::FindScreenId(ctx.ScreenId);
+  app_.SetPdfOutput(screen ? screen->name : "Printout");
+}
+
+void App::SetPdfOutput(const std::string& name) {
+  std::string folder = program.ProgramFolder;
+  if (!client.ClientRef.empty() && program.settings.ClientDataPath != "C:")
+    folder = program.settings.ClientDataPath + client.ClientRef + "/";
+  // A name is a file name, never a path.
+  std::string file = name;
+  for (char& c : file)
+    if (c == '/' || c == '\\' || c == ':') c = '_';
+  printers.SetPdfOutput(folder, file + ".pdf");
+}
+
+void App::PrepareAccountsPdf() {
+  std::string name = formatting.FormatName;
+  if (name.empty() && formatting.CurrentFormat >= 1 && static_cast<size_t>(formatting.CurrentFormat) < formatting.Formats.size())
+    name = core::Trim(formatting.Formats[static_cast<size_t>(formatting.CurrentFormat)].FormatFileName);
+  SetPdfOutput(name.empty() ? "Accounts" : name);
+  const shell::PaperSize paper = shell::PaperOf(program.settings.RightMargins[1]);
+  printers.SetPdfPaperSize(paper.Width, paper.Length);
+}
+
 void AppListHooks::UpdateProgressBar(listwin::ListContext&, double fraction) {
   app_.mainLogic.UpdateProgressBar(fraction);
 }

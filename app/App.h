@@ -20,6 +20,9 @@
 #include "formatting/FormattingState.h"
 #include "formatting/PageViewScreen.h"
 #include "output/AccountsOptions.h"
+#include "output/PrintDialogModel.h"
+#include "output/forms/PrintDialogForm.h"
+#include "platform/qt/QtPrinter.h"
 #include "output/AccountsOutput.h"
 #include "output/Fonts.h"
 #include "listwin/CellEditing.h"
@@ -86,6 +89,7 @@ class AppListHooks : public formatting::PageViewListHooks {
  public:
   explicit AppListHooks(App& app);
   void ShowProgress(listwin::ListContext&, const std::string& text) override;
+  void PreparePrintOutput(listwin::ListContext& ctx) override;
   void UpdateProgressBar(listwin::ListContext&, double fraction) override;
   void EndProgress(listwin::ListContext&) override;
   PrintedClient OpenClient(listwin::ListContext&) override;
@@ -393,7 +397,14 @@ class App {
   listwin::ErrorReporter errors;
   AppListHooks listHooks{*this};
   // Until the program has its print dialog, printing says so and is cancelled.
-  listwin::UnavailablePrintDialog printDialog;
+  // The printers, the print state the dialog and the print jobs share, and the dialog.
+  platform::QtPrinters printers;
+  output::PrintState printState;
+  output::QtPrintDialogView printView{[this](int topic) { ShowHelp(topic); }, nullptr};
+  output::FWprintDialog printDialog{printState, printers, printView};
+  // Where a printout to a file goes: the open client's folder (else the program
+  // folder), under `name`.
+  void SetPdfOutput(const std::string& name);
   AppFigureViews figureViews{*this};
   schedules::TrialBalanceRecompute recompute;
   clientstore::ListPrompts listPrompts{promptVars, promptBarWindow};
@@ -436,7 +447,11 @@ class App {
   formatting::AccountsPageView pageView{accounts, accountsLinks, pageViewHooks, formatting.FormingMode};
   output::AccountsExports accountsExports;
   output::AccountsOutputOptions accountsOptions{
-      accounts, {accountsLinks, formingClient, accountsExports, [] { QApplication::processEvents(); }}};
+      accounts,
+      {accountsLinks, formingClient, accountsExports, printState, [] { QApplication::processEvents(); },
+       [this](listwin::ListContext&) { PrepareAccountsPdf(); }}};
+  // The accounts printed to a file: the format's name, on the accounts paper.
+  void PrepareAccountsPdf();
 
   // Configuration and the settings screens.
   AppConfigServices configServices{*this};

@@ -254,6 +254,8 @@ class ListWindowHooks {
   // empty when no year is open); the default takes the reference and the name from the
   // program state, with no year.
   virtual void ShowProgress(ListContext&, const std::string& text) {}
+  // Before a list's print dialog: where a printout to a file goes.
+  virtual void PreparePrintOutput(ListContext&) {}
   virtual void UpdateProgressBar(ListContext&, double fraction) {}
   virtual void EndProgress(ListContext&) {}
   struct PrintedClient {
@@ -382,14 +384,6 @@ struct ListContext {
   int PrintErrNumber = 0;
   std::string PrintErrText;
   bool PrintErrorShown = false;
-  // The print values the accounts job and the print dialog share: the job proposes a
-  // range and names the page "Current page" prints; the dialog leaves the range to
-  // print, the even/odd choice (0 all, 1 uneven, 2 even pages only) and the default
-  // printer to return to ("" none).
-  int PrintCurrentPage = 0;
-  int PrintFirstPage = 0, PrintLastPage = 0;
-  int PrintEvenOdd = 0;
-  std::string DefaultPrinterName;
 
   // The slot's tables; throws AppError 9 outside 0..15.
   SlotTables& Slot(int s);

@@ -151,6 +151,7 @@ void RunPrintJob(ListContext& ctx) {
     ctx.ListPageNumber = 1;
     ctx.PrintErrorShown = false;
     bool print = false;
+    ctx.hooks->PreparePrintOutput(ctx);
     if (ctx.PrintDialogs) print = ctx.PrintDialogs->FWprint(ctx, -ctx.hooks->PageCount());
     if (!print || !ctx.ListPrinter) {
       ctx.PrintRunIndex = 0;

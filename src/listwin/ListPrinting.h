@@ -21,6 +21,10 @@ class PrintDialog {
   // `FWprint`, modal. pageCount is `PageCount` negated, which makes the dialog offer no
   // page range. True after Print, with the printer set up; false after Cancel.
   virtual bool FWprint(ListContext& ctx, int pageCount) = 0;
+  // `FWprint` for a job of pages: the page "Current page" prints is `currentPage`, and
+  // the range proposed and chosen is the print state's that the dialog shares with
+  // the job.
+  virtual bool FWprintPages(ListContext& ctx, int pageCount, int currentPage) { return FWprint(ctx, pageCount); }
   // `RestoreDefaultPrinter`.
   virtual void RestoreDefaultPrinter(ListContext& ctx) = 0;
 };

@@ -199,19 +199,18 @@ void AccountsOutputOptions::PrintAccounts(listwin::ListContext& ctx, int first, 
   core::ProgramState& program = ctx.program;
   platform::Printer* printer = ctx.ListPrinter;
   if (!ctx.PrintDialogs) return;
-  const int top = program.settings.TopMargins[3];
   const int left = program.settings.LeftMargins[3];
   const int bottom = program.settings.BottomMargins[3];
 
+  if (s_.preparePrintOutput) s_.preparePrintOutput(ctx);
   // The dialog, again while the chosen printer's paper cannot hold the page.
   for (;;) {
-    ctx.PrintCurrentPage = a_.view.CurrentPage;
-    ctx.PrintFirstPage = first;
-    ctx.PrintLastPage = last;
+    s_.print.PrintFirstPage = first;
+    s_.print.PrintLastPage = last;
     ctx.draw.PrintingOn = 0;
     bool print = false;
     try {
-      print = ctx.PrintDialogs->FWprint(ctx, a_.pages.PageCount);
+      print = ctx.PrintDialogs->FWprintPages(ctx, a_.pages.PageCount, a_.view.CurrentPage);
     } catch (const core::AppError&) {
       if (program.TrapErrors != 1) throw;
     }
@@ -220,7 +219,7 @@ void AccountsOutputOptions::PrintAccounts(listwin::ListContext& ctx, int first, 
       Cancelled(ctx, remembered);
       return;
     }
-    a_.view.CurrentPage = ctx.PrintFirstPage;
+    a_.view.CurrentPage = s_.print.PrintFirstPage;
     // The rows run from the top margin down to the page length less the bottom margin,
     // and across from the left margin: both must lie on the paper.
     if (program.PageLength - bottom > printer->Height() || left + program.MaxPageWidth > printer->Width()) {
@@ -251,11 +250,11 @@ void AccountsOutputOptions::PrintAccounts(listwin::ListContext& ctx, int first, 
     listwin::OpenScreen(ctx, formatting::kAccountsOptionsScreen);
   };
   try {
-    const int lastPage = std::min<int>({ctx.PrintLastPage, a_.pages.PageCount, formatting::kMaxPages});
+    const int lastPage = std::min<int>({s_.print.PrintLastPage, a_.pages.PageCount, formatting::kMaxPages});
     bool printed = false;
     for (int page = std::max(a_.view.CurrentPage, 1); page <= lastPage; ++page) {
       a_.view.CurrentPage = page;
-      if (ctx.PrintEvenOdd > 0 && page % 2 == ctx.PrintEvenOdd - 1) continue;
+      if (s_.print.PrintEvenOdd > 0 && page % 2 == s_.print.PrintEvenOdd - 1) continue;
       // A new sheet only between printed pages, so that no blank one ends the job.
       if (printed) printer->NewPage();
       PrintPage(ctx, page, lastPage);

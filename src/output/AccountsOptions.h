@@ -9,6 +9,7 @@
 #include "formatting/AccountsScreens.h"
 #include "formatting/FormingDriver.h"
 #include "listwin/Contract.h"
+#include "output/PrintDialogModel.h"
 
 namespace output {
 
@@ -30,8 +31,11 @@ struct AccountsOptionsServices {
   formatting::AccountsLinks& links;        // paging again
   formatting::FormingProgress& progress;   // the main window's progress panel
   AccountsExports& exports;
+  PrintState& print;                       // the range the print dialog chose
   // Lets pending window events run (once, after a print job).
   std::function<void()> processEvents;
+  // Before the print dialog: where the accounts go when printed to a file.
+  std::function<void(listwin::ListContext&)> preparePrintOutput;
 };
 
 class AccountsOutputOptions {

@@ -182,6 +182,9 @@ class FWprintDialog : public listwin::PrintDialog {
   FWprintDialog(PrintState& state, platform::PrinterList& printers, PrintDialogView& view)
       : state_(state), printers_(printers), view_(view) {}
   bool FWprint(listwin::ListContext& ctx, int pageCount) override { return Show(ctx, pageCount, 0); }
+  bool FWprintPages(listwin::ListContext& ctx, int pageCount, int currentPage) override {
+    return Show(ctx, pageCount, currentPage);
+  }
   void RestoreDefaultPrinter(listwin::ListContext&) override { output::RestoreDefaultPrinter(state_, printers_); }
   // Shows the dialog for a job of pageCount pages (0 or less: no range); PrintingOn
   // is left at 1 when it closed with Print, 0 otherwise. True when printing is to start.

@@ -134,7 +134,8 @@ class AccountsOptionsTest : public ::testing::Test {
   formatting::PageViewListHooks forward{hooks, state};
   platform::RecordingPrinter printer;
   listwin::ScriptedPrintDialog dialog;
-  AccountsOutputOptions screen{acc, {links, progress, exports, nullptr}};
+  PrintState print;
+  AccountsOutputOptions screen{acc, {links, progress, exports, print, nullptr, nullptr}};
   std::vector<std::string> pageViewKeys;
 };
 
@@ -259,14 +260,19 @@ TEST_F(AccountsOptionsTest, PrintsTheRangeRowByRowFromTheTopMarginWithNoBlankShe
   printer.newPageCalls = 0;
   class EvenDialog : public listwin::PrintDialog {
    public:
-    bool FWprint(listwin::ListContext& ctx, int) override {
-      ctx.PrintFirstPage = 3;
-      ctx.PrintLastPage = 6;
-      ctx.PrintEvenOdd = 2;
+    explicit EvenDialog(PrintState& state) : state_(state) {}
+    bool FWprint(listwin::ListContext&, int) override { return false; }
+    bool FWprintPages(listwin::ListContext&, int, int) override {
+      state_.PrintFirstPage = 3;
+      state_.PrintLastPage = 6;
+      state_.PrintEvenOdd = 2;
       return true;
     }
     void RestoreDefaultPrinter(listwin::ListContext&) override {}
-  } even;
+
+   private:
+    PrintState& state_;
+  } even{print};
   f.ctx.PrintDialogs = &even;
   Choose(6);
   EXPECT_EQ(PrintedRows(), (std::vector<int>{5, 7}));
