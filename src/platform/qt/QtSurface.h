@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPaintDevice>
 
+#include <memory>
+
 #include "platform/Surface.h"
 
 namespace platform {
@@ -27,8 +29,8 @@ class QtSurface : public Surface {
  public:
   // A picture of its own, white, with the screen's twips per pixel.
   QtSurface(int twipsPerPixelX, int twipsPerPixelY);
-  // Drawing onto a device owned elsewhere (a printer page); ScrollRect and Highlight do
-  // nothing there.
+  // Drawing onto a device owned elsewhere (a printer page); ScrollRect, CopyRect and
+  // Highlight do nothing there.
   QtSurface(QPaintDevice* device, int twipsPerPixelX, int twipsPerPixelY);
 
   // Makes the picture that size (twips), keeping what it shows; new parts are filled.
@@ -60,6 +62,10 @@ class QtSurface : public Surface {
                const Fill& fill) override;
   void Clear() override;
   void ScrollRect(int left, int top, int width, int height, int dy) override;
+  // A picture of its own; null when this surface draws on a device owned elsewhere.
+  std::unique_ptr<Surface> NewBuffer(int widthTwips, int heightTwips) override;
+  // From another picture of this kind only; nothing on a device owned elsewhere.
+  void CopyRect(const Surface& from, int x, int y, int width, int height, int toX, int toY) override;
   void Highlight(int x, int y, int width, int height, Rgb colour, HighlightOp op) override;
 
   // The part `rect` (pixels) of `source` as it shows under a highlight of that colour.
