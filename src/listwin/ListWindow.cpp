@@ -674,6 +674,64 @@ void RepaintListWindow(ListContext& ctx) {
   ctx.CurCol = keepCol;
 }
 
+namespace {
+
+// The page view's first column to show, and its column tables for the asked-for row r:
+// the column stays when the horizontal bar has not moved since the last scroll, and is
+// -1 when it has, which the painted rows cannot follow by a shift.
+int PageViewColumn(ListContext& ctx, ListWindow& w, int r) {
+  // The column tables follow the entry under r. DrawnContents is then 0, since the
+  // drawing tables are the row drawer's to load with its own row.
+  ListWindowHooks::PageRow info = ctx.hooks->PageRowInfo(r);
+  int entry = std::abs(info.contentsIndex);
+  if (info.contentsIndex != 0 && entry != ctx.draw.DrawnContents) {
+    ctx.hooks->LoadPageSettings(ctx, entry);
+    ctx.draw.DrawnContents = 0;
+  }
+  if (w.hscl1.value == ctx.PageViewScrollX) return ctx.Current().SlotLeftCol;
+  ctx.PageViewScrollX = w.hscl1.value;
+  ScrollColumns(ctx);
+  return -1;
+}
+
+// Moves the painted rows to where rows top..bottom put them, with two copies through
+// the off-screen picture (never one copy within the picture), then clears the band
+// they uncovered to white and paints the rows that came into view there. Positions
+// are rounded to whole pixels. False, with nothing drawn, when the grid's surface has
+// no pixels to copy.
+bool ShiftPaintedRows(ListContext& ctx, ListWindow& w, int top, int bottom) {
+  SlotTables& t = ctx.Current();
+  platform::Surface& grid = w.port->GridSurface();
+  const int p = Px(ctx), q = Py(ctx);
+  const int height = w.Grid.height;
+  const int widthPx = w.Grid.width / p, heightPx = height / q;
+  if (widthPx <= 0 || heightPx <= 0) return false;
+  std::unique_ptr<platform::Surface>& buffer = ctx.BitPic;
+  if (!buffer || buffer->ScaleWidth() != widthPx * p || buffer->ScaleHeight() != heightPx * q)
+    buffer = grid.NewBuffer(widthPx * p, heightPx * q);
+  if (!buffer) return false;
+  const platform::Rgb white = platform::PaletteColour(15);
+  if (t.SlotShownTop < top) {
+    int d = std::min(Round(static_cast<double>(RowsHeight(ctx, t.SlotShownTop, top - 1)) / q), heightPx);
+    int band = (heightPx - d) * q;
+    buffer->CopyRect(grid, 0, d * q, widthPx * p, band, 0, 0);
+    grid.CopyRect(*buffer, 0, 0, widthPx * p, band, 0, 0);
+    int y = RowsHeight(ctx, top, t.SlotShownBottom - 1);
+    grid.FillRect(0, y, w.Grid.width, std::max(height - y, 0), white);
+    PaintRows(ctx, t.SlotShownBottom, bottom + 1);
+  } else {
+    int d = std::min(Round(static_cast<double>(RowsHeight(ctx, top, t.SlotShownTop - 1)) / q), heightPx);
+    int band = (heightPx - d) * q;
+    buffer->CopyRect(grid, 0, 0, widthPx * p, band, 0, 0);
+    grid.CopyRect(*buffer, 0, 0, widthPx * p, band, 0, d * q);
+    grid.FillRect(0, 0, w.Grid.width, d * q, white);
+    PaintRows(ctx, top, t.SlotShownTop - 1);
+  }
+  return true;
+}
+
+}  // namespace
+
 void ScrollWindow(ListContext& ctx) {
   int s = ctx.WinSlot;
   SlotTables& t = ctx.Slot(s);
@@ -686,25 +744,10 @@ void ScrollWindow(ListContext& ctx) {
   // cursor is always a change.
   w.Vscl1.value = r;
 
-  // a: the first column to show; -1 when the page view moved sideways, which the
-  // painted rows cannot follow by a shift.
+  // a: the first column to show.
   int a;
   if (s == 13) {
-    // The column tables follow the entry under the asked-for row. DrawnContents is
-    // then 0, since the drawing tables are the row drawer's to load with its row.
-    ListWindowHooks::PageRow info = ctx.hooks->PageRowInfo(r);
-    int entry = std::abs(info.contentsIndex);
-    if (info.contentsIndex != 0 && entry != ctx.draw.DrawnContents) {
-      ctx.hooks->LoadPageSettings(ctx, entry);
-      ctx.draw.DrawnContents = 0;
-    }
-    if (w.hscl1.value == ctx.PageViewScrollX) {
-      a = t.SlotLeftCol;
-    } else {
-      ctx.PageViewScrollX = w.hscl1.value;
-      ScrollColumns(ctx);
-      a = -1;
-    }
+    a = PageViewColumn(ctx, w, r);
   } else {
     int c = SettleScrollColumn(t);
     if (w.hscl1.value != c) w.hscl1.value = c;
@@ -713,8 +756,7 @@ void ScrollWindow(ListContext& ctx) {
     a = FirstShownColumn(t, c, w.Grid.width);
   }
 
-  int height = w.Grid.height;
-  ShownRows rows = RowsToShow(ctx, r, height);
+  ShownRows rows = RowsToShow(ctx, r, w.Grid.height);
   int top = rows.top, bottom = rows.bottom;
   t.SlotTopRow = top;
   t.SlotBottomRow = bottom;
@@ -723,41 +765,11 @@ void ScrollWindow(ListContext& ctx) {
   bool painted = t.SlotShownBottom != 0;
   if (painted && top == t.SlotShownTop && bottom == t.SlotShownBottom && a == t.SlotLeftCol) return;
 
-  platform::Surface& grid = w.port->GridSurface();
-  int p = Px(ctx), q = Py(ctx);
-  int widthPx = w.Grid.width / p, heightPx = height / q;
-  // Rows are shifted only when some stay in view and the top moved; a window whose
-  // top stayed while its bottom moved (a row grew or shrank) is painted again in full.
+  // Rows are shifted only when some stay in view and the top moved; a window whose top
+  // stayed while its bottom moved (a row grew or shrank) is painted again in full.
   bool overlap = painted && a == t.SlotLeftCol && top != t.SlotShownTop && top < t.SlotShownBottom &&
                  t.SlotShownTop < bottom;
-  if (overlap && widthPx > 0 && heightPx > 0) {
-    std::unique_ptr<platform::Surface>& buffer = ctx.BitPic;
-    if (!buffer || buffer->ScaleWidth() != widthPx * p || buffer->ScaleHeight() != heightPx * q)
-      buffer = grid.NewBuffer(widthPx * p, heightPx * q);
-    overlap = buffer != nullptr;
-  }
-  if (overlap) {
-    // Two copies through the buffer: the picture's own pixels are never copied onto
-    // themselves. Then a white band where the rows came into view, and only those rows.
-    platform::Surface& buffer = *ctx.BitPic;
-    const platform::Rgb white = platform::PaletteColour(15);
-    if (t.SlotShownTop < top) {
-      int d = std::min(Round(static_cast<double>(RowsHeight(ctx, t.SlotShownTop, top - 1)) / q), heightPx);
-      int band = (heightPx - d) * q;
-      buffer.CopyRect(grid, 0, d * q, widthPx * p, band, 0, 0);
-      grid.CopyRect(buffer, 0, 0, widthPx * p, band, 0, 0);
-      int y = RowsHeight(ctx, top, t.SlotShownBottom - 1);
-      grid.FillRect(0, y, w.Grid.width, std::max(height - y, 0), white);
-      PaintRows(ctx, t.SlotShownBottom, bottom + 1);
-    } else {
-      int d = std::min(Round(static_cast<double>(RowsHeight(ctx, top, t.SlotShownTop - 1)) / q), heightPx);
-      int band = (heightPx - d) * q;
-      buffer.CopyRect(grid, 0, 0, widthPx * p, band, 0, 0);
-      grid.CopyRect(buffer, 0, 0, widthPx * p, band, 0, d * q);
-      grid.FillRect(0, 0, w.Grid.width, d * q, white);
-      PaintRows(ctx, top, t.SlotShownTop - 1);
-    }
-  } else {
+  if (!overlap || !ShiftPaintedRows(ctx, w, top, bottom)) {
     if (s != 13) {
       if (a == 0) a = 1;
       if (a != t.SlotLeftCol) {
@@ -765,7 +777,7 @@ void ScrollWindow(ListContext& ctx) {
         ScrollColumns(ctx);
       }
     }
-    grid.Clear();
+    w.port->GridSurface().Clear();
     PaintRows(ctx, top, bottom + 1);
   }
   t.SlotShownTop = top;

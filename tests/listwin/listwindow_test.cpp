@@ -777,6 +777,18 @@ TEST(ScrollWindow, RowsShownForRowsOfDifferentHeights) {
   }
 }
 
+TEST(ScrollWindow, ARowThatGrewUnderTheSameTopRowIsPaintedInFull) {
+  FormedRowsFixture f;
+  f.Show(std::vector<int>(20, 400), std::vector<int>(20, 1), 1, 1);
+  EXPECT_EQ(f.T().SlotShownBottom, 7);
+  f.rows.heights[3] = 1000;  // rows 1..6 now fill the 3000 twips
+  f.Scroll(1);
+  EXPECT_EQ(f.T().SlotShownBottom, 6);
+  // Nothing of the picture can be kept by a shift: everything below row 2 moved.
+  EXPECT_EQ(OpsSince(f.Port(13).grid, f.mark).front().kind, Kind::Clear);
+  EXPECT_EQ(f.Drawn(), Numbers(1, 7));
+}
+
 TEST(ScrollWindow, PageViewSidewaysRepaintsInFullAndAnotherEntryIsLoadedFirst) {
   FormedRowsFixture f;
   std::vector<int> entries(20, 2);
