@@ -616,7 +616,6 @@ TEST(ScrollWindow, TheSpareRowIsShownAndNothingBeyondIt) {
     const SlotTables& t = f.ctx.Slot(1);
     EXPECT_EQ(t.SlotScrollRow, c.row);
     EXPECT_LE(t.SlotTopRow, c.row);
-    EXPECT_EQ(t.SlotBottomRow, std::max(c.row, t.SlotBottomRow));
     EXPECT_GE(t.SlotBottomRow, c.row);
   }
 }
