@@ -79,6 +79,28 @@ void BM_JumpEndHome(benchmark::State& state) {
   benchmark::DoNotOptimize(b.ctx.Slot(1).SlotRow);
 }
 
+// One row down and one row back up in the middle of the list, in turn: each shifts the
+// painted rows through the off-screen picture and paints only the rows that came into
+// view, so the cost and the drawing calls stay the same whatever the number of rows.
+void BM_ScrollOneRow(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)));
+  SlotTables& t = b.ctx.Slot(1);
+  t.SlotScrollRow = static_cast<int>(state.range(0)) / 2;
+  RepaintListWindow(b.ctx);
+  const int top = t.SlotShownTop, below = t.SlotShownBottom + 1;
+  auto* port = static_cast<BenchPort*>(b.ctx.Window(1).port.get());
+  long long before = port->grid.calls;
+  for (auto _ : state) {
+    t.SlotScrollRow = below;
+    ScrollWindow(b.ctx);
+    t.SlotScrollRow = top;
+    ScrollWindow(b.ctx);
+  }
+  if (t.SlotShownTop != top) state.SkipWithError("the window did not come back to its top row");
+  state.counters["draws"] =
+      benchmark::Counter(static_cast<double>(port->grid.calls - before), benchmark::Counter::kAvgIterations);
+}
+
 // Every visible row painted again.
 void BM_RefreshRowCount(benchmark::State& state) {
   Bench b(static_cast<int>(state.range(0)));
@@ -191,6 +213,7 @@ BENCHMARK(BM_PrintList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 BENCHMARK(BM_PageThroughList)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_JumpEndHome)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_RefreshRowCount)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ScrollOneRow)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace
 

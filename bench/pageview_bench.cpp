@@ -1,6 +1,6 @@
-// The accounts page view opened at the last page of 10, 60 and 120 pages, its
-// screenful drawn by the accounts output with no display: the cost must not grow with
-// the number of pages.
+// The accounts page view drawn by the accounts output with no display: opened at the
+// last page of 10, 60 and 120 pages, and scrolled by one row at 700 and 7,000 rows. The
+// cost must grow with neither the pages nor the rows.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -30,10 +30,10 @@ class NoUi : public FormattingUi {
 
 constexpr int kRowsPerPage = 50;
 
-// `pageCount` pages of one entry each, every page 50 rows of 240 twips drawn from the
-// same 50 formed lines, the last row of each page a filler row.
+// `pageCount` pages of one entry each, every page `rowsPerPage` rows of 240 twips drawn
+// from the same formed lines, the last row of each page a filler row.
 struct Bench {
-  explicit Bench(int pageCount) {
+  explicit Bench(int pageCount, int rowsPerPage = kRowsPerPage) {
     program.fonts.FontSets.resize(3);
     program.fonts.FontSetNames.resize(3);
     program.fonts.FontSets[1].LineHeight = 240;
@@ -45,16 +45,16 @@ struct Bench {
     for (int k = 1; k <= pageCount; ++k) {
       state.Contents[static_cast<size_t>(k)].LayoutFileName = "L" + std::to_string(k) + std::string(7, ' ');
       state.Contents[static_cast<size_t>(k)].PageSettings = NewLayoutPageSettings();
-      state.Contents[static_cast<size_t>(k)].LineCount = kRowsPerPage;
+      state.Contents[static_cast<size_t>(k)].LineCount = static_cast<int16_t>(rowsPerPage);
     }
-    for (int i = 1; i <= kRowsPerPage; ++i) {
+    for (int i = 1; i <= rowsPerPage; ++i) {
       state.LineTable[static_cast<size_t>(1500 + i)].Text =
           "\x01" "Line " + std::to_string(i) + " of the notes to the accounts\x01" "2" "1,234 \x01" "4";
       state.RowMap[static_cast<size_t>(1500 + i)] = 1500 + i;
     }
     int row = 0;
     for (int p = 1; p <= pageCount; ++p) {
-      for (int i = 1; i < kRowsPerPage; ++i)
+      for (int i = 1; i < rowsPerPage; ++i)
         pages.PageMap[static_cast<size_t>(++row)] = {static_cast<int16_t>(p), static_cast<int16_t>(1500 + i), 240};
       pages.PageMap[static_cast<size_t>(++row)] = {0, 0, 240};
       pages.PageTable[0][static_cast<size_t>(p)] = static_cast<int16_t>(row);
@@ -66,10 +66,11 @@ struct Bench {
     RegisterAccountsPageView(ctx, screen);
   }
 
-  void OpenAtLastPage() {
+  void OpenAtLastPage() { OpenAt(pages.PageCount); }
+  void OpenAt(int page) {
     listwin::CloseListWindow(ctx, kPageViewSlot);
-    view.CurrentPage = pages.PageCount;
-    state.CurrentContents = pages.PageCount;
+    view.CurrentPage = page;
+    state.CurrentContents = page;
     ctx.ScreenId = kPageViewScreen;
     ctx.ScreenKey = "open";
     listwin::DispatchScreen(ctx);
@@ -105,6 +106,32 @@ void BM_PageViewOpenAtLastPage(benchmark::State& st) {
   st.counters["draws"] = benchmark::Counter(static_cast<double>(port->grid.calls), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PageViewOpenAtLastPage)->Arg(10)->Arg(60)->Arg(120);
+
+// One row down and back up in the middle of the formed pages, in turn: the painted rows
+// are shifted through the off-screen picture and only the rows that came into view are
+// drawn, at 700 rows as at 7,000 (10 and 100 pages of 70 rows).
+void BM_PageViewScrollOneRow(benchmark::State& st) {
+  const int rows = static_cast<int>(st.range(0));
+  constexpr int kRows = 70;
+  Bench b(rows / kRows, kRows);
+  b.OpenAt(b.pages.PageCount / 2);
+  listwin::SlotTables& t = b.ctx.Slot(kPageViewSlot);
+  b.ctx.WinSlot = kPageViewSlot;
+  const int top = t.SlotShownTop, below = t.SlotShownBottom + 1;
+  auto* port = static_cast<BenchPort*>(b.ctx.Window(kPageViewSlot).port.get());
+  long long before = port->grid.calls;
+  for (auto _ : st) {
+    t.SlotScrollRow = below;
+    listwin::ScrollWindow(b.ctx);
+    t.SlotScrollRow = top;
+    listwin::ScrollWindow(b.ctx);
+  }
+  if (t.SlotShownTop != top) st.SkipWithError("the view did not come back to its top row");
+  st.counters["rows"] = b.pages.PageRowCount;
+  st.counters["draws"] =
+      benchmark::Counter(static_cast<double>(port->grid.calls - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PageViewScrollOneRow)->Arg(700)->Arg(7000);
 
 }  // namespace
 

@@ -52,10 +52,13 @@ struct SlotTables {
   int SlotColCursor = 0;
   int SlotRow = 0, SlotCol = 0;
   int SlotScrollRow = 0, SlotScrollCol = 0;
-  int SlotMinCol = 1;
+  int SlotMinCol = 1;  // the first column the cursor may reach (SlotFirstCol)
+  // The first row shown and the last row shown whole, and the same two as they were at
+  // the end of the last paint (SlotPaintedTop, SlotPaintedBottom); SlotShownBottom 0
+  // makes the next scroll paint every visible row again.
   int SlotTopRow = 0, SlotBottomRow = 0;
   int SlotShownTop = 0, SlotShownBottom = 0;
-  int SlotLeftCol = 1;
+  int SlotLeftCol = 1;  // the first column shown
   std::array<int, 4> SlotHeadingRect{};  // left, top, width, height in pixels
 
   int LastRow() const { return SlotRowCount + SlotSpareRow; }
@@ -332,6 +335,12 @@ struct ListContext {
   std::array<bool, WinSlotCount + 1> HeldWindows{};
   bool HeldRepaintQueued = false;
 
+  // The off-screen picture the scroll painter shifts the painted rows through, made
+  // from the grid's surface and sized to the grid when used; null until then.
+  std::unique_ptr<platform::Surface> BitPic;
+  // The page view's horizontal scroll bar value at its last scroll (twips).
+  int PageViewScrollX = 0;
+
   int PrintRunState = 0;  // 0 none, 1 printing, 2 halt asked
   int NlRebuild = 0;      // the nominal ledger's work file must be rebuilt
   int TbGridStale = 0;    // the trial-balance grid must be rebuilt
@@ -377,7 +386,9 @@ struct ListContext {
   int PrintLineHeight = 0;  // twips
   int PrintFooterHeight = 0;
   int PrintPageBottom = 0;
-  int PrintRunIndex = 0;    // 0 a single list; 1, 2 ... the lists of a run
+  // 0 a single list; 1, 2 ... the lists of a run: while every data schedule prints in
+  // one run, the number of the schedule printing (PrintRunSchedule).
+  int PrintRunIndex = 0;
   int ControlRowUsed = 0;   // a screen answered a control row with something to print
   // The last printer error passed over while TrapErrors is 1 (0: none), and whether the
   // job has reported one.

@@ -55,56 +55,84 @@ void PaintRows(ListContext& ctx, int from, int to) {
   ctx.CurCol = keepCol;
 }
 
-// True when rows from..to fit into height; walks at most the rows that fit.
-bool RowsFit(ListContext& ctx, int from, int to, int height) {
-  SlotTables& t = ctx.Current();
-  int s = ctx.WinSlot;
-  if (s != 12 && s != 13 && s < kFirstRowStore) {
-    if (to < from) return true;
-    if (t.SlotRowHeight <= 0) return true;
-    return static_cast<long long>(to - from + 1) * t.SlotRowHeight <= height;
-  }
-  int y = 0;
-  for (int r = from; r <= to; ++r) {
-    AddRowHeight(ctx, r, y);
-    if (y > height) return false;
-  }
-  return true;
-}
-
-// The last row whose whole height fits below top, at most lastRow; top itself when
-// nothing fits.
-int BottomRowFrom(ListContext& ctx, int top, int lastRow, int height) {
-  SlotTables& t = ctx.Current();
-  int s = ctx.WinSlot;
-  if (s != 12 && s != 13 && s < kFirstRowStore) {
-    if (t.SlotRowHeight <= 0) return std::max(top, std::min(lastRow, top));
-    int rows = height / t.SlotRowHeight;
-    return std::max(top, std::min(lastRow, top + rows - 1));
-  }
-  int y = 0, bottom = top - 1;
-  for (int r = top; r <= lastRow; ++r) {
-    AddRowHeight(ctx, r, y);
-    if (y > height) break;
-    bottom = r;
-  }
-  return std::max(bottom, top);
+// The width of column c of the slot, 0 outside the columns.
+int ColumnWidth(const SlotTables& t, int c) {
+  return c >= 1 && c <= std::min(t.SlotColCount, kMaxColumns) ? t.Width(c) : 0;
 }
 
 // The column the cursor settles on: over columns of no width in the direction of
-// travel, then back, within SlotMinCol..SlotColCount, 0 becoming 1.
-int SettleColumn(SlotTables& t) {
-  int c = t.SlotScrollCol;
-  int step = c < t.SlotCol ? -1 : 1;
-  c = std::clamp(c, t.SlotMinCol, std::max(t.SlotColCount, t.SlotMinCol));
-  int at = c;
-  while (at >= t.SlotMinCol && at <= t.SlotColCount && t.Width(at) == 0) at += step;
-  if (at < t.SlotMinCol || at > t.SlotColCount) {
-    at = c;
-    while (at >= t.SlotMinCol && at <= t.SlotColCount && t.Width(at) == 0) at -= step;
+// travel from the cursor column, then back over them; 0 becomes 1.
+int SettleScrollColumn(const SlotTables& t) {
+  int last = std::min(t.SlotColCount, kMaxColumns);
+  int c = std::clamp(t.SlotScrollCol, 0, last + 1);
+  if (c < std::abs(t.SlotCol)) {
+    while (c > t.SlotMinCol && ColumnWidth(t, c) == 0) --c;
+    while (c < last && ColumnWidth(t, c) == 0) ++c;
+  } else {
+    while (c < last && ColumnWidth(t, c) == 0) ++c;
+    while (c >= 1 && ColumnWidth(t, c) == 0) --c;
   }
-  at = std::clamp(at, t.SlotMinCol, std::max(t.SlotColCount, t.SlotMinCol));
-  return at == 0 ? 1 : at;
+  return c == 0 ? 1 : c;
+}
+
+// The first column to show so that column c, the cursor's, shows whole within
+// `width` twips, starting from the column shown now; at the right end of the columns
+// as many columns as fit are brought in on the left.
+int FirstShownColumn(const SlotTables& t, int c, int width) {
+  int last = std::min(t.SlotColCount, kMaxColumns);
+  int a = std::clamp(t.SlotLeftCol, 1, std::max(last, 1));
+  if (c < a) a = c;
+  while (a <= c && t.Left(c + 1) - t.Left(a) > width) ++a;
+  if (a > c) a = c;
+  if (a > t.SlotMinCol) {
+    int total = 0, k = a;
+    while (k <= last && total + ColumnWidth(t, k) <= width) total += ColumnWidth(t, k++);
+    if (k >= last) {
+      while (a > t.SlotMinCol && total + ColumnWidth(t, a - 1) <= width) total += ColumnWidth(t, --a);
+    }
+  }
+  return a;
+}
+
+// The rows to show with `r` the asked-for row: the top follows r (no row above it is
+// kept when the rows from there to r overflow the height), the bottom is the last row
+// that shows whole, and at the end of the rows the top comes up to fill the window.
+// Walks only the rows on the screen and one more each way.
+struct ShownRows {
+  int top, bottom;
+};
+ShownRows RowsToShow(ListContext& ctx, int r, int height) {
+  SlotTables& t = ctx.Current();
+  int last = t.LastRow();
+  int top = std::max(std::min(t.SlotTopRow, r), t.SlotFirstRow);
+  int sum = 0;
+  for (int k = r; k >= top; --k) {
+    sum += RowHeight(ctx, k);
+    if (sum > height) {
+      top = k == r ? r : k + 1;
+      break;
+    }
+  }
+  sum = 0;
+  int bottom = last;
+  bool allFit = true;
+  for (int k = top; k <= last; ++k) {
+    sum += RowHeight(ctx, k);
+    if (sum > height) {
+      bottom = k == top ? top : k - 1;
+      allFit = false;
+      break;
+    }
+  }
+  if (allFit) {
+    for (int k = top - 1; k >= t.SlotFirstRow; --k) {
+      int h = RowHeight(ctx, k);
+      if (sum + h > height) break;
+      sum += h;
+      top = k;
+    }
+  }
+  return {top, bottom};
 }
 
 // The heading's font: font set 1, with the one-letter headings "B", "I" and "U" in
@@ -380,7 +408,6 @@ void OpenListWindow(ListContext& ctx) {
   strip.SetFont(kProductLabelFont);
   w.Panel3D1.rect = {ctx.PanelGap + p, 3 * q, strip.TextWidth(kProductLabel) + 2 * p, strip.TextHeight(kProductLabel)};
   strip.SetFont(stripFont);
-  w.shownLeftCol = 0;
   t.SlotShownBottom = 0;
 
   PaintColumnHeadings(ctx);
@@ -647,84 +674,112 @@ void RepaintListWindow(ListContext& ctx) {
   ctx.CurCol = keepCol;
 }
 
+namespace {
+
+// The page view's first column to show, and its column tables for the asked-for row r:
+// the column stays when the horizontal bar has not moved since the last scroll, and is
+// -1 when it has, which the painted rows cannot follow by a shift.
+int PageViewColumn(ListContext& ctx, ListWindow& w, int r) {
+  // The column tables follow the entry under r. DrawnContents is then 0, since the
+  // drawing tables are the row drawer's to load with its own row.
+  ListWindowHooks::PageRow info = ctx.hooks->PageRowInfo(r);
+  int entry = std::abs(info.contentsIndex);
+  if (info.contentsIndex != 0 && entry != ctx.draw.DrawnContents) {
+    ctx.hooks->LoadPageSettings(ctx, entry);
+    ctx.draw.DrawnContents = 0;
+  }
+  if (w.hscl1.value == ctx.PageViewScrollX) return ctx.Current().SlotLeftCol;
+  ctx.PageViewScrollX = w.hscl1.value;
+  ScrollColumns(ctx);
+  return -1;
+}
+
+// Moves the painted rows to where rows top..bottom put them, with two copies through
+// the off-screen picture (never one copy within the picture), then clears the band
+// they uncovered to white and paints the rows that came into view there. Positions
+// are rounded to whole pixels. False, with nothing drawn, when the grid's surface has
+// no pixels to copy.
+bool ShiftPaintedRows(ListContext& ctx, ListWindow& w, int top, int bottom) {
+  SlotTables& t = ctx.Current();
+  platform::Surface& grid = w.port->GridSurface();
+  const int p = Px(ctx), q = Py(ctx);
+  const int height = w.Grid.height;
+  const int widthPx = w.Grid.width / p, heightPx = height / q;
+  if (widthPx <= 0 || heightPx <= 0) return false;
+  std::unique_ptr<platform::Surface>& buffer = ctx.BitPic;
+  if (!buffer || buffer->ScaleWidth() != widthPx * p || buffer->ScaleHeight() != heightPx * q)
+    buffer = grid.NewBuffer(widthPx * p, heightPx * q);
+  if (!buffer) return false;
+  const platform::Rgb white = platform::PaletteColour(15);
+  if (t.SlotShownTop < top) {
+    int d = std::min(Round(static_cast<double>(RowsHeight(ctx, t.SlotShownTop, top - 1)) / q), heightPx);
+    int band = (heightPx - d) * q;
+    buffer->CopyRect(grid, 0, d * q, widthPx * p, band, 0, 0);
+    grid.CopyRect(*buffer, 0, 0, widthPx * p, band, 0, 0);
+    int y = RowsHeight(ctx, top, t.SlotShownBottom - 1);
+    grid.FillRect(0, y, w.Grid.width, std::max(height - y, 0), white);
+    PaintRows(ctx, t.SlotShownBottom, bottom + 1);
+  } else {
+    int d = std::min(Round(static_cast<double>(RowsHeight(ctx, top, t.SlotShownTop - 1)) / q), heightPx);
+    int band = (heightPx - d) * q;
+    buffer->CopyRect(grid, 0, 0, widthPx * p, band, 0, 0);
+    grid.CopyRect(*buffer, 0, 0, widthPx * p, band, 0, d * q);
+    grid.FillRect(0, 0, w.Grid.width, d * q, white);
+    PaintRows(ctx, top, t.SlotShownTop - 1);
+  }
+  return true;
+}
+
+}  // namespace
+
 void ScrollWindow(ListContext& ctx) {
   int s = ctx.WinSlot;
   SlotTables& t = ctx.Slot(s);
   ListWindow& w = ctx.Window(s);
   if (t.SlotColCount <= 0 || !w.port || HoldWhileBoxUp(ctx, s)) return;
-  int last = t.LastRow();
-  int r = std::max(std::min(t.SlotScrollRow, last), t.SlotFirstRow);
+  ctx.draw.DrawPicIndex = 0;
+  int r = std::max(std::min(t.SlotScrollRow, t.LastRow()), t.SlotFirstRow);
   t.SlotScrollRow = r;
   // The bar shows where the cursor goes, so that a later key that sets it from the
   // cursor is always a change.
   w.Vscl1.value = r;
+
+  // a: the first column to show.
+  int a;
   if (s == 13) {
-    ListWindowHooks::PageRow info = ctx.hooks->PageRowInfo(r);
-    int entry = std::abs(info.contentsIndex);
-    if (info.contentsIndex != 0 && entry != w.pageEntry) {
-      ctx.hooks->LoadPageSettings(ctx, entry);
-      w.pageEntry = entry;
-    }
-  }
-
-  // Columns: the cursor column, and the first shown column so that its right edge fits.
-  int leftCol = std::clamp(t.SlotLeftCol, 1, std::max(t.SlotColCount, 1));
-  if (s != 13) {
-    int c = SettleColumn(t);
+    a = PageViewColumn(ctx, w, r);
+  } else {
+    int c = SettleScrollColumn(t);
+    if (w.hscl1.value != c) w.hscl1.value = c;
+    c = std::clamp(c, t.SlotMinCol, std::max(std::min(t.SlotColCount, kMaxColumns), t.SlotMinCol));
     t.SlotScrollCol = c;
-    if (c < leftCol) leftCol = c;
-    while (leftCol < c && t.Left(c + 1) - t.Left(leftCol) > w.Grid.width) ++leftCol;
-    w.hscl1.value = c;
+    a = FirstShownColumn(t, c, w.Grid.width);
   }
 
-  // Rows: the top follows the asked-for row; at the end of the rows the grid is filled.
-  int gridHeight = w.Grid.height;
-  int top = std::max(t.SlotTopRow, t.SlotFirstRow);
-  if (r < top) top = r;
-  else if (!RowsFit(ctx, top, r, gridHeight)) {
-    top = r;
-    while (top - 1 >= t.SlotFirstRow && RowsFit(ctx, top - 1, r, gridHeight)) --top;
-  }
-  int bottom = BottomRowFrom(ctx, top, last, gridHeight);
-  if (bottom >= last) {
-    while (top - 1 >= t.SlotFirstRow && RowsFit(ctx, top - 1, last, gridHeight)) --top;
-    bottom = BottomRowFrom(ctx, top, last, gridHeight);
-  }
+  ShownRows rows = RowsToShow(ctx, r, w.Grid.height);
+  int top = rows.top, bottom = rows.bottom;
   t.SlotTopRow = top;
   t.SlotBottomRow = bottom;
-  bool sameColumns = leftCol == w.shownLeftCol;
-  if (t.SlotShownBottom != 0 && top == t.SlotShownTop && bottom == t.SlotShownBottom && sameColumns) return;
+  // SlotShownTop and SlotShownBottom are the rows as painted; a bottom of 0 means that
+  // the picture is not to be trusted.
+  bool painted = t.SlotShownBottom != 0;
+  if (painted && top == t.SlotShownTop && bottom == t.SlotShownBottom && a == t.SlotLeftCol) return;
 
-  platform::Surface& grid = w.port->GridSurface();
-  int shownRows = t.SlotShownBottom - t.SlotShownTop + 1;
-  int moved = top - t.SlotShownTop;
-  if (t.SlotShownBottom != 0 && sameColumns && moved != 0 && std::abs(moved) < shownRows) {
-    // Shift the painted rows and paint only the band they uncovered.
-    if (moved > 0) {
-      int dy = RowsHeight(ctx, t.SlotShownTop, top - 1);
-      grid.ScrollRect(0, 0, w.Grid.width, gridHeight, -dy);
-      int kept = RowsHeight(ctx, top, t.SlotShownBottom);
-      grid.FillRect(0, kept, w.Grid.width, gridHeight - kept, platform::kWhite);
-      PaintRows(ctx, t.SlotShownBottom + 1, bottom + 1);
-    } else {
-      int dy = RowsHeight(ctx, top, t.SlotShownTop - 1);
-      grid.ScrollRect(0, 0, w.Grid.width, gridHeight, dy);
-      grid.FillRect(0, 0, w.Grid.width, dy, platform::kWhite);
-      PaintRows(ctx, top, t.SlotShownTop - 1);
-      int below = RowsHeight(ctx, top, bottom);
-      grid.FillRect(0, below, w.Grid.width, gridHeight - below, platform::kWhite);
-      PaintRows(ctx, bottom + 1, bottom + 1);
+  // Rows are shifted only when some stay in view and the top moved; a window whose top
+  // stayed while its bottom moved (a row grew or shrank) is painted again in full.
+  bool overlap = painted && a == t.SlotLeftCol && top != t.SlotShownTop && top < t.SlotShownBottom &&
+                 t.SlotShownTop < bottom;
+  if (!overlap || !ShiftPaintedRows(ctx, w, top, bottom)) {
+    if (s != 13) {
+      if (a == 0) a = 1;
+      if (a != t.SlotLeftCol) {
+        t.SlotLeftCol = a;
+        ScrollColumns(ctx);
+      }
     }
-  } else {
-    if (leftCol != t.SlotLeftCol || !sameColumns) {
-      t.SlotLeftCol = leftCol;
-      ScrollColumns(ctx);
-    }
-    grid.Clear();
+    w.port->GridSurface().Clear();
     PaintRows(ctx, top, bottom + 1);
   }
-  t.SlotLeftCol = leftCol;
-  w.shownLeftCol = leftCol;
   t.SlotShownTop = top;
   t.SlotShownBottom = bottom;
 }

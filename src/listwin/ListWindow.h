@@ -35,7 +35,11 @@ void InvalidateTrialBalance(ListContext& ctx);
 
 // The scroll painter: settles the asked-for row and column, the first row and column
 // shown, and repaints only the rows that came into view (all of them when SlotShownBottom
-// is 0). One call costs in proportion to the rows on the screen, never to the row count.
+// is 0). Rows that stay in view are shifted with two copies through the off-screen
+// picture BitPic; a call that changes neither the rows shown nor the first column draws
+// nothing. In the page view the entry under the asked-for row has its page settings
+// loaded first, and any move of the horizontal bar repaints in full. One call costs in
+// proportion to the rows on the screen, never to the row count.
 void ScrollWindow(ListContext& ctx);
 
 // Makes the window of slot s the current one (`ActivateListWindow`).

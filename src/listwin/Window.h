@@ -75,7 +75,6 @@ struct ListWindow {
   LabelState Ptext1;                             // slot 5's prompt panel over the tool bar
   LabelState Text1;                              // one-line in-place editor
   int pageEntry = 0;                             // page view: the Format Contents entry loaded
-  int shownLeftCol = 0;                          // first column of the painted rows; 0 none
   bool sizingPointer = false;                    // the west-east sizing pointer over the strip
   int sizingColumn = 0;                          // the column whose border is dragged; 0 none
 

@@ -6,6 +6,7 @@
 // and every text 240 twips high (`textHeight`), whatever the font; a pixel is 15 twips
 // each way and the surface is 12000 x 16000 twips.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace platform {
 
 class RecordingSurface : public Surface {
  public:
-  enum class Kind { Text, Line, Fill, Clear, Scroll, Highlight, PenLine, Box, Pie };
+  enum class Kind { Text, Line, Fill, Clear, Scroll, Highlight, PenLine, Box, Pie, Copy };
   struct Op {
     Kind kind = Kind::Text;
     int x = 0, y = 0, x2 = 0, y2 = 0;  // a line's ends; a rectangle's left, top, width, height
@@ -30,6 +31,9 @@ class RecordingSurface : public Surface {
     Fill fill;                    // a box's or pie's inside
     int radius = 0;               // a pie's centre is (x, y)
     double startAngle = 0, endAngle = 0;
+    // A copy: the rectangle (x, y, x2 wide, y2 high) of `source` put here at (toX, toY).
+    const Surface* source = nullptr;
+    int toX = 0, toY = 0;
   };
 
   int charWidth = 100;  // twips per character
@@ -100,6 +104,27 @@ class RecordingSurface : public Surface {
   void ScrollRect(int left, int top, int width, int height, int dy) override {
     Op o = Make(Kind::Scroll, left, top, width, height, kBlack);
     o.shift = dy;
+    Keep(std::move(o));
+  }
+  // The buffer records as this surface does, with its metrics and the size asked for.
+  std::unique_ptr<Surface> NewBuffer(int widthTwips, int heightTwips) override {
+    auto buffer = std::make_unique<RecordingSurface>();
+    buffer->charWidth = charWidth;
+    buffer->boldExtra = boldExtra;
+    buffer->textHeight = textHeight;
+    buffer->twipsX = twipsX;
+    buffer->twipsY = twipsY;
+    buffer->scaleWidth = widthTwips;
+    buffer->scaleHeight = heightTwips;
+    buffer->printer = printer;
+    buffer->recording = recording;
+    return buffer;
+  }
+  void CopyRect(const Surface& from, int x, int y, int width, int height, int toX, int toY) override {
+    Op o = Make(Kind::Copy, x, y, width, height, kBlack);
+    o.source = &from;
+    o.toX = toX;
+    o.toY = toY;
     Keep(std::move(o));
   }
   void Highlight(int x, int y, int width, int height, Rgb colour, HighlightOp op) override {

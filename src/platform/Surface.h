@@ -5,6 +5,7 @@
 // text (Windows-1252). A text is drawn with its top-left corner at the given point.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -129,6 +130,15 @@ class Surface {
   // Moves the pixels of the band [top, top + height) up (dy < 0) or down (dy > 0) by dy
   // twips; what leaves the band is lost, what it uncovers keeps its old pixels.
   virtual void ScrollRect(int left, int top, int width, int height, int dy) = 0;
+  // A white off-screen picture of this surface's kind and twips per pixel, width x
+  // height twips, to copy this surface's pixels to and from; null for a surface that
+  // holds no pixels of its own (a printer page).
+  virtual std::unique_ptr<Surface> NewBuffer(int widthTwips, int heightTwips) { return nullptr; }
+  // A bit-block copy: the pixels of the rectangle (x, y, width, height) of `from` put
+  // here with their top-left corner at (toX, toY), replacing what was there. Both are
+  // pictures of the same twips per pixel and the positions are whole pixels; a surface
+  // that holds no pixels of its own, or one of another kind, is left as it is.
+  virtual void CopyRect(const Surface& from, int x, int y, int width, int height, int toX, int toY) {}
   // The rectangle filled with the highlight colour combined with the pixels under it.
   virtual void Highlight(int x, int y, int width, int height, Rgb colour, HighlightOp op) = 0;
 };

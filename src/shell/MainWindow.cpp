@@ -40,6 +40,7 @@ constexpr int kHelpCodeList = 5730;
 constexpr int kHelpGeneral = 5805;
 constexpr int kHelpAbout = 5812;
 constexpr long kMostDebugLogBytes = 1 << 20;
+constexpr int kScheduleListSlot = 4;  // the list of data schedules
 
 // Screen ids the menus open.
 enum ScreenIdOf : int {
@@ -160,6 +161,8 @@ void MainWindow::Load() {
   Trap("load", [&] {
     toggles_ = MenuToggles{};  // the includes start cleared, the strip shown
     progress_ = ProgressPanel{};
+    progressFraction_ = 0;
+    stripShown_ = toggles_.StripVisible;
     lists.ScreenId = 0;
     lists.WinSlot = 0;
     const std::string& today = c_.program.TodayLong;
@@ -452,6 +455,7 @@ void MainWindow::Run(MenuCommand command, int index) {
       case C::WindowTile: view_.Tile(); break;
       case C::WindowToolbar: {
         toggles_.StripVisible = !toggles_.StripVisible;
+        stripShown_ = toggles_.StripVisible && !progress_.Visible;
         view_.ToolbarChanged();
         int s = lists.WinSlot;
         if (s >= 1 && s <= listwin::WinSlotCount && lists.Slots[static_cast<size_t>(s)].SlotOpen == -1)
@@ -883,6 +887,7 @@ void MainWindow::StoreCursorLine() {
 void MainWindow::ShowProgress(const std::string& text) {
   progress_.Text = text;
   progress_.Visible = true;
+  stripShown_ = false;
   progress_.BarWidth = 4 * c_.screen.TwipsPerPixelX();
   progress_.BarVisible = true;
   view_.ToolbarChanged();
@@ -891,8 +896,13 @@ void MainWindow::ShowProgress(const std::string& text) {
 }
 
 void MainWindow::UpdateProgressBar(double fraction) {
-  fraction = std::max(0.0, std::min(1.0, fraction));
-  progress_.BarWidth = static_cast<int>(fraction * (view_.ClientWidth() - 240));
+  listwin::ListContext& lists = c_.lists;
+  // While every data schedule prints in one run, each schedule's own progress is a part
+  // of the run's: the schedules before it are done.
+  const int schedules = lists.Slot(kScheduleListSlot).SlotRowCount;
+  if (lists.PrintRunIndex > 0 && schedules > 0) fraction = lists.PrintRunIndex * fraction / schedules;
+  progressFraction_ = std::max(0.0, std::min(1.0, fraction));
+  progress_.BarWidth = static_cast<int>(std::lround(progressFraction_ * (view_.ClientWidth() - 240)));
   view_.ToolbarChanged();
 }
 
@@ -900,6 +910,7 @@ void MainWindow::EndProgress() {
   c_.screen.SetBusy(false);
   progress_.Visible = false;
   progress_.BarVisible = false;
+  stripShown_ = toggles_.StripVisible;
   view_.ToolbarChanged();
 }
 

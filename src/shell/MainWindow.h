@@ -139,9 +139,21 @@ class MainWindow {
   void ShowCellButtons();
   void ApplyCellFormat(int choice);
   void StyleItemClicked(int k);  // 0 "&Standard"
+  // `ShowProgress`: the progress panel in place of the toolbar strip, the bar 4 pixels
+  // wide, the busy pointer.
   void ShowProgress(const std::string& text);
+  // `UpdateProgressBar`: the bar shows `fraction` (0..1) of the usable width (the inner
+  // width less 240 twips). While every data schedule prints in one run (PrintRunIndex,
+  // the run's schedule number, above 0) the fraction first becomes PrintRunIndex x
+  // fraction / the rows of the schedule list; ProgressFraction() keeps what was shown.
   void UpdateProgressBar(double fraction);
+  // `EndProgress`: the normal pointer, the panel hidden, and the toolbar strip shown
+  // again only when Window > "&Copyright/tool-bar" is ticked.
   void EndProgress();
+  double ProgressFraction() const { return progressFraction_; }
+  // Whether the toolbar strip shows: not while the progress panel covers it, nor while
+  // its Window menu item is not ticked.
+  bool StripShown() const { return stripShown_; }
   void PrintButtonPressed(bool down) {
     strip_.PrintPressed = down;
     view_.ToolbarChanged();
@@ -184,6 +196,8 @@ class MainWindow {
   MainWindowView& view_;
   ToolbarStrip strip_;
   ProgressPanel progress_;
+  double progressFraction_ = 0;  // ProgressFraction
+  bool stripShown_ = true;
   MenuToggles toggles_;
   std::array<bool, kTitleCount> titleVisible_{};
   std::string caption_ = "Tavora";

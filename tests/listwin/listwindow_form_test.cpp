@@ -178,5 +178,46 @@ TEST(ListWindowForm, AWindowClosedAndOpenedAgainIsShownAgain) {
   EXPECT_TRUE(form->Outer()->isVisible());
 }
 
+// Rows shifted through the off-screen picture show exactly what the same rows painted
+// from scratch show, down and up, by one row and by several.
+TEST(ListWindowForm, ShiftedRowsLookAsRowsPaintedAfresh) {
+  testsupport::MdiMainWindow window(900, 640);
+  core::ProgramState program = testsupport::ProgramWithDataFont();
+  ScriptedDialogs dialogs;
+  platform::FakeScreen screen;
+  platform::MemoryClipboard clipboard;
+  RecordingKeySender keys;
+  QtWindowHost host(window.area, 15, 15);
+  ListContext ctx(program, ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr});
+  host.Attach(ctx);
+  testing::TestScreen s;
+  s.columnSpec = ",,1,R,Code,5,L,Name,24,R,Dr,11,";
+  s.rows = 60;
+  s.cell = [](int row, int col) -> std::string {
+    if (col == 3) return row % 4 ? std::to_string(row * 125) + ".00" : "-";
+    return col == 1 ? std::to_string(100 + row) : "Account gjpqy " + std::to_string(row);
+  };
+  s.Register(ctx);
+  ctx.ScreenId = s.id;
+  ctx.ScreenKey = "open";
+  DispatchScreen(ctx);
+  QApplication::processEvents();
+
+  auto& port = *static_cast<FormPort*>(ctx.Window(1).port.get());
+  SlotTables& t = ctx.Slot(1);
+  ASSERT_GT(t.SlotShownBottom, 8);
+  const int shown = t.SlotShownBottom - t.SlotShownTop;
+  for (int step : {1, 3, -1, -4, shown - 1}) {
+    SCOPED_TRACE(step);
+    ctx.WinSlot = 1;
+    t.SlotScrollRow = step > 0 ? t.SlotShownBottom + step : t.SlotShownTop + step;
+    ScrollWindow(ctx);
+    QImage shifted = port.grid.Image().copy();
+    t.SlotShownBottom = 0;
+    ScrollWindow(ctx);
+    EXPECT_TRUE(shifted == port.grid.Image());
+  }
+}
+
 }  // namespace
 }  // namespace listwin

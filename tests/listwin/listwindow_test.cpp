@@ -419,12 +419,19 @@ TEST(Painting, MovesTheCursorWithoutRepaintingRowsAndRefreshesOneRow) {
   RefreshCurrentRow(f.ctx);
   EXPECT_EQ(f.s.cellRequests, asked + 2);
 
-  f.Key(1, kKeyPageDown);  // a page: the rows scroll by one block and only new rows paint
+  // A page from row 7: rows 7..20 stay in view and are shifted up by six rows through
+  // the buffer; only the new rows paint. The next page keeps only its top row, 26, and
+  // is painted in full.
+  f.Key(1, kKeyPageDown);
   f.Key(1, kKeyPageDown);
   EXPECT_EQ(f.T().SlotShownTop, 26);
-  auto scrolls = f.Port(1).grid.Of(platform::RecordingSurface::Kind::Scroll);
-  ASSERT_FALSE(scrolls.empty());
-  EXPECT_EQ(scrolls.back().shift, -19 * 270);
+  auto copies = f.Port(1).grid.Of(platform::RecordingSurface::Kind::Copy);
+  ASSERT_FALSE(copies.empty());
+  EXPECT_EQ(copies.back().source, f.ctx.BitPic.get());
+  EXPECT_EQ(copies.back().toY, 0);
+  auto* buffer = dynamic_cast<platform::RecordingSurface*>(f.ctx.BitPic.get());
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->Of(platform::RecordingSurface::Kind::Copy).back().y, 6 * 270);
   EXPECT_LE(f.s.cellRequests - asked, 2 + 2 * 2 * 21);
 
   asked = f.s.cellRequests;
@@ -516,6 +523,306 @@ TEST(Painting, InvalidationsCloseOnlyTheWindowsTheyMust) {
   EXPECT_TRUE(f.Port(2).closed);
   InvalidateNominalLedger(f.ctx);
   EXPECT_EQ(f.ctx.NlRebuild, 1);
+}
+
+// ---- The scroll painter ----
+
+using Kind = platform::RecordingSurface::Kind;
+
+// The grid's drawing calls from `from` on.
+std::vector<platform::RecordingSurface::Op> OpsSince(const platform::RecordingSurface& grid, size_t from) {
+  return {grid.ops.begin() + static_cast<std::ptrdiff_t>(std::min(from, grid.ops.size())), grid.ops.end()};
+}
+std::vector<std::string> TextsOf(const std::vector<platform::RecordingSurface::Op>& ops) {
+  std::vector<std::string> out;
+  for (const auto& o : ops)
+    if (o.kind == Kind::Text) out.push_back(o.text);
+  return out;
+}
+
+TEST(ScrollWindow, OneRowShiftsThroughTheBufferAndPaintsOnlyTheRowsThatCameIntoView) {
+  PagingFixture f(1);  // rows 1..20 of 270 twips in a grid 5420 high (361 pixels)
+  ListWindow& w = f.ctx.Window(1);
+  platform::RecordingSurface& grid = f.Port(1).grid;
+  ASSERT_EQ(w.Grid.height, 5420);
+  const int width = w.Grid.width / 15 * 15;
+
+  size_t mark = grid.ops.size();
+  f.T().SlotScrollRow = 21;
+  f.ctx.WinSlot = 1;
+  ScrollWindow(f.ctx);
+  EXPECT_EQ(f.T().SlotShownTop, 2);
+  EXPECT_EQ(f.T().SlotShownBottom, 21);
+  auto* buffer = dynamic_cast<platform::RecordingSurface*>(f.ctx.BitPic.get());
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->ScaleWidth(), width);
+  EXPECT_EQ(buffer->ScaleHeight(), 361 * 15);
+  // Row 1 (18 pixels) leaves: the 343 pixels below it go to the buffer's top, and back.
+  auto in = buffer->Of(Kind::Copy);
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_EQ(in[0].source, &grid);
+  EXPECT_EQ(std::vector<int>({in[0].x, in[0].y, in[0].x2, in[0].y2, in[0].toX, in[0].toY}),
+            std::vector<int>({0, 270, width, 343 * 15, 0, 0}));
+  auto ops = OpsSince(grid, mark);
+  ASSERT_GE(ops.size(), 2u);
+  EXPECT_EQ(ops[0].kind, Kind::Copy);
+  EXPECT_EQ(ops[0].source, buffer);
+  EXPECT_EQ(std::vector<int>({ops[0].x, ops[0].y, ops[0].x2, ops[0].y2, ops[0].toX, ops[0].toY}),
+            std::vector<int>({0, 0, width, 343 * 15, 0, 0}));
+  // White from the top of row 20 (18 rows down) to the bottom; rows 20, 21 and the
+  // part of 22 painted there, nothing cleared in full.
+  EXPECT_EQ(ops[1].kind, Kind::Fill);
+  EXPECT_EQ(std::vector<int>({ops[1].x, ops[1].y, ops[1].x2, ops[1].y2}),
+            std::vector<int>({0, 18 * 270, w.Grid.width, 5420 - 18 * 270}));
+  EXPECT_EQ(ops[1].colour, platform::PaletteColour(15));
+  EXPECT_EQ(TextsOf(ops), std::vector<std::string>({"r20c1", "r20c2", "r21c1", "r21c2", "r22c1", "r22c2"}));
+  EXPECT_TRUE(grid.Of(Kind::Clear).size() == 1u);  // the one of the window's opening
+
+  // The same place again draws nothing and asks for no cell.
+  mark = grid.ops.size();
+  int asked = f.s.cellRequests;
+  ScrollWindow(f.ctx);
+  EXPECT_EQ(grid.ops.size(), mark);
+  EXPECT_EQ(f.s.cellRequests, asked);
+
+  // One row up: the top band goes down by row 1's height, and row 1 alone is painted.
+  f.T().SlotScrollRow = 1;
+  ScrollWindow(f.ctx);
+  ops = OpsSince(grid, mark);
+  ASSERT_GE(ops.size(), 2u);
+  EXPECT_EQ(buffer->Of(Kind::Copy).back().y, 0);
+  EXPECT_EQ(buffer->Of(Kind::Copy).back().y2, 343 * 15);
+  EXPECT_EQ(ops[0].kind, Kind::Copy);
+  EXPECT_EQ(ops[0].toY, 270);
+  EXPECT_EQ(std::vector<int>({ops[1].x, ops[1].y, ops[1].x2, ops[1].y2}), std::vector<int>({0, 0, w.Grid.width, 270}));
+  EXPECT_EQ(TextsOf(ops), std::vector<std::string>({"r1c1", "r1c2"}));
+  EXPECT_EQ(f.T().SlotShownTop, 1);
+  EXPECT_EQ(f.T().SlotShownBottom, 20);
+}
+
+TEST(ScrollWindow, TheSpareRowIsShownAndNothingBeyondIt) {
+  struct Case {
+    int spare, asked, row;
+  };
+  for (Case c : {Case{1, 31, 31}, Case{1, 40, 31}, Case{0, 40, 30}, Case{0, -3, 1}}) {
+    SCOPED_TRACE(::testing::Message() << c.spare << " " << c.asked);
+    ListFixture f;
+    TestScreen s;
+    s.rows = 30;
+    s.spare = c.spare;
+    f.Open(s);
+    f.ctx.Slot(1).SlotScrollRow = c.asked;
+    ScrollWindow(f.ctx);
+    const SlotTables& t = f.ctx.Slot(1);
+    EXPECT_EQ(t.SlotScrollRow, c.row);
+    EXPECT_LE(t.SlotTopRow, c.row);
+    EXPECT_GE(t.SlotBottomRow, c.row);
+  }
+}
+
+TEST(ScrollWindow, TheCursorColumnSkipsHiddenColumnsAndStaysOnTheLastOneShown) {
+  ListFixture f;
+  TestScreen s;
+  s.columnSpec = ",,1,L,A,10,L,B,0,L,C,0,L,D,10,L,E,0,";  // columns 2, 3 and 5 hidden
+  f.Open(s);
+  SlotTables& t = f.ctx.Slot(1);
+  ASSERT_EQ(t.SlotColCount, 5);
+  ASSERT_EQ(t.Width(2), 0);
+  f.Key(1, kKeyRight);
+  EXPECT_EQ(t.SlotCol, 4);
+  f.Key(1, kKeyRight);  // nothing shown to its right
+  EXPECT_EQ(t.SlotCol, 4);
+  EXPECT_EQ(f.ctx.Window(1).hscl1.value, 4);
+  f.Key(1, kKeyLeft);
+  EXPECT_EQ(t.SlotCol, 1);
+}
+
+TEST(ScrollWindow, TheCursorColumnShowsWholeAndColumnsComeInFromTheLeftAtTheEnd) {
+  ListFixture f;
+  TestScreen s;
+  s.columnSpec = ",,1,L,A,10,L,B,10,L,C,10,L,D,10,L,E,10,";
+  f.Open(s);
+  SlotTables& t = f.ctx.Slot(1);
+  ListWindow& w = f.ctx.Window(1);
+  // Widths 3000, 1000, 4000, 2000, 2000 on a grid 7000 wide.
+  const int widths[] = {3000, 1000, 4000, 2000, 2000};
+  for (int c = 1; c <= 5; ++c) {
+    t.SlotColumns[0][static_cast<size_t>(c)] = widths[c - 1];
+    t.SlotColumns[1][static_cast<size_t>(c) + 1] = t.Left(c) + widths[c - 1];
+  }
+  w.Grid.width = 7000;
+  t.SlotShownBottom = 0;
+  t.SlotScrollCol = 5;
+  ScrollWindow(f.ctx);
+  EXPECT_EQ(t.SlotLeftCol, 4);  // 4 and 5 fit; 3 more would not
+  EXPECT_EQ(w.headingOffsetPx, 8000 / 15);
+
+  // Back to column 3: it and the columns to its right fill the grid but for the last,
+  // so column 2 comes in on the left as well.
+  t.SlotCol = 5;
+  t.SlotScrollCol = 3;
+  size_t mark = f.Port(1).grid.ops.size();
+  ScrollWindow(f.ctx);
+  EXPECT_EQ(t.SlotLeftCol, 2);
+  auto ops = OpsSince(f.Port(1).grid, mark);
+  ASSERT_FALSE(ops.empty());
+  EXPECT_EQ(ops[0].kind, Kind::Clear);  // another first column: painted in full
+}
+
+// The page view with rows of given heights, entries and a drawer that logs what it
+// draws and which page settings it loads.
+struct FormedRows : ListWindowHooks {
+  std::vector<int> heights{0}, entries{0};  // from row 1
+  std::vector<std::string> log;
+  bool Has(int row) const { return row >= 1 && static_cast<size_t>(row) < heights.size(); }
+  int FormedRowHeight(ListContext& ctx, int slot, int row) override {
+    return Has(row) ? heights[static_cast<size_t>(row)] : ctx.Slot(slot).SlotRowHeight;
+  }
+  PageRow PageRowInfo(int row) override {
+    PageRow p;
+    if (Has(row)) p.contentsIndex = entries[static_cast<size_t>(row)];
+    return p;
+  }
+  void LoadPageSettings(ListContext& ctx, int entry) override {
+    log.push_back("load " + std::to_string(entry));
+    ctx.draw.DrawnContents = entry;
+  }
+  void DrawFormedLine(ListContext& ctx) override {
+    int entry = Has(ctx.CurRow) ? std::abs(entries[static_cast<size_t>(ctx.CurRow)]) : 0;
+    if (entry != 0 && entry != ctx.draw.DrawnContents) LoadPageSettings(ctx, entry);
+    log.push_back("draw " + std::to_string(ctx.CurRow));
+  }
+  void Rows(std::vector<int> h, std::vector<int> e) {
+    heights = {0};
+    heights.insert(heights.end(), h.begin(), h.end());
+    entries = {0};
+    entries.insert(entries.end(), e.begin(), e.end());
+  }
+};
+
+// A page view whose grid is 3000 twips high.
+struct FormedRowsFixture : ListFixture {
+  FormedRowsFixture() {
+    ctx.hooks = &rows;
+    s.id = 1040;
+    s.slot = 13;
+    s.keys = "PHiU42EPEdRDLr";
+    s.rows = 20;
+    Open(s);
+    ctx.Window(13).Grid.height = 3000;
+    ctx.WinSlot = 13;
+  }
+  // Rows top..bottom with their heights and entries, painted from scratch.
+  void Show(std::vector<int> heights, std::vector<int> entries, int topRow, int row) {
+    SlotTables& t = ctx.Slot(13);
+    t.SlotRowCount = static_cast<int>(heights.size());
+    rows.Rows(std::move(heights), std::move(entries));
+    t.SlotTopRow = topRow;
+    t.SlotShownBottom = 0;
+    Scroll(row);
+  }
+  void Scroll(int row) {
+    rows.log.clear();
+    mark = Port(13).grid.ops.size();
+    ctx.Slot(13).SlotScrollRow = row;
+    ScrollWindow(ctx);
+  }
+  std::vector<std::string> Drawn() const {
+    std::vector<std::string> out;
+    for (const auto& l : rows.log)
+      if (l.rfind("draw", 0) == 0) out.push_back(l.substr(5));
+    return out;
+  }
+  SlotTables& T() { return ctx.Slot(13); }
+  FormedRows rows;
+  TestScreen s;
+  size_t mark = 0;
+};
+
+std::vector<std::string> Numbers(int from, int to) {
+  std::vector<std::string> out;
+  for (int r = from; r <= to; ++r) out.push_back(std::to_string(r));
+  return out;
+}
+
+TEST(ScrollWindow, RowsShownForRowsOfDifferentHeights) {
+  struct Case {
+    const char* what;
+    std::vector<int> heights;
+    int topBefore, asked, top, bottom;
+  };
+  const std::vector<int> twenty(20, 400);  // 7 rows of 400 fit in 3000
+  const Case cases[] = {
+      {"fewer rows than fit: from the first row", std::vector<int>(5, 400), 3, 5, 1, 5},
+      {"a row taller than the picture is top and bottom", {400, 400, 5000, 400, 400, 400}, 1, 3, 3, 3},
+      {"the top follows the row down", twenty, 1, 10, 4, 10},
+      {"the top follows the row up", twenty, 14, 10, 10, 16},
+      {"at the last row the window is filled", twenty, 19, 20, 14, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FormedRowsFixture f;
+    f.Show(c.heights, std::vector<int>(c.heights.size(), 1), c.topBefore, c.asked);
+    EXPECT_EQ(f.T().SlotTopRow, c.top);
+    EXPECT_EQ(f.T().SlotBottomRow, c.bottom);
+    EXPECT_EQ(f.T().SlotShownTop, c.top);
+    EXPECT_EQ(f.T().SlotShownBottom, c.bottom);
+    // Painted from scratch: cleared first, then the rows and the one below the last
+    // whole row (none below the last row).
+    auto ops = OpsSince(f.Port(13).grid, f.mark);
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops[0].kind, Kind::Clear);
+    EXPECT_EQ(f.Drawn(), Numbers(c.top, std::min(c.bottom + 1, static_cast<int>(c.heights.size()))));
+  }
+}
+
+TEST(ScrollWindow, ARowThatGrewUnderTheSameTopRowIsPaintedInFull) {
+  FormedRowsFixture f;
+  f.Show(std::vector<int>(20, 400), std::vector<int>(20, 1), 1, 1);
+  EXPECT_EQ(f.T().SlotShownBottom, 7);
+  f.rows.heights[3] = 1000;  // rows 1..6 now fill the 3000 twips
+  f.Scroll(1);
+  EXPECT_EQ(f.T().SlotShownBottom, 6);
+  // Nothing of the picture can be kept by a shift: everything below row 2 moved.
+  EXPECT_EQ(OpsSince(f.Port(13).grid, f.mark).front().kind, Kind::Clear);
+  EXPECT_EQ(f.Drawn(), Numbers(1, 7));
+}
+
+TEST(ScrollWindow, PageViewSidewaysRepaintsInFullAndAnotherEntryIsLoadedFirst) {
+  FormedRowsFixture f;
+  std::vector<int> entries(20, 2);
+  for (int r = 0; r < 10; ++r) entries[static_cast<size_t>(r)] = 1;
+  entries[10] = -2;  // row 11: the entry's header row
+  f.Show(std::vector<int>(20, 400), entries, 1, 1);
+  EXPECT_EQ(f.rows.log.front(), "load 1");
+  EXPECT_EQ(f.Drawn(), Numbers(1, 8));
+
+  // Any move of the horizontal bar: everything again, the first column kept.
+  ListWindow& w = f.ctx.Window(13);
+  w.hscl1.value = 500;
+  f.Scroll(1);
+  EXPECT_EQ(f.ctx.PageViewScrollX, 500);
+  EXPECT_EQ(OpsSince(f.Port(13).grid, f.mark).front().kind, Kind::Clear);
+  EXPECT_EQ(f.Drawn(), Numbers(1, 8));
+  EXPECT_EQ(f.T().SlotLeftCol, 1);
+  f.Scroll(1);  // the bar where it was: nothing
+  EXPECT_TRUE(f.rows.log.empty());
+  EXPECT_EQ(f.Port(13).grid.ops.size(), f.mark);
+  f.Scroll(8);  // one row down: shifted, and the rows from the last whole one on painted
+  EXPECT_EQ(f.Port(13).grid.Of(Kind::Clear).size(), 3u);
+  EXPECT_EQ(f.Drawn(), Numbers(7, 9));
+
+  // Into the rows of entry 2: its settings are loaded before any row is drawn, and
+  // the drawer, told that its tables are not its own, loads them again for its rows.
+  f.Scroll(20);
+  ASSERT_GE(f.rows.log.size(), 3u);
+  EXPECT_EQ(f.rows.log[0], "load 2");
+  EXPECT_EQ(f.rows.log[1], "load 2");
+  EXPECT_EQ(f.rows.log[2], "draw 14");
+  EXPECT_EQ(f.ctx.draw.DrawnContents, 2);
+  // Within the entry nothing is loaded again.
+  f.Scroll(13);
+  EXPECT_EQ(f.rows.log, std::vector<std::string>({"draw 13"}));
 }
 
 }  // namespace

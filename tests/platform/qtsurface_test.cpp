@@ -169,6 +169,39 @@ TEST(QtSurfacePng, WrittenAndReadBack) {
   EXPECT_EQ(onDevice.ScaleWidth(), 10 * kTwips);
 }
 
+// A band of a picture shifted up through a buffer, as a list window scrolls: two
+// copies, the second back into the picture at another place.
+TEST(QtSurfaceCopy, BandGoesToTheBufferAndBackAtItsNewPlace) {
+  QtApp app;
+  auto s = Picture(40, 30);
+  s->FillRect(0, 10 * kTwips, 40 * kTwips, 5 * kTwips, PaletteColour(4));  // rows 10..14 red
+  s->FillRect(0, 20 * kTwips, 40 * kTwips, 5 * kTwips, PaletteColour(1));  // rows 20..24 blue
+  std::unique_ptr<Surface> buffer = s->NewBuffer(40 * kTwips, 30 * kTwips);
+  ASSERT_TRUE(buffer);
+  EXPECT_EQ(buffer->ScaleWidth(), 40 * kTwips);
+  EXPECT_EQ(buffer->ScaleHeight(), 30 * kTwips);
+  // The band from 8 pixels down to the buffer's top, then back to the picture's top.
+  buffer->CopyRect(*s, 0, 8 * kTwips, 40 * kTwips, 22 * kTwips, 0, 0);
+  s->CopyRect(*buffer, 0, 0, 40 * kTwips, 22 * kTwips, 0, 0);
+  const QImage& image = s->Image();
+  EXPECT_EQ(image.pixel(5, 2), qRgb(128, 0, 0));    // red now at 2..6
+  EXPECT_EQ(image.pixel(5, 6), qRgb(128, 0, 0));
+  EXPECT_FALSE(Inked(image, 5, 7));
+  EXPECT_EQ(image.pixel(5, 12), qRgb(0, 0, 128));   // blue now at 12..16
+  EXPECT_FALSE(Inked(image, 5, 17));
+  EXPECT_FALSE(Inked(image, 5, 21));  // the band ends with what was at 29
+  // Below the band the picture keeps what it had: blue rows 22..24 are still there.
+  EXPECT_EQ(image.pixel(5, 23), qRgb(0, 0, 128));
+
+  // A printer page holds no pixels: no buffer, and a copy onto it does nothing.
+  QImage other(10, 10, QImage::Format_RGB32);
+  other.fill(Qt::white);
+  QtSurface onDevice(&other, kTwips, kTwips);
+  EXPECT_EQ(onDevice.NewBuffer(10 * kTwips, 10 * kTwips), nullptr);
+  onDevice.CopyRect(*s, 0, 0, 10 * kTwips, 10 * kTwips, 0, 0);
+  EXPECT_EQ(other.pixel(5, 5), qRgb(255, 255, 255));
+}
+
 TEST(QtSurfaceText, SameTextMeasuresTheSameHeightOnTwoSurfaces) {
   QtApp app;
   FontSpec font{"Arial", 10, false, false, false};

@@ -541,5 +541,44 @@ TEST(MainWindow, LoadPlacesTheWindowAndErrorsPassedOverGoToTheDebugLog) {
   unsetenv("TAVORA_CONFIG_HOME");
 }
 
+TEST(MainWindow, ProgressBarIsAShareOfTheScheduleRunAndTheStripReturnsOnlyWhenTicked) {
+  testing::MainWindowRig rig;
+  rig.window.Load();
+  rig.view.geometry.width = 10360;  // inner width 10240: 10000 twips for the bar
+  rig.lists.Slot(4).SlotRowCount = 10;
+  struct Case {
+    int schedule;
+    double fraction, shown;
+    int width;
+  };
+  // Schedule 3 of 10 half done: 0.15 of the run; outside a run the fraction as given.
+  for (Case c : {Case{3, 0.5, 0.15, 1500}, Case{10, 1.0, 1.0, 10000}, Case{0, 0.5, 0.5, 5000}}) {
+    SCOPED_TRACE(c.schedule);
+    rig.lists.PrintRunIndex = c.schedule;
+    rig.window.ShowProgress("Printing");
+    EXPECT_FALSE(rig.window.StripShown());
+    rig.window.UpdateProgressBar(c.fraction);
+    EXPECT_DOUBLE_EQ(rig.window.ProgressFraction(), c.shown);
+    EXPECT_EQ(rig.window.Progress().BarWidth, c.width);
+    rig.window.EndProgress();
+    EXPECT_TRUE(rig.window.StripShown());
+  }
+
+  // Window > "&Copyright/tool-bar" not ticked: the strip stays hidden after the work.
+  rig.window.Run(C::WindowToolbar);
+  EXPECT_FALSE(rig.window.Toggles().StripVisible);
+  rig.window.ShowProgress("Printing");
+  rig.window.EndProgress();
+  EXPECT_FALSE(rig.window.Progress().Visible);
+  EXPECT_FALSE(rig.screen.busy);
+  EXPECT_FALSE(rig.window.StripShown());
+  // Ticked again while work runs: the strip waits for the work's end.
+  rig.window.ShowProgress("Printing");
+  rig.window.Run(C::WindowToolbar);
+  EXPECT_FALSE(rig.window.StripShown());
+  rig.window.EndProgress();
+  EXPECT_TRUE(rig.window.StripShown());
+}
+
 }  // namespace
 }  // namespace shell

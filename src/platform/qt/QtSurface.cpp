@@ -269,6 +269,25 @@ void QtSurface::ScrollRect(int left, int top, int width, int height, int dy) {
   p.drawImage(band.left(), band.top() + dy / tpy_, copy);
 }
 
+std::unique_ptr<Surface> QtSurface::NewBuffer(int widthTwips, int heightTwips) {
+  if (external_) return nullptr;
+  auto buffer = std::make_unique<QtSurface>(tpx_, tpy_);
+  buffer->Resize(widthTwips, heightTwips);
+  return buffer;
+}
+
+void QtSurface::CopyRect(const Surface& from, int x, int y, int width, int height, int toX, int toY) {
+  const auto* source = dynamic_cast<const QtSurface*>(&from);
+  if (external_ || !source || source->external_) return;
+  QRect band = source->PixelRect(x, y, width, height);
+  if (band.isEmpty()) return;
+  // Taken out first, so that a copy within one picture reads the pixels as they were.
+  QImage part = source->image_.copy(band);
+  QPainter p(&image_);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(QPoint(toX / tpx_, toY / tpy_), part);
+}
+
 QImage QtSurface::Highlighted(const QImage& source, const QRect& rect, Rgb colour, HighlightOp op) {
   QImage under = source.copy(rect).convertToFormat(QImage::Format_RGB32);
   QImage out(under.size(), QImage::Format_RGB32);

@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+#include <memory>
+
 #include "platform/Surface.h"
 
 namespace platform {
@@ -31,8 +33,8 @@ class QtSurface : public Surface {
  public:
   // A picture of its own, white, with the screen's twips per pixel.
   QtSurface(int twipsPerPixelX, int twipsPerPixelY);
-  // Drawing onto a device owned elsewhere (a printer page); ScrollRect and Highlight do
-  // nothing there.
+  // Drawing onto a device owned elsewhere (a printer page); ScrollRect, CopyRect and
+  // Highlight do nothing there.
   QtSurface(QPaintDevice* device, int twipsPerPixelX, int twipsPerPixelY);
   // Drawing onto a device through a painter its owner keeps open (a printer's document,
   // where every new painter would begin another document). `painter` is asked for the
@@ -70,6 +72,10 @@ class QtSurface : public Surface {
                const Fill& fill) override;
   void Clear() override;
   void ScrollRect(int left, int top, int width, int height, int dy) override;
+  // A picture of its own; null when this surface draws on a device owned elsewhere.
+  std::unique_ptr<Surface> NewBuffer(int widthTwips, int heightTwips) override;
+  // From another picture of this kind only; nothing on a device owned elsewhere.
+  void CopyRect(const Surface& from, int x, int y, int width, int height, int toX, int toY) override;
   void Highlight(int x, int y, int width, int height, Rgb colour, HighlightOp op) override;
 
   // The part `rect` (pixels) of `source` as it shows under a highlight of that colour.
