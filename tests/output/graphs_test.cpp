@@ -322,7 +322,7 @@ TEST(SeriesGraph, DamagedLinesDrawNothingOrReadMissingCellsAsEmpty) {
                                           {"", "", "", "400", "", "250"},
                                           {}});
   const std::string cut = GraphLine(2, {{"R", "Sales", "", "300", "", "200", "", "100"}}) +
-                          std::string("\x01\x01\x01" "400\x01\x01" "250\x01" "30", 16);
+                          std::string("\x01\x01\x01" "400\x01\x01" "250\x01" "30");
   std::string damaged = cut;
   damaged[1] = '\x03';
   const auto expected = Draw(whole, 1200, false, Columns());
