@@ -177,8 +177,11 @@ TEST(UCB, ReleasedOutsideItsInsideAreaRaisesNoClick) {
 TEST(UCB, HostRoutinesSetAndClearTheHoverOfEveryButton) {
   testsupport::TestApplication();
   QWidget form;
+  // A form holds other widgets too; only the buttons are touched.
+  auto* label = new QLabel("Not a button", &form);
   auto* a = new UCB(&form);
   auto* b = new UCB(&form);
+  label->setGeometry(90, 0, 80, 25);
   a->setGeometry(0, 0, 80, 25);
   b->setGeometry(0, 30, 80, 25);
   form.show();

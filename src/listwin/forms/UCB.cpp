@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace listwin {
 namespace {
@@ -88,12 +89,25 @@ void UCB::changeEvent(QEvent* event) {
   }
 }
 
+namespace {
+
+// The gradient buttons among a form's children. The button class carries no type
+// information of the toolkit's own, so its children are told apart by the language's.
+std::vector<UCB*> ButtonsOf(QWidget& form) {
+  std::vector<UCB*> buttons;
+  for (QWidget* child : form.findChildren<QWidget*>())
+    if (auto* button = dynamic_cast<UCB*>(child)) buttons.push_back(button);
+  return buttons;
+}
+
+}  // namespace
+
 void SetButtonHoverColours(QWidget& form) {
-  for (UCB* button : form.findChildren<UCB*>()) button->SetMouseOverColor(kDefaultMouseOverColor);
+  for (UCB* button : ButtonsOf(form)) button->SetMouseOverColor(kDefaultMouseOverColor);
 }
 
 void ResetButtonHover(QWidget& form) {
-  for (UCB* button : form.findChildren<UCB*>()) button->Mouse_Exit();
+  for (UCB* button : ButtonsOf(form)) button->Mouse_Exit();
 }
 
 }  // namespace listwin
