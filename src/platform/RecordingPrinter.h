@@ -168,9 +168,6 @@ class RecordingPrinter : public Printer {
       p_.Drawing().DrawPie(cx, cy, radius, startAngle, endAngle, pen, fill);
     }
     void Clear() override { p_.Drawing().Clear(); }
-    void ScrollRect(int left, int top, int w, int h, int dy) override {
-      p_.Drawing().ScrollRect(left, top, w, h, dy);
-    }
     void Highlight(int x, int y, int w, int h, Rgb colour, HighlightOp op) override {
       p_.Drawing().Highlight(x, y, w, h, colour, op);
     }

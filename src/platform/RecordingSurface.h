@@ -16,7 +16,7 @@ namespace platform {
 
 class RecordingSurface : public Surface {
  public:
-  enum class Kind { Text, Line, Fill, Clear, Scroll, Highlight, PenLine, Box, Pie, Copy };
+  enum class Kind { Text, Line, Fill, Clear, Highlight, PenLine, Box, Pie, Copy };
   struct Op {
     Kind kind = Kind::Text;
     int x = 0, y = 0, x2 = 0, y2 = 0;  // a line's ends; a rectangle's left, top, width, height
@@ -25,7 +25,6 @@ class RecordingSurface : public Surface {
     bool bold = false;
     int justifyExtra = 0;   // the justification in force for a text
     int justifyBreaks = 0;
-    int shift = 0;          // a scroll's dy
     HighlightOp op = HighlightOp::SourceAnd;
     Pen pen;                      // a pen line's, box's or pie's pen
     Fill fill;                    // a box's or pie's inside
@@ -101,11 +100,6 @@ class RecordingSurface : public Surface {
     Keep(std::move(o));
   }
   void Clear() override { Keep(Make(Kind::Clear, 0, 0, 0, 0, kWhite)); }
-  void ScrollRect(int left, int top, int width, int height, int dy) override {
-    Op o = Make(Kind::Scroll, left, top, width, height, kBlack);
-    o.shift = dy;
-    Keep(std::move(o));
-  }
   // The buffer records as this surface does, with its metrics and the size asked for.
   std::unique_ptr<Surface> NewBuffer(int widthTwips, int heightTwips) override {
     auto buffer = std::make_unique<RecordingSurface>();

@@ -127,9 +127,6 @@ class Surface {
                        const Fill& fill) = 0;
   // Everything white.
   virtual void Clear() = 0;
-  // Moves the pixels of the band [top, top + height) up (dy < 0) or down (dy > 0) by dy
-  // twips; what leaves the band is lost, what it uncovers keeps its old pixels.
-  virtual void ScrollRect(int left, int top, int width, int height, int dy) = 0;
   // A white off-screen picture of this surface's kind and twips per pixel, width x
   // height twips, to copy this surface's pixels to and from; null for a surface that
   // holds no pixels of its own (a printer page).

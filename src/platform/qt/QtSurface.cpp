@@ -260,15 +260,6 @@ void QtSurface::Clear() {
   image_.fill(Qt::white);
 }
 
-void QtSurface::ScrollRect(int left, int top, int width, int height, int dy) {
-  if (external_) return;
-  QRect band = PixelRect(left, top, width, height);
-  QImage copy = image_.copy(band);
-  QPainter p(&image_);
-  p.setClipRect(band);
-  p.drawImage(band.left(), band.top() + dy / tpy_, copy);
-}
-
 std::unique_ptr<Surface> QtSurface::NewBuffer(int widthTwips, int heightTwips) {
   if (external_) return nullptr;
   auto buffer = std::make_unique<QtSurface>(tpx_, tpy_);

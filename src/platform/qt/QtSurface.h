@@ -33,8 +33,8 @@ class QtSurface : public Surface {
  public:
   // A picture of its own, white, with the screen's twips per pixel.
   QtSurface(int twipsPerPixelX, int twipsPerPixelY);
-  // Drawing onto a device owned elsewhere (a printer page); ScrollRect, CopyRect and
-  // Highlight do nothing there.
+  // Drawing onto a device owned elsewhere (a printer page); CopyRect and Highlight
+  // do nothing there.
   QtSurface(QPaintDevice* device, int twipsPerPixelX, int twipsPerPixelY);
   // Drawing onto a device through a painter its owner keeps open (a printer's document,
   // where every new painter would begin another document). `painter` is asked for the
@@ -71,7 +71,6 @@ class QtSurface : public Surface {
   void DrawPie(int cx, int cy, int radius, double startAngle, double endAngle, const Pen& pen,
                const Fill& fill) override;
   void Clear() override;
-  void ScrollRect(int left, int top, int width, int height, int dy) override;
   // A picture of its own; null when this surface draws on a device owned elsewhere.
   std::unique_ptr<Surface> NewBuffer(int widthTwips, int heightTwips) override;
   // From another picture of this kind only; nothing on a device owned elsewhere.
