@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -31,22 +33,7 @@ std::string Fixture(const std::string& name) {
   return core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/printer/" + name);
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tavora-print-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    root_ += "/";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  const std::string& Root() const { return root_; }
-
- private:
-  std::string root_;
-};
+using testsupport::TempFolder;
 
 const std::vector<int> kAllQualities = {0, -1, -2, -3, -4, 300, 600, 1200, 2400, 4800};
 

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include <QApplication>
 
 #include <stdio.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,22 +33,7 @@ struct QtApp {
   }
 };
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tavora-pdf-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    root_ += "/";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  const std::string& Root() const { return root_; }
-
- private:
-  std::string root_;
-};
+using testsupport::TempFolder;
 
 bool HavePdfinfo() { return std::system("pdfinfo -v >/dev/null 2>&1") == 0; }
 

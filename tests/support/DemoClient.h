@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
 #include "clientstore/ClientFiles.h"
 #include "clientstore/ClientState.h"
 #include "clientstore/DatabaseFile.h"
@@ -21,25 +22,6 @@
 namespace testsupport {
 
 inline const std::string kDemoClient = std::string(TAVORA_DEMO) + "/clients/HARBOUR/";
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavora-demo-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    root_ += "/";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Root() const { return root_; }
-
- private:
-  std::string root_;
-};
 
 class NoFigureViews : public schedules::FigureViews {
   void InvalidateTrialBalance() override {}

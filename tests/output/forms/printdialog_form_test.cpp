@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -24,22 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::FakePrinters;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tavora-printform-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    root_ += "/";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  const std::string& Root() const { return root_; }
-
- private:
-  std::string root_;
-};
+using testsupport::TempFolder;
 
 void Type(QWidget* widget, const QString& text) {
   for (QChar c : text) {
