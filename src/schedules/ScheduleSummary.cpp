@@ -408,6 +408,7 @@ bool SummaryScreens::Ledger(listwin::ListContext& ctx) {
   LocateSchedule(client_, schedule_, windows);
   PostToSummaryLedger(client_, schedule_, List, capacity);
   links_.MarkChanged(client_);
+  client_.NlRebuild = 1;
   listwin::InvalidateNominalLedger(ctx);
   ctx.services.dialogs->ShowMessage("Complete", platform::kButtonsOk, "Post to Ledger", 4130);
   listwin::SlotTables& list = ctx.Slot(kScheduleListSlot);

@@ -334,6 +334,7 @@ TEST(ScheduleSummaryFile, ShortTruncatedAndLyingFilesAreRefusedWhole) {
 TEST(PostToSummaryLedger, PostsTheBlockInPlaceAndLeavesTheTrialBalanceAsTheRecomputeBuildsIt) {
   SummaryFixture f;
   f.ctx.Slot(kScheduleListSlot).SlotOpen = -1;
+  f.client.NlRebuild = f.ctx.NlRebuild = 0;
   const std::vector<double> before = f.Column1();
   f.Open(kScheduleSummaryScreen);
   f.prompts.choices = {3, 1};
@@ -358,6 +359,8 @@ TEST(PostToSummaryLedger, PostsTheBlockInPlaceAndLeavesTheTrialBalanceAsTheRecom
   EXPECT_EQ(f.Column1(), before);
   EXPECT_EQ(f.Recompute(), before);
   EXPECT_EQ(f.client.ChangeMark, "*");
+  EXPECT_EQ(f.client.NlRebuild, 1);  // the nominal ledger is built again from the new block
+  EXPECT_EQ(f.ctx.NlRebuild, 1);
   EXPECT_EQ(f.schedule.CurrentSchedule, 0);
   EXPECT_EQ(f.ctx.Slot(kScheduleListSlot).SlotOpen, 1);
   EXPECT_EQ(f.opened, (std::vector<std::string>{"4010 open"}));
