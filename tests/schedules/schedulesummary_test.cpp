@@ -65,7 +65,8 @@ class FakeLinks : public SummaryLinks {
 };
 
 // A year of four schedules: Journals 1 (unposted), Sales 1 (unposted, VAT control 200,
-// total control 110, a code of the third section and two entries that cancel out),
+// total control 110, a ticked entry, a code of the third section and two entries that
+// cancel out),
 // Bank Payments 1 (posted) and Purchases 2 (unposted). Column 1 and the control
 // records are built by the recompute.
 struct SummaryFixture : listwin::testing::ListFixture {
@@ -90,7 +91,7 @@ struct SummaryFixture : listwin::testing::ListFixture {
     t.CalcLines.assign(1, clientstore::CalcLine{});
     Unposted('L', 1, 0, 0, {Entry(50, 10), Entry(60, -10)});
     Unposted('D', 1, 200, 110,
-             {Entry(300, 120, 20), Entry(300, 60, 10), Entry(350, 0.25), Entry(360, 5), Entry(360, -5),
+             {Entry(300, 120, 20), Entry(300, 60, 10), Entry(-350, 0.25), Entry(360, 5), Entry(360, -5),
               Entry(500, 7.5)});
     std::vector<LedgerRecord> lines;
     for (int i = 0; i < postedLines; ++i) lines.push_back({static_cast<int16_t>(50 + i % 2 * 10), i % 2 ? -5.0 : 5.0});
