@@ -82,6 +82,9 @@ App::App()
   startWindow.SetOwnKeys(keys);
   startWindow.SetLaunchServices(launcher, processes, siblingKeys);
   schedules::RegisterDataScheduleList(lists, scheduleList);
+  schedules::RegisterScheduleSummary(lists, summaryScreens);
+  schedules::RegisterCalculationsSummary(lists, summaryScreens);
+  schedules::RegisterSummaryScreen(lists, summaryScreens);
   clientstore::RegisterClientListScreen(lists, clientList);
   lists.RegisterScreen(formatting::kPagesScreenId, [this](listwin::ListContext& ctx) {
     accountsRunner.PagesScreen(ctx);
@@ -344,6 +347,9 @@ int AppPromptBar::ChooseOptionFirst(const std::string& prompt, const std::string
 }
 
 void AppScheduleListLinks::MarkChanged(clientstore::ClientState&) { app_.mainLogic.MarkChanged(); }
+
+int AppSummaryLinks::CheckControlTotals() { return app_.scheduleServices.CheckControlTotals() ? 0 : 1; }
+void AppSummaryLinks::MarkChanged(clientstore::ClientState&) { app_.mainLogic.MarkChanged(); }
 
 // ---- The client list and the start list ----
 

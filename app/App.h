@@ -41,6 +41,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "schedules/Calculations.h"
 #include "schedules/DataScheduleList.h"
+#include "schedules/ScheduleSummary.h"
 #include "schedules/EntryEffect.h"
 #include "schedules/ScheduleList.h"
 #include "schedules/Recompute.h"
@@ -192,6 +193,17 @@ class AppPromptBar : public shell::PromptBar {
 class AppScheduleListLinks : public schedules::ScheduleListLinks {
  public:
   explicit AppScheduleListLinks(App& app) : app_(app) {}
+  void MarkChanged(clientstore::ClientState& client) override;
+
+ private:
+  App& app_;
+};
+
+// The schedule summaries' way back to the editor's control check and the change mark.
+class AppSummaryLinks : public schedules::SummaryLinks {
+ public:
+  explicit AppSummaryLinks(App& app) : app_(app) {}
+  int CheckControlTotals() override;
   void MarkChanged(clientstore::ClientState& client) override;
 
  private:
@@ -427,6 +439,8 @@ class App {
   AppScheduleListLinks scheduleLinks{*this};
   AppClientListLinks clientListLinks{*this};
   schedules::DataScheduleList scheduleList;
+  AppSummaryLinks summaryLinks{*this};
+  schedules::SummaryScreens summaryScreens{client, schedule, listPrompts, summaryLinks};
   clientstore::ClientListScreen clientList;
 
   // The accounts: the formed pages, where the windows after paging open, the forming.
