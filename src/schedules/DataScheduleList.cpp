@@ -9,6 +9,7 @@
 #include "listwin/ErrorReport.h"
 #include "listwin/ListWindow.h"
 #include "schedules/Recompute.h"
+#include "schedules/ScheduleLifecycle.h"
 
 namespace schedules {
 namespace {
@@ -55,8 +56,8 @@ void DataScheduleList::operator()(listwin::ListContext& ctx) {
     else if (key == "esc") links_.ReturnToDataMenu(ctx);
     else if (key == "f2") SetPeriod(ctx);
     else if (key == "f4" || key == "print") Menu(ctx);
-    else if (key == "ins") links_.InsertSchedule(ctx);
-    else if (key == "del") links_.DeleteSchedule(ctx);
+    else if (key == "ins") lifecycle_ ? lifecycle_->CreateSchedule(ctx) : links_.InsertSchedule(ctx);
+    else if (key == "del") lifecycle_ ? lifecycle_->DeleteSchedule(ctx) : links_.DeleteSchedule(ctx);
   } catch (const core::AppError& e) {
     ctx.ScreenId = kScheduleListScreen;
     ctx.WinSlot = kScheduleListSlot;
@@ -244,7 +245,7 @@ void DataScheduleList::Menu(listwin::ListContext& ctx) {
     case 1: prompts_.PrintCurrentList(ctx); break;
     case 2: links_.FullPrint(ctx); break;
     case 3: OpenScreen(ctx, kActiveSchedulesScreen); break;
-    case 4: links_.LedgerUpdate(ctx); break;
+    case 4: lifecycle_ ? lifecycle_->MenuLedgerUpdate(ctx) : links_.LedgerUpdate(ctx); break;
     default: break;
   }
 }

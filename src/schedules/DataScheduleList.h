@@ -49,6 +49,8 @@ class ScheduleListLinks {
   virtual void LedgerUpdate(listwin::ListContext& ctx);
 };
 
+class ScheduleLifecycle;
+
 class DataScheduleList {
  public:
   DataScheduleList(clientstore::ClientState& client, ScheduleState& schedule,
@@ -59,6 +61,10 @@ class DataScheduleList {
   // The screen procedure: acts on ctx.ScreenKey ("open", "", "rtn", "esc", "f2", "f4",
   // "print", "ins", "del"); any other event does nothing. Errors are reported here.
   void operator()(listwin::ListContext& ctx);
+
+  // Insert, Delete and the ledger update of the menu go to `lifecycle` once it is
+  // attached (it must outlive the screen); until then to the links.
+  void AttachLifecycle(ScheduleLifecycle& lifecycle) { lifecycle_ = &lifecycle; }
 
   // `ScheduleListRows`, rebuilt on every "open".
   ScheduleListRows Rows;
@@ -82,6 +88,7 @@ class DataScheduleList {
   clientstore::TrialBalanceService& trialBalance_;
   clientstore::ListPrompts& prompts_;
   ScheduleListLinks& links_;
+  ScheduleLifecycle* lifecycle_ = nullptr;
 };
 
 // Registers the screen under its id; the screen must outlive the context.
