@@ -82,6 +82,7 @@ App::App()
   startWindow.SetOwnKeys(keys);
   startWindow.SetLaunchServices(launcher, processes, siblingKeys);
   schedules::RegisterDataScheduleList(lists, scheduleList);
+  scheduleList.AttachLifecycle(scheduleLifecycle);
   schedules::RegisterScheduleSummary(lists, summaryScreens);
   schedules::RegisterCalculationsSummary(lists, summaryScreens);
   schedules::RegisterSummaryScreen(lists, summaryScreens);
@@ -347,6 +348,19 @@ int AppPromptBar::ChooseOptionFirst(const std::string& prompt, const std::string
 }
 
 void AppScheduleListLinks::MarkChanged(clientstore::ClientState&) { app_.mainLogic.MarkChanged(); }
+
+int AppScheduleListLinks::CheckControlTotals() { return app_.scheduleServices.CheckControlTotals() ? 0 : 1; }
+void AppScheduleListLinks::UnloadSideWindows() { app_.configServices.UnloadSideWindows(app_.lists); }
+
+void AppChangeNotices::MarkChanged() { app_.mainLogic.MarkChanged(); }
+void AppChangeNotices::ClearRoundedColumn(int column) {
+  auto& rounded = app_.formatting.RoundedFigures;
+  if (column < 0 || column > rounded.LastColumn()) return;
+  for (int code = 0; code <= rounded.HighestCode(); ++code) rounded.Ref(code, column) = 0;
+}
+void AppChangeNotices::InvalidateTrialBalance() { listwin::InvalidateTrialBalance(app_.lists); }
+void AppChangeNotices::InvalidateNominalLedger() { listwin::InvalidateNominalLedger(app_.lists); }
+void AppChangeNotices::UnloadSideWindows() { app_.configServices.UnloadSideWindows(app_.lists); }
 
 int AppSummaryLinks::CheckControlTotals() { return app_.scheduleServices.CheckControlTotals() ? 0 : 1; }
 void AppSummaryLinks::MarkChanged(clientstore::ClientState&) { app_.mainLogic.MarkChanged(); }

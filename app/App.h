@@ -41,6 +41,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "schedules/Calculations.h"
 #include "schedules/DataScheduleList.h"
+#include "schedules/ScheduleLifecycle.h"
 #include "schedules/ScheduleSummary.h"
 #include "schedules/EntryEffect.h"
 #include "schedules/ScheduleList.h"
@@ -194,6 +195,22 @@ class AppScheduleListLinks : public schedules::ScheduleListLinks {
  public:
   explicit AppScheduleListLinks(App& app) : app_(app) {}
   void MarkChanged(clientstore::ClientState& client) override;
+  int CheckControlTotals() override;
+  void UnloadSideWindows() override;
+
+ private:
+  App& app_;
+};
+
+// What a change of the schedules tells the rest of the program.
+class AppChangeNotices : public schedules::ChangeNotices {
+ public:
+  explicit AppChangeNotices(App& app) : app_(app) {}
+  void MarkChanged() override;
+  void ClearRoundedColumn(int column) override;
+  void InvalidateTrialBalance() override;
+  void InvalidateNominalLedger() override;
+  void UnloadSideWindows() override;
 
  private:
   App& app_;
@@ -439,6 +456,9 @@ class App {
   AppScheduleListLinks scheduleLinks{*this};
   AppClientListLinks clientListLinks{*this};
   schedules::DataScheduleList scheduleList;
+  AppChangeNotices changeNotices{*this};
+  schedules::ScheduleLifecycle scheduleLifecycle{client, schedule, scheduleList, listPrompts, scheduleLinks, recompute,
+                                                 changeNotices};
   AppSummaryLinks summaryLinks{*this};
   schedules::SummaryScreens summaryScreens{client, schedule, listPrompts, summaryLinks};
   clientstore::ClientListScreen clientList;
