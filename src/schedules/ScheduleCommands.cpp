@@ -192,13 +192,16 @@ void OutputSchedule(listwin::ListContext& ctx, ScheduleCommandContext& c) {
   ScheduleRecord& r = CurrentRecord(c.client, c.schedule);
   const SliceRows slice = CurrentSliceRows(c.client, c.schedule);
   auto& entries = c.client.Tables.Entries;
-  EntryRecord& head = entries[static_cast<size_t>(slice.VatControl)];
+  EntryRecord head = entries[static_cast<size_t>(slice.VatControl)];
   head.Date = static_cast<float>(slice.Last - c.schedule.ScheduleOffset);
   head.Narrative = Padded(r.Name, EntryRecord::kNarrativeLength);
   std::vector<EntryRecord> records(entries.begin() + slice.VatControl, entries.begin() + slice.Last + 1);
+  records.front() = head;
   const std::string path =
       core::ClientFilePath(ctx.program.settings.ClientDataPath, c.client.ClientRef, c.schedule.ScheduleFileName);
   WriteScheduleFile(path, std::move(records));
+  // The head record changes only once the file holds it.
+  entries[static_cast<size_t>(slice.VatControl)] = head;
   r.Altered = ' ';
   MarkListForRebuild(ctx);
   c.links.MarkChanged(c.client);

@@ -94,7 +94,7 @@ void SortEntries(std::vector<clientstore::EntryRecord>& entries, int first, int 
 // (beside and renamed over, so the file holds exactly the slice); record 1's Date the
 // record count and its narrative the schedule's Name. Altered is cleared and the List
 // of Data Schedules marked for rebuilding. A file error throws AppError; Altered then
-// stays as it was.
+// stays as it was, and so do the records in memory.
 void OutputSchedule(listwin::ListContext& ctx, ScheduleCommandContext& c);
 // Lock: asks Lock or Unlock. False on Esc.
 bool LockSchedule(listwin::ListContext& ctx, ScheduleCommandContext& c);
@@ -115,6 +115,7 @@ bool TickAllEntries(listwin::ListContext& ctx, ScheduleCommandContext& c);
 // Summary: the schedule's summary screen.
 void ShowScheduleSummary(listwin::ListContext& ctx, ScheduleCommandContext& c);
 // Print (also the editor's "print" event): with the summary, without it, or CSV.
+// Throws AppError when the CSV file cannot be written.
 void PrintSchedule(listwin::ListContext& ctx, ScheduleCommandContext& c);
 // The name typed for the CSV file is a plain file name: no folder separator and no
 // "..", so the file stays in the client folder.

@@ -165,9 +165,11 @@ TEST(ScheduleCommandsTest, OutputFailureIsReportedAndKeepsAltered) {
   CommandsFixture f;
   f.client.Tables.Schedules[2].Altered = 'A';
   fs::remove_all(f.folder.Root() + "DEMO3");
+  const auto entries = f.E();
   f.cmdPrompts.choices = {1};
   ScheduleCommandMenu(f.ctx, f.c);
   EXPECT_EQ(f.Sales1().Altered, 'A');
+  EXPECT_EQ(f.E(), entries);
   EXPECT_EQ(f.dialogs.asked.size(), 1u);  // the error report
   EXPECT_EQ(f.cmdPrompts.menus.size(), 1u);
 }
