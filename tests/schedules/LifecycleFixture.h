@@ -152,8 +152,8 @@ struct LifecycleFixture : listwin::testing::ListFixture {
     CopyYear(client, copy);
     ScheduleState s;
     NoFigureViews views;
-    ScriptDialogs dialogs;
-    RecomputeTrialBalance(copy, kRanges, s, views, dialogs);
+    ScriptDialogs quiet;
+    RecomputeTrialBalance(copy, kRanges, s, views, quiet);
     return Column1(copy);
   }
   // The year's tables and figures (a client state holds its lock and is not copied).
@@ -170,8 +170,8 @@ struct LifecycleFixture : listwin::testing::ListFixture {
   void Recompute() {
     ScheduleState s;
     NoFigureViews views;
-    ScriptDialogs dialogs;
-    RecomputeTrialBalance(client, kRanges, s, views, dialogs);
+    ScriptDialogs quiet;
+    RecomputeTrialBalance(client, kRanges, s, views, quiet);
   }
   // Column 1 as kept step by step equals to the penny what the recompute builds.
   void ExpectSettled() const {
