@@ -90,6 +90,20 @@ class EditorWindows : public ScheduleWindows {
 
 }  // namespace
 
+void EditorLinks::RepaintScheduleListRow(listwin::ListContext& ctx) {
+  if (ctx.Slot(kScheduleListSlot).SlotOpen != -1) return;
+  const int slot = ctx.WinSlot, screen = ctx.ScreenId, row = ctx.CurRow, col = ctx.CurCol;
+  ctx.WinSlot = kScheduleListSlot;
+  ctx.ScreenId = kScheduleListScreen;
+  listwin::RefreshCurrentRow(ctx);
+  ctx.WinSlot = slot;
+  ctx.ScreenId = screen;
+  ctx.CurRow = row;
+  ctx.CurCol = col;
+}
+
+void EditorLinks::UnloadScheduleList(listwin::ListContext& ctx) { listwin::CloseListWindow(ctx, kScheduleListSlot); }
+
 clientstore::ScheduleRecord& DataScheduleEditor::Current() {
   auto& t = client_.Tables;
   if (schedule_.CurrentSchedule < 1 || schedule_.CurrentSchedule > t.ScheduleCount ||
@@ -678,7 +692,7 @@ void DataScheduleEditor::ChangeCell(listwin::ListContext& ctx) {
     Apply(ctx, row, -1);
     EditorWindows windows(ctx, *this);
     ShowStatusLine(client_, schedule_, windows, row);
-    if (ticked && column != kVat) links_.AddTickedAmount(-1);
+    if (ticked && column != kVat) links_.AddTickedAmount(ctx, row, -1);
   }
   try {
     switch (column) {
@@ -691,7 +705,7 @@ void DataScheduleEditor::ChangeCell(listwin::ListContext& ctx) {
       case kVat: AskVat(ctx, row, false); break;
       case kTick:
         e.Code = static_cast<int16_t>(-e.Code);
-        links_.AddTickedAmount(e.Code < 0 ? +1 : -1);
+        links_.AddTickedAmount(ctx, row, e.Code < 0 ? +1 : -1);
         break;
       case kNarrative: AskNarrative(ctx, row, false); break;
       default: break;
@@ -704,7 +718,7 @@ void DataScheduleEditor::ChangeCell(listwin::ListContext& ctx) {
   }
   if (effect) {
     Apply(ctx, row, +1);
-    if (e.Code < 0 && column != kVat) links_.AddTickedAmount(+1);
+    if (e.Code < 0 && column != kVat) links_.AddTickedAmount(ctx, row, +1);
   }
   EntryMode = 0;
   AfterChange(ctx);
@@ -724,7 +738,7 @@ void DataScheduleEditor::Delete(listwin::ListContext& ctx) {
   int row = ctx.CurRow;
   while (IsDataRow(row)) {
     if (prompts_.ChooseOptionFirst(ctx, "Delete line", "No,Yes,", 4250) != 2) return;
-    if (client_.Tables.Entries[static_cast<size_t>(row)].Code < 0) links_.AddTickedAmount(-1);
+    if (client_.Tables.Entries[static_cast<size_t>(row)].Code < 0) links_.AddTickedAmount(ctx, row, -1);
     Apply(ctx, row, -1);
     RemoveRecord(ctx, row);
     AfterChange(ctx);

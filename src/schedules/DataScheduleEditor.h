@@ -75,12 +75,12 @@ class EditorLinks {
   // The main window's ticked-total box: `items` ("code   ") replace its list when
   // `refill`; the item of `selectCode` is then selected (0: none) and the box shown.
   virtual void ShowTickedTotal(const std::vector<std::string>& items, bool refill, int selectCode) {}
-  // A ticked entry going into (+1) or out of (-1) the ticked total.
-  virtual void AddTickedAmount(int direction) {}
-  // The List of Data Schedules (slot 4): its current row repainted, or its window
-  // unloaded so that it is rebuilt when next shown.
-  virtual void RepaintScheduleListRow(listwin::ListContext&) {}
-  virtual void UnloadScheduleList(listwin::ListContext&) {}
+  // The ticked entry Entries(row) going into (+1) or out of (-1) the ticked total.
+  virtual void AddTickedAmount(listwin::ListContext&, int row, int direction) {}
+  // The List of Data Schedules (slot 4) when open: its current row repainted, or its
+  // window unloaded so that it is rebuilt when next shown.
+  virtual void RepaintScheduleListRow(listwin::ListContext& ctx);
+  virtual void UnloadScheduleList(listwin::ListContext& ctx);
   // The code shown in the ticked-total box (0: none chosen).
   virtual int ShownBankCode() const { return 0; }
 };

@@ -38,7 +38,7 @@ class RecordingEditorLinks : public EditorLinks {
     selected = select;
     ++shown;
   }
-  void AddTickedAmount(int direction) override { ticked.push_back(direction); }
+  void AddTickedAmount(ListContext&, int row, int direction) override { ticked.push_back(row * direction); }
   std::vector<std::string> items;
   bool refilled = false;
   int selected = 0, shown = 0;
@@ -399,8 +399,16 @@ TEST(DataScheduleEditor, F2ChangesMoveTheEffect) {
   // The tick column reverses the tick and reports it to the ticked total.
   f.Event("f2", 8, 6);
   EXPECT_EQ(f.At(8).Code, -300);
-  EXPECT_EQ(f.editorLinks.ticked, (std::vector<int>{1}));
+  EXPECT_EQ(f.editorLinks.ticked, (std::vector<int>{8}));
   f.ExpectSettled();
+  // A ticked entry's amount change takes it out of the ticked total and puts it back.
+  f.Replies({"70"});
+  f.Event("f2", 8, 3);
+  EXPECT_EQ(f.editorLinks.ticked, (std::vector<int>{8, -8, 8}));
+  EXPECT_EQ(f.At(8).Code, -300);
+  f.ExpectSettled();
+  // Every F2 change unloads the List of Data Schedules, rebuilt when next shown.
+  EXPECT_NE(f.ctx.Slot(kScheduleListSlot).SlotOpen, -1);
 }
 
 TEST(DataScheduleEditor, LockedScheduleRefusesChanges) {
