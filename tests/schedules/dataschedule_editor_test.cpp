@@ -366,6 +366,35 @@ TEST(DataScheduleEditor, AmountRefusalsLeaveTheRecord) {
   f.ExpectSettled();
 }
 
+TEST(DataScheduleEditor, NarrativeAnswers) {
+  struct Case {
+    std::string above;  // row 7's narrative
+    std::vector<std::optional<std::string>> replies;
+    std::string stored;  // row 8's narrative, trailing blanks removed
+    size_t questions;
+  };
+  const std::string longText(40, 'x');
+  const std::vector<Case> cases = {
+      {"", {"c"}, "Sales of goods", 1},
+      {"", {"b"}, "", 1},
+      {"", {""}, "", 1},                       // nothing above to copy: blank
+      {"Till", {"", "Till 2"}, "Till 2", 2},   // copied, then asked again
+      {"Till", {"", kEsc}, "Till", 2},         // Esc keeps the copy
+      {"", {longText}, std::string(34, 'x'), 1},
+  };
+  for (const Case& c : cases) {
+    EditorFixture f;
+    f.client.Tables.Entries[7].Narrative = c.above + std::string(34 - c.above.size(), ' ');
+    f.client.Tables.Entries[8].Narrative = "Old" + std::string(31, ' ');
+    f.OpenSchedule(2);
+    f.cells.replies.assign(c.replies.begin(), c.replies.end());
+    f.Event("f2", 8, 7);
+    EXPECT_EQ(f.Cell(8, 7), c.stored) << c.stored;
+    EXPECT_EQ(f.At(8).Narrative.size(), 34u);
+    EXPECT_EQ(f.cells.asked.size(), c.questions) << c.stored;
+  }
+}
+
 // ---- F2 ----
 
 TEST(DataScheduleEditor, F2ThenEscLeavesEverythingExactlyAsBefore) {
