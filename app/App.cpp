@@ -83,6 +83,7 @@ App::App()
   startWindow.SetLaunchServices(launcher, processes, siblingKeys);
   schedules::RegisterDataScheduleList(lists, scheduleList);
   scheduleList.AttachLifecycle(scheduleLifecycle);
+  schedules::RegisterDataScheduleEditor(lists, scheduleEditor);
   schedules::RegisterScheduleSummary(lists, summaryScreens);
   schedules::RegisterCalculationsSummary(lists, summaryScreens);
   schedules::RegisterSummaryScreen(lists, summaryScreens);
@@ -361,6 +362,24 @@ void AppChangeNotices::ClearRoundedColumn(int column) {
 void AppChangeNotices::InvalidateTrialBalance() { listwin::InvalidateTrialBalance(app_.lists); }
 void AppChangeNotices::InvalidateNominalLedger() { listwin::InvalidateNominalLedger(app_.lists); }
 void AppChangeNotices::UnloadSideWindows() { app_.configServices.UnloadSideWindows(app_.lists); }
+
+template <typename Command>
+void AppEditorCommands::Run(listwin::ListContext& ctx, Command command) {
+  app_.commandFlags.TickColumnOn = app_.editorFlags.TickColumnOn;
+  app_.commandFlags.ScheduleLocked = app_.scheduleEditor.ScheduleLocked;
+  schedules::ScheduleCommandContext c{app_.client, app_.schedule, app_.commandFlags, app_.listPrompts,
+                                      app_.commandLinks};
+  try {
+    command(ctx, c);
+  } catch (const core::AppError& error) {
+    listwin::ReportScreenError(ctx, ctx.ScreenId, ctx.WinSlot, error);
+  }
+  app_.editorFlags.TickColumnOn = app_.commandFlags.TickColumnOn;
+  app_.scheduleEditor.ScheduleLocked = app_.commandFlags.ScheduleLocked;
+}
+
+void AppEditorCommands::Menu(listwin::ListContext& ctx) { Run(ctx, schedules::ScheduleCommandMenu); }
+void AppEditorCommands::Print(listwin::ListContext& ctx) { Run(ctx, schedules::PrintSchedule); }
 
 int AppSummaryLinks::CheckControlTotals() { return app_.scheduleServices.CheckControlTotals() ? 0 : 1; }
 void AppSummaryLinks::MarkChanged(clientstore::ClientState&) { app_.mainLogic.MarkChanged(); }

@@ -40,8 +40,10 @@
 #include "platform/Registry.h"
 #include "platform/qt/QtPlatform.h"
 #include "schedules/Calculations.h"
+#include "schedules/DataScheduleEditor.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/ScheduleLifecycle.h"
+#include "schedules/ScheduleCommands.h"
 #include "schedules/ScheduleSummary.h"
 #include "schedules/EntryEffect.h"
 #include "schedules/ScheduleList.h"
@@ -213,6 +215,20 @@ class AppChangeNotices : public schedules::ChangeNotices {
   void UnloadSideWindows() override;
 
  private:
+  App& app_;
+};
+
+// The schedule editor's F4 commands: the editor's tick-column and lock state handed to
+// the commands and taken back after them.
+class AppEditorCommands : public schedules::EditorCommands {
+ public:
+  explicit AppEditorCommands(App& app) : app_(app) {}
+  void Menu(listwin::ListContext& ctx) override;
+  void Print(listwin::ListContext& ctx) override;
+
+ private:
+  template <typename Command>
+  void Run(listwin::ListContext& ctx, Command command);
   App& app_;
 };
 
@@ -459,6 +475,14 @@ class App {
   AppChangeNotices changeNotices{*this};
   schedules::ScheduleLifecycle scheduleLifecycle{client, schedule, scheduleList, listPrompts, scheduleLinks, recompute,
                                                  changeNotices};
+  schedules::EditorFlags editorFlags;
+  schedules::ScheduleEditorFlags commandFlags;
+  schedules::ScheduleCommandLinks commandLinks;
+  schedules::PickListCellAsker editorCells{pickList, promptVars};
+  schedules::EditorLinks editorLinks;
+  AppEditorCommands editorCommands{*this};
+  schedules::DataScheduleEditor scheduleEditor{client,      schedule,     editorFlags,   recompute,    listPrompts,
+                                               editorCells, changeNotices, editorLinks, editorCommands};
   AppSummaryLinks summaryLinks{*this};
   schedules::SummaryScreens summaryScreens{client, schedule, listPrompts, summaryLinks};
   clientstore::ClientListScreen clientList;
