@@ -245,14 +245,17 @@ FillOutcome ScheduleFill::ReadIntoSlice(listwin::ListContext& ctx, Source source
   try {
     if (source == Source::ScheduleFile) {
       records = ReadScheduleFile(path, static_cast<int>(core::kLargestCount16));
-      for (EntryRecord& r : records) {
+      for (size_t i = 0; i < records.size(); ++i) {
+        EntryRecord& r = records[i];
         if (!std::isfinite(r.Amount) || !std::isfinite(r.Vat))
           throw core::AppError(core::kErrDamagedFile, "Damaged file " + path + ": an amount is not a number");
         // A code outside the code list books to the suspense code, as the recompute
-        // and the ledger update book it; the record keeps the tick.
+        // and the ledger update book it; an entry keeps its tick, a control code has
+        // none.
         const int code = std::abs(static_cast<int>(r.Code));
         const int row = TrialBalanceRow(code, highest, suspense);
-        if (row != code) r.Code = static_cast<int16_t>(r.Code < 0 ? -row : row);
+        const bool ticked = r.Code < 0 && i >= 2;
+        r.Code = static_cast<int16_t>(ticked ? -row : row);
       }
     } else {
       // The summary reader refuses a count beyond its lines and any code outside the

@@ -294,5 +294,209 @@ TEST(ScheduleFill, TheSpreadsheetIsOfferedOnlyForARangeOfTwoByTwoOnAnAccountingT
   }
 }
 
+// The bytes of the fixture with record `record` (from 1) changed at `field` bytes
+// into it: a little-endian float32 for the Date, int16 for the Code.
+std::string WithDate(std::string bytes, int record, float date) {
+  std::memcpy(bytes.data() + (record - 1) * 56, &date, 4);
+  return bytes;
+}
+std::string WithCode(std::string bytes, int record, int16_t code) {
+  std::memcpy(bytes.data() + (record - 1) * 56 + 4, &code, 2);
+  return bytes;
+}
+std::string WithAmount(std::string bytes, int record, double amount) {
+  std::memcpy(bytes.data() + (record - 1) * 56 + 6, &amount, 8);
+  return bytes;
+}
+
+TEST(ScheduleFill, AScheduleFileFillsTheSliceUpToItsCountAndAppliesEveryEntry) {
+  FillFixture f;
+  f.Put("2503L02", Fixture("2503L02"));
+  f.fillDialogs.picks = {2};
+  f.At(kJournals2Row, "rtn");
+  const auto& t = f.client.Tables;
+  // Four records, not the older tail of six.
+  EXPECT_EQ(t.Schedules[4].EntryCount, 4);
+  EXPECT_EQ(t.EntryCount, 15);
+  EXPECT_EQ(t.Schedules[4].Name, "Quarter rent journal  ");
+  EXPECT_EQ(t.Entries[9].Code, 220);
+  EXPECT_EQ(t.Entries[10].Code, 100);
+  EXPECT_EQ(t.Entries[11].Narrative.substr(0, 4), "Rent");
+  EXPECT_EQ(t.Entries[12].Code, -300);  // the tick is kept
+  EXPECT_EQ(t.Entries[15].Code, 350);   // Journals 4 moved up four places
+  // The control amounts are rebuilt from the entries: VAT 20, total -(100 + 20 - 50).
+  EXPECT_DOUBLE_EQ(t.Entries[9].Amount, 20);
+  EXPECT_DOUBLE_EQ(t.Entries[10].Amount, -70);
+  EXPECT_EQ(f.schedule.VatControlCode, 220);
+  EXPECT_EQ(f.schedule.TotalControlCode, 100);
+  EXPECT_EQ(f.ctx.Slot(kScheduleEditorSlot).SlotRowCount, 12);
+  EXPECT_EQ(f.windows.feet, (std::vector<int>{-2, -1}));
+  EXPECT_EQ(f.editorOpens, 1);
+  EXPECT_EQ(f.trialBalance.recalcs, 1);
+  f.ExpectSettled();
+}
+
+TEST(ScheduleFill, ASummaryFileGivesOneEntryPerCodeDatedTheYearEndMonthWithoutControls) {
+  FillFixture f;
+  f.Put("2503L02S", Fixture("2503D01S"));
+  f.fillDialogs.picks = {2};  // "New," and the summary
+  f.At(kJournals2Row, "rtn");
+  const auto& t = f.client.Tables;
+  ASSERT_EQ(t.Schedules[4].EntryCount, 8);
+  EXPECT_EQ(t.Schedules[4].Name, std::string(22, ' '));
+  EXPECT_EQ(t.Entries[9].Code, 0);
+  EXPECT_EQ(t.Entries[10].Code, 0);
+  const std::vector<std::pair<int, double>> expected = {{110, 180.25}, {200, -30},  {300, -150},
+                                                       {350, -.25},  {360, 0},    {500, -7.5}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const EntryRecord& e = t.Entries[11 + i];
+    EXPECT_EQ(e.Code, expected[i].first);
+    EXPECT_DOUBLE_EQ(e.Amount, expected[i].second);  // Journals: EntrySign +1
+    EXPECT_EQ(e.Vat, 0);
+    EXPECT_EQ(e.Date, 250300.0f);
+    EXPECT_EQ(e.Narrative, ("Account " + std::to_string(expected[i].first)) + std::string(34 - 11, ' '));
+  }
+  EXPECT_EQ(f.editorOpens, 1);
+  f.ExpectSettled();
+}
+
+TEST(ScheduleFill, ShortTruncatedAndLyingFilesAreReportedAndChangeNothing) {
+  const std::string good = Fixture("2503L02");
+  const std::string summary = Fixture("2503D01S");
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"count 1", "2503L02", WithDate(good, 1, 1)},
+      {"count 0", "2503L02", WithDate(good, 1, 0)},
+      {"count negative", "2503L02", WithDate(good, 1, -3)},
+      {"count beyond the file", "2503L02", WithDate(good, 1, 7)},
+      {"count not whole", "2503L02", WithDate(good, 1, 3.5f)},
+      {"truncated inside a counted record", "2503L02", good.substr(0, 56 * 3 + 20)},
+      {"shorter than the control records", "2503L02", good.substr(0, 60)},
+      {"an amount that is no number", "2503L02", WithAmount(good, 3, std::nan(""))},
+      {"summary count beyond its lines", "2503L02S", " 7 \r\n" + summary.substr(summary.find('\n') + 1)},
+      {"summary count negative", "2503L02S", "-1 \r\n" + summary.substr(summary.find('\n') + 1)},
+      {"summary code 0", "2503L02S", " 1 \r\n  0 5 \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillFixture f;
+    f.Put(c.file, c.bytes);
+    f.fillDialogs.picks = {2};
+    const FillFixture::Snapshot before = f.Take();
+    f.At(kJournals2Row, "rtn");
+    ASSERT_EQ(f.dialogs.asked.size(), 1u);
+    EXPECT_EQ(f.dialogs.asked[0].title, "The file cannot be input");
+    EXPECT_EQ(f.dialogs.asked[0].helpTopic, 7060);
+    EXPECT_NE(f.dialogs.asked[0].prompt.find(" Error 1001 5"), std::string::npos) << f.dialogs.asked[0].prompt;
+    EXPECT_EQ(f.fillDialogs.beeps, 1);
+    EXPECT_TRUE(f.Take() == before);
+    EXPECT_EQ(f.editorOpens, 0);
+  }
+}
+
+TEST(ScheduleFill, ACodeOutsideTheCodeListBooksToTheSuspenseCode) {
+  FillFixture f;
+  // An entry code above the highest, a ticked one far beyond it, and a control code
+  // stored negative.
+  f.Put("2503L02", WithCode(WithCode(WithCode(Fixture("2503L02"), 3, 1200), 4, -2000), 2, -100));
+  f.fillDialogs.picks = {2};
+  f.At(kJournals2Row, "rtn");
+  const auto& t = f.client.Tables;
+  EXPECT_EQ(t.Entries[11].Code, 998);
+  EXPECT_EQ(t.Entries[12].Code, -998);
+  EXPECT_EQ(t.Entries[10].Code, 100);
+  EXPECT_DOUBLE_EQ(f.Tb(998) - f.Rebuilt()[998], 0);
+  f.ExpectSettled();
+}
+
+TEST(ScheduleFill, AFileThatWouldFillTheEntriesIsRefused) {
+  for (int spare : {4, 5}) {
+    SCOPED_TRACE(spare);
+    FillFixture f;
+    f.program.EntryCapacity = 11 + spare;  // the four records reach the capacity at 4
+    f.Put("2503L02", Fixture("2503L02"));
+    f.fillDialogs.picks = {2};
+    const FillFixture::Snapshot before = f.Take();
+    f.At(kJournals2Row, "rtn");
+    if (spare == 4) {
+      EXPECT_EQ(f.Shown(), (std::vector<std::string>{"Too many entries|Data|7160"}));
+      EXPECT_TRUE(f.Take() == before);
+    } else {
+      EXPECT_TRUE(f.Shown().empty());
+      EXPECT_EQ(f.client.Tables.EntryCount, 15);
+      f.ExpectSettled();
+    }
+  }
+}
+
+TEST(ScheduleFill, ATransferIsReadFromItsSummaryWhenItWouldLeaveLessThan200Spare) {
+  for (int written : {150, 50}) {
+    SCOPED_TRACE(written);
+    FillFixture f;
+    f.program.EntryCapacity = 11 + 300;  // 100 may be taken before the 200 spare
+    f.sheet.selection = SheetSelection{10, 3};
+    f.transfer.before = [&f](const TransferRequest&) {
+      f.Put("2503L02", Fixture("2503L02"));
+      f.Put("2503L02S", Fixture("2503D01S"));
+    };
+    f.transfer.result = {0, written};
+    f.fillDialogs.picks = {2};  // "New," and the spreadsheet
+    f.At(kJournals2Row, "rtn");
+    ASSERT_EQ(f.transfer.requests.size(), 1u);
+    const TransferRequest& r = f.transfer.requests[0];
+    EXPECT_EQ(r.TransferSource, "Excel");
+    EXPECT_EQ(r.SourceRowCount, 10);
+    EXPECT_EQ(r.SourceColumnCount, 3);
+    EXPECT_EQ(r.ScheduleFileName, "2503L02");
+    EXPECT_EQ(r.CurrentScheduleType, 12);
+    // The summary gives 8 records, the schedule file 4.
+    EXPECT_EQ(f.client.Tables.Schedules[4].EntryCount, written == 150 ? 8 : 4);
+    EXPECT_EQ(f.editorOpens, 1);
+    f.ExpectSettled();
+  }
+}
+
+TEST(ScheduleFill, ACsvTransferOffersTheFolderCsvFilesAndBacksOutOfAnEmptyOne) {
+  FillFixture f;
+  f.Put("Empty.CSV", "");
+  f.Put("Sales.csv", "1,2\r\n");
+  f.Put("a,b.csv", "1,2\r\n");
+  // "New," and "CSV file,"; then the empty file; then at the number prompt Esc.
+  f.fillDialogs.picks = {2, 1};
+  f.At(kJournals2Row, "rtn");
+  ASSERT_EQ(f.fillDialogs.lists.size(), 2u);
+  EXPECT_EQ(f.fillDialogs.lists[1],
+            "Insert Data Schedule: Journals 2|Choose CSV file to be imported:|Empty.CSV,Sales.csv,|1|4021");
+  ASSERT_EQ(f.systemBox.shown.size(), 1u);
+  EXPECT_EQ(f.systemBox.shown[0].prompt, "No entries in file " + f.Folder() + "Empty.CSV");
+  EXPECT_EQ(f.systemBox.shown[0].title, "Excel Import");
+  EXPECT_TRUE(f.transfer.requests.empty());
+  EXPECT_EQ(f.prompts.asked, (std::vector<std::string>{"New Data Schedule Number  1 - 99|3|2|4020"}));
+
+  // A file with data goes to the transfer; leaving it without one backs out to the
+  // number, and the choice closed after it backs out again.
+  FillFixture g;
+  g.Put("Sales.csv", "1,2\r\n");
+  g.fillDialogs.picks = {2, 1};
+  g.prompts.lines = {"2"};
+  g.At(kJournals2Row, "rtn");
+  ASSERT_EQ(g.transfer.requests.size(), 1u);
+  EXPECT_EQ(g.transfer.requests[0].TransferSource, "CSV");
+  EXPECT_EQ(g.transfer.requests[0].CsvPath, g.Folder() + "Sales.csv");
+  EXPECT_EQ(g.client.Tables.ScheduleCount, 4);
+  g.ExpectSettled();
+}
+
+TEST(ScheduleFill, TheTransferUntilItIsBuiltLeavesWithoutOne) {
+  NoSheetTransfer none;
+  const TransferResult r = none.ExcelImport({});
+  EXPECT_EQ(r.LastKey, 27);
+  EXPECT_FALSE(NoSheet().Selection().has_value());
+}
+
 }  // namespace
 }  // namespace schedules::testing
