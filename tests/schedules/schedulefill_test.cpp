@@ -294,8 +294,8 @@ TEST(ScheduleFill, TheSpreadsheetIsOfferedOnlyForARangeOfTwoByTwoOnAnAccountingT
   }
 }
 
-// The bytes of the fixture with record `record` (from 1) changed at `field` bytes
-// into it: a little-endian float32 for the Date, int16 for the Code.
+// The fixture's bytes with one field of record `record` (from 1) overwritten: the
+// Date (float32 at byte 0), the Code (int16 at 4) or the Amount (float64 at 6).
 std::string WithDate(std::string bytes, int record, float date) {
   std::memcpy(bytes.data() + (record - 1) * 56, &date, 4);
   return bytes;
