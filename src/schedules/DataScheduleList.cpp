@@ -39,7 +39,10 @@ int16_t PeriodOf(const std::string& typed) {
 void ScheduleListLinks::ReturnToDataMenu(listwin::ListContext& ctx) {
   if (ctx.services.keys) listwin::SendKeystrokes(*ctx.services.keys, "%d", false);
 }
-void ScheduleListLinks::FillEmptySchedule(listwin::ListContext& ctx) { NotAvailable(ctx, "Filling a new schedule"); }
+bool ScheduleListLinks::FillEmptySchedule(listwin::ListContext& ctx) {
+  NotAvailable(ctx, "Filling a new schedule");
+  return false;
+}
 void ScheduleListLinks::InsertSchedule(listwin::ListContext& ctx) { NotAvailable(ctx, "Creating a schedule"); }
 void ScheduleListLinks::DeleteSchedule(listwin::ListContext& ctx) { NotAvailable(ctx, "Deleting a schedule"); }
 void ScheduleListLinks::FullPrint(listwin::ListContext& ctx) { NotAvailable(ctx, "Full-print"); }
@@ -160,7 +163,7 @@ void DataScheduleList::Enter(listwin::ListContext& ctx) {
     links_.HideTickedTotal();
     ctx.ScreenId = kScheduleListScreen;
     ctx.WinSlot = kScheduleListSlot;
-    links_.FillEmptySchedule(ctx);
+    if (links_.FillEmptySchedule(ctx) && lifecycle_) lifecycle_->AskNumberAgain(ctx);
     return;
   }
   OpenPostedSummary(ctx, v);

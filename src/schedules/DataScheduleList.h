@@ -37,8 +37,9 @@ class ScheduleListLinks {
   virtual void MarkChanged(clientstore::ClientState& client) { client.ChangeMark = "*"; }
   // Esc: the user goes back to the main window's Data menu (by default Alt+D is sent).
   virtual void ReturnToDataMenu(listwin::ListContext& ctx);
-  // The choice of how to fill the empty schedule CurrentSchedule.
-  virtual void FillEmptySchedule(listwin::ListContext& ctx);
+  // The choice of how to fill the empty schedule CurrentSchedule. True when the user
+  // backed out and the schedule's number is to be asked again.
+  virtual bool FillEmptySchedule(listwin::ListContext& ctx);
   // Insert and Delete on the list.
   virtual void InsertSchedule(listwin::ListContext& ctx);
   virtual void DeleteSchedule(listwin::ListContext& ctx);

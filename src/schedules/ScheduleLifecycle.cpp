@@ -176,6 +176,23 @@ void ScheduleLifecycle::NumberSchedule(listwin::ListContext& ctx, int type) {
   const bool qc = ctx.program.settings.ProgramVersion == "QC";
   std::string text = std::to_string(ProposeScheduleNumber(t, index, type));
   if (qc && type == kJournalsType && (text == "1" || text == "2")) text = "3";
+  AskNumber(ctx, type, text);
+}
+
+void ScheduleLifecycle::AskNumberAgain(listwin::ListContext& ctx) {
+  auto& t = client_.Tables;
+  CheckIndex(t, schedule_.CurrentSchedule);
+  const clientstore::ScheduleRecord& s = t.Schedules[static_cast<size_t>(schedule_.CurrentSchedule)];
+  const int type = clientstore::ScheduleTypeOf(s.TypeLetter);
+  t.CurrentScheduleType = type;
+  ToListWindow(ctx);
+  AskNumber(ctx, type, s.Number == 0 ? std::string() : std::to_string(s.Number));
+}
+
+void ScheduleLifecycle::AskNumber(listwin::ListContext& ctx, int type, std::string text) {
+  auto& t = client_.Tables;
+  const int index = schedule_.CurrentSchedule;
+  const bool qc = ctx.program.settings.ProgramVersion == "QC";
   for (;;) {
     ToListWindow(ctx);
     ctx.HelpId = 4020;
@@ -198,8 +215,11 @@ void ScheduleLifecycle::NumberSchedule(listwin::ListContext& ctx, int type) {
     t.Schedules[static_cast<size_t>(index)].Number = static_cast<int16_t>(number);
     listwin::RefreshCurrentRow(ctx);
     ToListWindow(ctx);
-    links_.FillEmptySchedule(ctx);
-    return;
+    t.CurrentScheduleType = type;
+    if (!links_.FillEmptySchedule(ctx)) return;
+    // Backed out of filling: the number is asked again with the one just given.
+    text = std::to_string(static_cast<int>(number));
+    schedule_.CurrentSchedule = index;
   }
 }
 

@@ -49,6 +49,9 @@ class ScheduleLifecycle {
   void CreateSchedule(listwin::ListContext& ctx);
   // `DeleteSchedule`: "del" at ctx.CurRow.
   void DeleteSchedule(listwin::ListContext& ctx);
+  // The number prompt again for CurrentSchedule, its Number as the default, after the
+  // user backed out of filling it; Esc there removes the schedule from the list.
+  void AskNumberAgain(listwin::ListContext& ctx);
   // `RemoveScheduleFromList`: removes CurrentSchedule, which has no slice and no block.
   void RemoveScheduleFromList(listwin::ListContext& ctx);
   // `LedgerPostingUpdate`: replaces CurrentSchedule's block by the condensed content of
@@ -65,6 +68,7 @@ class ScheduleLifecycle {
 
  private:
   void NumberSchedule(listwin::ListContext& ctx, int type);
+  void AskNumber(listwin::ListContext& ctx, int type, std::string text);
   void MonthOfLedgerSchedule(listwin::ListContext& ctx, int type);
   void EmptySchedule(listwin::ListContext& ctx, int n);
   void ToListWindow(listwin::ListContext& ctx) const;

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "../listwin/ListTestSupport.h"
@@ -61,8 +62,13 @@ class LifecycleLinks : public ScheduleListLinks {
  public:
   int CheckControlTotals() override { return 0; }
   void HideTickedTotal() override { ++hides; }
-  void FillEmptySchedule(ListContext&) override { ++fills; }
+  bool FillEmptySchedule(ListContext& ctx) override {
+    ++fills;
+    return fill ? fill(ctx) : false;
+  }
   int hides = 0, fills = 0;
+  // When set, the filling itself; true asks the number again.
+  std::function<bool(ListContext&)> fill;
 };
 
 class CountingNotices : public ChangeNotices {

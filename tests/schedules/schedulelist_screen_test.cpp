@@ -60,7 +60,10 @@ class FakeLinks : public ScheduleListLinks {
   void HideTickedTotal() override { calls.push_back("hide ticked"); }
   void UnloadSideWindows() override { calls.push_back("unload side"); }
   bool ManagementSessionActive() const override { return session; }
-  void FillEmptySchedule(ListContext&) override { calls.push_back("fill"); }
+  bool FillEmptySchedule(ListContext&) override {
+    calls.push_back("fill");
+    return false;
+  }
   void InsertSchedule(ListContext& ctx) override { calls.push_back("insert " + std::to_string(ctx.CurRow)); }
   void DeleteSchedule(ListContext& ctx) override { calls.push_back("delete " + std::to_string(ctx.CurRow)); }
   void FullPrint(ListContext&) override { calls.push_back("full print"); }
