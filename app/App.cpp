@@ -352,6 +352,9 @@ void AppScheduleListLinks::MarkChanged(clientstore::ClientState&) { app_.mainLog
 
 int AppScheduleListLinks::CheckControlTotals() { return app_.scheduleServices.CheckControlTotals() ? 0 : 1; }
 void AppScheduleListLinks::UnloadSideWindows() { app_.configServices.UnloadSideWindows(app_.lists); }
+bool AppScheduleListLinks::FillEmptySchedule(listwin::ListContext& ctx) {
+  return app_.scheduleFill.FillEmptySchedule(ctx) == schedules::FillOutcome::BackToNumber;
+}
 
 void AppChangeNotices::MarkChanged() { app_.mainLogic.MarkChanged(); }
 void AppChangeNotices::ClearRoundedColumn(int column) {

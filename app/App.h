@@ -40,10 +40,12 @@
 #include "platform/Registry.h"
 #include "platform/qt/QtPlatform.h"
 #include "schedules/Calculations.h"
+#include "schedules/ContextWindows.h"
 #include "schedules/DataScheduleEditor.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/ScheduleLifecycle.h"
 #include "schedules/ScheduleCommands.h"
+#include "schedules/ScheduleFill.h"
 #include "schedules/ScheduleSummary.h"
 #include "schedules/EntryEffect.h"
 #include "schedules/ScheduleList.h"
@@ -199,6 +201,7 @@ class AppScheduleListLinks : public schedules::ScheduleListLinks {
   void MarkChanged(clientstore::ClientState& client) override;
   int CheckControlTotals() override;
   void UnloadSideWindows() override;
+  bool FillEmptySchedule(listwin::ListContext& ctx) override;
 
  private:
   App& app_;
@@ -483,6 +486,12 @@ class App {
   AppEditorCommands editorCommands{*this};
   schedules::DataScheduleEditor scheduleEditor{client,      schedule,     editorFlags,   recompute,    listPrompts,
                                                editorCells, changeNotices, editorLinks, editorCommands};
+  // Filling a new or empty schedule; the spreadsheet transfer is not there yet.
+  schedules::ContextWindows scheduleWindows{lists};
+  schedules::NoSheet sheet;
+  schedules::NoSheetTransfer sheetTransfer;
+  schedules::ScheduleFill scheduleFill{client,        schedule, listPrompts,   clientDialogs, scheduleWindows,
+                                       changeNotices, recompute, sheet,        sheetTransfer, systemBox};
   AppSummaryLinks summaryLinks{*this};
   schedules::SummaryScreens summaryScreens{client, schedule, listPrompts, summaryLinks};
   clientstore::ClientListScreen clientList;

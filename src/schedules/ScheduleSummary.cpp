@@ -11,6 +11,7 @@
 #include "listwin/ErrorReport.h"
 #include "listwin/ListWindow.h"
 #include "platform/Ui.h"
+#include "schedules/ContextWindows.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/Recompute.h"
 
@@ -29,21 +30,6 @@ constexpr std::uint64_t kSummaryFileLimit = (core::kLargestCount16 + 1) * 64;
 // The list-printing form of a number: a blank or "-" before it, one blank after.
 std::string PrintedNumber(double value) { return core::NumberText(value) + " "; }
 
-// The schedule windows as the list-window contract holds them; only the slot state is
-// needed here (no foot strip or tool-bar labels are painted by a summary).
-class ContextWindows : public ScheduleWindows {
- public:
-  explicit ContextWindows(listwin::ListContext& ctx) : ctx_(ctx) {}
-  bool IsSlotOpen(int slot) const override { return ctx_.Slot(slot).SlotOpen == -1; }
-  int SlotRowCount(int slot) const override { return ctx_.Slot(slot).SlotRowCount; }
-  void SetSlotRowCount(int slot, int lastRow) override { ctx_.Slot(slot).SlotRowCount = lastRow; }
-  void ClearFootStrip() override {}
-  void PaintFootRow(int, int) override {}
-  void SetToolbarLabels(const std::string&, const std::string&) override {}
-
- private:
-  listwin::ListContext& ctx_;
-};
 
 // Column 0 zeroed and CodesUsed sized afresh for codes 0 .. highest.
 void StartSummary(clientstore::ClientState& client, ScheduleState& s, const SummaryCodes& codes) {
