@@ -222,7 +222,7 @@ void AppListHooks::PreparePrintOutput(listwin::ListContext& ctx) {
 void App::SetPdfOutput(const std::string& name) {
   std::string folder = program.ProgramFolder;
   if (!client.ClientRef.empty() && program.settings.ClientDataPath != "C:")
-    folder = program.settings.ClientDataPath + client.ClientRef + "/";
+    folder = core::ClientFilePath(program.settings.ClientDataPath, client.ClientRef, "");
   // A name is a file name, never a path.
   std::string file = name;
   for (char& c : file)

@@ -22,11 +22,6 @@ const LineRecord* RowLine(const FormattingState& s, const PageMapRow& row) {
   return &s.LineTable[static_cast<size_t>(line)];
 }
 
-const PageMapRow* MapRow(const FormedPages& pages, int row) {
-  if (row < 1 || row > pages.PageRowCount || static_cast<size_t>(row) >= pages.PageMap.size()) return nullptr;
-  return &pages.PageMap[static_cast<size_t>(row)];
-}
-
 const ContentsRecord* Entry(const FormattingState& s, int index) {
   if (index < 1 || index > s.ContentsCount || static_cast<size_t>(index) >= s.Contents.size()) return nullptr;
   return &s.Contents[static_cast<size_t>(index)];
@@ -38,7 +33,7 @@ const ContentsRecord* Entry(const FormattingState& s, int index) {
 
 listwin::ListWindowHooks::PageRow PageViewHooks::PageRowInfo(int row) const {
   listwin::ListWindowHooks::PageRow info;
-  const PageMapRow* m = MapRow(acc_.pages, row);
+  const PageMapRow* m = PageMapRowAt(acc_.pages, row);
   if (!m) return info;
   info.contentsIndex = m->ContentsIndex;
   if (const ContentsRecord* e = Entry(acc_.state, std::abs(m->ContentsIndex))) {
@@ -51,7 +46,7 @@ listwin::ListWindowHooks::PageRow PageViewHooks::PageRowInfo(int row) const {
 }
 
 int PageViewHooks::FormedRowHeight(listwin::ListContext& ctx, int row) const {
-  const PageMapRow* m = MapRow(acc_.pages, row);
+  const PageMapRow* m = PageMapRowAt(acc_.pages, row);
   if (!m || m->RowHeight < 1) return ctx.Slot(kPageViewSlot).SlotRowHeight;
   return m->RowHeight;
 }
@@ -126,7 +121,7 @@ int PoundPosition(const FormattingState& s, int figureMode) {
 void PageViewHooks::DrawFormedLine(listwin::ListContext& ctx) {
   const int row = ctx.CurRow;
   FormattingState& s = acc_.state;
-  const PageMapRow* m = MapRow(acc_.pages, row);
+  const PageMapRow* m = PageMapRowAt(acc_.pages, row);
   if (!m) return;
   const int entry = std::abs(m->ContentsIndex);
   if (m->ContentsIndex != 0 && entry != ctx.draw.DrawnContents) LoadPageSettings(ctx, entry);
@@ -139,7 +134,7 @@ void PageViewHooks::DrawFormedLine(listwin::ListContext& ctx) {
   // The print job puts DrawY at the top of the row before; the screen adds the rows
   // above from the top row shown, one pixel up.
   if (printing) {
-    const PageMapRow* before = MapRow(acc_.pages, row - 1);
+    const PageMapRow* before = PageMapRowAt(acc_.pages, row - 1);
     d.DrawY += before ? before->RowHeight : 0;
   } else {
     d.DrawY = listwin::RowsHeight(ctx, t.SlotTopRow, row - 1) - ctx.program.TwipsPerPixelY;
@@ -278,7 +273,7 @@ void AccountsPageView::EditLayout(listwin::ListContext& ctx) {
     return;
   }
   const int row = ctx.CurRow;
-  const PageMapRow* m = MapRow(p, row);
+  const PageMapRow* m = PageMapRowAt(p, row);
   if (!m || m->ContentsIndex == 0) {
     acc_.ui.Beep();
     return;

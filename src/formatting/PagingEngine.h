@@ -38,6 +38,12 @@ struct FormedPages {
   int16_t PageRowCount = 0;
 };
 
+// Page-map row `row`; null outside 1..PageRowCount.
+inline const PageMapRow* PageMapRowAt(const FormedPages& pages, int row) {
+  if (row < 1 || row > pages.PageRowCount || static_cast<size_t>(row) >= pages.PageMap.size()) return nullptr;
+  return &pages.PageMap[static_cast<size_t>(row)];
+}
+
 // What paging needs of the page set-up and the fonts. AccountsPagingSettings fills it
 // from the program state.
 struct PagingSettings {

@@ -31,11 +31,6 @@ constexpr const char* kRowTexts[kAccountsOptionsRows + 1] = {"",
                                                              "Save accounts",
                                                              "Send to Sharefold"};
 
-const formatting::PageMapRow* MapRow(const formatting::FormedPages& p, int row) {
-  if (row < 1 || row > p.PageRowCount || static_cast<size_t>(row) >= p.PageMap.size()) return nullptr;
-  return &p.PageMap[static_cast<size_t>(row)];
-}
-
 int* RowMapEntry(formatting::FormattingState& s, int displayRow) {
   if (displayRow < 1 || static_cast<size_t>(displayRow) >= s.RowMap.size()) return nullptr;
   return &s.RowMap[static_cast<size_t>(displayRow)];
@@ -129,7 +124,7 @@ void AccountsOutputOptions::Act(listwin::ListContext& ctx, int row) {
 }
 
 void AccountsOutputOptions::EnforcePageBreak(listwin::ListContext& ctx, int pageRow) {
-  const formatting::PageMapRow* m = MapRow(a_.pages, pageRow);
+  const formatting::PageMapRow* m = formatting::PageMapRowAt(a_.pages, pageRow);
   if (m && m->ContentsIndex < 0) {
     a_.ui.ShowMessage("Page header", "0", "", kHelp);
     return;
@@ -147,7 +142,7 @@ void AccountsOutputOptions::EnforcePageBreak(listwin::ListContext& ctx, int page
 void AccountsOutputOptions::RemovePageBreak(listwin::ListContext& ctx, int pageRow) {
   const int lastRow = std::min<int>(ctx.Slot(formatting::kPageViewSlot).SlotRowCount, a_.pages.PageRowCount);
   for (int r = std::max(pageRow, 1); r <= lastRow; ++r) {
-    const formatting::PageMapRow* m = MapRow(a_.pages, r);
+    const formatting::PageMapRow* m = formatting::PageMapRowAt(a_.pages, r);
     if (!m || m->ContentsIndex <= 0 || m->DisplayRow <= 0) continue;
     int* entry = RowMapEntry(a_.state, m->DisplayRow);
     if (!entry || *entry >= 0) continue;
@@ -173,7 +168,7 @@ int AccountsOutputOptions::FirstPageAfterXbrl() const {
   const formatting::FormattingState& s = a_.state;
   const int count = std::min<int>(p.PageCount, formatting::kMaxPages);
   for (int page = 1; page <= count; ++page) {
-    const formatting::PageMapRow* m = MapRow(p, p.PageTable[0][static_cast<size_t>(page - 1)] + 1);
+    const formatting::PageMapRow* m = formatting::PageMapRowAt(p, p.PageTable[0][static_cast<size_t>(page - 1)] + 1);
     const int entry = m ? std::abs(m->ContentsIndex) : 0;
     const bool xbrl = entry >= 1 && static_cast<size_t>(entry) < s.Contents.size() &&
                       s.Contents[static_cast<size_t>(entry)].LayoutFileName.compare(0, 4, "XBRL") == 0;

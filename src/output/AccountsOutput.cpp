@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Text.h"
+#include "output/ColumnTable.h"
 #include "output/Fonts.h"
 #include "output/FormedPageDrawing.h"
 #include "output/FormedLines.h"
@@ -17,9 +18,6 @@
 namespace output {
 
 namespace {
-
-// A text cell wraps only where it has more than this width (twips).
-constexpr int kMinWrapWidth = 400;
 
 bool IsGraphLine(std::string_view text) {
   return !text.empty() && static_cast<unsigned char>(text[0]) > 1;

@@ -7,6 +7,7 @@
 #include "core/FileLimits.h"
 #include "core/Files.h"
 #include "core/Numbers.h"
+#include "core/Paths.h"
 #include "core/TextFile.h"
 #include "listwin/ErrorReport.h"
 #include "listwin/ListWindow.h"
@@ -369,7 +370,7 @@ void SummaryScreens::Output(listwin::ListContext& ctx) {
   if (prompts_.ChooseOption(ctx, question, "Yes,No,", 1, 4120) != 1) return;
   client_.TbColumn = 0;
   const std::string path =
-      ctx.program.settings.ClientDataPath + client_.ClientRef + "/" + schedule_.SummaryFileName;
+      core::ClientFilePath(ctx.program.settings.ClientDataPath, client_.ClientRef, schedule_.SummaryFileName);
   WriteScheduleSummaryFile(path, SummaryLinesOf(List, client_.TbFigures), ctx.program.settings.CodeWidth);
 }
 
