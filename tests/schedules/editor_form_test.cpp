@@ -4,31 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include "support/QtTestSupport.h"
-
 #include <QApplication>
-#include <QImage>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "../listwin/ListTestSupport.h"
+#include "FormFixture.h"
 #include "listwin/ListWindow.h"
-#include "listwin/forms/ListWindowForm.h"
 #include "schedules/DataScheduleEditor.h"
 #include "schedules/DataScheduleList.h"
-#include "schedules/Recompute.h"
-#include "schedules/ScheduleFile.h"
-#include "ScriptDialogs.h"
 
 namespace schedules {
 namespace {
 
 using clientstore::EntryRecord;
-
-constexpr std::array<int16_t, 9> kRanges = {0, 300, 400, 800, 999, 998, 0, 0, 1};
+using testing::InkedPixels;
 
 EntryRecord Entry(float date, int code, double amount, double vat, const std::string& narrative) {
   EntryRecord e;
@@ -39,21 +31,6 @@ EntryRecord Entry(float date, int code, double amount, double vat, const std::st
   e.Narrative = narrative;
   e.Narrative.resize(EntryRecord::kNarrativeLength, ' ');
   return e;
-}
-
-void Name(clientstore::ClientState& c, int code, const std::string& name) {
-  c.CodeList[static_cast<size_t>(code)].name = name;
-  c.CodeList[static_cast<size_t>(code)].name.resize(40, ' ');
-}
-
-int InkedPixels(const QImage& image) {
-  int inked = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128) ++inked;
-    }
-  return inked;
 }
 
 class NoTrialBalance : public clientstore::TrialBalanceService {
@@ -88,51 +65,21 @@ class EditorHooks : public listwin::ListWindowHooks {
 };
 
 TEST(DataScheduleEditorForm, AVatScheduleWithItsControlRowsAndStatusLine) {
-  testsupport::MdiMainWindow window(900, 640);
-  core::ProgramState program = testsupport::ProgramWithDataFont();
-  program.ScheduleTypeNames = StandardScheduleTypeNames("QA");
-  program.settings.AccountRanges = kRanges;
-  program.settings.CodeWidth = 3;
-  program.VatLabel = "VAT";
-  listwin::ScriptedDialogs dialogs;
-  platform::FakeScreen screen;
-  platform::MemoryClipboard clipboard;
-  listwin::RecordingKeySender keys;
-  listwin::QtWindowHost host(window.area, 15, 15);
-  listwin::ListContext ctx(program, listwin::ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr});
-  host.Attach(ctx);
-
+  testing::ScheduleFormFixture f;
+  listwin::ListContext& ctx = f.ctx;
+  clientstore::ClientState& client = f.client;
   // Sales 1 "Shop takings": VAT control 220, total control 110, three sales whose
   // effect the control records hold (sign -1: VAT 34.00, total -204.00).
-  clientstore::ClientState client;
-  client.YearPrefix = "2503";
-  client.TbFigures.Resize(999, 3);
-  client.CodeList.resize(1000);
-  Name(client, 110, "Trade debtors");
-  Name(client, 220, "VAT");
-  Name(client, 350, "Sales - online");
-  Name(client, 400, "Sales - shop");
-  auto& t = client.Tables;
-  t.Entries = {EntryRecord{},
-               Entry(0, 220, 34, 0, "Shop takings"),
-               Entry(0, 110, -204, 0, ""),
-               Entry(250315, 400, 120, 20, "Till 1"),
-               Entry(250316, 400, 60, 10, "Till 2"),
-               Entry(250317, 350, 24, 4, "Online order 1041")};
-  t.EntryCount = 5;
-  t.Schedules.assign(2, clientstore::ScheduleRecord{});
-  t.Schedules[1].TypeLetter = 'D';
-  t.Schedules[1].Number = 1;
-  t.Schedules[1].Name = "Shop takings";
-  t.Schedules[1].Name.resize(22, ' ');
-  t.Schedules[1].EntryCount = 5;
-  t.ScheduleCount = 1;
-  t.SummaryLedger.assign(1, clientstore::LedgerRecord{});
-  t.CalcLines.assign(1, clientstore::CalcLine{});
-  ScheduleState schedule;
-  NoFigureViews views;
-  testing::ScriptDialogs clientDialogs;
-  RecomputeTrialBalance(client, kRanges, schedule, views, clientDialogs);
+  f.Name(110, "Trade debtors");
+  f.Name(220, "VAT");
+  f.Name(350, "Sales - online");
+  f.Name(400, "Sales - shop");
+  f.ShopTakings({Entry(0, 220, 34, 0, "Shop takings"),
+                 Entry(0, 110, -204, 0, ""),
+                 Entry(250315, 400, 120, 20, "Till 1"),
+                 Entry(250316, 400, 60, 10, "Till 2"),
+                 Entry(250317, 350, 24, 4, "Online order 1041")});
+  ScheduleState& schedule = f.schedule;
 
   ScheduleEditorFlags flags;
   NoTrialBalance trialBalance;
@@ -155,7 +102,7 @@ TEST(DataScheduleEditorForm, AVatScheduleWithItsControlRowsAndStatusLine) {
   listwin::RepaintListWindow(ctx);
   QApplication::processEvents();
 
-  auto* port = static_cast<listwin::FormPort*>(ctx.Window(kScheduleEditorSlot).port.get());
+  listwin::FormPort* port = f.Port(kScheduleEditorSlot);
   ASSERT_NE(port, nullptr);
   listwin::ListWindowForm* form = port->Form();
   ASSERT_NE(form, nullptr);
