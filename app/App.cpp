@@ -368,17 +368,13 @@ void AppChangeNotices::UnloadSideWindows() { app_.configServices.UnloadSideWindo
 
 template <typename Command>
 void AppEditorCommands::Run(listwin::ListContext& ctx, Command command) {
-  app_.commandFlags.TickColumnOn = app_.editorFlags.TickColumnOn;
-  app_.commandFlags.ScheduleLocked = app_.scheduleEditor.ScheduleLocked;
-  schedules::ScheduleCommandContext c{app_.client, app_.schedule, app_.commandFlags, app_.listPrompts,
+  schedules::ScheduleCommandContext c{app_.client, app_.schedule, app_.editorFlags, app_.listPrompts,
                                       app_.commandLinks};
   try {
     command(ctx, c);
   } catch (const core::AppError& error) {
     listwin::ReportScreenError(ctx, ctx.ScreenId, ctx.WinSlot, error);
   }
-  app_.editorFlags.TickColumnOn = app_.commandFlags.TickColumnOn;
-  app_.scheduleEditor.ScheduleLocked = app_.commandFlags.ScheduleLocked;
 }
 
 void AppEditorCommands::Menu(listwin::ListContext& ctx) { Run(ctx, schedules::ScheduleCommandMenu); }

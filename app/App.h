@@ -478,8 +478,8 @@ class App {
   AppChangeNotices changeNotices{*this};
   schedules::ScheduleLifecycle scheduleLifecycle{client, schedule, scheduleList, listPrompts, scheduleLinks, recompute,
                                                  changeNotices};
-  schedules::EditorFlags editorFlags;
-  schedules::ScheduleEditorFlags commandFlags;
+  // The editor's switches, shared by the editor and its commands.
+  schedules::ScheduleEditorFlags editorFlags;
   schedules::ScheduleCommandLinks commandLinks;
   schedules::PickListCellAsker editorCells{pickList, promptVars};
   schedules::EditorLinks editorLinks;
