@@ -185,6 +185,7 @@ void App::ShowMainFrame() {
 // those members are made and are used only once the program runs.
 AppListHooks::AppListHooks(App& app) : PageViewListHooks(app.pageViewHooks, app.formatting), app_(app) {}
 
+void AppListHooks::ShowStatusLine(listwin::ListContext& ctx) { app_.scheduleEditor.ShowStatusLine(ctx); }
 void AppListHooks::ShowMenuF4Popup(listwin::ListContext&, int x, int y) { app_.mainLogic.ShowMenuF4Popup(x, y); }
 
 int AppEntryPopupServices::PickCode(listwin::ListContext&, const std::string& caption, const std::string& codeSearch,

@@ -103,6 +103,8 @@ class AppListHooks : public formatting::PageViewListHooks {
   void SaveSettings(listwin::ListContext&) override;
   void SaveFontSets(listwin::ListContext&) override;
   void FocusStartWindow(listwin::ListContext&) override;
+  // The editor's status line follows the cursor whenever its window is painted.
+  void ShowStatusLine(listwin::ListContext& ctx) override;
 
  private:
   App& app_;
