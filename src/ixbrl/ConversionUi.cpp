@@ -1,0 +1,33 @@
+#include "ixbrl/ConversionUi.h"
+
+#include "platform/Ui.h"
+
+namespace ixbrl {
+
+int ScriptedConversionUi::MessageBox(const std::string& prompt, int buttons,
+                                     const std::string& title) {
+  messages.push_back({prompt, buttons, title});
+  if (!messageAnswers.empty()) {
+    const int answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+  }
+  // The icon and default-button bits do not change which buttons stand.
+  return platform::ButtonAnswers(buttons & 0xF).front();
+}
+
+std::optional<PeriodDates> ScriptedConversionUi::EnterDates(const PeriodDates& preset) {
+  datePresets.push_back(preset);
+  return dates;
+}
+
+ConfirmAnswer ScriptedConversionUi::Confirm(const ConfirmQuestion& question) {
+  confirmQuestions.push_back(question);
+  return confirmAnswer;
+}
+
+void ScriptedConversionUi::ShowWarnings(const std::vector<std::string>& shown) {
+  warnings.insert(warnings.end(), shown.begin(), shown.end());
+}
+
+}  // namespace ixbrl
