@@ -3,13 +3,11 @@
 // step with the size.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 
 #include "ixbrl/ConversionUi.h"
 #include "ixbrl/frs102/Passes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -43,27 +41,13 @@ std::string TaggedAccounts(size_t lines) {
   return text + "</table>\r\n<p/>\r\n</BODY>\r\n</HTML>\r\n";
 }
 
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ixbrl-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    path_ += "/";
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 void BM_FirstPass(benchmark::State& state) {
   const std::string input = TaggedAccounts(static_cast<size_t>(state.range(0)));
-  Folder client;
+  testsupport::TempFolder client;
   ixbrl::ScriptedConversionUi ui;
   for (auto _ : state) {
     ixbrl::ConversionState conversion;
-    benchmark::DoNotOptimize(ixbrl::frs102::FirstPass(input, conversion, ui, client.path()));
+    benchmark::DoNotOptimize(ixbrl::frs102::FirstPass(input, conversion, ui, client.Root()));
   }
   state.SetComplexityN(state.range(0));
 }

@@ -12,8 +12,7 @@ int ScriptedConversionUi::MessageBox(const std::string& prompt, int buttons,
     messageAnswers.pop_front();
     return answer;
   }
-  // The icon and default-button bits do not change which buttons stand.
-  return platform::ButtonAnswers(buttons & 0xF).front();
+  return platform::ButtonAnswers(buttons).front();
 }
 
 std::optional<PeriodDates> ScriptedConversionUi::EnterDates(const PeriodDates& preset) {

@@ -263,11 +263,11 @@ std::string WithAnchorText(const std::string& line, const std::string& text) {
 }
 
 // The line without its anchors and their texts: from the first "<a href=" to the end
-// of the last "</a>".
+// of the last "</a>". A line whose anchor is never closed stays as it is.
 std::string WithoutAnchor(const std::string& line) {
   const size_t start = line.find("<a href=");
   const size_t end = line.rfind("</a>");
-  if (end == std::string::npos || end < start) return line.substr(0, start);
+  if (end == std::string::npos || end < start) return line;
   return line.substr(0, start) + line.substr(end + 4);
 }
 
