@@ -52,6 +52,8 @@ TEST(FirstPass, OneRowPerRule) {
       {"div rows repaired",
        "<div><table border=\"0\">\r\n<td a>1</td><td b>2</td></table></div>\r\n",
        "<div><table border=\"0\"><tr><td a>1</td><tr><td b>2</td></tr></table></div>\r\n"},
+      {"a div block is made safe too", "<div>\x9c" "5 &copy;\r\n\xe9</div>\r\n",
+       "<div>&#163;5 &#169;&#233;</div>\r\n"},
       {"6.4 pound, capitals entities",
        "\x9c" "1 &LT;a&GT; &lt;b&gt; &Lt;\r\n", "&#163;1 &#60;a&#62; &lt;b&gt; &amp;Lt;\r\n"},
       {"6.4 other bytes and entities",
