@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/Error.h"
+#include "core/Text.h"
+
 namespace platform {
 
 Database::~Database() { Close(); }
@@ -47,6 +50,51 @@ std::optional<std::string> Database::QueryValue(const std::string& sql,
     value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
   sqlite3_finalize(stmt);
   return value;
+}
+
+Recordset Database::Query(const std::string& sql, const std::vector<std::string>& params) const {
+  if (!db_) throw core::AppError(3704, "Operation is not allowed when the object is closed.");
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+    throw core::AppError(3001, sqlite3_errmsg(db_));
+  for (size_t i = 0; i < params.size(); ++i)
+    sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+  const int count = sqlite3_column_count(stmt);
+  std::vector<std::string> columns;
+  for (int c = 0; c < count; ++c) columns.emplace_back(sqlite3_column_name(stmt, c));
+  std::vector<Recordset::Row> rows;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    Recordset::Row row(count);
+    for (int c = 0; c < count; ++c)
+      if (sqlite3_column_type(stmt, c) != SQLITE_NULL)
+        row[c] = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+    rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) {
+    std::string reason = sqlite3_errmsg(db_);
+    sqlite3_finalize(stmt);
+    throw core::AppError(3001, reason);
+  }
+  sqlite3_finalize(stmt);
+  return Recordset(std::move(columns), std::move(rows));
+}
+
+std::string FieldText(const std::optional<std::string>& value) {
+  return value ? core::Trim(*value) : std::string();
+}
+
+Recordset::Recordset(std::vector<std::string> columns, std::vector<Row> rows)
+    : columns_(std::move(columns)), rows_(std::move(rows)) {}
+
+const std::optional<std::string>& Recordset::Field(const std::string& column) const {
+  const std::string wanted = core::LowerCase(column);
+  size_t index = 0;
+  while (index < columns_.size() && core::LowerCase(columns_[index]) != wanted) ++index;
+  if (index == columns_.size())
+    throw core::AppError(3265, "Item not found in this collection.");
+  if (Eof()) throw core::AppError(3021, "No current record.");
+  return rows_[current_][index];
 }
 
 bool Database::HasColumn(const std::string& table, const std::string& column) const {

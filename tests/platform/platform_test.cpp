@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "core/Error.h"
 #include "core/Files.h"
 #include "platform/Database.h"
 #include "platform/Instance.h"
@@ -118,6 +119,33 @@ TEST(Database, OpensQueriesWithParametersAndRefusesNonDatabases) {
   EXPECT_FALSE(junk.Open(dir / "junk.sqlite", true, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(junk.Open(dir / "missing.sqlite", true));
+}
+
+TEST(Database, QueryGivesRowsWithFieldsByNameAndRefusesFailingStatements) {
+  TempDir dir;
+  std::string path = dir / "units.sqlite";
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  sqlite3_exec(raw, "CREATE TABLE Unit (Code TEXT, Body TEXT);"
+               "INSERT INTO Unit VALUES ('Pure', '  <xbrli:measure/> '), ('Shares', NULL);",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
+
+  Database db;
+  ASSERT_TRUE(db.Open(path, true));
+  Recordset rows = db.Query("SELECT Code, Body FROM Unit WHERE Code <> ? ORDER BY Code", {"x' OR '1'='1"});
+  ASSERT_EQ(rows.RecordCount(), 2u);
+  EXPECT_EQ(rows.Text("code"), "Pure");
+  EXPECT_EQ(rows.Text("BODY"), "<xbrli:measure/>");
+  rows.MoveNext();
+  EXPECT_FALSE(rows.Field("Body").has_value());
+  EXPECT_EQ(rows.Text("Body"), "");
+  EXPECT_THROW(rows.Field("Missing"), core::AppError);
+  rows.MoveNext();
+  EXPECT_TRUE(rows.Eof());
+  EXPECT_THROW(rows.Field("Code"), core::AppError);
+  // A missing table is a failure, never an empty answer.
+  EXPECT_THROW(db.Query("SELECT Code FROM NoSuchTable"), core::AppError);
 }
 
 TEST(MessageBoxes, ButtonSetsAndFakeAnswers) {

@@ -1,0 +1,92 @@
+#include "ixbrl/Tavora.h"
+
+#include "core/Error.h"
+#include "ixbrl/frs102/Driver.h"
+
+namespace ixbrl {
+
+namespace {
+
+// "Object doesn't support this action": the method's work comes later.
+constexpr int kErrNotBuilt = 445;
+
+[[noreturn]] void NotBuiltYet(const std::string& method) {
+  throw core::AppError(kErrNotBuilt, method + " is not built yet.");
+}
+
+}  // namespace
+
+Tavora::Tavora(ConversionUi& ui, TavoraSettings settings)
+    : ui_(ui),
+      settings_(std::move(settings)),
+      converter_(std::make_unique<frs102::AnchorTextConverter>()) {}
+
+Tavora::~Tavora() = default;
+
+void Tavora::SetTagConverter(std::unique_ptr<frs102::TagConverter> converter) {
+  converter_ = std::move(converter);
+}
+
+void Tavora::BeginConversion() {
+  if (converted_)
+    throw core::AppError(core::kErrInvalidCall,
+                         "A conversion object makes one conversion; create a new one.");
+  converted_ = true;
+}
+
+std::string Tavora::openHtml(const std::string&, const std::string&, const std::string&,
+                             const std::string&) {
+  NotBuiltYet("openHtml");
+}
+
+int16_t Tavora::GetTupleOrderDir(const std::string&, int16_t&, int16_t&) {
+  NotBuiltYet("GetTupleOrderDir");
+}
+
+float Tavora::GetBuildNumber(const std::string&) { NotBuiltYet("GetBuildNumber"); }
+
+void Tavora::CheckForErrors(const std::string&) { NotBuiltYet("CheckForErrors"); }
+
+void Tavora::Populateerrors(const std::string&, const std::string&, const std::string&,
+                            const std::string&, const std::string&) {
+  NotBuiltYet("Populateerrors");
+}
+
+std::string Tavora::GetName(const std::string&) { NotBuiltYet("GetName"); }
+
+std::string Tavora::GetDimensionName(const std::string&) { NotBuiltYet("GetDimensionName"); }
+
+std::string Tavora::CheckGetActualValue(std::string) { NotBuiltYet("CheckGetActualValue"); }
+
+std::string Tavora::GetDimension(const std::string&, size_t&, const std::string&) {
+  NotBuiltYet("GetDimension");
+}
+
+std::string Tavora::GetDPLDimension(std::string, size_t&, bool, bool, bool, const std::string&) {
+  NotBuiltYet("GetDPLDimension");
+}
+
+std::string Tavora::openHtmlFRS102(const std::string& sFile, const std::string& staggingpath,
+                                   const std::string& soutpath, const std::string& sDefcurrency) {
+  BeginConversion();
+  return frs102::OpenHtmlFrs102(state_, ui_, *converter_,
+                                {sFile, staggingpath, soutpath, sDefcurrency});
+}
+
+std::string Tavora::GetDPLDimensionFRS102(std::string, size_t&, bool, bool, bool,
+                                          const std::string&) {
+  NotBuiltYet("GetDPLDimensionFRS102");
+}
+
+void Tavora::CheckForErrorsFRS102(const std::string&) { NotBuiltYet("CheckForErrorsFRS102"); }
+
+std::string Tavora::PasswordCheck(const std::string&, const std::string&, bool,
+                                  const std::string&, bool) {
+  NotBuiltYet("PasswordCheck");
+}
+
+bool Tavora::AlterNorwakePassword(const std::string&, platform::Database&, const std::string&) {
+  NotBuiltYet("AlterNorwakePassword");
+}
+
+}  // namespace ixbrl

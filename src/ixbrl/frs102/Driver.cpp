@@ -1,0 +1,110 @@
+#include "ixbrl/frs102/Driver.h"
+
+#include <algorithm>
+
+#include "core/Files.h"
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "ixbrl/Helpers.h"
+#include "ixbrl/frs102/Passes.h"
+
+namespace ixbrl::frs102 {
+
+namespace {
+
+constexpr const char* kFirstPassFile = "FRS102FA.tmp1";
+constexpr const char* kMergedFile = "FRS102FA.tmp1a";
+constexpr const char* kSecondPassFile = "FRS102FA.tmp2a";
+constexpr const char* kTablePassFile = "FRS102FA.tmp2";
+
+// Jet's own numbers for a database that is missing or cannot be opened.
+constexpr int kErrDatabaseNotFound = 3024;
+constexpr int kErrDatabaseNotOpened = 3051;
+
+void ResetForConversion(ConversionState& state, const std::string& sFile) {
+  state.SharesUnitUsed = false;
+  state.PureUnitUsed = false;
+  const std::string name = core::LowerCase(sFile);
+  state.ReducedAccounts = name.find("abbr.tmp") != std::string::npos ||
+                          name.find("s444.tmp") != std::string::npos;
+  state.DormantAccounts = name.find("dorm.tmp") != std::string::npos;
+  state.HiddenText.clear();
+  // The context registry starts with its three base slots and the unit registry with
+  // two; both are set up by their own builders.
+  state.TupleList.assign(1, tTuple{});
+  state.FactRegister.assign(1, FactEntry{});
+  state.DirectorCount = 0;
+  state.SecretaryCount = 0;
+  state.FactCount = 0;
+  state.AccountantsReportTagged = false;
+  state.AuditorsReportTagged = false;
+}
+
+std::unique_ptr<platform::Database> OpenReadOnly(const std::string& path) {
+  if (!core::FileExists(path))
+    throw core::AppError(kErrDatabaseNotFound, "Could not find file '" + path + "'.");
+  auto db = std::make_unique<platform::Database>();
+  std::string reason;
+  if (!db->Open(path, true, &reason))
+    throw core::AppError(kErrDatabaseNotOpened, "Could not open '" + path + "': " + reason);
+  return db;
+}
+
+std::string ReadWorkFile(const std::string& folder, const char* name) {
+  return core::ReadWholeFile(core::JoinPath(folder, name));
+}
+
+void WriteWorkFile(const std::string& folder, const char* name, const std::string& text) {
+  core::WriteFileAtomically(core::JoinPath(folder, name), text);
+}
+
+}  // namespace
+
+std::string ConversionCurrencyOf(const std::string& sDefcurrency) {
+  if (sDefcurrency.empty()) return "GBP";
+  const std::string code = core::UpperCase(sDefcurrency);
+  const bool threeLetters =
+      code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) {
+        return c >= 'A' && c <= 'Z';
+      });
+  if (!threeLetters)
+    throw core::AppError(core::kErrInvalidCall,
+                         "The currency code must be three letters, such as GBP.");
+  return code;
+}
+
+std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverter& converter,
+                           const ConversionRequest& request) {
+  ResetForConversion(state, request.sFile);
+  if (!FileHasContent(request.sFile)) return "";
+  state.ConversionCurrency = ConversionCurrencyOf(request.sDefcurrency);
+
+  const std::string taxonomyPath = core::JoinPath(request.staggingpath, kTaxonomyDatabase);
+  if (!FileHasContent(taxonomyPath)) {
+    ui.MessageBox(taxonomyPath, 0, "");
+    return "";
+  }
+
+  state.PrevContextsAdded = false;
+  state.PrevDplContextsAdded = false;
+  if (!state.TagConnection)
+    state.TagConnection = OpenReadOnly(core::JoinPath(request.staggingpath, kTagDatabase));
+  if (!state.TaxonomyConnection) state.TaxonomyConnection = OpenReadOnly(taxonomyPath);
+
+  const std::string& folder = request.soutpath;
+  const FirstPassResult first =
+      FirstPass(core::ReadWholeFile(request.sFile), state, ui, folder);
+  WriteWorkFile(folder, kFirstPassFile, first.text);
+  WriteWorkFile(folder, kMergedFile, MergePass(ReadWorkFile(folder, kFirstPassFile)));
+  WriteWorkFile(folder, kSecondPassFile,
+                SecondPass(ReadWorkFile(folder, kMergedFile), converter, ui));
+  WriteWorkFile(folder, kTablePassFile, TablePass(ReadWorkFile(folder, kSecondPassFile)));
+
+  // The document itself (hidden facts, units, header, assembly) is not written yet:
+  // the databases are let go and nothing is returned.
+  state.TagConnection.reset();
+  state.TaxonomyConnection.reset();
+  return "";
+}
+
+}  // namespace ixbrl::frs102

@@ -1,0 +1,34 @@
+#pragma once
+// The FRS 102 conversion: resets the state, checks the input and the databases, and
+// rewrites the tagged HTML accounts through the work files "FRS102FA.tmp1",
+// "FRS102FA.tmp1a", "FRS102FA.tmp2a" and "FRS102FA.tmp2" in the client folder.
+
+#include <string>
+
+#include "ixbrl/ConversionState.h"
+#include "ixbrl/ConversionUi.h"
+#include "ixbrl/frs102/TagConverter.h"
+
+namespace ixbrl::frs102 {
+
+inline constexpr const char* kTaxonomyDatabase = "TreecodesFRS102.sqlite";
+inline constexpr const char* kTagDatabase = "TavoraTag.sqlite";
+
+struct ConversionRequest {
+  std::string sFile;         // the tagged HTML accounts
+  std::string staggingpath;  // the program folder with the two databases
+  std::string soutpath;      // the client folder: work files and output
+  std::string sDefcurrency;  // may be empty
+};
+
+// The path of the document written, or "" when nothing was written. Throws AppError
+// for a currency code that is not three letters, a database that cannot be opened and
+// a work file that cannot be read or written; what was written so far stays.
+std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverter& converter,
+                           const ConversionRequest& request);
+
+// The currency of the monetary facts: the code in capitals, "GBP" for none. Throws
+// AppError for anything but three letters, as the code becomes a unit id.
+std::string ConversionCurrencyOf(const std::string& sDefcurrency);
+
+}  // namespace ixbrl::frs102

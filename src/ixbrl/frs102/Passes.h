@@ -1,0 +1,63 @@
+#pragma once
+// The text passes that rewrite the tagged HTML accounts as XHTML, before and around
+// the conversion of the anchors. None of them parses HTML: every rule is a substring
+// or whole-line test on one line and every rewrite a plain replacement. Each pass takes
+// the whole text of its input (single-byte, lines ended by CR LF, LF or CR) and returns
+// its whole output with CR LF line ends.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ixbrl/ConversionState.h"
+#include "ixbrl/ConversionUi.h"
+#include "ixbrl/frs102/TagConverter.h"
+
+namespace ixbrl::frs102 {
+
+// The html element that replaces the input's own, with the inline-XBRL namespaces.
+extern const std::string_view kHtmlElement;
+
+struct FirstPassResult {
+  std::string text;
+  // The dormant answer of the input: nothing when no anchor gives one.
+  std::optional<bool> dormantAnswer;
+};
+
+// The first pass: structure rewrites, the pre-scan into `state` (period dates, the
+// registered number, the report flags), the staging clean-up in `clientFolder`, div
+// blocks joined into one line, the body's leading tables dropped, characters made
+// safe for XML. Lets `ui` process events after every line.
+FirstPassResult FirstPass(std::string_view input, ConversionState& state, ConversionUi& ui,
+                          const std::string& clientFolder);
+
+// The merge pass: a run of anchor lines with the same href shows as one anchor whose
+// text is the run's texts joined by blanks. Figures are never joined, and a joined
+// line keeps its place with its anchor taken out, so no table row loses its cell.
+std::string MergePass(std::string_view text);
+
+// The second pass: head and table repairs, every anchor handed to `converter`, the
+// rows after a page cell and the first rows of the second table dropped.
+std::string SecondPass(std::string_view text, TagConverter& converter, ConversionUi& ui);
+
+// The table pass: tables without a cell line removed, and the blank row under a page
+// cell's column list taken out.
+std::string TablePass(std::string_view text);
+
+// A date as UK accounts show it, day first ("31 March 2024", "31 Mar 2024",
+// "31/03/2024", "31.03.24"), written "DD/MM/YYYY"; empty for anything that is not a
+// real date. Month names are English whatever the locale.
+std::string ReadDayFirstDate(std::string_view text);
+
+// A line made safe for a document declared UTF-8 that has no document type: the
+// pound-sign byte 0x9C becomes "&#163;", every other byte above 127 (read as
+// Windows-1252) and every named entity other than XML's own and "&nbsp;" (which the
+// second pass handles) a numeric reference; "&LT;" and "&GT;" become "&#60;" and
+// "&#62;". An entity name that HTML does not know has its "&" written as "&amp;".
+std::string EscapeForXml(std::string_view line);
+
+// Whether an anchor's shown text is a figure: digits with separators, brackets, a
+// point, or a lone "-", after an optional currency sign.
+bool IsFigureText(std::string_view text);
+
+}  // namespace ixbrl::frs102

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ConversionFixture.h"
+#include "core/Error.h"
+#include "core/Files.h"
+#include "ixbrl/Tavora.h"
+#include "ixbrl/frs102/Driver.h"
+
+namespace ixbrl {
+namespace {
+
+using fixture::ConversionFolders;
+using fixture::FixturePath;
+
+TEST(OpenHtmlFrs102, WritesTheWorkFilesByteForByte) {
+  ConversionFolders folders;
+  // Staging files an earlier conversion left for this period, and for none.
+  std::ofstream(folders.client() + "131-03-2024XBRL.html") << "old";
+  std::ofstream(folders.client() + "1FAXBRL.html") << "old";
+  ScriptedConversionUi ui;
+  Tavora tavora(ui);
+  EXPECT_EQ(tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client()), "");
+
+  for (const char* name : {"FRS102FA.tmp1", "FRS102FA.tmp1a", "FRS102FA.tmp2a", "FRS102FA.tmp2"})
+    EXPECT_EQ(core::ReadWholeFile(folders.client() + name),
+              core::ReadWholeFile(FixturePath(std::string("expected/") + name)))
+        << name;
+  EXPECT_EQ(folders.ClientFiles(),
+            (std::vector<std::string>{"2024-03-31 frs102.tmp", "FRS102FA.tmp1", "FRS102FA.tmp1a",
+                                      "FRS102FA.tmp2", "FRS102FA.tmp2a"}));
+
+  const ConversionState& state = tavora.State();
+  EXPECT_EQ(state.PeriodStart, "01/04/2023");
+  EXPECT_EQ(state.PeriodEnd, "31/03/2024");
+  EXPECT_EQ(state.PrevPeriodEnd, "31/03/2023");
+  EXPECT_EQ(state.PrevPeriodStart, "");
+  EXPECT_EQ(state.EntityIdentifier, "01234567");
+  EXPECT_TRUE(state.AccountantsReportTagged);
+  EXPECT_FALSE(state.AuditorsReportTagged);
+  EXPECT_EQ(state.ConversionCurrency, "GBP");
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_GT(ui.pumps, 0u);
+  // The databases are let go when the call returns.
+  EXPECT_FALSE(state.TagConnection);
+  EXPECT_FALSE(state.TaxonomyConnection);
+}
+
+TEST(OpenHtmlFrs102, EmptyOrMissingInputWritesNothingAndSaysNothing) {
+  ConversionFolders folders;
+  std::ofstream(folders.client() + "2024-03-31 s444.tmp");
+  for (const std::string& input : {folders.client() + "2024-03-31 s444.tmp",
+                                  folders.client() + "missing frs102.tmp"}) {
+    ScriptedConversionUi ui;
+    Tavora tavora(ui);
+    EXPECT_EQ(tavora.openHtmlFRS102(input, folders.program(), folders.client(), "eur"), "");
+    EXPECT_TRUE(ui.messages.empty());
+  }
+  EXPECT_EQ(folders.ClientFiles(),
+            (std::vector<std::string>{"2024-03-31 frs102.tmp", "2024-03-31 s444.tmp"}));
+}
+
+TEST(OpenHtmlFrs102, MissingTaxonomyDatabaseShowsItsPath) {
+  ConversionFolders folders;
+  std::filesystem::remove(folders.program() + "TreecodesFRS102.sqlite");
+  ScriptedConversionUi ui;
+  Tavora tavora(ui);
+  EXPECT_EQ(tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client()), "");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].prompt, folders.program() + "TreecodesFRS102.sqlite");
+  EXPECT_EQ(ui.messages[0].title, "");
+  EXPECT_EQ(ui.messages[0].buttons, 0);
+  EXPECT_EQ(folders.ClientFiles(), std::vector<std::string>{"2024-03-31 frs102.tmp"});
+}
+
+TEST(OpenHtmlFrs102, MissingTagDatabaseFailsAtTheConnectionsWithNothingWritten) {
+  ConversionFolders folders;
+  std::filesystem::remove(folders.program() + "TavoraTag.sqlite");
+  std::ofstream(folders.client() + "131-03-2024XBRL.html") << "old";
+  ScriptedConversionUi ui;
+  Tavora tavora(ui);
+  try {
+    tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client());
+    FAIL() << "no error";
+  } catch (const core::AppError& e) {
+    EXPECT_EQ(e.number(), 3024);
+    EXPECT_NE(e.text().find("TavoraTag.sqlite"), std::string::npos);
+  }
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(folders.ClientFiles(),
+            (std::vector<std::string>{"131-03-2024XBRL.html", "2024-03-31 frs102.tmp"}));
+}
+
+TEST(OpenHtmlFrs102, CurrencyIsThreeLettersInCapitals) {
+  EXPECT_EQ(frs102::ConversionCurrencyOf(""), "GBP");
+  EXPECT_EQ(frs102::ConversionCurrencyOf("eur"), "EUR");
+  for (const char* bad : {"EURO", "E1R", "GB", "GB'", " GBP"})
+    EXPECT_THROW(frs102::ConversionCurrencyOf(bad), core::AppError) << bad;
+
+  ConversionFolders folders;
+  ScriptedConversionUi ui;
+  Tavora tavora(ui);
+  tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client(), "eur");
+  EXPECT_EQ(tavora.State().ConversionCurrency, "EUR");
+}
+
+TEST(OpenHtmlFrs102, FlagsComeFromTheFileName) {
+  struct Case {
+    const char* name;
+    bool reduced, dormant;
+  };
+  const Case cases[] = {
+      {"/c/2024-03-31 frs102.tmp", false, false}, {"/c/2024-03-31 s444.tmp", true, false},
+      {"/c/2024-03-31 ABBR.TMP", true, false},    {"/c/2024-03-31 dorm.tmp", false, true},
+  };
+  for (const Case& c : cases) {
+    ScriptedConversionUi ui;
+    Tavora tavora(ui);
+    tavora.openHtmlFRS102(c.name, "/nowhere/", "/nowhere/");
+    EXPECT_EQ(tavora.State().ReducedAccounts, c.reduced) << c.name;
+    EXPECT_EQ(tavora.State().DormantAccounts, c.dormant) << c.name;
+    EXPECT_FALSE(tavora.State().GaapAbbreviated) << c.name;
+  }
+}
+
+TEST(Tavora, MakesOneConversionAndRefusesWhatIsNotBuilt) {
+  ScriptedConversionUi ui;
+  Tavora tavora(ui);
+  EXPECT_EQ(tavora.openHtmlFRS102("/nowhere/x frs102.tmp", "/nowhere/", "/nowhere/"), "");
+  EXPECT_THROW(tavora.openHtmlFRS102("/nowhere/x frs102.tmp", "/nowhere/", "/nowhere/"),
+               core::AppError);
+
+  Tavora other(ui);
+  size_t position = 0;
+  int16_t group = 0, fallback = 0;
+  try {
+    other.openHtml("a", "b", "c");
+    FAIL();
+  } catch (const core::AppError& e) {
+    EXPECT_EQ(e.text(), "openHtml is not built yet.");
+  }
+  EXPECT_THROW(other.GetTupleOrderDir("t", group, fallback), core::AppError);
+  EXPECT_THROW(other.GetDPLDimension("d", position, true), core::AppError);
+  EXPECT_THROW(other.GetBuildNumber("p"), core::AppError);
+  EXPECT_THROW(other.PasswordCheck("c", "p"), core::AppError);
+  platform::Database db;
+  EXPECT_THROW(other.AlterNorwakePassword("p", db, "o"), core::AppError);
+}
+
+}  // namespace
+}  // namespace ixbrl
