@@ -231,63 +231,17 @@ TEST(ContextIdTest, DimensionalIdScheme) {
     EXPECT_EQ(DimensionalContextId(c.text, c.position, c.kind, c.previous), c.id) << c.text;
 }
 
-// Every path on which a context could be written a second time, taken twice over: the
-// document must still hold each id once.
 TEST(NoIdTwiceTest, EveryRepeatingPathWritesEachIdOnce) {
   ConversionState s;
-  ContextInputs& in = s.inputs;
-  AddBaseContexts(in);
-  for (int round = 0; round < 2; ++round) {
-    AddCurrentDplContexts(in);
-    AddPreviousDplContexts(in);
-    AddPreviousYearContexts(in);
-    s.DplContextsAdded = s.PrevDplContextsAdded = s.PrevContextsAdded = false;  // flags lost
-    AddCurrentDplContexts(in);
-    AddPreviousDplContexts(in);
-    AddPreviousYearContexts(in);
-    AddStartPeriodContext(in, false);
-    AddStartPeriodContext(in, true);
-  }
-  const ExplicitMember officer{"uk-bus:EntityOfficersDimension", "uk-bus:Director2"};
-  const ExplicitMember abc{"uk-core:AbcDimension", "uk-core:Abc"};
-  const ExplicitMember def{"uk-core:DefDimension", "uk-core:Def"};
-  const ExplicitMember ghi{"uk-core:GhiDimension", "uk-core:Ghi"};
-  const ExplicitMember jkl{"uk-core:GhiDimension", "uk-core:Jkl"};
-  std::set<std::string> returned;
-  for (int round = 0; round < 2; ++round) {
-    // A director with a position, found again under the id it would get.
-    std::string id = DimensionalContextId("BUS.DIRECTOR", 2, PeriodKind::EndInstant, false);
-    returned.insert(AddDimensionalContext(in, id, {officer}, PeriodKind::EndInstant, false));
-    // Three members: the id holds only two, so a third member that differs must not
-    // share the id.
-    id = DimensionalContextId("CORE.ABC!CORE.DEF!CORE.GHI", 0, PeriodKind::Duration, false);
-    returned.insert(AddDimensionalContext(in, id, {abc, def, ghi}, PeriodKind::Duration, false));
-    id = DimensionalContextId("CORE.ABC!CORE.DEF!CORE.JKL", 0, PeriodKind::Duration, false);
-    returned.insert(AddDimensionalContext(in, id, {abc, def, jkl}, PeriodKind::Duration, false));
-    // One member written dotted and with "_".
-    for (const char* text : {"CORE.ABC", "CORE_ABC"}) {
-      id = DimensionalContextId(text, 0, PeriodKind::Duration, false);
-      returned.insert(AddDimensionalContext(in, id, {abc}, PeriodKind::Duration, false));
-    }
-    // Different members whose ids coincide: CORE.AB + 1 + "B" and CORE.AB1 + "B".
-    returned.insert(AddDimensionalContext(in, DimensionalContextId("CORE.AB", 1, PeriodKind::EndInstant, false),
-                                          {{"uk-core:AbDimension", "uk-core:Ab1"}}, PeriodKind::EndInstant,
-                                          false));
-    returned.insert(AddDimensionalContext(in, DimensionalContextId("CORE.AB1", 0, PeriodKind::EndInstant, false),
-                                          {{"uk-core:AbDimension", "uk-core:Ab1x"}}, PeriodKind::EndInstant,
-                                          false));
-    // The same member in both periods.
-    returned.insert(AddDimensionalContext(in, DimensionalContextId("PrevCORE.ABC", 0, PeriodKind::Duration, true),
-                                          {abc}, PeriodKind::Duration, true));
-  }
+  std::set<std::string> returned = testing::WriteEveryContextTwice(s);
   std::vector<std::string> ids = WrittenIds(s.ResourcesText);
   std::set<std::string> unique(ids.begin(), ids.end());
   EXPECT_EQ(unique.size(), ids.size());
   EXPECT_EQ(ids, (std::vector<std::string>{
                      "FY01012023A", "FY31122023A", "FY31122023", "DPLFY31122023A", "DPLFY31122023",
                      "DPLFY31122022A", "DPLFY31122022", "FY31122022A", "FY31122022", "SP01012023",
-                     "SP01012022", "BUS.DIRECTOR2B", "CORE.ABCCORE.DEF", "CORE.ABCCORE.DEF-2", "CORE.ABC",
-                     "CORE_ABC", "CORE.AB1B", "CORE.AB1B-2", "PrevCORE.ABC"}));
+                     "SP01012022", "BUS.DIRECTOR2B", "PrevBUS.DIRECTOR2", "CORE.ABCCORE.DEF",
+                     "CORE.ABCCORE.DEF-2", "CORE.ABC", "CORE_ABC", "CORE.AB1B", "CORE.AB1B-2", "PrevCORE.ABC"}));
   // Every id a builder handed back is one that was written.
   for (const std::string& id : returned) EXPECT_TRUE(unique.count(id)) << id;
   // The detailed contexts were registered once, not once per call.

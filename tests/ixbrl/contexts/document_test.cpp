@@ -54,26 +54,7 @@ class DocumentTest : public ::testing::Test {
 // Everything the builders write, including the paths that would repeat a context.
 std::string AllResources() {
   testing::ConversionState s;
-  ContextInputs& in = s.inputs;
-  AddBaseContexts(in);
-  for (int round = 0; round < 2; ++round) {
-    AddCurrentDplContexts(in);
-    AddPreviousDplContexts(in);
-    AddPreviousYearContexts(in);
-    AddStartPeriodContext(in, false);
-    AddStartPeriodContext(in, true);
-    const ExplicitMember officer{"uk-bus:EntityOfficersDimension", "uk-bus:Director2"};
-    AddDimensionalContext(in, DimensionalContextId("BUS.DIRECTOR", 2, PeriodKind::EndInstant, false), {officer},
-                          PeriodKind::EndInstant, false);
-    AddDimensionalContext(in, DimensionalContextId("PrevBUS.DIRECTOR", 2, PeriodKind::Duration, true), {officer},
-                          PeriodKind::Duration, true);
-    for (const char* third : {"uk-core:Ghi", "uk-core:Jkl"})
-      AddDimensionalContext(in, "CORE.ABCCORE.DEF",
-                            {{"uk-core:AbcDimension", "uk-core:Abc"},
-                             {"uk-core:DefDimension", "uk-core:Def"},
-                             {"uk-core:GhiDimension", third}},
-                            PeriodKind::StartInstant, false);
-  }
+  testing::WriteEveryContextTwice(s);
   UnitRegistry units;
   AddCurrencyUnit("EUR", units, s.ResourcesText);
   AddCurrencyUnit("GBP", units, s.ResourcesText);
