@@ -10,14 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "ixbrl/contexts/ContextRegistry.h"
 #include "platform/Database.h"
 
 namespace ixbrl {
-
-namespace contexts {
-class ContextRegistry;
-class UnitRegistry;
-}  // namespace contexts
 
 // One tuple of the older tag tables.
 struct tTuple {
@@ -50,7 +46,7 @@ struct ConversionState {
   std::string ErrorAnswer;
   std::string ResourcesText;
   // ContextKeys and ContextIds (three base slots at the start of a conversion).
-  std::shared_ptr<contexts::ContextRegistry> ContextRegistry;  // filled by the context registry
+  contexts::ContextRegistry ContextRegistry;
   bool DplDimensionUsed = false;
   std::vector<std::string> OutputLines;
   bool SharesUnitUsed = false;
@@ -70,7 +66,7 @@ struct ConversionState {
   std::string HiddenText;
   std::vector<std::string> DirectorNames;  // slots 1 to DirectorCount
   // Currency codes already written (two base slots at the start of a conversion).
-  std::shared_ptr<contexts::UnitRegistry> UnitRegistry;  // filled by the context registry
+  contexts::UnitRegistry UnitRegistry;
   std::vector<std::string> DirectorMembers;  // slots 1 to DirectorCount
   std::string PrevPeriodStart;
   std::string PrevPeriodEnd;

@@ -30,7 +30,9 @@ void ResetForConversion(ConversionState& state, const std::string& sFile) {
   state.DormantAccounts = name.find("dorm.tmp") != std::string::npos;
   state.HiddenText.clear();
   // The context registry starts with its three base slots and the unit registry with
-  // two; both are set up by their own builders.
+  // two; the base contexts themselves are written when the resources are begun.
+  state.ContextRegistry = contexts::ContextRegistry{};
+  state.UnitRegistry = contexts::UnitRegistry{};
   state.TupleList.assign(1, tTuple{});
   state.FactRegister.assign(1, FactEntry{});
   state.DirectorCount = 0;
