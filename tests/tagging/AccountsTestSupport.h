@@ -77,6 +77,11 @@ struct AccountsFixture {
     row.RowHeight = 240;
     return pages.PageRowCount;
   }
+  // A filler row of the page being filled: no entry and no line.
+  void AddFiller() {
+    ++pages.PageRowCount;
+    pages.PageMap[static_cast<size_t>(pages.PageRowCount)] = {0, 0, 240};
+  }
   // Ends the page being filled at the last row added.
   void EndPage() {
     ++pages.PageCount;
