@@ -78,31 +78,33 @@ void BuildAccounts(AccountsFixture& f) {
   f.EndPage();
 }
 
-TEST(HtmlAccountsGoldenTest, SmallFrs102ClientMatchesTheFileWrittenByHand) {
+// Writes the fixture's accounts for client `ref` with the shipped head template and
+// returns the file written.
+std::string WriteAccounts(AccountsFixture& f, const std::string& ref, const std::string& standardCode) {
   testsupport::TempFolder folder;
   std::filesystem::create_directories(folder.Root() + "program");
-  std::filesystem::create_directories(folder.Root() + "clients/GOLD");
-  // The shipped head template.
+  std::filesystem::create_directories(folder.Root() + "clients/" + ref);
   std::filesystem::copy_file(std::string(TAVORA_FIXTURES) + "/../../demo/program/" + kHtmlHeadTemplate,
                              folder.Root() + "program/" + kHtmlHeadTemplate);
-
-  AccountsFixture f;
   core::ProgramState& program = f.list().program;
   program.ProgramFolder = folder.Root() + "program/";
   program.settings.ClientDataPath = folder.Root() + "clients/";
-  program.CurrencySign = "\xA3";
-  f.client.ClientRef = "GOLD";
+  f.client.ClientRef = ref;
   f.client.YearCode = "310324";
-  f.client.Settings.CurrencyCode = "GBP";
-  f.state.AccountsStandardCode = "FRS102";
-  BuildAccounts(f);
-
+  f.state.AccountsStandardCode = standardCode;
   RecordingViewer viewer;
   HtmlAccountsWriter writer(f.tags(), f.state, f.pages, f.pageView, f.client,
                             [] { return std::make_unique<NoConversion>(); }, viewer);
   writer.WriteHtmlAccounts();
+  return core::ReadWholeFile(folder.Root() + "clients/" + ref + "/2024-03-31 " + standardCode + ".tmp");
+}
 
-  const std::string written = core::ReadWholeFile(folder.Root() + "clients/GOLD/2024-03-31 FRS102.tmp");
+TEST(HtmlAccountsGoldenTest, SmallFrs102ClientMatchesTheFileWrittenByHand) {
+  AccountsFixture f;
+  f.list().program.CurrencySign = "\xA3";
+  f.client.Settings.CurrencyCode = "GBP";
+  BuildAccounts(f);
+  const std::string written = WriteAccounts(f, "GOLD", "FRS102");
   const std::string expected = core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/tagging/2024-03-31 FRS102.tmp");
   EXPECT_EQ(written, expected);
   for (char c : written) ASSERT_LT(static_cast<unsigned char>(c), 128);
@@ -114,25 +116,12 @@ TEST(HtmlAccountsGoldenTest, SmallFrs102ClientMatchesTheFileWrittenByHand) {
 }
 
 TEST(HtmlAccountsGoldenTest, OnePageHasNoPageBreak) {
-  testsupport::TempFolder folder;
-  std::filesystem::create_directories(folder.Root() + "program");
-  std::filesystem::create_directories(folder.Root() + "clients/ONE");
-  std::filesystem::copy_file(std::string(TAVORA_FIXTURES) + "/../../demo/program/" + kHtmlHeadTemplate,
-                             folder.Root() + "program/" + kHtmlHeadTemplate);
   AccountsFixture f;
-  f.list().program.ProgramFolder = folder.Root() + "program/";
-  f.list().program.settings.ClientDataPath = folder.Root() + "clients/";
-  f.client.ClientRef = "ONE";
-  f.client.YearCode = "310324";
-  f.state.AccountsStandardCode = "CA1";
   const int c = f.AddLayout({30, 2, 2, 12});
   f.AddRow(c, Line({{1, "Turnover"}, {4, "1,000"}}));
   f.EndPage();
-  RecordingViewer viewer;
-  HtmlAccountsWriter writer(f.tags(), f.state, f.pages, f.pageView, f.client,
-                            [] { return std::make_unique<NoConversion>(); }, viewer);
-  writer.WriteHtmlAccounts();
-  const std::string written = core::ReadWholeFile(folder.Root() + "clients/ONE/2024-03-31 CA1.tmp");
+  const std::string written = WriteAccounts(f, "ONE", "CA1");
+  EXPECT_NE(written.find("Turnover"), std::string::npos);
   EXPECT_EQ(written.find("page-break"), std::string::npos);
 }
 
