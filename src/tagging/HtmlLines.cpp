@@ -99,11 +99,14 @@ std::string HtmlCellText(const std::string& displayText, const std::vector<std::
                          const AnchorReports& reports) {
   std::string text = ReplaceAll(displayText, "&", "&amp;");
   text = ReplaceAll(text, "\"", "&quot;");
-  text = ReplaceAll(text, "_", "&#95;");
+  // Until the anchors are laid on, "_" stands as the layout line's attribute mark,
+  // which no cell text can hold: its reference would read as a tag marker, and the
+  // anchors' element names keep their own "_".
+  text = ReplaceAll(text, "_", std::string(1, formatting::kAttrMark));
   text = ReplaceAll(text, "<", "&LT;");
   const bool tagged = (cellTags.size() > 1 && !cellTags[1].empty()) || cellTags.size() > 2;
   if (tagged) text = LayTags(text, cellTags, reports);
-  return WithCharacterReferences(text);
+  return WithCharacterReferences(ReplaceAll(text, std::string(1, formatting::kAttrMark), "&#95;"));
 }
 
 HtmlLineWriter::HtmlLineWriter(TagState& tags, formatting::FormattingState& formatting,

@@ -217,6 +217,12 @@ TEST(HtmlLinesTest, CellTextIsEscapedAndEveryByteIsBelow128) {
   }
 }
 
+TEST(HtmlLinesTest, UnderscoreInTaggedTextStaysText) {
+  const std::string tag = "P#uk-bus_Email#Y=CY#F";
+  EXPECT_EQ(HtmlCellText("Mail #j_smith> now", {"", tag}, {}), "Mail <a href=\"uk-bus_Email\">j&#95;smith</a> now");
+  EXPECT_EQ(HtmlCellText("j_smith", {"", tag}, {}), "<a href=\"uk-bus_Email\">j&#95;smith</a>");
+}
+
 TEST(HtmlLinesTest, TaggedCellGetsItsAnchorAfterEscaping) {
   AccountsFixture f;
   const int c = f.AddLayout({20, 2, 2, 12});
