@@ -1,0 +1,197 @@
+#include "tagging/HtmlAccounts.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/Error.h"
+#include "core/Files.h"
+#include "core/Paths.h"
+#include "core/TextFile.h"
+#include "formatting/AccountsScreens.h"
+#include "schedules/LedgerPosting.h"
+#include "tagging/HtmlLines.h"
+
+namespace tagging {
+
+namespace {
+
+constexpr int kListSlot = 1;
+const std::string kPageBreakStyle = "style=\"page-break-before: always\"";
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string TwoDigits(long long n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); }
+
+// Clears the busy flag however the run ends.
+class BusyRun {
+ public:
+  explicit BusyRun(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyRun() { busy_ = false; }
+  BusyRun(const BusyRun&) = delete;
+  BusyRun& operator=(const BusyRun&) = delete;
+
+ private:
+  bool& busy_;
+};
+
+// The hourglass pointer for as long as it lives.
+class BusyPointer {
+ public:
+  explicit BusyPointer(platform::Screen* screen) : screen_(screen) {
+    if (screen_) screen_->SetBusy(true);
+  }
+  ~BusyPointer() {
+    if (screen_) screen_->SetBusy(false);
+  }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  platform::Screen* screen_;
+};
+
+}  // namespace
+
+std::string FrsOnlyConverter::openHtml(const std::string&, const std::string&, const std::string&,
+                                       const std::string&) {
+  throw core::AppError(core::kErrInvalidCall,
+                       "The iXBRL conversion of UK-GAAP accounts is not available yet: only FRS 102 and S444 "
+                       "formats can be converted.");
+}
+
+std::string HtmlAccountsFileName(const std::string& yearCode, const std::string& standardCode) {
+  if (yearCode.size() != 6 || !std::all_of(yearCode.begin(), yearCode.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    throw core::AppError(core::kErrInvalidCall, "Invalid year code \"" + yearCode + "\"");
+  const double yymmdd = std::stod(yearCode.substr(4, 2) + yearCode.substr(2, 2) + yearCode.substr(0, 2));
+  const long long yyyymmdd = static_cast<long long>(schedules::ExpandDate6(yymmdd));
+  const long long year = yyyymmdd / 10000;
+  return std::to_string(year) + "-" + TwoDigits(yyyymmdd / 100 % 100) + "-" + TwoDigits(yyyymmdd % 100) + " " +
+         standardCode + ".tmp";
+}
+
+std::vector<std::string> HeadTemplateLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t at = text.find('\n', from);
+    if (at == std::string::npos) at = text.size();
+    std::string line = text.substr(from, at - from);
+    // A template saved with CR LF line ends keeps all its lines.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    from = at + 1;
+  }
+  return lines;
+}
+
+void HtmlAccountsWriter::Message(const std::string& prompt, const std::string& title) {
+  listwin::ListContext& list = tags_.list;
+  if (list.services.dialogs) list.services.dialogs->ShowMessage(prompt, 0, title, list.HelpId);
+}
+
+void HtmlAccountsWriter::WriteHtmlAccounts() {
+  if (HtmlWriteBusy) return;
+  BusyRun busy(HtmlWriteBusy);
+  try {
+    Run();
+  } catch (const core::AppError& error) {
+    Message(error.text(), "HTML conversion error");
+  }
+}
+
+bool HtmlAccountsWriter::WriteFile(const std::vector<std::string>& head, const std::string& path) {
+  listwin::ListContext& list = tags_.list;
+  core::TextFileWriter out;
+  for (const std::string& line : head) out.Line(line);
+  out.Line("<body>");
+  HtmlLineWriter lines(tags_, formatting_, pages_, pageView_, out);
+  // The page view's slot is current while the pages are written.
+  list.WinSlot = formatting::kPageViewSlot;
+  const int pageCount = std::clamp<int>(pages_.PageCount, 0, formatting::kMaxPages);
+  for (int page = 1; page <= pageCount; ++page) {
+    const int first = pages_.PageTable[0][static_cast<size_t>(page - 1)] + 1;
+    const int last = pages_.PageTable[0][static_cast<size_t>(page)];
+    for (int row = first; row <= last; ++row) {
+      try {
+        lines.WriteHtmlLines(row);
+      } catch (const core::AppError&) {
+        // A row that cannot be written ends where it stands; the next row goes on.
+      }
+    }
+    if (page == pageCount) break;
+    if (lines.state.HtmlTableOpen)
+      out.Line("<tr " + kPageBreakStyle + "><td colspan=\"" + std::to_string(lines.state.HtmlColumnCount) +
+               "\">&nbsp;</td></tr>");
+    else
+      out.Line("<p " + kPageBreakStyle + ">&nbsp;</p>");
+  }
+  lines.CloseHtmlTable();
+  out.Line("</body>");
+  out.Line("</html>");
+  if (list.Slot(kListSlot).SlotOpen == -1) list.WinSlot = kListSlot;
+  try {
+    out.Save(path);
+  } catch (const core::AppError& error) {
+    Message("The HTML accounts could not be written, so no iXBRL file was created." "\r\n" + error.text(),
+            "HTML conversion error");
+    return false;
+  }
+  return true;
+}
+
+void HtmlAccountsWriter::Run() {
+  listwin::ListContext& list = tags_.list;
+  const core::ProgramState& program = list.program;
+  viewer_.Unload();
+
+  const std::string templatePath = core::JoinPath(program.ProgramFolder, kHtmlHeadTemplate);
+  core::ProbeResult probe;
+  for (int attempt = 0; attempt < 2 && !probe.found; ++attempt) {
+    probe = core::ProbeFile(templatePath);
+    if (!probe.found) Message("File " + templatePath, probe.errorText);
+  }
+  if (!probe.found) return;
+  const std::vector<std::string> head = HeadTemplateLines(core::ReadWholeFile(templatePath));
+
+  const std::string name = HtmlAccountsFileName(client_.YearCode, formatting_.AccountsStandardCode);
+  list.HelpId = kHtmlAccountsHelpId;
+  const std::string clientFolder = core::ClientFilePath(program.settings.ClientDataPath, client_.ClientRef, "");
+  const std::string path = clientFolder + name;
+  if (!WriteFile(head, path)) return;
+
+  std::string programFolder = program.ProgramFolder;
+  while (!programFolder.empty() && programFolder.back() == '/') programFolder.pop_back();
+  const std::string lowerName = Lower(name);
+  const bool frs102 = EndsWith(lowerName, "frs102.tmp") || EndsWith(lowerName, "s444.tmp");
+  std::string result;
+  {
+    BusyPointer pointer(list.services.screen);
+    std::unique_ptr<HtmlConverter> converter = converters_();
+    const std::string& currency = client_.Settings.CurrencyCode;
+    result = frs102 ? converter->openHtmlFRS102(path, programFolder, clientFolder, currency)
+                    : converter->openHtml(path, programFolder, clientFolder, currency);
+  }
+  // The conversion is over: a further request may run while the result is shown.
+  HtmlWriteBusy = false;
+
+  if (result == programFolder || result == programFolder + "/") return;
+  if (result.empty()) {
+    Message("No iXBRL file was created", "HTML conversion error");
+    return;
+  }
+  if (!core::FileExists(result)) {
+    Message("iXBRL file: " + result, "File not found");
+    return;
+  }
+  viewer_.Unload();
+  viewer_.Show(result);
+}
+
+}  // namespace tagging

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "TaggingTestSupport.h"
+
+namespace tagging {
+namespace {
+
+using testing::kNot;
+using testing::TagFixture;
+using Tags = std::vector<std::string>;
+
+TEST(TagStateTest, PlainTextSplitsCellIntoDisplayTextAndTags) {
+  struct Case {
+    std::string cell;
+    std::string shown;
+    Tags cellTags;
+  };
+  const std::vector<Case> cases = {
+      {"Turnover", "Turnover", {"Turnover", ""}},
+      {"Sales" + kNot + "a#uk-core_Turnover#Y=CY" + kNot + "b#x#Y=PY", "Sales",
+       {"Sales", "a#uk-core_Turnover#Y=CY", "b#x#Y=PY"}},
+      {"Note" + kNot + kNot + "t", "Note", {"Note", "", "t"}},
+  };
+  for (const Case& c : cases) {
+    TagFixture f;
+    EXPECT_EQ(PlainText(f.tags, c.cell), c.shown) << c.cell;
+    EXPECT_EQ(f.tags.CellTags, c.cellTags) << c.cell;
+  }
+}
+
+TEST(TagStateTest, JoinTaggedTextStoresTagsOnlyInTheLayoutEditor) {
+  struct Case {
+    int slot;
+    Tags cellTags;
+    std::string joined;
+  };
+  const std::vector<Case> cases = {
+      {12, {"old", ""}, "Profit"},
+      {12, {"old", "", "", "t", ""}, "Profit" + kNot + kNot + kNot + "t" + kNot},
+      {13, {"old", "t1", "t2"}, "Profit"},
+      {1, {"old", "t1"}, "Profit"},
+  };
+  for (const Case& c : cases) {
+    TagFixture f;
+    f.list.ctx.WinSlot = c.slot;
+    f.tags.CellTags = c.cellTags;
+    EXPECT_EQ(JoinTaggedText(f.tags, "Profit"), c.joined) << c.slot;
+  }
+}
+
+TEST(TagStateTest, FindTagMarkersPairsMarkersWithTags) {
+  TagFixture f;
+  f.tags.CellTags = {"x", "t1"};
+  FindTagMarkers(f.tags, "a #b> and #c");
+  EXPECT_EQ(f.tags.CellTags, (Tags{"x", "t1", ""}));
+  EXPECT_EQ(f.tags.MarkerPositions, (std::vector<int>{0, 3, 11}));
+  EXPECT_EQ(f.tags.MarkerTags, (Tags{"", "t1", ""}));
+
+  // A text ending in two markers records only the first of them.
+  FindTagMarkers(f.tags, "abc##");
+  EXPECT_EQ(f.tags.MarkerPositions, (std::vector<int>{0, 4}));
+
+  // No marker: entry 1 is the cell's tag 1 at position 0.
+  FindTagMarkers(f.tags, "plain");
+  EXPECT_EQ(f.tags.MarkerPositions, (std::vector<int>{0, 0}));
+  EXPECT_EQ(f.tags.MarkerTags, (Tags{"", "t1"}));
+}
+
+TEST(TagStateTest, DescribeTag) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Dir\\Auditors#uk-bus_NameEntityAuditors#Y=PY#S=-#F", "NameEntityAuditors - PY - Reverse sign - "},
+      {"Turnover", "Turnover"},
+      {"P&L\\Sales#dpl_Sales#Y=CY#Z", "Sales - CY - Detailed P&L"},
+      {"a#uk-core_Equity#Y=CY#D=uk-core_ShareCapital#R=S3:R3:", "Equity - CY - ShareCapital - S3:R3:"},
+  };
+  for (const auto& [tag, description] : cases) EXPECT_EQ(DescribeTag(tag), description) << tag;
+}
+
+TEST(TagStateTest, ShowTagLabelWritesPanel4OfTheCurrentWindow) {
+  TagFixture f;
+  f.list.ctx.WinSlot = 12;
+  f.tags.CellTags = {"Fees", "a#uk-core_Fees#Y=CY#F"};
+  f.tags.CurrentTagIndex = 1;
+  ShowTagLabel(f.tags);
+  EXPECT_EQ(f.list.ctx.Window(12).Panel[4].text, " Fees - CY - ");
+  f.tags.CurrentTagIndex = 0;
+  ShowTagLabel(f.tags);
+  EXPECT_EQ(f.list.ctx.Window(12).Panel[4].text, " Embedded tag(s)");
+}
+
+TEST(TagStateTest, CountOccurrencesCountsOverlappingMatches) {
+  EXPECT_EQ(CountOccurrences("#a#b", "#"), 2);
+  EXPECT_EQ(CountOccurrences("xaaay", "aa"), 2);
+  EXPECT_EQ(CountOccurrences("abc", ""), 0);
+  EXPECT_EQ(CountOccurrences("", "#"), 0);
+}
+
+TEST(TagStateTest, TagAtCaretFollowsSpans) {
+  // "ab #word> cd #x"  markers at positions 4 and 14.
+  const std::string text = "ab #word> cd #x";
+  const std::vector<std::pair<int, int>> cases = {
+      {0, 0}, {3, 0},    // before the first marker
+      {4, 1}, {8, 1},    // right after the marker, and up to the ">"
+      {9, 0}, {12, 0},   // after the closing ">"
+      {14, 2}, {15, 2},  // inside the second span, which runs to the end
+  };
+  for (const auto& [caret, tag] : cases) EXPECT_EQ(TagAtCaret(text, caret), tag) << caret;
+  EXPECT_EQ(TagAtCaret("no markers", 4), 1);
+}
+
+TEST(TagStateTest, JoinTagPartsLeavesOutEmptyPartsButThePath) {
+  struct Case {
+    Tags parts;
+    std::string tag;
+  };
+  const std::vector<Case> cases = {
+      {{"Path\\Node", "uk-core_Turnover", "Y=CY", "", "C=EUR", "", "F"}, "Path\\Node#uk-core_Turnover#Y=CY#C=EUR#F"},
+      {{"", "uk-core_Turnover", "Y=PY"}, "#uk-core_Turnover#Y=PY"},
+      {{"P", "e", "Y=CY", "R=S3:R3:", "R=D2:"}, "P#e#Y=CY#R=S3:R3:"},
+      {{"P"}, "P"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinTagParts(c.parts), c.tag);
+}
+
+}  // namespace
+}  // namespace tagging
