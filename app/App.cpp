@@ -9,6 +9,7 @@
 
 #include "clientstore/ClientSettingsFile.h"
 #include "formatting/DateText.h"
+#include "ixbrl/Tavora.h"
 #include "formatting/FormatFiles.h"
 #include "clientstore/forms/DataPath.h"
 #include "clientstore/forms/FClient.h"
@@ -586,3 +587,29 @@ int AppAccountsLinks::MeasureLineHeight(const std::string& lineText, const forma
 void AppAccountsLinks::SetToolbarFont(int fontSet) { app_.formingOutput.SetToolbarFont(fontSet); }
 
 void AppAccountsLinks::OpenLayout(listwin::ListContext&) { ShowNotAvailable(app_.dialogs, "Layout editor"); }
+
+int AppConversionUi::MessageBox(const std::string& prompt, int buttons, const std::string& title) {
+  return app_.dialogs.ShowMessage(prompt, buttons, title, 0);
+}
+
+void AppConversionUi::ShowWarnings(const std::vector<std::string>& warnings) {
+  std::string text;
+  for (const std::string& w : warnings) text += (text.empty() ? "" : "\r\n") + w;
+  if (!text.empty()) app_.dialogs.ShowMessage(text, platform::kButtonsOk, "Warnings", 0);
+}
+
+std::string AppHtmlConverter::openHtmlFRS102(const std::string& sFile, const std::string& staggingpath,
+                                             const std::string& soutpath, const std::string& sDefcurrency) {
+  ixbrl::Tavora conversion(ui_);
+  return conversion.openHtmlFRS102(sFile, staggingpath, soutpath, sDefcurrency);
+}
+
+std::string AppHtmlConverter::openHtml(const std::string& sFile, const std::string& staggingpath,
+                                       const std::string& soutpath, const std::string& sDefcurrency) {
+  ixbrl::Tavora conversion(ui_);
+  return conversion.openHtml(sFile, staggingpath, soutpath, sDefcurrency);
+}
+
+void AppIxbrlViewer::Show(const std::string&) { ShowNotAvailable(app_.dialogs, "iXBRL viewer"); }
+
+void AppAccountsExports::WriteHtmlAccounts(listwin::ListContext&) { app_.htmlWriter.WriteHtmlAccounts(); }

@@ -19,6 +19,7 @@
 #include "formatting/FormatOptionsScreen.h"
 #include "formatting/FormattingState.h"
 #include "formatting/PageViewScreen.h"
+#include "ixbrl/ConversionUi.h"
 #include "output/AccountsOptions.h"
 #include "output/PrintDialogModel.h"
 #include "output/forms/PrintDialogForm.h"
@@ -68,6 +69,8 @@
 #include "shell/forms/Frm1.h"
 #include "shell/forms/frmpass.h"
 #include "shell/forms/mdif.h"
+#include "tagging/HtmlAccounts.h"
+#include "tagging/TagState.h"
 
 class App;
 
@@ -87,6 +90,56 @@ class AppSession : public shell::ClientSession {
 
  private:
   void NotAvailable(const std::string& what);
+  App& app_;
+};
+
+// What a conversion asks of the user, through the program's message box. The Enter
+// Dates and Confirm dialogs and the Warnings window come with the rest of the
+// conversion; until then no date is entered and nothing is confirmed.
+class AppConversionUi : public ixbrl::ConversionUi {
+ public:
+  explicit AppConversionUi(App& app) : app_(app) {}
+  int MessageBox(const std::string& prompt, int buttons, const std::string& title) override;
+  std::optional<ixbrl::PeriodDates> EnterDates(const ixbrl::PeriodDates&) override { return std::nullopt; }
+  ixbrl::ConfirmAnswer Confirm(const ixbrl::ConfirmQuestion&) override { return {}; }
+  void ShowWarnings(const std::vector<std::string>& warnings) override;
+  void PumpEvents() override { QApplication::processEvents(); }
+
+ private:
+  App& app_;
+};
+
+// The conversion library: a new conversion object for every run.
+class AppHtmlConverter : public tagging::HtmlConverter {
+ public:
+  explicit AppHtmlConverter(ixbrl::ConversionUi& ui) : ui_(ui) {}
+  std::string openHtmlFRS102(const std::string& sFile, const std::string& staggingpath, const std::string& soutpath,
+                             const std::string& sDefcurrency) override;
+  std::string openHtml(const std::string& sFile, const std::string& staggingpath, const std::string& soutpath,
+                       const std::string& sDefcurrency) override;
+
+ private:
+  ixbrl::ConversionUi& ui_;
+};
+
+// Until the program has its iXBRL viewer, showing a document says so.
+class AppIxbrlViewer : public tagging::HTMLviewer {
+ public:
+  explicit AppIxbrlViewer(App& app) : app_(app) {}
+  void Unload() override {}
+  void Show(const std::string& path) override;
+
+ private:
+  App& app_;
+};
+
+// The exports of the Accounts Options popup: the iXBRL row writes the HTML accounts.
+class AppAccountsExports : public output::AccountsExports {
+ public:
+  explicit AppAccountsExports(App& app) : app_(app) {}
+  void WriteHtmlAccounts(listwin::ListContext&) override;
+
+ private:
   App& app_;
 };
 
@@ -514,7 +567,16 @@ class App {
   formatting::FormatContentsScreen formatContents{accounts, accountsLinks, accountsLinks};
   formatting::PageViewHooks pageViewHooks{accounts, formingOutput};
   formatting::AccountsPageView pageView{accounts, accountsLinks, pageViewHooks, formatting.FormingMode};
-  output::AccountsExports accountsExports;
+  // The tagged HTML accounts and their conversion to iXBRL.
+  tagging::TagState tags{lists};
+  AppConversionUi conversionUi{*this};
+  AppIxbrlViewer ixbrlViewer{*this};
+  tagging::HtmlAccountsWriter htmlWriter{
+      tags,   formatting,
+      pages,  pageViewHooks,
+      client, [this] { return std::make_unique<tagging::FrsOnlyConverter>(std::make_unique<AppHtmlConverter>(conversionUi)); },
+      ixbrlViewer};
+  AppAccountsExports accountsExports{*this};
   output::AccountsOutputOptions accountsOptions{
       accounts,
       {accountsLinks, formingClient, accountsExports, printState, [] { QApplication::processEvents(); },

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/Error.h"
+#include "core/Text.h"
 #include "listwin/ListPrinting.h"
 #include "listwin/ListWindow.h"
 
@@ -41,6 +42,33 @@ int* RowMapEntry(formatting::FormattingState& s, int displayRow) {
 void AccountsExports::Run(listwin::ListContext& ctx, int, const std::string& rowText) {
   if (ctx.services.dialogs)
     ctx.services.dialogs->ShowMessage(listwin::NotAvailableText(rowText), platform::kButtonsOk, rowText, kHelp);
+}
+
+std::string IxbrlRefusal(const std::string& firstLayout, const std::string& standardCode) {
+  const bool frs = standardCode == "FRS102" || standardCode == "S444";
+  if ((firstLayout != "XBRL" && firstLayout != "XBRLFRS") || standardCode.empty()) {
+    if (standardCode.empty())
+      return "First layout must be 'XBRL' or 'XBRLFRS' and format named 'CA1', 'ABBR', 'FRS102' or other required "
+             "name.";
+    if (!frs) return "First layout must be 'XBRL' and the format named 'CA1', 'ABBR' or other required name.";
+    return "First layout must be 'XBRLFRS' and the format named 'FRS102'.";
+  }
+  if (frs && firstLayout != "XBRLFRS") return "First layout must be 'XBRLFRS' when the format is 'FRS102'.";
+  if (!frs && firstLayout == "XBRLFRS") return "First layout must be 'XBRL' when the format is not 'FRS102'.";
+  return "";
+}
+
+void AccountsOutputOptions::ConvertToIxbrl(listwin::ListContext& ctx) {
+  const formatting::FormattingState& s = a_.state;
+  std::string firstLayout;
+  if (s.ContentsCount >= 1 && s.Contents.size() > 1) firstLayout = core::Trim(s.Contents[1].LayoutFileName);
+  const std::string refusal = IxbrlRefusal(firstLayout, s.AccountsStandardCode);
+  if (!refusal.empty()) {
+    if (ctx.services.dialogs)
+      ctx.services.dialogs->ShowMessage(refusal, platform::kButtonsOk, "iXBRL not activated", kHelp);
+    return;
+  }
+  s_.exports.WriteHtmlAccounts(ctx);
 }
 
 void AccountsOutputOptions::Own(listwin::ListContext& ctx) const {
@@ -118,6 +146,9 @@ void AccountsOutputOptions::Act(listwin::ListContext& ctx, int row) {
       PrintAccounts(ctx, first, last);
       break;
     }
+    case 8:
+      ConvertToIxbrl(ctx);
+      break;
     default:
       if (row >= 7 && row <= kAccountsOptionsRows) s_.exports.Run(ctx, row, RowText(ctx, row));
   }

@@ -24,7 +24,14 @@ class AccountsExports {
  public:
   virtual ~AccountsExports() = default;
   virtual void Run(listwin::ListContext& ctx, int row, const std::string& rowText);
+  // Row 8 once its own checks have passed: the HTML accounts and their conversion.
+  virtual void WriteHtmlAccounts(listwin::ListContext& ctx) { Run(ctx, 8, "iXBRL"); }
 };
+
+// Row 8's checks: why the formed accounts cannot go to the iXBRL conversion, given the
+// format's first layout (its trimmed file name) and `AccountsStandardCode`; empty when
+// they can. The message is shown titled "iXBRL not activated".
+std::string IxbrlRefusal(const std::string& firstLayout, const std::string& standardCode);
 
 // What the popup needs of the program around it.
 struct AccountsOptionsServices {
@@ -60,6 +67,7 @@ class AccountsOutputOptions {
   void EnforcePageBreak(listwin::ListContext& ctx, int pageRow);
   void RemovePageBreak(listwin::ListContext& ctx, int pageRow);
   void EditSection(listwin::ListContext& ctx);
+  void ConvertToIxbrl(listwin::ListContext& ctx);
   // One printed page; leaves DrawY where the next row goes.
   void PrintPage(listwin::ListContext& ctx, int page, int lastPage);
   void Cancelled(listwin::ListContext& ctx, int rememberedPage);

@@ -55,6 +55,12 @@ class PrintingDrawer : public formatting::FormedLineDrawer {
 // row a line of its own entry's layout. Entries 1 to 3 are "XBRL..." layouts, 4 to 6
 // are not; page p shows entry p.
 //   page rows: 1 | 2 | 3 4 | 5 | 6 | 7
+class RecordingExports : public AccountsExports {
+ public:
+  void WriteHtmlAccounts(listwin::ListContext&) override { ++htmlRuns; }
+  int htmlRuns = 0;
+};
+
 class AccountsOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -128,7 +134,7 @@ class AccountsOptionsTest : public ::testing::Test {
   formatting::AccountsContext acc{state, pages, client, view, ui};
   RecordingLinks links;
   RecordingProgress progress;
-  AccountsExports exports;
+  RecordingExports exports;
   PrintingDrawer drawer;
   formatting::PageViewHooks hooks{acc, drawer};
   formatting::PageViewListHooks forward{hooks, state};
@@ -319,6 +325,40 @@ TEST_F(AccountsOptionsTest, AnErrorOnPageTwoEndsTheJobIsReportedAndReopensThePop
   EXPECT_EQ(f.ctx.draw.PrintingOn, 0);
   EXPECT_EQ(f.ctx.Slot(kAccountsOptionsSlot).SlotOpen, -1);
   for (const auto& m : ui.messages) EXPECT_NE(m.prompt, "Complete");
+}
+
+TEST(IxbrlRefusal, TheFirstLayoutMustSuitTheAccountsStandard) {
+  const struct {
+    const char* layout;
+    const char* code;
+    const char* refusal;
+  } cases[] = {
+      {"XBRL", "CA1", ""},
+      {"XBRL", "ABBR", ""},
+      {"XBRLFRS", "FRS102", ""},
+      {"XBRLFRS", "S444", ""},
+      {"XBRL", "", "First layout must be 'XBRL' or 'XBRLFRS' and format named 'CA1', 'ABBR', 'FRS102' or other "
+                   "required name."},
+      {"COVER", "CA1", "First layout must be 'XBRL' and the format named 'CA1', 'ABBR' or other required name."},
+      {"COVER", "FRS102", "First layout must be 'XBRLFRS' and the format named 'FRS102'."},
+      {"XBRL", "FRS102", "First layout must be 'XBRLFRS' when the format is 'FRS102'."},
+      {"XBRL", "S444", "First layout must be 'XBRLFRS' when the format is 'FRS102'."},
+      {"XBRLFRS", "DORM", "First layout must be 'XBRL' when the format is not 'FRS102'."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IxbrlRefusal(c.layout, c.code), c.refusal) << c.layout << " " << c.code;
+}
+
+TEST_F(AccountsOptionsTest, TheIxbrlRowConvertsOnlyWhenTheFirstLayoutSuits) {
+  state.Contents[1].LayoutFileName = "XBRL    ";
+  state.AccountsStandardCode = "FRS102";
+  Choose(8);
+  EXPECT_EQ(exports.htmlRuns, 0);
+  ASSERT_EQ(f.dialogs.asked.size(), 1u);
+  EXPECT_EQ(f.dialogs.asked[0].title, "iXBRL not activated");
+  state.Contents[1].LayoutFileName = "XBRLFRS ";
+  Choose(8);
+  EXPECT_EQ(exports.htmlRuns, 1);
+  EXPECT_EQ(f.dialogs.asked.size(), 1u);
 }
 
 }  // namespace
