@@ -44,7 +44,10 @@ class LifecyclePrompts : public clientstore::ListPrompts {
     lines.pop_front();
     return line;
   }
-  int ChooseOptionFirst(ListContext&, const std::string& prompt, const std::string& options, int helpId) override {
+  int ChooseOptionFirst(ListContext& ctx, const std::string& prompt, const std::string& options, int helpId) override {
+    return ChooseOption(ctx, prompt, options, 1, helpId);
+  }
+  int ChooseOption(ListContext&, const std::string& prompt, const std::string& options, int, int helpId) override {
     menus.push_back(prompt + "|" + options + "|" + std::to_string(helpId));
     if (choices.empty()) return 0;
     int c = choices.front();
@@ -105,6 +108,23 @@ inline EntryRecord Entry(int code, double amount, double vat = 0) {
   return e;
 }
 
+// The cursor of the List of Data Schedules to `row`, then an event of the list ("ins",
+// "del", "f4"). False, with no event, when the cursor could not be put there.
+inline bool ListEventAt(ListContext& ctx, int row, const std::string& event) {
+  listwin::SlotTables& t = ctx.Slot(kScheduleListSlot);
+  t.SlotScrollRow = row;
+  t.SlotScrollCol = 1;
+  ctx.WinSlot = kScheduleListSlot;
+  listwin::RepaintListWindow(ctx);
+  if (t.SlotRow != row) return false;
+  ctx.ScreenId = kScheduleListScreen;
+  ctx.WinSlot = kScheduleListSlot;
+  ctx.CurRow = row;
+  ctx.ScreenKey = event;
+  listwin::DispatchScreen(ctx);
+  return true;
+}
+
 struct LifecycleFixture : listwin::testing::ListFixture {
   LifecycleFixture() {
     program.ScheduleTypeNames = StandardScheduleTypeNames("QA");
@@ -139,19 +159,7 @@ struct LifecycleFixture : listwin::testing::ListFixture {
     listwin::DispatchScreen(ctx);
   }
   // The cursor to `row`, then an event of the list ("ins", "del", "f4").
-  void At(int row, const std::string& event) {
-    listwin::SlotTables& t = ctx.Slot(kScheduleListSlot);
-    t.SlotScrollRow = row;
-    t.SlotScrollCol = 1;
-    ctx.WinSlot = kScheduleListSlot;
-    listwin::RepaintListWindow(ctx);
-    ASSERT_EQ(t.SlotRow, row);
-    ctx.ScreenId = kScheduleListScreen;
-    ctx.WinSlot = kScheduleListSlot;
-    ctx.CurRow = row;
-    ctx.ScreenKey = event;
-    listwin::DispatchScreen(ctx);
-  }
+  void At(int row, const std::string& event) { ASSERT_TRUE(ListEventAt(ctx, row, event)) << "row " << row; }
   // Column 1 built whole from the directory.
   std::vector<double> Rebuilt() const {
     clientstore::ClientState copy;
