@@ -19,6 +19,7 @@
 #include "../listwin/ListTestSupport.h"
 #include "../support/TempFolder.h"
 #include "ScriptDialogs.h"
+#include "schedules/DataScheduleEditor.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/LedgerPosting.h"
 #include "schedules/Recompute.h"
@@ -59,6 +60,21 @@ class LifecyclePrompts : public clientstore::ListPrompts {
   std::deque<std::string> lines;
   std::deque<int> choices;
   std::vector<std::string> asked, menus;
+};
+
+// The editor's cells answered from a queue (Esc when it is empty); the text each
+// question started with is recorded.
+class QueuedCells : public EditorCellAsker {
+ public:
+  std::optional<std::string> AskCell(ListContext&, const CellQuestion& q) override {
+    defaults.push_back(q.Text);
+    if (replies.empty()) return std::nullopt;
+    std::optional<std::string> r = replies.front();
+    replies.pop_front();
+    return r;
+  }
+  std::deque<std::optional<std::string>> replies;
+  std::vector<std::string> defaults;
 };
 
 class LifecycleLinks : public ScheduleListLinks {
@@ -123,6 +139,16 @@ inline bool ListEventAt(ListContext& ctx, int row, const std::string& event) {
   ctx.ScreenKey = event;
   listwin::DispatchScreen(ctx);
   return true;
+}
+
+// An event of the data schedule editor at (row, col).
+inline void EditorEvent(ListContext& ctx, const std::string& key, int row, int col = 1) {
+  ctx.ScreenId = kScheduleEditorScreen;
+  ctx.WinSlot = kScheduleEditorSlot;
+  ctx.CurRow = row;
+  ctx.CurCol = col;
+  ctx.ScreenKey = key;
+  listwin::DispatchScreen(ctx);
 }
 
 struct LifecycleFixture : listwin::testing::ListFixture {

@@ -38,20 +38,6 @@ std::string FixtureBytes(const std::string& relative) {
   return core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/" + relative);
 }
 
-// The editor's cells answered from a queue (Esc when empty).
-class SessionCells : public EditorCellAsker {
- public:
-  std::optional<std::string> AskCell(ListContext&, const CellQuestion& q) override {
-    defaults.push_back(q.Text);
-    if (replies.empty()) return std::nullopt;
-    std::optional<std::string> r = replies.front();
-    replies.pop_front();
-    return r;
-  }
-  std::deque<std::optional<std::string>> replies;
-  std::vector<std::string> defaults;
-};
-
 // The windows around opening and saving: the client is opened by its reference.
 class SessionHost : public clientstore::ClientHost {
  public:
@@ -161,14 +147,7 @@ struct Session : listwin::testing::ListFixture {
   }
   void At(int row, const std::string& event) { ASSERT_TRUE(ListEventAt(ctx, row, event)) << "row " << row; }
   // An event of the editor at `row`.
-  void Editor(const std::string& event, int row = 0) {
-    ctx.ScreenId = kScheduleEditorScreen;
-    ctx.WinSlot = kScheduleEditorSlot;
-    ctx.CurRow = row;
-    ctx.CurCol = 1;
-    ctx.ScreenKey = event;
-    listwin::DispatchScreen(ctx);
-  }
+  void Editor(const std::string& event, int row = 0) { EditorEvent(ctx, event, row); }
   // Column 1 as kept step by step equals to the penny what the recompute builds.
   void ExpectSettled(const char* step) const {
     clientstore::ClientState copy;
@@ -214,7 +193,7 @@ struct Session : listwin::testing::ListFixture {
   DataScheduleList list{client, schedule, recompute, prompts, links};
   ScheduleLifecycle lifecycle{client, schedule, list, prompts, links, recompute, notices};
   EditorFlags flags;
-  SessionCells cells;
+  QueuedCells cells;
   EditorLinks editorLinks;
   SessionCommands commands{client, schedule, prompts};
   DataScheduleEditor editor{client, schedule, flags, recompute, prompts, cells, notices, editorLinks, commands};
