@@ -185,6 +185,7 @@ void App::ShowMainFrame() {
 // those members are made and are used only once the program runs.
 AppListHooks::AppListHooks(App& app) : PageViewListHooks(app.pageViewHooks, app.formatting), app_(app) {}
 
+void AppListHooks::ShowStatusLine(listwin::ListContext& ctx) { app_.scheduleEditor.ShowStatusLine(ctx); }
 void AppListHooks::ShowMenuF4Popup(listwin::ListContext&, int x, int y) { app_.mainLogic.ShowMenuF4Popup(x, y); }
 
 int AppEntryPopupServices::PickCode(listwin::ListContext&, const std::string& caption, const std::string& codeSearch,
@@ -368,17 +369,13 @@ void AppChangeNotices::UnloadSideWindows() { app_.configServices.UnloadSideWindo
 
 template <typename Command>
 void AppEditorCommands::Run(listwin::ListContext& ctx, Command command) {
-  app_.commandFlags.TickColumnOn = app_.editorFlags.TickColumnOn;
-  app_.commandFlags.ScheduleLocked = app_.scheduleEditor.ScheduleLocked;
-  schedules::ScheduleCommandContext c{app_.client, app_.schedule, app_.commandFlags, app_.listPrompts,
+  schedules::ScheduleCommandContext c{app_.client, app_.schedule, app_.editorFlags, app_.listPrompts,
                                       app_.commandLinks};
   try {
     command(ctx, c);
   } catch (const core::AppError& error) {
     listwin::ReportScreenError(ctx, ctx.ScreenId, ctx.WinSlot, error);
   }
-  app_.editorFlags.TickColumnOn = app_.commandFlags.TickColumnOn;
-  app_.scheduleEditor.ScheduleLocked = app_.commandFlags.ScheduleLocked;
 }
 
 void AppEditorCommands::Menu(listwin::ListContext& ctx) { Run(ctx, schedules::ScheduleCommandMenu); }

@@ -103,6 +103,8 @@ class AppListHooks : public formatting::PageViewListHooks {
   void SaveSettings(listwin::ListContext&) override;
   void SaveFontSets(listwin::ListContext&) override;
   void FocusStartWindow(listwin::ListContext&) override;
+  // The editor's status line follows the cursor whenever its window is painted.
+  void ShowStatusLine(listwin::ListContext& ctx) override;
 
  private:
   App& app_;
@@ -478,8 +480,8 @@ class App {
   AppChangeNotices changeNotices{*this};
   schedules::ScheduleLifecycle scheduleLifecycle{client, schedule, scheduleList, listPrompts, scheduleLinks, recompute,
                                                  changeNotices};
-  schedules::EditorFlags editorFlags;
-  schedules::ScheduleEditorFlags commandFlags;
+  // The editor's switches, shared by the editor and its commands.
+  schedules::ScheduleEditorFlags editorFlags;
   schedules::ScheduleCommandLinks commandLinks;
   schedules::PickListCellAsker editorCells{pickList, promptVars};
   schedules::EditorLinks editorLinks;

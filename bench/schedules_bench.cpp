@@ -12,8 +12,6 @@
 #include "clientstore/MainYearFile.h"
 #include "core/Files.h"
 #include "schedules/Recompute.h"
-#include "schedules/ScheduleCommands.h"
-#include "schedules/ScheduleSummary.h"
 
 namespace {
 
@@ -105,70 +103,6 @@ void BM_Recompute(benchmark::State& state) {
   state.SetComplexityN(entries);
 }
 BENCHMARK(BM_Recompute)->Arg(4000)->Arg(12000)->Arg(32000)->Complexity(benchmark::oN);
-
-// The summary of one schedule of `entries` records in the middle of the directory:
-// the per-code figures, the laid-out rows with their totals and the file's lines.
-void BM_Summarise(benchmark::State& state) {
-  const int entries = static_cast<int>(state.range(0));
-  const core::ProgramState program = Program(entries + 400);
-  clientstore::ClientState client;
-  clientstore::ResetClientState(client, program);
-  auto& t = client.Tables;
-  for (int s = 1; s <= 3; ++s) {
-    const int count = s == 2 ? entries : 200;
-    clientstore::ScheduleRecord& r = t.Schedules[static_cast<size_t>(s)];
-    r.TypeLetter = 'D';
-    r.Number = static_cast<int16_t>(s);
-    r.EntryCount = static_cast<int16_t>(count);
-    for (int e = 1; e <= count; ++e) {
-      clientstore::EntryRecord& rec = t.Entries[static_cast<size_t>(++t.EntryCount)];
-      rec.Code = static_cast<int16_t>(e == 1 ? 410 : e == 2 ? 360 : 1 + (e * 7 + s) % 900);
-      rec.Amount = 120.0 + e % 13;
-      rec.Vat = 20.0;
-    }
-  }
-  t.ScheduleCount = 3;
-  t.CurrentScheduleType = 4;
-  schedules::ScheduleState schedule;
-  schedule.CurrentSchedule = 2;
-  schedule.ScheduleOffset = 200;
-  schedule.EntrySign = -1;
-  const schedules::SummaryCodes codes{999, kRanges[2], kRanges[5]};
-  for (auto _ : state) {
-    schedules::BuildScheduleSummary(client, schedule, codes);
-    const schedules::SummaryList list = schedules::LayOutSummary(client.TbFigures, schedule.CodesUsed, codes, false);
-    benchmark::DoNotOptimize(schedules::SummaryLinesOf(list, client.TbFigures).size());
-  }
-  state.SetComplexityN(entries);
-}
-BENCHMARK(BM_Summarise)->Arg(1000)->Arg(8000)->Arg(30000)->Complexity(benchmark::oN);
-
-// Sorting a schedule of `entries` records from its first data row, by date and by a
-// narrative field; many keys repeat, so the order of equal keys is kept throughout.
-// Each run sorts a fresh copy of the unsorted slice.
-void BM_SortSchedule(benchmark::State& state) {
-  const int entries = static_cast<int>(state.range(0));
-  const auto key = static_cast<schedules::SortKey>(state.range(1));
-  std::vector<clientstore::EntryRecord> unsorted(static_cast<size_t>(entries) + 1);
-  for (int e = 1; e <= entries; ++e) {
-    clientstore::EntryRecord& rec = unsorted[static_cast<size_t>(e)];
-    rec.Date = static_cast<float>(((e * 37) % 60 + 40) % 100 * 10000 + (e * 11) % 12 * 100 + 101);
-    rec.Code = static_cast<int16_t>(1 + (e * 7) % 480);
-    rec.Amount = 120.0 + e % 13;
-    rec.Narrative = "Invoice " + std::to_string((e * 7919) % 5000);
-    rec.Narrative.resize(clientstore::EntryRecord::kNarrativeLength, ' ');
-  }
-  for (auto _ : state) {
-    std::vector<clientstore::EntryRecord> work = unsorted;
-    schedules::SortEntries(work, 3, entries, key, 9, 4);
-    benchmark::DoNotOptimize(work[3].Date);
-  }
-  state.SetComplexityN(entries);
-}
-BENCHMARK(BM_SortSchedule)
-    ->Args({1000, 1})->Args({8000, 1})->Args({30000, 1})
-    ->Args({1000, 4})->Args({8000, 4})->Args({30000, 4})
-    ->Complexity(benchmark::oNLogN);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -676,6 +676,58 @@ void RepaintListWindow(ListContext& ctx) {
 
 namespace {
 
+// The open window of slot s with a subtitle panel that may be drawn on now; null when
+// there is none.
+ListWindow* SubtitleWindow(ListContext& ctx, int s) {
+  ListWindow& w = ctx.Window(s);
+  if (ctx.Slot(s).SlotOpen != -1 || !w.port || !w.subtitleVisible || ctx.draw.PrintingOn == 1 || BoxUp(ctx))
+    return nullptr;
+  return &w;
+}
+
+}  // namespace
+
+void ClearSubtitlePanel(ListContext& ctx, int s) {
+  if (ListWindow* w = SubtitleWindow(ctx, s)) {
+    w->port->SubtitleSurface().Clear();
+    w->port->Refresh();
+  }
+}
+
+void PaintSubtitleRow(ListContext& ctx, int s, int row, int line) {
+  ListWindow* w = SubtitleWindow(ctx, s);
+  if (!w) return;
+  KeptContract kept(ctx);
+  DrawState& d = ctx.draw;
+  const int picture = d.DrawPicIndex, fontSet = d.ActiveFontSet;
+  const SlotTables& t = ctx.Slot(s);
+  ctx.WinSlot = s;
+  ctx.ScreenId = t.SlotScreen;
+  ctx.CurRow = row;
+  d.DrawPicIndex = 3;
+  d.ActiveFontSet = 1;
+  ApplyCellFont(ctx);
+  PaintRowAt(ctx, line * t.SlotRowHeight);
+  d.DrawPicIndex = picture;
+  d.ActiveFontSet = fontSet;
+  w->port->Refresh();
+}
+
+void ShowStatusLabels(ListContext& ctx, int s, const std::string& label1, const std::string& label2) {
+  ListWindow& w = ctx.Window(s);
+  if (!w.port || ctx.Slot(s).SlotMode == 2) return;
+  LabelState& first = w.Panel[2];
+  LabelState& second = w.Panel[3];
+  first.text = label1;
+  first.rect.width = LabelWidth(ctx, w, label1);
+  second.text = label2;
+  second.rect.left = first.rect.left + first.rect.width + ctx.PanelGap;
+  second.rect.width = LabelWidth(ctx, w, label2);
+  Sync(w);
+}
+
+namespace {
+
 // The page view's first column to show, and its column tables for the asked-for row r:
 // the column stays when the horizontal bar has not moved since the last scroll, and is
 // -1 when it has, which the painted rows cannot follow by a shift.

@@ -4,6 +4,8 @@
 // into SlotScrollRow and SlotScrollCol; the painter scrolls them into view, draws the
 // cursor there and makes them the cursor (SlotRow, SlotCol).
 
+#include <string>
+
 #include "listwin/Contract.h"
 
 namespace listwin {
@@ -27,6 +29,18 @@ void RefreshCurrentRow(ListContext& ctx);
 void RefreshRowCount(ListContext& ctx);
 // Brings view and cursor to SlotScrollRow, SlotScrollCol; keeps CurCol.
 void RepaintListWindow(ListContext& ctx);
+
+// The subtitle panel of slot s's window, where a screen shows rows of its own (the
+// data schedule editor its control rows): cleared, and control row `row` (negative)
+// painted `line` row heights from the panel's top in font set 1, its cells asked of the
+// slot's screen. Nothing is drawn when the window is not open or has no panel, while a
+// list prints, or while a box is up (the screen is then in the middle of its own call).
+// The contract's values stay as they were.
+void ClearSubtitlePanel(ListContext& ctx, int s);
+void PaintSubtitleRow(ListContext& ctx, int s, int row, int line);
+// The two status labels of slot s's window (those of WinLabel1 and WinLabel2 when it
+// opened) show these texts, each sized to its own and the second after the first.
+void ShowStatusLabels(ListContext& ctx, int s, const std::string& label1, const std::string& label2);
 void FocusListWindow(ListContext& ctx);
 // Shows the part of the heading strip from the first shown column on.
 void ScrollColumns(ListContext& ctx);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -221,7 +222,9 @@ int RowsHeight(ListContext& ctx, int from, int to) {
   return y;
 }
 
-void PaintRow(ListContext& ctx) {
+void PaintRow(ListContext& ctx) { PaintRowAt(ctx, std::nullopt); }
+
+void PaintRowAt(ListContext& ctx, std::optional<int> top) {
   int s = ctx.WinSlot;
   SlotTables& t = ctx.Slot(s);
   DrawState& d = ctx.draw;
@@ -246,8 +249,7 @@ void PaintRow(ListContext& ctx) {
   if (printing) {
     d.DrawY = d.PrinterY;
   } else {
-    d.DrawY = RowsHeight(ctx, t.SlotTopRow, row - 1);
-    if (d.DrawPicIndex == 3 && row == -2) d.DrawY = t.SlotRowHeight;
+    d.DrawY = top ? *top : RowsHeight(ctx, t.SlotTopRow, row - 1);
   }
   p.rowTop = d.DrawY;
   d.DrawOriginX = printing ? ctx.program.settings.LeftMargins[2] : -t.Left(std::clamp(t.SlotLeftCol, 1, kMaxColumns + 1));

@@ -5,6 +5,7 @@
 // requests, with a few answers drawn specially: "-" a rule, "=" a double rule, "TicK" a
 // tick mark, the currency sign standing right in its column.
 
+#include <optional>
 #include <string>
 
 #include "listwin/Contract.h"
@@ -39,6 +40,9 @@ int RowsHeight(ListContext& ctx, int from, int to);
 // control rows of a data schedule), cell by cell from cell-text requests. Fills
 // LineCells and CellAttrs of the row. Never clears the row's background.
 void PaintRow(ListContext& ctx);
+// PaintRow with the row's top at `top` twips of picture DrawPicIndex instead of where
+// the grid's rows put it (a control row in the subtitle panel); nullopt is PaintRow.
+void PaintRowAt(ListContext& ctx, std::optional<int> top);
 
 // Draws (draw true) or only measures `text` word-wrapped into `width` twips on `target`
 // (the printer while PrintingOn is 1), from CellX at DrawY, lines WrapLineHeight apart.

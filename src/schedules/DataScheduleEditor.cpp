@@ -11,6 +11,7 @@
 #include "listwin/ErrorReport.h"
 #include "listwin/ListWindow.h"
 #include "platform/Ui.h"
+#include "schedules/ContextWindows.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/EntryArithmetic.h"
 #include "schedules/ScheduleFile.h"
@@ -62,31 +63,6 @@ std::string DateText(float date) {
 }
 
 std::string CodeAsText(int code) { return core::NumberText(static_cast<long long>(code)); }
-
-// The schedule windows of the list-window contract, with the foot strip kept by the
-// editor itself and the status texts in the window's two tool-bar labels.
-class EditorWindows : public ScheduleWindows {
- public:
-  EditorWindows(listwin::ListContext& ctx, DataScheduleEditor& editor) : ctx_(ctx), editor_(editor) {}
-  bool IsSlotOpen(int slot) const override { return ctx_.Slot(slot).SlotOpen == -1; }
-  int SlotRowCount(int slot) const override { return ctx_.Slot(slot).SlotRowCount; }
-  void SetSlotRowCount(int slot, int lastRow) override { ctx_.Slot(slot).SlotRowCount = lastRow; }
-  void ClearFootStrip() override { editor_.FootStrip.clear(); }
-  void PaintFootRow(int row, int position) override {
-    if (static_cast<int>(editor_.FootStrip.size()) <= position) editor_.FootStrip.resize(position + 1);
-    std::vector<std::string>& cells = editor_.FootStrip[static_cast<size_t>(position)];
-    cells.assign(8, {});
-    for (int c = 1; c <= 7; ++c) cells[static_cast<size_t>(c)] = editor_.CellText(row, c, false);
-  }
-  void SetToolbarLabels(const std::string& label1, const std::string& label2) override {
-    ctx_.WinLabel1 = label1;
-    ctx_.WinLabel2 = label2;
-  }
-
- private:
-  listwin::ListContext& ctx_;
-  DataScheduleEditor& editor_;
-};
 
 }  // namespace
 
@@ -155,7 +131,7 @@ void DataScheduleEditor::operator()(listwin::ListContext& ctx) {
 }
 
 void DataScheduleEditor::Locate(listwin::ListContext& ctx) {
-  EditorWindows windows(ctx, *this);
+  ContextWindows windows(ctx);
   LocateSchedule(client_, schedule_, windows);
 }
 
@@ -172,7 +148,7 @@ void DataScheduleEditor::Open(listwin::ListContext& ctx) {
   if (Current().EntryCount < 2 || LastRow() > tables.EntryCount || LastRow() >= static_cast<int>(tables.Entries.size()))
     throw core::AppError(core::kErrSubscript);
   const EntryRecord& totalControl = tables.Entries[static_cast<size_t>(schedule_.ScheduleOffset + 2)];
-  ScheduleLocked = !totalControl.Narrative.empty() && totalControl.Narrative[0] == 'L' ? 1 : 0;
+  flags_.ScheduleLocked = !totalControl.Narrative.empty() && totalControl.Narrative[0] == 'L' ? 1 : 0;
   const std::string tick = flags_.TickColumnOn == -1 ? "4" : "0";
   VatLayout = schedule_.VatControlCode != 0;
   ctx.ColumnSpec = VatLayout ? "L, ,1,L,Date,7,R,Acc,4,R,Total,10,R," + ctx.program.VatLabel +
@@ -188,12 +164,12 @@ void DataScheduleEditor::Open(listwin::ListContext& ctx) {
   ctx.StartRow = 0;
   t.SlotSpareRow = 1;
   listwin::OpenListWindow(ctx);
-  EditorWindows windows(ctx, *this);
+  ContextWindows windows(ctx);
   ShowControlRows(client_, schedule_, windows);
   if (flags_.TickColumnOn == -1 && client_.CurrentPeriod == 0) {
     const bool bank = type == kBankReceiptsType || type == kBankPaymentsType;
-    links_.ShowTickedTotal(links_.ShownBankCode() == 0 ? BankControlItems() : std::vector<std::string>{},
-                           links_.ShownBankCode() == 0, bank ? schedule_.TotalControlCode : 0);
+    links_.ShowTickedTotal(flags_.ShownBankCode == 0 ? BankControlItems() : std::vector<std::string>{},
+                           flags_.ShownBankCode == 0, bank ? schedule_.TotalControlCode : 0);
   }
 }
 
@@ -288,9 +264,19 @@ void DataScheduleEditor::Refuse(listwin::ListContext& ctx, const std::string& me
 void DataScheduleEditor::Apply(listwin::ListContext& ctx, int row, int direction) {
   schedule_.ApplyDirection = direction;
   ApplyEntry(client_, schedule_, ctx.program.settings.AccountRanges[2], row);
-  EditorWindows windows(ctx, *this);
+  ContextWindows windows(ctx);
   ShowControlRows(client_, schedule_, windows);
   trialBalance_.RecalcCurrentCalculations(client_);
+}
+
+void DataScheduleEditor::StatusLine(listwin::ListContext& ctx, int row) {
+  ContextWindows windows(ctx);
+  schedules::ShowStatusLine(client_, schedule_, windows, row);
+}
+
+void DataScheduleEditor::ShowStatusLine(listwin::ListContext& ctx) {
+  if (schedule_.CurrentSchedule < 1) return;
+  StatusLine(ctx, ctx.Slot(kScheduleEditorSlot).SlotScrollRow);
 }
 
 void DataScheduleEditor::AfterChange(listwin::ListContext& ctx) {
@@ -333,7 +319,7 @@ void DataScheduleEditor::RemoveRecord(listwin::ListContext& ctx, int row) {
 
 void DataScheduleEditor::Insert(listwin::ListContext& ctx) {
   for (;;) {
-    if (ScheduleLocked) {
+    if (flags_.ScheduleLocked) {
       Refuse(ctx, "Locked", 7210);
       return;
     }
@@ -362,8 +348,7 @@ void DataScheduleEditor::Insert(listwin::ListContext& ctx) {
       return;
     }
     Apply(ctx, row, +1);
-    EditorWindows windows(ctx, *this);
-    ShowStatusLine(client_, schedule_, windows, row);
+    StatusLine(ctx, row);
     links_.RepaintScheduleListRow(ctx);
     MoveCursor(ctx, row + 1);
   }
@@ -676,7 +661,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskNarrative(listwin::ListContext& 
 // ---- F2, Delete, moves and the add list ----
 
 void DataScheduleEditor::ChangeCell(listwin::ListContext& ctx) {
-  if (ScheduleLocked) {
+  if (flags_.ScheduleLocked) {
     Refuse(ctx, "Locked", 7210);
     return;
   }
@@ -690,8 +675,7 @@ void DataScheduleEditor::ChangeCell(listwin::ListContext& ctx) {
   const bool ticked = e.Code < 0;
   if (effect) {
     Apply(ctx, row, -1);
-    EditorWindows windows(ctx, *this);
-    ShowStatusLine(client_, schedule_, windows, row);
+    StatusLine(ctx, row);
     if (ticked && column != kVat) links_.AddTickedAmount(ctx, row, -1);
   }
   try {
@@ -722,15 +706,14 @@ void DataScheduleEditor::ChangeCell(listwin::ListContext& ctx) {
   }
   EntryMode = 0;
   AfterChange(ctx);
-  EditorWindows windows(ctx, *this);
-  ShowStatusLine(client_, schedule_, windows, row);
+  StatusLine(ctx, row);
   links_.UnloadScheduleList(ctx);
   MoveCursor(ctx, row);
 }
 
 void DataScheduleEditor::Delete(listwin::ListContext& ctx) {
   ctx.services.screen->Beep();
-  if (ScheduleLocked) {
+  if (flags_.ScheduleLocked) {
     ctx.services.dialogs->ShowMessage("Locked", platform::kButtonsOk, kEditorTitle, 7210);
     return;
   }
@@ -745,8 +728,7 @@ void DataScheduleEditor::Delete(listwin::ListContext& ctx) {
     links_.UnloadScheduleList(ctx);
     MoveCursor(ctx, row);
     if (IsDataRow(row)) {
-      EditorWindows windows(ctx, *this);
-      ShowStatusLine(client_, schedule_, windows, row);
+      StatusLine(ctx, row);
     }
   }
 }
@@ -754,7 +736,7 @@ void DataScheduleEditor::Delete(listwin::ListContext& ctx) {
 void DataScheduleEditor::Move(listwin::ListContext& ctx, int direction) {
   Locate(ctx);
   const int row = ctx.CurRow, other = row + direction;
-  if (ScheduleLocked || !IsDataRow(row) || !IsDataRow(other)) {
+  if (flags_.ScheduleLocked || !IsDataRow(row) || !IsDataRow(other)) {
     ctx.services.screen->Beep();
     return;
   }
@@ -775,8 +757,7 @@ void DataScheduleEditor::AddList(listwin::ListContext& ctx, int sign) {
     schedule_.AddListTotal = 0;
   }
   schedule_.AddListTotal += sign * client_.Tables.Entries[static_cast<size_t>(ctx.CurRow)].Amount;
-  EditorWindows windows(ctx, *this);
-  ShowStatusLine(client_, schedule_, windows, ctx.CurRow);
+  StatusLine(ctx, ctx.CurRow);
   if (ctx.services.keys) listwin::SendKeystrokes(*ctx.services.keys, "{down}", false);
 }
 

@@ -16,17 +16,12 @@
 #include "listwin/Contract.h"
 #include "listwin/PickList.h"
 #include "schedules/EntryEffect.h"
+#include "schedules/ScheduleCommands.h"
 
 namespace schedules {
 
-// The editor's switches that outlive a schedule: the automation of the columns lasts
-// until the program ends ("1" = filled without a prompt during row entry); the Tick
-// column (-1 shown, 0 hidden) is reset when a client is opened. Owned by the program.
-struct EditorFlags {
-  std::string DateColumnAuto, CodeColumnAuto, VatColumnAuto, NarrativeColumnAuto;
-  int TickColumnOn = 0;
-  void ClearAutomation() { DateColumnAuto.clear(), CodeColumnAuto.clear(), VatColumnAuto.clear(), NarrativeColumnAuto.clear(); }
-};
+// The editor's name for the switches it shares with its commands.
+using EditorFlags = ScheduleEditorFlags;
 
 // One cell question: the prompt, its length, help topic, the text it starts with and
 // its F4 items (the first `F4Enabled` enabled, `F4Count` shown).
@@ -81,8 +76,6 @@ class EditorLinks {
   // window unloaded so that it is rebuilt when next shown.
   virtual void RepaintScheduleListRow(listwin::ListContext& ctx);
   virtual void UnloadScheduleList(listwin::ListContext& ctx);
-  // The code shown in the ticked-total box (0: none chosen).
-  virtual int ShownBankCode() const { return 0; }
 };
 
 inline constexpr char kEditorKeys[] = "PHIU42EPEDRDLr";
@@ -109,13 +102,13 @@ class DataScheduleEditor {
 
   // The editor's state while it is open.
   int EntryMode = 0;  // 1 row entry, 2 an F2 change
-  int ScheduleLocked = 0;
   int EntryTickSign = 1;
   int CopyFactor = 0;
   int CodeEntryLimit = 0;
   bool VatLayout = false;
-  // The foot strip as last painted: row -2 then row -1, each its column texts 1 .. 7.
-  std::vector<std::vector<std::string>> FootStrip;
+  // The status labels for the cursor row of the editor's window; the list window
+  // calls it whenever it paints that window, so that the labels follow the cursor.
+  void ShowStatusLine(listwin::ListContext& ctx);
 
   // The text of cell (row, column) of the current schedule; rows -1 .. -3 are the
   // foot rows. `printing` hides zero control rows and adds the backslash marks.
@@ -147,6 +140,8 @@ class DataScheduleEditor {
 
   void Apply(listwin::ListContext& ctx, int row, int direction);
   void AfterChange(listwin::ListContext& ctx);
+  // The status labels for `row`.
+  void StatusLine(listwin::ListContext& ctx, int row);
   void Refuse(listwin::ListContext& ctx, const std::string& message, int help);
   void Locate(listwin::ListContext& ctx);
   void MoveCursor(listwin::ListContext& ctx, int row);

@@ -19,15 +19,22 @@ namespace schedules {
 inline constexpr char kScheduleCommandOptions[] = "Output,Print,Summary,Lock,Name,Sort,Up,Down,Tick-column,";
 inline constexpr char kTickAllOption[] = "Tick-all,";
 
-// The editor's values the commands read and set. They outlive the editor's window.
+// The switches of the data schedule editor, which the editor and its F4 commands read
+// and set; owned by the program, they outlive the editor's window. The automation of
+// the columns ("1" = filled without a prompt during row entry) lasts until the program
+// ends; the Tick column is reset when a client is opened.
 struct ScheduleEditorFlags {
+  std::string DateColumnAuto, CodeColumnAuto, VatColumnAuto, NarrativeColumnAuto;
   int InitialChoice = 0;   // the menu's preselected item; 0 before the first menu
   int TickColumnOn = 0;    // -1 the Tick column is shown
-  int ScheduleLocked = 0;  // 1 locked against alteration
+  int ScheduleLocked = 0;  // 1 the schedule in the editor is locked against alteration
   int ShownBankCode = 0;   // the bank code of the ticked-total box; 0 none
   double TickedTotal = 0;  // the ticked total of ShownBankCode
   int TickAllSign = 0;     // -1 tick the whole column, +1 untick it, 0 cancelled
   int FullPrintRow = 0;    // not 0 while every schedule is printed in one run
+  void ClearAutomation() {
+    DateColumnAuto.clear(), CodeColumnAuto.clear(), VatColumnAuto.clear(), NarrativeColumnAuto.clear();
+  }
 };
 
 // What the commands need of the editor, the main window and the printer.

@@ -507,6 +507,67 @@ TEST(Painting, AResizeWhileABoxIsUpLaysOutOnlyAndTheRowsFollowOnceItIsAnswered) 
   EXPECT_EQ(list.cellRequests - asked, 2 * 12 * 2);
 }
 
+TEST(Painting, ControlRowsGoToTheSubtitlePanelOfTheirOwnWindow) {
+  ListFixture f;
+  TestScreen entries;
+  entries.id = 4050;
+  entries.slot = 5;
+  entries.subtitle = " ";
+  entries.label1 = " ";
+  entries.label2 = " ";
+  entries.cell = [](int row, int col) { return row < 0 ? "f" + std::to_string(-row) + "c" + std::to_string(col) : ""; };
+  f.Open(entries);
+  TestScreen list;
+  list.id = 4010;
+  list.slot = 4;
+  f.Open(list);
+  ListWindow& w = f.ctx.Window(5);
+  auto& panel = f.Port(5).subtitle;
+  panel.ops.clear();
+  const size_t gridOps = f.Port(5).grid.ops.size();
+
+  // Painted from another window's screen: asked of slot 5's, the contract kept.
+  f.ctx.CurRow = 3;
+  f.ctx.ScreenKey = "rtn";
+  ClearSubtitlePanel(f.ctx, 5);
+  PaintSubtitleRow(f.ctx, 5, -2, 0);
+  PaintSubtitleRow(f.ctx, 5, -1, 1);
+  EXPECT_EQ(f.ctx.WinSlot, 4);
+  EXPECT_EQ(f.ctx.ScreenId, 4010);
+  EXPECT_EQ(f.ctx.CurRow, 3);
+  EXPECT_EQ(f.ctx.ScreenKey, "rtn");
+  EXPECT_EQ(f.ctx.draw.DrawPicIndex, 0);
+  // Column 1 of slot 5 shows dates only; the second column's texts are drawn.
+  ASSERT_EQ(panel.ops.size(), 3u);
+  EXPECT_EQ(panel.ops[0].kind, platform::RecordingSurface::Kind::Clear);
+  EXPECT_EQ(panel.ops[1].text, "f2c2");
+  EXPECT_EQ(panel.ops[1].y, 0);
+  EXPECT_EQ(panel.ops[2].text, "f1c2");
+  EXPECT_EQ(panel.ops[2].y, f.ctx.Slot(5).SlotRowHeight);  // one row lower
+  EXPECT_EQ(f.Port(5).grid.ops.size(), gridOps);  // nothing on the grid
+
+  // Nothing while a box is up, while printing, or once the window is closed.
+  {
+    ModalBox box(f.ctx);
+    PaintSubtitleRow(f.ctx, 5, -2, 0);
+  }
+  f.ctx.draw.PrintingOn = 1;
+  ClearSubtitlePanel(f.ctx, 5);
+  f.ctx.draw.PrintingOn = 0;
+  CloseListWindow(f.ctx, 5);
+  PaintSubtitleRow(f.ctx, 5, -2, 0);
+  EXPECT_EQ(panel.ops.size(), 3u);
+
+  // The labels take the texts, the second placed after the first however long it is.
+  const int left = w.Panel[2].rect.left;
+  const std::string longName = "  " + std::string(40, 'N');
+  ShowStatusLabels(f.ctx, 5, longName, " tb: 12.00");
+  EXPECT_EQ(w.Panel[2].text, longName);
+  EXPECT_EQ(w.Panel[2].rect.width, 4200 + 2 * f.ctx.PanelGap);  // 100 twips a character
+  EXPECT_EQ(w.Panel[3].rect.left, left + w.Panel[2].rect.width + f.ctx.PanelGap);
+  EXPECT_EQ(w.Panel[3].text, " tb: 12.00");
+}
+
 TEST(Painting, InvalidationsCloseOnlyTheWindowsTheyMust) {
   ListFixture f;
   TestScreen tb;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <optional>
 
 #include "LifecycleFixture.h"
@@ -77,6 +78,17 @@ struct EditorFixture : LifecycleFixture {
   std::string Cell(int row, int col) const { return editor.CellText(row, col, false); }
   void Replies(std::initializer_list<std::optional<std::string>> r) { cells.replies.assign(r.begin(), r.end()); }
   const EntryRecord& At(int i) const { return client.Tables.Entries[static_cast<size_t>(i)]; }
+  // The texts painted on the editor window's foot strip since it was last cleared, by
+  // their line's top (rows are 270 twips high).
+  std::map<int, std::vector<std::string>> FootStrip() {
+    const auto& ops = Port(kScheduleEditorSlot).subtitle.ops;
+    std::map<int, std::vector<std::string>> lines;
+    for (const auto& op : ops) {
+      if (op.kind == platform::RecordingSurface::Kind::Clear) lines.clear();
+      if (op.kind == platform::RecordingSurface::Kind::Text) lines[op.y].push_back(op.text);
+    }
+    return lines;
+  }
 
   EditorFlags flags;
   ScriptedCells cells;
@@ -98,13 +110,10 @@ TEST(DataScheduleEditor, VatLayoutShowsEntriesAndFootRows) {
                                          f.Cell(7, 5), f.Cell(7, 6), f.Cell(7, 7)};
   EXPECT_EQ(row7, (std::vector<std::string>{"150325", "400", "120.00", "20.00", "100.00", "", ""}));
   EXPECT_EQ(f.Cell(9, 3), "");  // the spare row
-  // Foot strip: the total-control row, then the VAT-control row.
-  ASSERT_EQ(f.editor.FootStrip.size(), 2u);
-  EXPECT_EQ(f.editor.FootStrip[0][2], " 100");
-  EXPECT_EQ(f.editor.FootStrip[0][5], "    -180.00");
-  EXPECT_EQ(f.editor.FootStrip[0][7], "Control total");
-  EXPECT_EQ(f.editor.FootStrip[1][2], " 220");
-  EXPECT_EQ(f.editor.FootStrip[1][5], "      30.00");
+  // The window's foot strip: the total-control row, then the VAT-control row.
+  EXPECT_EQ(f.FootStrip(), (std::map<int, std::vector<std::string>>{
+                               {0, {" 100", "    -180.00", "Control total"}},
+                               {270, {" 220", "      30.00", "Control total"}}}));
   EXPECT_EQ(f.Cell(-3, 5), "=");
   // Printing marks the control amounts and drops a zero VAT-control row.
   EXPECT_EQ(f.editor.CellText(-2, 3, true), "\\  ");
@@ -561,6 +570,10 @@ TEST(DataScheduleEditor, DeleteAsksForEachRowUntilNoneIsLeft) {
   EXPECT_EQ(f.client.Tables.Schedules[2].EntryCount, 2);
   EXPECT_DOUBLE_EQ(f.At(5).Amount, 0);
   EXPECT_DOUBLE_EQ(f.At(6).Amount, 0);
+  // The foot strip follows: both control rows painted again, their amounts now blank.
+  const std::string blank(11, ' ');
+  EXPECT_EQ(f.FootStrip(), (std::map<int, std::vector<std::string>>{{0, {" 100", blank, "Control total"}},
+                                                                     {270, {" 220", blank, "Control total"}}}));
   f.ExpectSettled();
   // No keeps the row.
   EditorFixture g;
@@ -595,6 +608,8 @@ TEST(DataScheduleEditor, AddListGivesTheNextAmount) {
   EXPECT_EQ(f.schedule.AddListRow, 7);
   EXPECT_DOUBLE_EQ(f.schedule.AddListTotal, 60);
   EXPECT_EQ(f.ctx.WinLabel1, "  Add list");
+  EXPECT_EQ(f.ctx.Window(kScheduleEditorSlot).Panel[2].text, "  Add list");
+  EXPECT_EQ(f.ctx.Window(kScheduleEditorSlot).Panel[3].text, "      60.00");
   // Row entry takes minus the total as the amount and ends the list.
   f.Replies({"", "400", "", "", kEsc});
   f.Event("ins", 9);
