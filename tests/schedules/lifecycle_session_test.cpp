@@ -73,22 +73,23 @@ class SessionListLinks : public ScheduleListLinks {
   ScheduleFill& fill_;
 };
 
-// The editor's F4 menu and printing run the commands on the editor's lock and tick state.
+// The editor's F4 menu runs the commands on the editor's own switches.
 class SessionCommands : public EditorCommands {
  public:
-  SessionCommands(clientstore::ClientState& client, ScheduleState& schedule, clientstore::ListPrompts& prompts)
-      : client_(client), schedule_(schedule), prompts_(prompts) {}
+  SessionCommands(clientstore::ClientState& client, ScheduleState& schedule, EditorFlags& flags,
+                  clientstore::ListPrompts& prompts)
+      : client_(client), schedule_(schedule), flags_(flags), prompts_(prompts) {}
   void Menu(ListContext& ctx) override {
-    ScheduleCommandContext c{client_, schedule_, flags, prompts_, links};
+    ScheduleCommandContext c{client_, schedule_, flags_, prompts_, links_};
     ScheduleCommandMenu(ctx, c);
   }
-  ScheduleEditorFlags flags;
-  ScheduleCommandLinks links;
 
  private:
   clientstore::ClientState& client_;
   ScheduleState& schedule_;
+  EditorFlags& flags_;
   clientstore::ListPrompts& prompts_;
+  ScheduleCommandLinks links_;
 };
 
 // Two columns equal to the penny.
@@ -194,7 +195,7 @@ struct Session : listwin::testing::ListFixture {
   EditorFlags flags;
   QueuedCells cells;
   EditorLinks editorLinks;
-  SessionCommands commands{client, schedule, prompts};
+  SessionCommands commands{client, schedule, flags, prompts};
   DataScheduleEditor editor{client, schedule, flags, recompute, prompts, cells, notices, editorLinks, commands};
   SummaryLinks summaryLinks;
   SummaryScreens summaries{client, schedule, prompts, summaryLinks};
