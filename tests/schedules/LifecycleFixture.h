@@ -19,6 +19,7 @@
 #include "../listwin/ListTestSupport.h"
 #include "../support/TempFolder.h"
 #include "ScriptDialogs.h"
+#include "schedules/DataScheduleEditor.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/LedgerPosting.h"
 #include "schedules/Recompute.h"
@@ -44,7 +45,10 @@ class LifecyclePrompts : public clientstore::ListPrompts {
     lines.pop_front();
     return line;
   }
-  int ChooseOptionFirst(ListContext&, const std::string& prompt, const std::string& options, int helpId) override {
+  int ChooseOptionFirst(ListContext& ctx, const std::string& prompt, const std::string& options, int helpId) override {
+    return ChooseOption(ctx, prompt, options, 1, helpId);
+  }
+  int ChooseOption(ListContext&, const std::string& prompt, const std::string& options, int, int helpId) override {
     menus.push_back(prompt + "|" + options + "|" + std::to_string(helpId));
     if (choices.empty()) return 0;
     int c = choices.front();
@@ -56,6 +60,21 @@ class LifecyclePrompts : public clientstore::ListPrompts {
   std::deque<std::string> lines;
   std::deque<int> choices;
   std::vector<std::string> asked, menus;
+};
+
+// The editor's cells answered from a queue (Esc when it is empty); the text each
+// question started with is recorded.
+class QueuedCells : public EditorCellAsker {
+ public:
+  std::optional<std::string> AskCell(ListContext&, const CellQuestion& q) override {
+    defaults.push_back(q.Text);
+    if (replies.empty()) return std::nullopt;
+    std::optional<std::string> r = replies.front();
+    replies.pop_front();
+    return r;
+  }
+  std::deque<std::optional<std::string>> replies;
+  std::vector<std::string> defaults;
 };
 
 class LifecycleLinks : public ScheduleListLinks {
@@ -105,6 +124,33 @@ inline EntryRecord Entry(int code, double amount, double vat = 0) {
   return e;
 }
 
+// The cursor of the List of Data Schedules to `row`, then an event of the list ("ins",
+// "del", "f4"). False, with no event, when the cursor could not be put there.
+inline bool ListEventAt(ListContext& ctx, int row, const std::string& event) {
+  listwin::SlotTables& t = ctx.Slot(kScheduleListSlot);
+  t.SlotScrollRow = row;
+  t.SlotScrollCol = 1;
+  ctx.WinSlot = kScheduleListSlot;
+  listwin::RepaintListWindow(ctx);
+  if (t.SlotRow != row) return false;
+  ctx.ScreenId = kScheduleListScreen;
+  ctx.WinSlot = kScheduleListSlot;
+  ctx.CurRow = row;
+  ctx.ScreenKey = event;
+  listwin::DispatchScreen(ctx);
+  return true;
+}
+
+// An event of the data schedule editor at (row, col).
+inline void EditorEvent(ListContext& ctx, const std::string& key, int row, int col = 1) {
+  ctx.ScreenId = kScheduleEditorScreen;
+  ctx.WinSlot = kScheduleEditorSlot;
+  ctx.CurRow = row;
+  ctx.CurCol = col;
+  ctx.ScreenKey = key;
+  listwin::DispatchScreen(ctx);
+}
+
 struct LifecycleFixture : listwin::testing::ListFixture {
   LifecycleFixture() {
     program.ScheduleTypeNames = StandardScheduleTypeNames("QA");
@@ -139,19 +185,7 @@ struct LifecycleFixture : listwin::testing::ListFixture {
     listwin::DispatchScreen(ctx);
   }
   // The cursor to `row`, then an event of the list ("ins", "del", "f4").
-  void At(int row, const std::string& event) {
-    listwin::SlotTables& t = ctx.Slot(kScheduleListSlot);
-    t.SlotScrollRow = row;
-    t.SlotScrollCol = 1;
-    ctx.WinSlot = kScheduleListSlot;
-    listwin::RepaintListWindow(ctx);
-    ASSERT_EQ(t.SlotRow, row);
-    ctx.ScreenId = kScheduleListScreen;
-    ctx.WinSlot = kScheduleListSlot;
-    ctx.CurRow = row;
-    ctx.ScreenKey = event;
-    listwin::DispatchScreen(ctx);
-  }
+  void At(int row, const std::string& event) { ASSERT_TRUE(ListEventAt(ctx, row, event)) << "row " << row; }
   // Column 1 built whole from the directory.
   std::vector<double> Rebuilt() const {
     clientstore::ClientState copy;

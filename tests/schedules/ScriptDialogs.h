@@ -33,13 +33,24 @@ class ScriptDialogs : public clientstore::ClientDialogs {
     answers.pop_front();
     return {1, text};
   }
-  int ChooseFromList(const std::string&, const std::string&, const std::vector<std::string>&, int,
-                     int) override {
-    return 0;
+  // Choice lists are recorded as caption|label|options|initial|help and answered from
+  // `picks` (0, closed, when it is empty).
+  int ChooseFromList(const std::string& caption, const std::string& label, const std::vector<std::string>& options,
+                     int initial, int help) override {
+    std::string joined;
+    for (const auto& o : options) joined += o + ",";
+    lists.push_back(caption + "|" + label + "|" + joined + "|" + std::to_string(initial) + "|" +
+                    std::to_string(help));
+    if (picks.empty()) return 0;
+    int p = picks.front();
+    picks.pop_front();
+    return p;
   }
   void Beep() override { ++beeps; }
 
   std::deque<std::string> answers;
+  std::deque<int> picks;
+  std::vector<std::string> lists;
   std::vector<Shown> messages;
   std::vector<Shown> questions;
   int beeps = 0;

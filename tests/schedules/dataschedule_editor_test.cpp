@@ -67,14 +67,7 @@ struct EditorFixture : LifecycleFixture {
     schedule.CurrentSchedule = k;
     Event("open");
   }
-  void Event(const std::string& key, int row = 0, int col = 1) {
-    ctx.ScreenId = kScheduleEditorScreen;
-    ctx.WinSlot = kScheduleEditorSlot;
-    ctx.CurRow = row;
-    ctx.CurCol = col;
-    ctx.ScreenKey = key;
-    listwin::DispatchScreen(ctx);
-  }
+  void Event(const std::string& key, int row = 0, int col = 1) { EditorEvent(ctx, key, row, col); }
   std::string Cell(int row, int col) const { return editor.CellText(row, col, false); }
   void Replies(std::initializer_list<std::optional<std::string>> r) { cells.replies.assign(r.begin(), r.end()); }
   const EntryRecord& At(int i) const { return client.Tables.Entries[static_cast<size_t>(i)]; }

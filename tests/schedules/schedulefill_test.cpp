@@ -24,22 +24,7 @@ namespace fs = std::filesystem;
 constexpr int kJournals2Row = 16;
 constexpr int kJournalsHeadingRow = 14;
 
-class FillDialogs : public ScriptDialogs {
- public:
-  int ChooseFromList(const std::string& caption, const std::string& label, const std::vector<std::string>& options,
-                     int initial, int help) override {
-    std::string joined;
-    for (const auto& o : options) joined += o + ",";
-    lists.push_back(caption + "|" + label + "|" + joined + "|" + std::to_string(initial) + "|" +
-                    std::to_string(help));
-    if (picks.empty()) return 0;
-    int p = picks.front();
-    picks.pop_front();
-    return p;
-  }
-  std::deque<int> picks;
-  std::vector<std::string> lists;
-};
+using FillDialogs = ScriptDialogs;
 
 class ContextWindows : public ScheduleWindows {
  public:
