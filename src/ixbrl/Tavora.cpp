@@ -1,7 +1,10 @@
 #include "ixbrl/Tavora.h"
 
 #include "core/Error.h"
+#include "ixbrl/contexts/FactRegister.h"
+#include "ixbrl/frs102/Dimensions.h"
 #include "ixbrl/frs102/Driver.h"
+#include "ixbrl/frs102/FactConverter.h"
 
 namespace ixbrl {
 
@@ -19,7 +22,7 @@ constexpr int kErrNotBuilt = 445;
 Tavora::Tavora(ConversionUi& ui, TavoraSettings settings)
     : ui_(ui),
       settings_(std::move(settings)),
-      converter_(std::make_unique<frs102::AnchorTextConverter>()) {}
+      converter_(std::make_unique<frs102::Frs102TagConverter>(state_, ui_)) {}
 
 Tavora::~Tavora() = default;
 
@@ -47,9 +50,10 @@ float Tavora::GetBuildNumber(const std::string&) { NotBuiltYet("GetBuildNumber")
 
 void Tavora::CheckForErrors(const std::string&) { NotBuiltYet("CheckForErrors"); }
 
-void Tavora::Populateerrors(const std::string&, const std::string&, const std::string&,
-                            const std::string&, const std::string&) {
-  NotBuiltYet("Populateerrors");
+void Tavora::Populateerrors(const std::string& sName, const std::string& stagname,
+                            const std::string& svalue, const std::string& sdimension,
+                            const std::string& stuple) {
+  contexts::Populateerrors(state_.FactRegister, sName, stagname, svalue, sdimension, stuple);
 }
 
 std::string Tavora::GetName(const std::string&) { NotBuiltYet("GetName"); }
@@ -73,9 +77,12 @@ std::string Tavora::openHtmlFRS102(const std::string& sFile, const std::string& 
                                 {sFile, staggingpath, soutpath, sDefcurrency});
 }
 
-std::string Tavora::GetDPLDimensionFRS102(std::string, size_t&, bool, bool, bool,
-                                          const std::string&) {
-  NotBuiltYet("GetDPLDimensionFRS102");
+std::string Tavora::GetDPLDimensionFRS102(std::string sdim, size_t& ipos, bool BDuration,
+                                          bool bStart, bool bPrevYear, const std::string&) {
+  if (ipos > 32767)
+    throw core::AppError(core::kErrOverflow, "The member position " + std::to_string(ipos) + " is too large.");
+  return frs102::GetDPLDimensionFRS102(state_, ui_, sdim, static_cast<int>(ipos), BDuration, bStart,
+                                       bPrevYear);
 }
 
 void Tavora::CheckForErrorsFRS102(const std::string&) { NotBuiltYet("CheckForErrorsFRS102"); }

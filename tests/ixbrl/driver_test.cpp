@@ -22,6 +22,8 @@ TEST(OpenHtmlFrs102, WritesTheWorkFilesByteForByte) {
   std::ofstream(folders.client() + "1FAXBRL.html") << "old";
   ScriptedConversionUi ui;
   Tavora tavora(ui);
+  // The rewrite passes alone: each anchor is left as its shown text.
+  tavora.SetTagConverter(std::make_unique<frs102::AnchorTextConverter>());
   EXPECT_EQ(tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client()), "");
 
   for (const char* name : {"FRS102FA.tmp1", "FRS102FA.tmp1a", "FRS102FA.tmp2a", "FRS102FA.tmp2"})
@@ -102,6 +104,7 @@ TEST(OpenHtmlFrs102, CurrencyIsThreeLettersInCapitals) {
   ConversionFolders folders;
   ScriptedConversionUi ui;
   Tavora tavora(ui);
+  tavora.SetTagConverter(std::make_unique<frs102::AnchorTextConverter>());
   tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client(), "eur");
   EXPECT_EQ(tavora.State().ConversionCurrency, "EUR");
 }

@@ -6,6 +6,7 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "ixbrl/Helpers.h"
+#include "ixbrl/frs102/ElementSets.h"
 #include "ixbrl/frs102/Passes.h"
 
 namespace ixbrl::frs102 {
@@ -98,12 +99,19 @@ std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverte
       FirstPass(core::ReadWholeFile(request.sFile), state, ui, folder);
   WriteWorkFile(folder, kFirstPassFile, first.text);
   WriteWorkFile(folder, kMergedFile, MergePass(ReadWorkFile(folder, kFirstPassFile)));
+  // The element sets stay open for the whole second pass: the converter searches them
+  // for every anchor.
+  OpenElementSets(state);
   WriteWorkFile(folder, kSecondPassFile,
                 SecondPass(ReadWorkFile(folder, kMergedFile), converter, ui));
   WriteWorkFile(folder, kTablePassFile, TablePass(ReadWorkFile(folder, kSecondPassFile)));
 
   // The document itself (hidden facts, units, header, assembly) is not written yet:
   // the databases are let go and nothing is returned.
+  for (auto* set : {&state.ElementsCore, &state.ElementsBus, &state.ElementsDirep,
+                    &state.ElementsAurep, &state.ElementsAccrep, &state.ElementsDpl,
+                    &state.ElementsDplFrc})
+    set->reset();
   state.TagConnection.reset();
   state.TaxonomyConnection.reset();
   return "";

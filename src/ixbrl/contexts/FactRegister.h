@@ -1,0 +1,28 @@
+#pragma once
+// The recording half of the fact register: every fact a converter or driver writes is
+// kept as one entry for the output checks, and so is every tag that could not become
+// a fact, as a marker entry whose dimension names what went wrong.
+
+#include <string>
+#include <vector>
+
+#include "ixbrl/ConversionState.h"
+
+namespace ixbrl::contexts {
+
+// A tag of the other taxonomy.
+inline constexpr const char* kMarkerError = "Error";
+// A fact that needs a dimension member, left on a context without one or with no
+// context at all (no member found, or more member fields than a context can take).
+inline constexpr const char* kMarkerDimensionError = "DimensionError";
+// A tag whose shown value cannot be written as its fact: a currency code that is not
+// three letters, a date that is not a date, a yes/no without its answer, a figure
+// that is not a number.
+inline constexpr const char* kMarkerValueError = "ValueError";
+
+// Appends one entry; nothing is tested at recording time.
+void Populateerrors(std::vector<FactEntry>& factRegister, const std::string& sName,
+                    const std::string& stagname, const std::string& svalue,
+                    const std::string& sdimension, const std::string& stuple);
+
+}  // namespace ixbrl::contexts
