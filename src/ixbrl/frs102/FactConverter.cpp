@@ -191,11 +191,16 @@ ParsedTag ParseTagText(std::string text) {
     const std::string code = text.substr(2, 3);
     const bool letters = code.size() == 3 && IsUpperLetter(code[0]) && IsUpperLetter(code[1]) &&
                          IsUpperLetter(code[2]);
-    if (letters && text.size() > 5 && text[5] == ':')
+    if (letters && text.size() > 5 && text[5] == ':') {
       tag.unitCode = code;
-    else
+      text.erase(0, 6);
+    } else {
+      // The prefix ends at its ":", so the element after it is still found and the
+      // tag is reported rather than silently lost.
       tag.badUnitCode = true;
-    text.erase(0, std::min<size_t>(6, text.size()));
+      const size_t colon = text.find(':');
+      text.erase(0, colon == std::string::npos ? std::min<size_t>(6, text.size()) : colon + 1);
+    }
   }
   if (take("T:", 3)) { tag.boolean = true; text.erase(0, 2); }
   if (take("F:", 3)) { tag.boolean = false; text.erase(0, 2); }

@@ -1,0 +1,302 @@
+// The fact each data type writes, byte for byte, its register entries, the directors
+// and signers, doubled closes, and the tags that keep their shown text.
+#include <gtest/gtest.h>
+
+#include "ConverterFixture.h"
+#include "core/Error.h"
+#include "ixbrl/contexts/FactRegister.h"
+
+namespace ixbrl::frs102 {
+namespace {
+
+using testing::Anchor;
+using testing::Conversion;
+using testing::ConverterTest;
+
+struct FactCase {
+  std::string tag, shown, fact;
+};
+
+// Each case in a conversion of its own, the previous period's dates given.
+void ExpectFacts(const std::vector<FactCase>& cases) {
+  for (const FactCase& c : cases) {
+    Conversion conversion;
+    conversion.GivePreviousPeriod();
+    EXPECT_EQ(conversion.Convert(Anchor(c.tag, c.shown)), c.fact) << c.tag << " " << c.shown;
+  }
+}
+
+TEST(Facts, Numeric) {
+  const std::string attrs = " decimals='0' name='uk-core:Turnover' unitRef='GBP' format='ixt2:numdotdecimal'>";
+  ExpectFacts({
+      {"UK-CORE_TURNOVER", "1,234",
+       "<ix:nonFraction  contextRef='FY31122023' decimals='0' name='uk-core:Turnover' unitRef='GBP' "
+       "format='ixt2:numdotdecimal'>1,234</ix:nonFraction>"},
+      {"M:S3:uk-core_Turnover", "(1,234)",
+       "(<ix:nonFraction  contextRef='FY31122023' scale='3' decimals='0' name='uk-core:Turnover' sign='-' "
+       "unitRef='GBP' format='ixt2:numdotdecimal'>1,234</ix:nonFraction>)"},
+      {"R3:uk-core_Turnover", "12.5",
+       "<ix:nonFraction  contextRef='FY31122023' decimals='-3' name='uk-core:Turnover' unitRef='GBP' "
+       "format='ixt2:numdotdecimal'>12.5</ix:nonFraction>"},
+      {"uk-core_Turnover", "&#163;500",
+       "&#163;<ix:nonFraction  contextRef='FY31122023'" + attrs + "500</ix:nonFraction>"},
+      {"uk-core_Turnover", "\xA3 (7)",
+       "(&#163;<ix:nonFraction  contextRef='FY31122023'" + attrs + "7</ix:nonFraction>)"},
+      {"M:uk-core_Turnover", "-",
+       "<ix:nonFraction  contextRef='FY31122023' decimals='0' name='uk-core:Turnover' unitRef='GBP' "
+       "format='ixt2:zerodash'>-</ix:nonFraction>"},
+      // A minus goes outside the fact, as brackets do; the sign is the prefix's.
+      {"uk-core_Turnover", "-1234.50",
+       "-<ix:nonFraction  contextRef='FY31122023'" + attrs + "1234.50</ix:nonFraction>"},
+      {"M:uk-core_Turnover", "-1234.50",
+       "-<ix:nonFraction  contextRef='FY31122023' decimals='0' name='uk-core:Turnover' sign='-' unitRef='GBP' "
+       "format='ixt2:numdotdecimal'>1234.50</ix:nonFraction>"},
+      {"PY:uk-core_FixedAssets", "5",
+       "<ix:nonFraction  contextRef='FY31122022A' decimals='0' name='uk-core:FixedAssets' unitRef='GBP' "
+       "format='ixt2:numdotdecimal'>5</ix:nonFraction>"},
+      {"PY:D:uk-core_FixedAssets", "5",
+       "<ix:nonFraction  contextRef='DPLFY31122022A' decimals='0' name='uk-core:FixedAssets' unitRef='GBP' "
+       "format='ixt2:numdotdecimal'>5</ix:nonFraction>"},
+      {"uk-core_NumberSharesIssued", "0",
+       "<ix:nonFraction  contextRef='FY31122023A' decimals='0' name='uk-core:NumberSharesIssued' "
+       "unitRef='Shares'>0</ix:nonFraction>"},
+      {"uk-core_NumberSharesIssued", "",
+       "<ix:nonFraction  contextRef='FY31122023A' decimals='0' name='uk-core:NumberSharesIssued' "
+       "unitRef='Shares'>0</ix:nonFraction>"},
+      {"uk-core_NumberSharesIssued", "1,000",
+       "<ix:nonFraction  contextRef='FY31122023A' decimals='0' name='uk-core:NumberSharesIssued' "
+       "unitRef='Shares'>1000</ix:nonFraction>"},
+      // Not a figure: no fact.
+      {"uk-core_Turnover", "nil", "nil"},
+      {"uk-core_NumberSharesIssued", "many", "many"},
+  });
+}
+
+TEST(Facts, RatiosAlwaysCarryDecimalsAndOnlyPercentsAScale) {
+  ExpectFacts({
+      {"uk-core_OwnershipPercentage", "25",
+       "<ix:nonFraction contextRef='FY31122023' unitRef = 'Pure' decimals='2' scale ='-2' "
+       "name='uk-core:OwnershipPercentage'>25</ix:nonFraction>"},
+      {"uk-core_OwnershipPercentage", "-5",
+       "<ix:nonFraction contextRef='FY31122023' unitRef = 'Pure' decimals='2' scale ='-2' sign='-' "
+       "name='uk-core:OwnershipPercentage'>5</ix:nonFraction>"},
+      {"uk-core_AverageNumberEmployees", "7",
+       "<ix:nonFraction contextRef='FY31122023' unitRef = 'Pure' decimals='2' "
+       "name='uk-core:AverageNumberEmployees'>7</ix:nonFraction>"},
+      {"uk-core_AverageNumberEmployees", " 2.5 people",
+       "<ix:nonFraction contextRef='FY31122023' unitRef = 'Pure' decimals='2' "
+       "name='uk-core:AverageNumberEmployees'>2.5</ix:nonFraction>"},
+  });
+}
+
+TEST(Facts, DatesAndBooleans) {
+  const std::string date = "<ix:nonNumeric   contextRef='FY31122023' name='uk-core:DateApproval' format=";
+  const std::string dormant = "<ix:nonNumeric contextRef='FY31122023' name='uk-bus:EntityDormantTruefalse' format=";
+  ExpectFacts({
+      {"uk-core_DateApproval", "31 December 2023",
+       date + "'ixt2:datedaymonthyearen'>31 December 2023</ix:nonNumeric>"},
+      {"uk-core_DateApproval", "1 January 2024",
+       date + "'ixt2:datedaymonthyearen'>01 January 2024</ix:nonNumeric>"},
+      {"uk-core_DateApproval", "31/12/2023", date + "'ixt2:datedaymonthyear'>31/12/2023</ix:nonNumeric>"},
+      {"uk-core_DateApproval", "", ""},
+      {"uk-core_DateApproval", "next week", "next week"},
+      {"uk-core_DateApproval", "31 February 2023", "31 February 2023"},
+      {"T:uk-bus_EntityDormantTruefalse", "Dormant", dormant + "'ixt2:booleantrue'>Dormant</ix:nonNumeric>"},
+      {"F:uk-bus_EntityDormantTruefalse", "Trading", dormant + "'ixt2:booleanfalse'>Trading</ix:nonNumeric>"},
+      {"uk-bus_EntityDormantTruefalse", "yes", dormant + "'ixt2:booleantrue'>yes</ix:nonNumeric>"},
+      {"uk-bus_EntityDormantTruefalse", "FALSE", dormant + "'ixt2:booleanfalse'>FALSE</ix:nonNumeric>"},
+  });
+}
+
+TEST_F(ConverterTest, ABooleanTakesItsOwnAnswerNeverAnEarlierOne) {
+  Convert(Anchor("T:uk-bus_EntityDormantTruefalse", "x"));
+  EXPECT_TRUE(state.BooleanFactTrue);
+  EXPECT_NE(Convert(Anchor("uk-bus_EntityDormantTruefalse", "No")).find("booleanfalse"), std::string::npos);
+  state.FactRegister.assign(1, FactEntry{});
+  EXPECT_EQ(Convert(Anchor("uk-bus_EntityDormantTruefalse", "maybe")), "maybe");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"uk-bus:EntityDormantTruefalse|maybe|ValueError"}));
+}
+
+TEST_F(ConverterTest, ForeignCurrencyUnitIsWrittenOnce) {
+  const std::string resources = state.ResourcesText;
+  Convert(Anchor("uk-core_Turnover", "1"));
+  EXPECT_EQ(state.ResourcesText, resources);
+  const std::string fact = Convert(Anchor("C-EUR:uk-core_Turnover", "1"));
+  EXPECT_NE(fact.find(" unitRef='EUR' "), std::string::npos) << fact;
+  Convert(Anchor("C-EUR:uk-core_Turnover", "2"));
+  EXPECT_EQ(state.ResourcesText,
+            resources + "<xbrli:unit id='EUR'>\r\n<xbrli:measure>iso4217:EUR</xbrli:measure>\r\n</xbrli:unit>\r\n");
+  // A code that is not three letters gives no fact and no unit.
+  EXPECT_EQ(Convert(Anchor("C-EU:uk-core_Turnover", "3")), "3");
+  EXPECT_EQ(Entries().back(), "uk-core:Turnover|3|ValueError");
+}
+
+TEST_F(ConverterTest, RegisterEntries) {
+  Convert(Anchor("uk-core_Turnover", "&#163;(1,234)"));
+  Convert(Anchor("uk-core_PolicyText", "Cost"));
+  Convert(Anchor("uk-bus_AccountsType", "Full"));
+  Convert(Anchor("uk-core_DateApproval", "1 January 2024"));
+  Convert(Anchor("uk-core_OwnershipPercentage", "5"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"uk-core:Turnover|(1,234)|FY31122023",
+                                                 "uk-core:PolicyText|Cost|FY31122023",
+                                                 "uk-bus:ACCOUNTSTYPE|Full|DimensionError",
+                                                 "uk-bus:AccountsType|Full|FY31122023",
+                                                 "uk-core:DateApproval|1 January 2024|FY31122023"}));
+}
+
+TEST_F(ConverterTest, TextFacts) {
+  EXPECT_EQ(Convert("<td>x " + Anchor("uk-core_PolicyText", "Cost") + " y</td>"),
+            "<td>x <ix:nonNumeric   contextRef='FY31122023' name='uk-core:PolicyText'>Cost</ix:nonNumeric> y</td>");
+  EXPECT_EQ(Convert(Anchor("uk-bus_AccountsType", "Full")),
+            "<ix:nonNumeric   contextRef='FY31122023' name='uk-bus:AccountsType' format='ixt2:nocontent'>Full</ix:nonNumeric>");
+  EXPECT_FALSE(state.PrincipalActivitiesTagged);
+  Convert(Anchor("uk-bus_DescriptionPrincipalActivities", "Trade"));
+  EXPECT_TRUE(state.PrincipalActivitiesTagged);
+}
+
+TEST_F(ConverterTest, DirectorsAndSigners) {
+  EXPECT_EQ(Convert(Anchor("uk-bus_NameEntityOfficer|BUS_DIRECTOR1", "Jane Smith")),
+            "<ix:nonNumeric   contextRef='BUS.DIRECTOR1' name='uk-bus:NameEntityOfficer'>Jane Smith</ix:nonNumeric>");
+  // The same member again finds the context and adds no director.
+  Convert(Anchor("uk-bus_NameEntityOfficer|BUS_DIRECTOR1", "Jane Smith"));
+  // A dotted member: the director's key is not the context's id.
+  EXPECT_EQ(Convert(Anchor("uk-bus_NameEntityOfficer|BUS.DIRECTOR2", "Ann Lee")),
+            "<ix:nonNumeric   contextRef='BUS.DIRECTOR2' name='uk-bus:NameEntityOfficer'>Ann Lee</ix:nonNumeric>");
+  ASSERT_EQ(state.DirectorCount, 2u);
+  EXPECT_EQ(state.DirectorMembers[1], "BUS.DIRECTOR1");
+  EXPECT_EQ(state.DirectorNames[1], "Jane Smith");
+  EXPECT_EQ(state.DirectorMembers[2], "BUSDIRECTOR2");
+  EXPECT_EQ(Count(state.ResourcesText, "<xbrli:context id=\"BUS.DIRECTOR1\">"), 1u);
+
+  state.FactRegister.assign(1, FactEntry{});
+  EXPECT_EQ(Convert(Anchor("uk-bus_NameDirectorSigningAccounts", "JANE SMITH")), "JANE SMITH");
+  EXPECT_EQ(Convert(Anchor("direp_DirectorSigningDirectorsReport", "Ann Lee")), "Ann Lee");
+  EXPECT_EQ(Convert(Anchor("uk-direp_DirectorSigningDirectorsReport", "Ann Lee")), "Ann Lee ");
+  EXPECT_EQ(state.HiddenText,
+            "<ix:nonNumeric contextRef='BUS.DIRECTOR1' name='uk-bus:NameDirectorSigningAccounts'></ix:nonNumeric>\r\n"
+            "<ix:nonNumeric contextRef='BUS.DIRECTOR2' name='uk-direp:DirectorSigningDirectorsReport'></ix:nonNumeric>\r\n");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{
+                           "uk-bus:NameDirectorSigningAccounts|NameDirectorSigningAccounts|Jane Smith",
+                           "uk-direp:DirectorSigningDirectorsReport|DirectorSigningDirectorsReport|Ann Lee"}));
+  EXPECT_TRUE(state.SigningDirectorWarning.empty());
+
+  // Nobody of that name: the text stays, nothing is recorded, the warning is kept.
+  const std::string hidden = state.HiddenText;
+  EXPECT_EQ(Convert(Anchor("uk-bus_NameDirectorSigningAccounts", "Bob")), "Bob");
+  EXPECT_EQ(state.HiddenText, hidden);
+  EXPECT_EQ(Entries().size(), 2u);
+  EXPECT_EQ(state.SigningDirectorWarning,
+            "The Tag NameDirectorSigningAccounts is present but the value(Bob) its tagged as doesnt have a valid "
+            "director defined in the xbrl. Valid Names are \r\nJane Smith,Ann Lee");
+}
+
+TEST_F(ConverterTest, ASecretarySigningIsAlsoAnOfficerFact) {
+  EXPECT_EQ(Convert(Anchor("uk-bus_NameDirectorSigningAccounts|BUS_COMPANYSECRETARY", "Sam Cole")),
+            "<ix:nonNumeric   contextRef='BUS.COMPANYSECRETARY' name='uk-bus:NameEntityOfficer'>Sam Cole</ix:nonNumeric>");
+  EXPECT_EQ(state.HiddenText,
+            "<ix:nonNumeric contextRef='BUS.COMPANYSECRETARY' name='uk-bus:NameDirectorSigningAccounts'></ix:nonNumeric>\r\n");
+  EXPECT_EQ(state.SecretaryCount, 1u);
+  EXPECT_TRUE(state.SigningDirectorWarning.empty());
+}
+
+TEST_F(ConverterTest, DoubledClose) {
+  // A text fact encloses the inner anchor, which becomes a fact inside it.
+  const std::string line = Anchor("uk-core_PolicyText", Anchor("uk-core_Turnover", "1,234"));
+  const std::string once = Convert(line);
+  EXPECT_EQ(once,
+            "<ix:nonNumeric   contextRef='FY31122023' name='uk-core:PolicyText'><a href=\"uk-core_Turnover\">1,234</a>"
+            "</ix:nonNumeric>");
+  EXPECT_EQ(Convert(once),
+            "<ix:nonNumeric   contextRef='FY31122023' name='uk-core:PolicyText'><ix:nonFraction  contextRef='FY31122023' "
+            "decimals='0' name='uk-core:Turnover' unitRef='GBP' format='ixt2:numdotdecimal'>1,234</ix:nonFraction>"
+            "</ix:nonNumeric>");
+
+  // A numeric fact may not enclose another: it goes hidden with the same value.
+  EXPECT_EQ(Convert("[" + Anchor("S3:uk-core_FixedAssets", Anchor("uk-core_Turnover", "(1,234)")) + "]"),
+            "[" + Anchor("uk-core_Turnover", "(1,234)") + "]");
+  EXPECT_EQ(state.HiddenText,
+            "<ix:nonFraction  contextRef='FY31122023A' scale='3' decimals='0' name='uk-core:FixedAssets' unitRef='GBP' "
+            "format='ixt2:numdotdecimal'>1,234</ix:nonFraction>\r\n");
+
+  // An outer tag without an element leaves the inner anchor closed.
+  EXPECT_EQ(Convert(Anchor("uk-core_Nothing", Anchor("uk-core_Turnover", "5"))), Anchor("uk-core_Turnover", "5"));
+  EXPECT_EQ(ConvertAll(Anchor("uk-core_AverageNumberEmployees", Anchor("uk-core_Turnover", "5"))),
+            "<ix:nonFraction  contextRef='FY31122023' decimals='0' name='uk-core:Turnover' unitRef='GBP' "
+            "format='ixt2:numdotdecimal'>5</ix:nonFraction>");
+}
+
+TEST_F(ConverterTest, NoFactWithoutAContext) {
+  struct Case {
+    std::string tag, marker;
+  };
+  const Case cases[] = {
+      {"uk-core_Turnover|CORE_NOTHING", "uk-core:Turnover|5|DimensionError"},
+      {"uk-core_Turnover|COUNTRIES_WALES", "uk-core:Turnover|5|DimensionError"},
+      {"uk-core_Turnover|DIREP_POLITICALDONATIONS", "uk-core:Turnover|5|DimensionError"},
+      {"uk-core_Turnover|A.1.S.X", "uk-core:Turnover|5|DimensionError"},
+      {"uk-core_Turnover|DIRECTOR.1.S", "uk-core:Turnover|5|DimensionError"},
+  };
+  const std::string resources = state.ResourcesText;
+  for (const Case& c : cases) {
+    state.FactRegister.assign(1, FactEntry{});
+    EXPECT_EQ(Convert(Anchor(c.tag, "5")), "5") << c.tag;
+    EXPECT_EQ(Entries(), std::vector<std::string>{c.marker}) << c.tag;
+  }
+  EXPECT_EQ(state.ResourcesText, resources);
+  EXPECT_EQ(state.ContextRegistry.UpperIndex(), 2u);
+}
+
+TEST_F(ConverterTest, MemberShapes) {
+  struct Case {
+    std::string tag, context;
+  };
+  const Case cases[] = {
+      {"uk-core_Turnover|CORE_ABC", "CORE.ABC"},
+      {"uk-core_FixedAssets|CORE_ABC", "CORE.ABCB"},
+      {"uk-core_Turnover|CORE_ABC|CORE_DEF|CORE_GHI", "CORE.ABCCORE.DEF"},
+      {"uk-core_FixedAssets|CORE_ABC|CORE_DEF", "CORE.ABCBCORE.DEF"},
+      {"uk-core_Turnover|CORE.ABCSUB", "CORE.ABCSUB"},
+      {"uk-core_FixedAssets|BUS_DIRECTOR.2.S", "BUS_DIRECTOR2A"},
+      {"uk-core_FixedAssets|BUS_DIRECTOR.2.E", "BUS_DIRECTOR2B"},
+      {"uk-core_Turnover|STARTPERIOD", "SP01012023"},
+      {"D:uk-core_Turnover|DPL_WAGES", "DPL.WAGES"},
+      {"D:uk-core_Turnover|DPL.WAGES", "DPL.WAGES"},
+      {"PY:uk-core_Turnover|CORE_ABC", "PrevCORE.ABC"},
+  };
+  GivePreviousPeriod();
+  for (const Case& c : cases) {
+    const std::string fact = Convert(Anchor(c.tag, "5"));
+    EXPECT_NE(fact.find("contextRef='" + c.context + "'"), std::string::npos) << c.tag << ": " << fact;
+    EXPECT_EQ(Count(state.ResourcesText, "<xbrli:context id=\"" + c.context + "\">"), 1u) << c.tag;
+  }
+  // Each again: found, nothing more written.
+  const std::string resources = state.ResourcesText;
+  for (const Case& c : cases) Convert(Anchor(c.tag, "5"));
+  EXPECT_EQ(state.ResourcesText, resources);
+}
+
+TEST_F(ConverterTest, AnAnchorWithoutItsCloseKeepsItsTextAndTheLoopEnds) {
+  EXPECT_EQ(ConvertAll("a <a href=\"uk-core_Turnover\">5 b"), "a 5 b");
+  EXPECT_EQ(ConvertAll("a <a href=\"uk-core_Turnover\""), "a ");
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(state.FactRegister.size(), 1u);
+}
+
+TEST_F(ConverterTest, AFailureIsShownWithItsTextAndEndsTheCall) {
+  state.TaxonomyConnection->Close();
+  try {
+    Convert(Anchor("uk-core_Turnover|CORE_ABC", "5"));
+    FAIL();
+  } catch (const core::AppError& e) {
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, e.text());
+    EXPECT_FALSE(e.text().empty());
+  }
+  // A cycle in the definition tables is a failure too, not an endless walk.
+  Conversion cycle;
+  EXPECT_THROW(cycle.Convert(Anchor("uk-core_Turnover|CORE_LOOPA", "5")), core::AppError);
+  EXPECT_EQ(cycle.ui.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ixbrl::frs102
