@@ -12,12 +12,6 @@ constexpr const char* kCrLf = "\r\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int DaysInMonth(int month, int year) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 // Refuses anything but a real calendar date written "DD/MM/YYYY": an empty or wrong
 // date would give an empty or wrong period element, which no filing accepts.
 void CheckDate(const std::string& date) {
@@ -27,7 +21,7 @@ void CheckDate(const std::string& date) {
     int day = std::stoi(date.substr(0, 2));
     int month = std::stoi(date.substr(3, 2));
     int year = std::stoi(date.substr(6, 4));
-    if (year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year)) return;
+    if (IsCalendarDate(day, month, year)) return;
   }
   throw core::AppError(core::kErrTypeMismatch,
                        "The period date \"" + date + "\" is not a date of the form DD/MM/YYYY.");
@@ -96,6 +90,16 @@ void AddPeriodPairOnce(ContextInputs& in, bool& added, const std::string& prefix
 }
 
 }  // namespace
+
+int DaysInMonth(int month, int year) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+bool IsCalendarDate(int day, int month, int year) {
+  return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
+}
 
 std::string IdDate(const std::string& date) {
   CheckDate(date);

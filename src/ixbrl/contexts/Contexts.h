@@ -35,6 +35,10 @@ struct ContextInputs {
 // The scheme of every xbrli:identifier.
 inline constexpr const char* kIdentifierScheme = "http://www.companieshouse.gov.uk/";
 
+// The days of `month` (1 to 12) in `year`, and whether the three make a real date.
+int DaysInMonth(int month, int year);
+bool IsCalendarDate(int day, int month, int year);
+
 // "31/12/2023" -> "31122023", the date part of context ids.
 std::string IdDate(const std::string& date);
 // "31/12/2023" -> "2023-12-31", the date of period elements.

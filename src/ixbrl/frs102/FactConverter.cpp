@@ -29,14 +29,8 @@ bool StartsWith(std::string_view text, std::string_view part) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
-int DaysInMonth(int month, int year) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-bool IsCalendarDate(int day, int month, int year) {
-  return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
-}
+using contexts::DaysInMonth;
+using contexts::IsCalendarDate;
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 std::string DayFirst(int day, int month, int year) {
