@@ -50,6 +50,36 @@ TEST(OpenHtmlFrs102, WritesTheWorkFilesByteForByte) {
   EXPECT_FALSE(state.TaxonomyConnection);
 }
 
+// By default the second pass hands its anchors to the FRS 102 tag converter: the
+// accounts' previous-period anchor asks for the previous start, which the input lacks,
+// and the element sets are let go with the databases.
+TEST(OpenHtmlFrs102, AnchorsGoToTheTagConverter) {
+  ConversionFolders folders;
+  ScriptedConversionUi ui;
+  ui.dates = PeriodDates{"01/04/2022", "31/03/2023"};
+  Tavora tavora(ui);
+  EXPECT_EQ(tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client()), "");
+  ASSERT_EQ(ui.datePresets.size(), 1u);
+  EXPECT_EQ(ui.datePresets[0].start, "01/04/2022");
+  EXPECT_EQ(ui.datePresets[0].end, "31/03/2023");
+  const ConversionState& state = tavora.State();
+  EXPECT_EQ(state.PrevPeriodStart, "01/04/2022");
+  EXPECT_NE(state.ResourcesText.find("<xbrli:context id=\"FY31032023\">"), std::string::npos);
+  EXPECT_FALSE(state.ElementsCore);
+  EXPECT_FALSE(state.ElementsDplFrc);
+  EXPECT_EQ(core::ReadWholeFile(folders.client() + "FRS102FA.tmp2a").find("<a href"), std::string::npos);
+}
+
+// A failure inside the converter ends the conversion with its text shown once.
+TEST(OpenHtmlFrs102, AConverterFailureEndsTheConversion) {
+  ConversionFolders folders;
+  ScriptedConversionUi ui;  // no dates: the Enter Dates dialog is closed
+  Tavora tavora(ui);
+  EXPECT_THROW(tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client()),
+               core::AppError);
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 TEST(OpenHtmlFrs102, EmptyOrMissingInputWritesNothingAndSaysNothing) {
   ConversionFolders folders;
   std::ofstream(folders.client() + "2024-03-31 s444.tmp");
