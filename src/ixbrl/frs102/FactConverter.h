@@ -26,7 +26,7 @@ struct ParsedTag {
   std::optional<bool> boolean;  // "T:" or "F:"
   int scale = 0;
   int decimals = 0;
-  // Part 0 the namespace (lower case), part 1 the element, then the member fields.
+  // The namespace (lower case), the element, then the member fields.
   std::vector<std::string> parts;
 };
 
