@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "../listwin/ListTestSupport.h"
+#include "HarbourClient.h"
 #include "ScreenFakes.h"
 #include "TestFolder.h"
 #include "clientstore/Opening.h"
@@ -24,54 +25,6 @@ namespace {
 
 using listwin::ListContext;
 
-class QuietDialogs : public ClientDialogs {
- public:
-  int ShowMessage(const std::string& p, int, const std::string& t, int) override {
-    shown.push_back(t + ": " + p);
-    return 1;
-  }
-  AskTextResult AskText(const std::string&, const std::string&, const std::string&, int) override { return {}; }
-  int ChooseFromList(const std::string&, const std::string&, const std::vector<std::string>&, int, int) override {
-    return 0;
-  }
-  void Beep() override {}
-  std::vector<std::string> shown;
-};
-
-class NoViews : public schedules::FigureViews {
-  void InvalidateTrialBalance() override {}
-  void InvalidateNominalLedger() override {}
-  void UnloadSideWindows() override {}
-  void RefreshCalculationsWindow() override {}
-  void SetMainCaption() override {}
-  void BusyOn() override {}
-  void BusyOff() override {}
-};
-
-class MainWindowHost : public ClientHost {
- public:
-  PickerAnswer ShowClientPicker(const PickerRequest&) override { return {"", 27, {}, {}}; }
-  void FocusStartWindow() override {}
-  void OpenClientList(const std::vector<std::string>&, const std::string&) override {}
-  void RunNewClientWizard() override {}
-  void OpenEditorFileList() override {}
-  void ShowMainWindow() override { ++mainShown; }
-  void SetMainCaption() override {}
-  void BusyOn() override {}
-  void BusyOff() override {}
-  void ReportFileError(const core::AppError&) override {}
-  void ReportError(const core::AppError&, int) override {}
-  int CheckControlTotals() override { return 0; }
-  void CloseListWindows() override {}
-  void HideTickedTotal() override {}
-  void EndManagementSession() override {}
-  void SaveLayoutIfChanged() override {}
-  void WriteSessionFile() override {}
-  void OpenQuitMenu() override {}
-  bool MainWindowShown() const override { return mainShown > 0; }
-  int mainShown = 0;
-};
-
 class NoWindows : public schedules::ScheduleWindows {
   bool IsSlotOpen(int) const override { return false; }
   int SlotRowCount(int) const override { return 0; }
@@ -83,21 +36,10 @@ class NoWindows : public schedules::ScheduleWindows {
 
 struct Harbour : listwin::testing::ListFixture {
   Harbour() {
-    std::filesystem::copy(std::string(TAVORA_DEMO) + "/clients/HARBOUR", root.File("HARBOUR"));
-    program.settings.ClientDataPath = root.Path();
-    program.settings.CodeWidth = 3;
-    program.settings.ProgramVersion = "QA";
-    program.settings.AccountRanges = {0, 299, 499, 799, 999, 998, 996, 997, 1};
-    program.EntryCapacity = 5000;
-    program.TBColumns = 4;
-    program.UserRights = "5YYYYYY";
     program.session.TbIncludeCfLock = 1;
     program.session.TbIncludeNonAccounting = 1;
-    client.ClientRef = "HARBOUR";
-    client.OpenRequest = 2;
-    client.ModuleChoice = 1;
-    OpenClient(client, program, host, recompute, dialogs2);
-    EXPECT_EQ(host.mainShown, 1);
+    opener.Open(root.Path(), program, client);
+    EXPECT_EQ(opener.host.mainShown, 1);
     ResetTrialBalanceForClient(state, ctx, client);
     RegisterTrialBalanceScreen(ctx, tb);
   }
@@ -123,11 +65,7 @@ struct Harbour : listwin::testing::ListFixture {
   }
   testing::TempFolder root;
   ClientState client;
-  MainWindowHost host;
-  QuietDialogs dialogs2;
-  schedules::ScheduleState schedule;
-  NoViews views;
-  schedules::TrialBalanceRecompute recompute{program.settings, schedule, views, dialogs2};
+  testing::HarbourOpener opener;
   TrialBalanceState state;
   testing::ScriptedPrompts prompts;
   testing::RecordingLinks links;
@@ -185,7 +123,7 @@ TEST(HarbourTrialBalance, FiguresAndTotalsAreTheRecomputesAndStayInStepAfterACha
   for (int r = 1; r <= h.ctx.Slot(2).SlotRowCount; ++r)
     shown.push_back(h.Text(r, 1) + "|" + h.Text(r, 5) + "|" + h.Text(r, 6));
   // A fresh recompute from the schedules gives what the window shows.
-  h.recompute.RecomputeTrialBalance(h.client);
+  h.opener.recompute->RecomputeTrialBalance(h.client);
   h.ctx.TbGridStale = 1;
   listwin::OpenScreen(h.ctx, kTrialBalanceScreen);
   ASSERT_EQ(static_cast<int>(shown.size()), h.ctx.Slot(2).SlotRowCount);
