@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kSlot = 1;
 
-std::string Field40(const std::string& name) {
-  std::string s = name.substr(0, 40);
-  s.resize(40, ' ');
-  return s;
-}
-
 void ShowConfiguration(listwin::ListContext& ctx) {
   ctx.ScreenKey = "open";
   ctx.ScreenId = kConfigurationScreen;
@@ -57,8 +51,7 @@ bool CodeListComparer::LoadOtherCodeList(listwin::ListContext& ctx) {
   ClearCodeListCompare();
   const auto typed = prompts_.AskLine(ctx, "Compare codelist with that of client:", 8, "", 3132);
   if (!typed) return false;
-  std::string ref = core::Trim(*typed);
-  for (char& c : ref) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string ref = core::UpperCase(core::Trim(*typed));
   // The reference names a folder under the data path: nothing but a client reference.
   if (ref.empty() || ref == client_.ClientRef || !core::IsValidClientRef(ref)) return false;
   const core::Settings& s = ctx.program.settings;
@@ -93,7 +86,7 @@ void CodeListComparer::BuildRows(listwin::ListContext& ctx) {
   CompareRowCodes.reserve(static_cast<size_t>(std::max(highest, 0)) + 1);
   if (CompareDisplayMode == 2) {
     for (int c = 1; c <= highest; ++c)
-      if (Field40(client_.CodeList[static_cast<size_t>(c)].name) != Field40(OtherCodeList[static_cast<size_t>(c)].name))
+      if (CodeNameField(client_.CodeList[static_cast<size_t>(c)].name) != CodeNameField(OtherCodeList[static_cast<size_t>(c)].name))
         CompareRowCodes.push_back(c);
     if (CompareRowCodes.size() == 1) CompareDisplayMode = 1;
   }
@@ -123,8 +116,8 @@ std::string CodeListComparer::Cell(int row, int col) const {
   if (code < 1) return {};
   switch (col) {
     case 1: return core::NumberText(static_cast<long long>(code));
-    case 2: return Field40(client_.CodeList[static_cast<size_t>(code)].name);
-    case 3: return Field40(OtherCodeList[static_cast<size_t>(code)].name);
+    case 2: return CodeNameField(client_.CodeList[static_cast<size_t>(code)].name);
+    case 3: return CodeNameField(OtherCodeList[static_cast<size_t>(code)].name);
     default: return {};
   }
 }
@@ -162,13 +155,9 @@ void CodeListComparer::EditName(listwin::ListContext& ctx, int code) {
     ctx.services.dialogs->ShowMessage("Master Locked Type", platform::kButtonsOk, "Cannot edit", 3130);
     return;
   }
-  const int maxLen = ctx.program.settings.CodeWidth == 4 ? 37 : 45;
-  const auto answer = prompts_.AskLine(ctx, "Account code name", maxLen, r.name, 3134);
+  const auto answer = prompts_.AskLine(ctx, "Account code name", CodeNameMaxLength(ctx), r.name, 3134);
   Restore(ctx);
-  if (!answer) return;
-  const std::string name = core::Trim(*answer).substr(0, 40);
-  if (name == core::TrimRight(r.name)) return;
-  r.name = name;
+  if (!TakeCodeName(r, answer)) return;
   Complete(ctx, code);
 }
 

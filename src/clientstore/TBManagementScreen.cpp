@@ -16,23 +16,13 @@
 namespace clientstore {
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string Number(int n) { return core::NumberText(static_cast<long long>(n)); }
 
 }  // namespace
 
 std::optional<std::string> SummaryBaseNameOf(const std::string& typed) {
   if (typed.size() != 7) return std::nullopt;
-  std::string name = Upper(typed);
+  std::string name = core::UpperCase(typed);
   for (char c : name)
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return std::nullopt;
   return name;
@@ -97,9 +87,9 @@ std::string TBManagementScreen::Cell(listwin::ListContext&, int row, int col) co
       return std::string(s.size() < 3 ? 3 - s.size() : 0, ' ') + s;
     }
     case 3:
-      if (row == 1) return "+" + Lower(client_.YearPrefix) + "tba";
+      if (row == 1) return "+" + core::LowerCase(client_.YearPrefix) + "tba";
       return row < static_cast<int>(client_.TBColumnFiles.size())
-                 ? Lower(client_.TBColumnFiles[static_cast<size_t>(row)]) : std::string();
+                 ? core::LowerCase(client_.TBColumnFiles[static_cast<size_t>(row)]) : std::string();
     default: return {};
   }
 }
@@ -159,7 +149,7 @@ void TBManagementScreen::Output(listwin::ListContext& ctx, int row) {
   if (row == 1) {
     answer = client_.YearPrefix + "TBA";
   } else {
-    answer = Upper(Files(row));
+    answer = core::UpperCase(Files(row));
     if (answer.size() > 5 && (answer[0] == '+' || answer[0] == '-')) answer.erase(0, 1);
   }
   const std::string prompt =

@@ -15,12 +15,6 @@
 namespace clientstore {
 namespace {
 
-std::string Padded40(const std::string& name) {
-  std::string s = name.substr(0, 40);
-  s.resize(40, ' ');
-  return s;
-}
-
 std::string WithoutBlanks(std::string s) {
   std::erase(s, ' ');
   return s;
@@ -45,6 +39,22 @@ void ResetTrialBalanceForClient(TrialBalanceState& state, listwin::ListContext& 
   state.TbRowCodes.assign(1, 0);
   ctx.TbShownColumn = 1;
   ctx.TbGridStale = 1;
+}
+
+std::string CodeNameField(const std::string& name) {
+  std::string s = name.substr(0, 40);
+  s.resize(40, ' ');
+  return s;
+}
+
+int CodeNameMaxLength(const listwin::ListContext& ctx) { return ctx.program.settings.CodeWidth == 4 ? 37 : 45; }
+
+bool TakeCodeName(core::CodeRecord& record, const std::optional<std::string>& answer) {
+  if (!answer) return false;
+  const std::string name = core::Trim(*answer).substr(0, 40);
+  if (name == core::TrimRight(record.name)) return false;
+  record.name = name;
+  return true;
 }
 
 char ComparativeLetter(int column) {
@@ -253,7 +263,7 @@ std::string TrialBalanceScreen::Cell(listwin::ListContext& ctx, int row, int col
   const bool cfLock = Option(p.session.TbIncludeCfLock) == 1;
   switch (col) {
     case 1: return std::to_string(code);
-    case 2: return SignDependentName(Padded40(r.name), figure);
+    case 2: return SignDependentName(CodeNameField(r.name), figure);
     case 3: {
       if (!cfLock || r.cfCode == 0) return {};
       std::string s = (r.cfCode < 0 ? "=" : "") + std::to_string(std::abs(r.cfCode));
@@ -317,13 +327,9 @@ void TrialBalanceScreen::EditName(listwin::ListContext& ctx, int code, const std
     ctx.services.dialogs->ShowMessage("Press any key", platform::kButtonsOk, "Cannot edit Master LOCK type", 2015);
     return;
   }
-  const int maxLen = ctx.program.settings.CodeWidth == 4 ? 37 : 45;
-  const auto answer = prompts_.AskLine(ctx, "Account code name", maxLen, start, 2012);
+  const auto answer = prompts_.AskLine(ctx, "Account code name", CodeNameMaxLength(ctx), start, 2012);
   Restore(ctx);
-  if (!answer) return;
-  const std::string name = core::Trim(*answer).substr(0, 40);
-  if (name == core::TrimRight(r.name)) return;
-  r.name = name;
+  if (!TakeCodeName(r, answer)) return;
   listwin::RefreshCurrentRow(ctx);
   listwin::InvalidateNominalLedger(ctx);
   links_.UnloadSideWindows(ctx);

@@ -11,6 +11,7 @@
 // column is ListContext::TbShownColumn and the row mode ProgramState::TbRowSelection.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,14 @@ void SaveCodelistEntry(listwin::ListContext& ctx, const ClientState& client, int
 // columns then hold the session's periods, not the year's comparatives.
 void SaveTBSummaries(listwin::ListContext& ctx, ClientState& client, const TrialBalanceState& state,
                      ClientScreenLinks& links);
+
+// A code's name as its 40-character blank-padded field.
+std::string CodeNameField(const std::string& name);
+// The longest code name the name question takes: 45 for 3-digit, 37 for 4-digit codes.
+int CodeNameMaxLength(const listwin::ListContext& ctx);
+// An answer to the name question, trimmed and kept to 40 characters, becomes the
+// record's name; false (nothing changed) on Esc or when it is the name already.
+bool TakeCodeName(core::CodeRecord& record, const std::optional<std::string>& answer);
 
 // The letter of a hand-entered comparative column 2 .. 5 ("C", "P", "4", "5"); 0 above.
 char ComparativeLetter(int column);

@@ -11,6 +11,18 @@
 
 namespace clientstore::testing {
 
+// One code-list record as the file holds it: the name blank-padded to nameLength (45
+// for 3-digit codes, 37 for 4-digit), the carry-forward code as a little-endian 16-bit
+// number, the lock letter.
+inline std::string CodeListRecord(const std::string& name, int cf, char lock, size_t nameLength = 45) {
+  std::string r = name;
+  r.resize(nameLength, ' ');
+  r += static_cast<char>(cf & 0xFF);
+  r += static_cast<char>((cf >> 8) & 0xFF);
+  r += lock;
+  return r;
+}
+
 // AskLine answers from `lines` (nothing, as Esc, when it runs out); the menus from
 // `choices` (0 when it runs out). Every question is recorded as
 // "prompt|start-or-options|help".

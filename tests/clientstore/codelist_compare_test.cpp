@@ -15,14 +15,7 @@ namespace {
 
 using listwin::ListContext;
 
-std::string Record(const std::string& name, int cf, char lock) {
-  std::string r = name;
-  r.resize(45, ' ');
-  r += static_cast<char>(cf & 0xFF);
-  r += static_cast<char>((cf >> 8) & 0xFF);
-  r += lock;
-  return r;
-}
+using testing::CodeListRecord;
 
 struct Compare : listwin::testing::ListFixture {
   Compare() {
@@ -32,9 +25,9 @@ struct Compare : listwin::testing::ListFixture {
     program.settings.AccountRanges = {0, 2, 3, 4, 5, 0, 0, 0, 1};
     std::filesystem::create_directory(root.File("OPEN"));
     std::filesystem::create_directory(root.File("OTHER"));
-    own = Record("Sales", 0, ' ') + Record("Rent", 0, 'M') + Record("", 0, ' ') + Record("Bank", 0, ' ');
-    other = Record("Sales", 0, ' ') + Record("Rent and rates", 7, 'L') + Record("Wages", -4, 'C') +
-            Record("Bank", 0, ' ') + Record("Cash", 0, ' ');
+    own = CodeListRecord("Sales", 0, ' ') + CodeListRecord("Rent", 0, 'M') + CodeListRecord("", 0, ' ') + CodeListRecord("Bank", 0, ' ');
+    other = CodeListRecord("Sales", 0, ' ') + CodeListRecord("Rent and rates", 7, 'L') + CodeListRecord("Wages", -4, 'C') +
+            CodeListRecord("Bank", 0, ' ') + CodeListRecord("Cash", 0, ' ');
     core::WriteFileAtomically(root.File("OPEN/CLIST"), own);
     core::WriteFileAtomically(root.File("OTHER/CLIST"), other);
     client.ClientRef = "OPEN";
@@ -94,7 +87,7 @@ TEST(CodeListComparer, GetPutAndCopyWriteTheWholeRecord) {
   c.Start(std::string("OTHER"));
   c.Send(c.RowOf(3), 3, "f10");  // Get the other client's code 3
   c.Send(c.RowOf(3), 2, "f11");  // Put it on the unnamed code 3
-  EXPECT_EQ(c.OwnFile(), c.own.substr(0, 96) + Record("Wages", -4, 'C') + c.own.substr(144));
+  EXPECT_EQ(c.OwnFile(), c.own.substr(0, 96) + CodeListRecord("Wages", -4, 'C') + c.own.substr(144));
   EXPECT_GE(c.links.Count("unload"), 1);
   EXPECT_EQ(c.ctx.TbGridStale, 1);
   // Put on a named code does nothing.
@@ -108,11 +101,11 @@ TEST(CodeListComparer, GetPutAndCopyWriteTheWholeRecord) {
   EXPECT_EQ(c.dialogs.asked[0].title, "Cannot edit");
   c.prompts.choices = {3};
   c.Send(c.RowOf(2), 2, "f4");
-  EXPECT_EQ(c.OwnFile().substr(48, 48), Record("Rent and rates", 7, 'L'));
+  EXPECT_EQ(c.OwnFile().substr(48, 48), CodeListRecord("Rent and rates", 7, 'L'));
   // An F2 edit of the name is written too; the other client's list never is.
   c.prompts.lines = {std::string("Rent payable")};
   c.Send(c.RowOf(2), 2, "f2");
-  EXPECT_EQ(c.OwnFile().substr(48, 48), Record("Rent payable", 7, 'L'));
+  EXPECT_EQ(c.OwnFile().substr(48, 48), CodeListRecord("Rent payable", 7, 'L'));
   EXPECT_EQ(core::ReadWholeFile(c.root.File("OTHER/CLIST")), c.other);
   // Full-display lists every code again.
   c.prompts.choices = {4};

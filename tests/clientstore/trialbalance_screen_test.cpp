@@ -19,16 +19,7 @@ namespace {
 
 using listwin::ListContext;
 
-// One code-list record as the file holds it: the name blank-padded to nameLength, the
-// carry-forward code as a little-endian 16-bit number, the lock letter.
-std::string Record(const std::string& name, int cf, char lock, size_t nameLength = 45) {
-  std::string r = name;
-  r.resize(nameLength, ' ');
-  r += static_cast<char>(cf & 0xFF);
-  r += static_cast<char>((cf >> 8) & 0xFF);
-  r += lock;
-  return r;
-}
+using testing::CodeListRecord;
 
 struct Hooks : listwin::ListWindowHooks {
   TrialBalanceScreen* screen = nullptr;
@@ -47,7 +38,7 @@ struct SmallClient : listwin::testing::ListFixture {
     program.TBColumns = 6;
     std::filesystem::create_directory(root.File("TEST"));
     // Codes 1 .. 3 named on file; the rest of the 300 codes lie beyond its end.
-    clist = Record("Sales", 0, ' ') + Record("Fixtures", -12, 'L') + Record("Bank\\ at bank\\ overdrawn", 0, 'M');
+    clist = CodeListRecord("Sales", 0, ' ') + CodeListRecord("Fixtures", -12, 'L') + CodeListRecord("Bank\\ at bank\\ overdrawn", 0, 'M');
     core::WriteFileAtomically(root.File("TEST/CLIST"), clist);
     client.ClientRef = "TEST";
     client.YearPrefix = "2503";
@@ -189,7 +180,7 @@ TEST(TrialBalanceWindow, NameEditsWriteOneRecordAndNeverTheChangeMark) {
   EXPECT_EQ(c.prompts.maxLengths.back(), 45);
   EXPECT_EQ(c.client.CodeList[1].name, "Turnover");
   const std::string now = core::ReadWholeFile(c.root.File("TEST/CLIST"));
-  EXPECT_EQ(now, Record("Turnover", 0, ' ') + c.clist.substr(48));
+  EXPECT_EQ(now, CodeListRecord("Turnover", 0, ' ') + c.clist.substr(48));
   EXPECT_EQ(c.client.ChangeMark, " ");
 
   // A code beyond the end of the short file: the file grows by blank records.
@@ -197,8 +188,8 @@ TEST(TrialBalanceWindow, NameEditsWriteOneRecordAndNeverTheChangeMark) {
   c.Key(120, 2, "f2");
   const std::string grown = core::ReadWholeFile(c.root.File("TEST/CLIST"));
   ASSERT_EQ(grown.size(), 120u * 48);
-  EXPECT_EQ(grown.substr(3 * 48, 48), Record("", 0, ' '));
-  EXPECT_EQ(grown.substr(119 * 48), Record("Staff costs", 0, ' '));
+  EXPECT_EQ(grown.substr(3 * 48, 48), CodeListRecord("", 0, ' '));
+  EXPECT_EQ(grown.substr(119 * 48), CodeListRecord("Staff costs", 0, ' '));
 
   // The same name again, or Esc, writes nothing.
   core::WriteFileAtomically(c.root.File("TEST/CLIST"), "x");
@@ -211,13 +202,13 @@ TEST(TrialBalanceWindow, NameEditsWriteOneRecordAndNeverTheChangeMark) {
 TEST(TrialBalanceWindow, FourDigitCodesWriteFortyByteRecords) {
   SmallClient c;
   c.program.settings.CodeWidth = 4;
-  core::WriteFileAtomically(c.root.File("TEST/CLIST"), Record("Sales", 0, ' ', 37) + Record("Stock", 5, 'C', 37));
+  core::WriteFileAtomically(c.root.File("TEST/CLIST"), CodeListRecord("Sales", 0, ' ', 37) + CodeListRecord("Stock", 5, 'C', 37));
   c.Show(0, 1);
   c.prompts.lines = {std::string("Closing stock")};
   c.Key(2, 2, "f2");
   EXPECT_EQ(c.prompts.maxLengths.back(), 37);
   EXPECT_EQ(core::ReadWholeFile(c.root.File("TEST/CLIST")),
-            Record("Sales", 0, ' ', 37) + Record("Closing stock", -12, 'L', 37));
+            CodeListRecord("Sales", 0, ' ', 37) + CodeListRecord("Closing stock", -12, 'L', 37));
 }
 
 TEST(TrialBalanceWindow, CarryForwardAnswers) {
