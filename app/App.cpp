@@ -89,6 +89,12 @@ App::App()
   schedules::RegisterCalculationsSummary(lists, summaryScreens);
   schedules::RegisterSummaryScreen(lists, summaryScreens);
   clientstore::RegisterClientListScreen(lists, clientList);
+  // The trial balance, TB columns, management types, Database and code list comparer.
+  clientstore::RegisterTrialBalanceScreen(lists, trialBalance);
+  clientstore::RegisterTBManagementScreen(lists, tbManagement);
+  clientstore::RegisterManagementTypesScreen(lists, managementTypes);
+  clientstore::RegisterDatabaseScreen(lists, databaseScreen);
+  clientstore::RegisterCodeListCompareScreen(lists, codeListComparer);
   lists.RegisterScreen(formatting::kPagesScreenId, [this](listwin::ListContext& ctx) {
     accountsRunner.PagesScreen(ctx);
   });
@@ -187,6 +193,28 @@ void App::ShowMainFrame() {
 AppListHooks::AppListHooks(App& app) : PageViewListHooks(app.pageViewHooks, app.formatting), app_(app) {}
 
 void AppListHooks::ShowStatusLine(listwin::ListContext& ctx) { app_.scheduleEditor.ShowStatusLine(ctx); }
+
+// ---- The trial balance, TB columns, management types, Database and comparer ----
+int AppListHooks::TbRowCode(int row) { return app_.trialBalance.TbRowCode(row); }
+void AppListHooks::SaveTBSummaries(listwin::ListContext& ctx) { app_.trialBalance.SaveSummaries(ctx); }
+int AppListHooks::MeasureDatabaseRow(listwin::ListContext& ctx) { return clientstore::MeasureDatabaseRow(ctx); }
+void AppListHooks::ClearCodeListCompare(listwin::ListContext&) { app_.codeListComparer.ClearCodeListCompare(); }
+
+void AppClientScreenLinks::UnloadSideWindows(listwin::ListContext& ctx) { output::UnloadSideWindows(ctx, app_.formatting); }
+void AppClientScreenLinks::ClearRoundedColumn(int column) {
+  auto& rounded = app_.formatting.RoundedColumns;
+  if (column >= 0 && column < static_cast<int>(rounded.size())) rounded[static_cast<size_t>(column)] = 0;
+}
+void AppClientScreenLinks::ClearRoundedColumns() {
+  for (int& r : app_.formatting.RoundedColumns) r = 0;
+}
+std::string AppClientScreenLinks::MgmtTypeCaption() {
+  std::string caption = shell::ManagementTypeCaption(app_.client.Settings.MgmtTypes, app_.client.Settings.MgmtTypeNames);
+  return caption.rfind("Type: ", 0) == 0 ? caption.substr(6) : caption;
+}
+bool AppClientScreenLinks::TitlesEditable() { return app_.mainLogic.Toggles().TitlesEditable; }
+void AppClientScreenLinks::SetTitlesEditable(bool on) { app_.mainLogic.Toggles().TitlesEditable = on; }
+void AppClientScreenLinks::MarkChanged() { app_.mainLogic.MarkChanged(); }
 void AppListHooks::ShowMenuF4Popup(listwin::ListContext&, int x, int y) { app_.mainLogic.ShowMenuF4Popup(x, y); }
 
 int AppEntryPopupServices::PickCode(listwin::ListContext&, const std::string& caption, const std::string& codeSearch,
@@ -286,10 +314,17 @@ void AppClientHost::RunNewClientWizard() { ShowNotAvailable(app_.dialogs, "New c
 
 void AppClientHost::OpenEditorFileList() { ShowNotAvailable(app_.dialogs, "The Editor"); }
 
-void AppClientHost::CollectYearTables() { formatting::ReturnFormatList(app_.formatting, app_.client); }
+void AppClientHost::CollectYearTables() {
+  formatting::ReturnFormatList(app_.formatting, app_.client);
+  // The Database lives in row store 14 while the client is open.
+  app_.client.Database = clientstore::CollectDatabase(app_.lists);
+}
 
 void AppClientHost::ShowMainWindow() {
   formatting::OpenClientFormatting(app_.formatting, app_.pages, app_.accountsView, app_.client, app_.program);
+  // The trial-balance window starts afresh; the Database moves into its row store.
+  clientstore::ResetTrialBalanceForClient(app_.tbState, app_.lists, app_.client);
+  clientstore::LoadDatabaseStore(app_.lists, app_.client.Database);
   // An opened client turns trial-balance options never chosen into "off".
   clientstore::DefaultTrialBalanceOptions(app_.program.session);
   app_.ShowMainFrame();
@@ -454,7 +489,7 @@ std::string AppConfigServices::PickCurrencyCode(const std::string& present) {
   return clientstore::PickCurrencyCode(present, app_.program.ProgramFolder, app_.clientDialogs);
 }
 
-void AppConfigServices::CompareCodeList(listwin::ListContext& ctx) { listwin::OpenScreen(ctx, 3130); }
+void AppConfigServices::CompareCodeList(listwin::ListContext& ctx) { app_.codeListComparer.CompareCodeList(ctx); }
 void AppConfigServices::EntryLister(listwin::ListContext& ctx) { listwin::OpenScreen(ctx, 3140); }
 
 void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) { output::UnloadSideWindows(ctx, app_.formatting); }
@@ -506,13 +541,10 @@ void AppFormattingUi::ReportError(const core::AppError& error) {
   app_.errors.ReportFileError(app_.lists.ErrorContext(error.number(), 0, error.text()));
 }
 
-int AppFormingClient::DatabaseRowCount() const { return app_.client.Database.DatabaseRowCount; }
+int AppFormingClient::DatabaseRowCount() const { return clientstore::DatabaseStoreRowCount(app_.lists); }
 
 std::string AppFormingClient::DatabaseText(int row, int column) const {
-  const auto& rows = app_.client.Database.Rows;
-  if (row < 1 || row >= static_cast<int>(rows.size())) return {};
-  const clientstore::DatabaseRow& r = rows[static_cast<size_t>(row)];
-  return column == 2 ? r.Title : column == 3 ? r.Text : std::string();
+  return column == 2 || column == 3 ? clientstore::DatabaseStoreText(app_.lists, row, column) : std::string();
 }
 
 std::optional<double> AppFormingClient::DateValue(const std::string& text) const {

@@ -8,6 +8,10 @@
 #include <string>
 
 #include "clientstore/ClientListScreen.h"
+#include "clientstore/CodeListCompare.h"
+#include "clientstore/DatabaseScreen.h"
+#include "clientstore/TBManagementScreen.h"
+#include "clientstore/TrialBalanceScreen.h"
 #include "clientstore/ClientState.h"
 #include "clientstore/ListPrompts.h"
 #include "clientstore/Opening.h"
@@ -158,6 +162,11 @@ class AppListHooks : public formatting::PageViewListHooks {
   void FocusStartWindow(listwin::ListContext&) override;
   // The editor's status line follows the cursor whenever its window is painted.
   void ShowStatusLine(listwin::ListContext& ctx) override;
+  // The trial balance, the Database and the code list comparer.
+  int TbRowCode(int row) override;
+  void SaveTBSummaries(listwin::ListContext& ctx) override;
+  int MeasureDatabaseRow(listwin::ListContext& ctx) override;
+  void ClearCodeListCompare(listwin::ListContext& ctx) override;
 
  private:
   App& app_;
@@ -306,6 +315,24 @@ class AppClientListLinks : public clientstore::ClientListLinks {
   explicit AppClientListLinks(App& app) : app_(app) {}
   void FocusStartWindow() override;
   void OpenChosenClient() override;
+
+ private:
+  App& app_;
+};
+
+// What the trial balance, Database and code list comparer screens reach in the
+// program. The management-accounts sessions are not there yet: their links keep the
+// defaults (no session runs).
+class AppClientScreenLinks : public clientstore::ClientScreenLinks {
+ public:
+  explicit AppClientScreenLinks(App& app) : app_(app) {}
+  void UnloadSideWindows(listwin::ListContext& ctx) override;
+  void ClearRoundedColumn(int column) override;
+  void ClearRoundedColumns() override;
+  std::string MgmtTypeCaption() override;
+  bool TitlesEditable() override;
+  void SetTitlesEditable(bool on) override;
+  void MarkChanged() override;
 
  private:
   App& app_;
@@ -550,6 +577,15 @@ class App {
   AppSummaryLinks summaryLinks{*this};
   schedules::SummaryScreens summaryScreens{client, schedule, listPrompts, summaryLinks};
   clientstore::ClientListScreen clientList;
+  // The trial balance and code list, the TB columns, management types, the Database
+  // and the code list comparer.
+  AppClientScreenLinks clientScreenLinks{*this};
+  clientstore::TrialBalanceState tbState;
+  clientstore::TrialBalanceScreen trialBalance{client, tbState, listPrompts, clientScreenLinks};
+  clientstore::TBManagementScreen tbManagement{client, tbState, listPrompts, clientScreenLinks};
+  clientstore::ManagementTypesScreen managementTypes{client, listPrompts, clientScreenLinks};
+  clientstore::DatabaseScreen databaseScreen{client, listPrompts, clientScreenLinks};
+  clientstore::CodeListComparer codeListComparer{client, listPrompts, clientScreenLinks};
 
   // The accounts: the formed pages, where the windows after paging open, the forming.
   AppFormattingUi formattingUi{*this};

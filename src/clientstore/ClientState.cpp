@@ -26,7 +26,6 @@ FormatRecord FormatWorkRecord() {
 void ResetClientState(ClientState& s, const core::ProgramState& program) {
   const int highest = program.settings.HighestAccountCode();
   s.ChangeMark = " ";
-  s.TbRebuild = 1;
   s.NlRebuild = 1;
   s.MultiUser = 1;
   s.TBColumns = program.TBColumns;

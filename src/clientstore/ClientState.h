@@ -47,7 +47,6 @@ struct ClientState {
   std::vector<std::string> TBColumnFiles;  // 0 .. TBColumns
   std::vector<int> TBYearOrder;            // 0 .. TBColumns
   int ComparativeMode = 1;
-  int TbRebuild = 1;  // the trial-balance screen rebuilds its rows when set
   int NlRebuild = 1;  // the nominal ledger is rebuilt when set
 
   // The year's tables (calculation lines, formats, entries, directory, ledger).

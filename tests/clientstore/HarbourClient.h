@@ -1,0 +1,88 @@
+#pragma once
+// The demo client HARBOUR copied into a test folder and opened by OpenClient as the
+// program opens it, with no display: the real recompute, quiet dialogs and a main
+// window that only counts its showing.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientstore/Opening.h"
+#include "schedules/Recompute.h"
+
+namespace clientstore::testing {
+
+class QuietDialogs : public ClientDialogs {
+ public:
+  int ShowMessage(const std::string& p, int, const std::string& t, int) override {
+    shown.push_back(t + ": " + p);
+    return 1;
+  }
+  AskTextResult AskText(const std::string&, const std::string&, const std::string&, int) override { return {}; }
+  int ChooseFromList(const std::string&, const std::string&, const std::vector<std::string>&, int, int) override {
+    return 0;
+  }
+  void Beep() override {}
+  std::vector<std::string> shown;
+};
+
+class NoViews : public schedules::FigureViews {
+  void InvalidateTrialBalance() override {}
+  void InvalidateNominalLedger() override {}
+  void UnloadSideWindows() override {}
+  void RefreshCalculationsWindow() override {}
+  void SetMainCaption() override {}
+  void BusyOn() override {}
+  void BusyOff() override {}
+};
+
+class MainWindowHost : public ClientHost {
+ public:
+  PickerAnswer ShowClientPicker(const PickerRequest&) override { return {"", 27, {}, {}}; }
+  void FocusStartWindow() override {}
+  void OpenClientList(const std::vector<std::string>&, const std::string&) override {}
+  void RunNewClientWizard() override {}
+  void OpenEditorFileList() override {}
+  void ShowMainWindow() override { ++mainShown; }
+  void SetMainCaption() override {}
+  void BusyOn() override {}
+  void BusyOff() override {}
+  void ReportFileError(const core::AppError&) override {}
+  void ReportError(const core::AppError&, int) override {}
+  int CheckControlTotals() override { return 0; }
+  void CloseListWindows() override {}
+  void HideTickedTotal() override {}
+  void EndManagementSession() override {}
+  void SaveLayoutIfChanged() override {}
+  void WriteSessionFile() override {}
+  void OpenQuitMenu() override {}
+  bool MainWindowShown() const override { return mainShown > 0; }
+  int mainShown = 0;
+};
+
+// The demo installation's settings, HARBOUR copied under `root`, and OpenClient.
+struct HarbourOpener {
+  void Open(const std::string& root, core::ProgramState& program, ClientState& client) {
+    std::filesystem::copy(std::string(TAVORA_DEMO) + "/clients/HARBOUR", root + "HARBOUR");
+    program.settings.ClientDataPath = root;
+    program.settings.CodeWidth = 3;
+    program.settings.ProgramVersion = "QA";
+    program.settings.AccountRanges = {0, 299, 499, 799, 999, 998, 996, 997, 1};
+    program.EntryCapacity = 5000;
+    program.TBColumns = 4;
+    program.UserRights = "5YYYYYY";
+    client.ClientRef = "HARBOUR";
+    client.OpenRequest = 2;
+    client.ModuleChoice = 1;
+    recompute = std::make_unique<schedules::TrialBalanceRecompute>(program.settings, schedule, views, dialogs);
+    OpenClient(client, program, host, *recompute, dialogs);
+  }
+  QuietDialogs dialogs;
+  NoViews views;
+  MainWindowHost host;
+  schedules::ScheduleState schedule;
+  std::unique_ptr<schedules::TrialBalanceRecompute> recompute;
+};
+
+}  // namespace clientstore::testing
