@@ -222,19 +222,17 @@ void WordOutput::WriteAccountsToWord() {
     WritePages();
     Finish(fullPath);
   } catch (const core::AppError& error) {
-    Restore();
-    st_.WordDocument.reset();
+    if (st_.TwipsPerPoint != 0) Restore();  // a failed save has put everything back already
     if (ctx_.program.TrapErrors != 1) throw;
     acc_.ui.ReportError(error);
-    return;
   }
-  st_.WordDocument.reset();
 }
 
 void WordOutput::WritePages() {
   const formatting::FormedPages& p = acc_.pages;
   const int count = std::clamp<int>(p.PageCount, 0, formatting::kMaxPages);
   const int first = st_.SendToPortal == -1 ? 2 : 1;
+  firstPage_ = first;
   const int lastRow = p.PageTable[0][static_cast<size_t>(count)];
   for (int page = first; page <= count; ++page) {
     acc_.view.CurrentPage = page;
@@ -280,7 +278,8 @@ void WordOutput::WriteRow(int r, int ci) {
     if (ci == st_.WordFooterContents) {
       skipToWrite = true;
     } else {
-      if (st_.WordFooterContents == 0) doc.Sections.front().TitlePage = acc_.view.CurrentPage > 1;
+      // The first page written (page 2 in a portal push) is the document's first.
+      if (st_.WordFooterContents == 0) doc.Sections.front().TitlePage = acc_.view.CurrentPage > firstPage_;
       st_.WordFooterContents = ci;
     }
   } else {

@@ -86,7 +86,8 @@ struct WordOutputState {
   std::string PendingPortalBatch;
   std::string FullPath;  // the file of the last run
 
-  std::unique_ptr<platform::word::Document> WordDocument;  // the document of one run
+  // The document of the last run; the next run replaces it.
+  std::unique_ptr<platform::word::Document> WordDocument;
 };
 
 struct WordOutputServices {
@@ -159,6 +160,7 @@ class WordOutput {
   formatting::CellAttrs attrs_{};
   ColumnTable columns_;
   int pageWidth_ = 0;
+  int firstPage_ = 1;  // the first formed page of the run
   platform::word::Font tableFont_;
 };
 
