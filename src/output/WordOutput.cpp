@@ -252,6 +252,9 @@ void WordOutput::WritePages() {
   // Marks of the layouts not yet passed stand at the end of the document.
   MarkEntries(st_.s, acc_.state.ContentsCount, 'S');
   MarkEntries(st_.e, acc_.state.ContentsCount, 'E');
+  // An empty paragraph that ends the document after a table is not kept by every word
+  // processor: the marks must not stand in it.
+  if (Doc().OpenTable()) Doc().TypeText(kNewLine);
   Doc().ReplacePageReferences();
 }
 
@@ -353,10 +356,15 @@ void WordOutput::WriteFooterRow(int ci, const std::string& line) {
   }
   if (line.empty() || static_cast<unsigned char>(line[0]) >= kFooterStart) return;
   Split(line, ci);
-  if (columns_.Count <= 1 || cells_[2].empty()) return;
+  // Column 2 and, after a tab to the right edge, any later column (a page number
+  // beside the footer's text).
+  bool filled = false;
+  for (int k = 2; k <= columns_.Count; ++k) filled = filled || !cells_[static_cast<size_t>(k)].empty();
+  if (columns_.Count <= 1 || !filled) return;
   std::string t = cells_[2];
-  if (static_cast<unsigned char>(t[0]) == static_cast<unsigned char>(kRuleChar)) t = "---";
-  std::vector<word::Paragraph>& footer = Doc().LastFooter();
+  if (!t.empty() && static_cast<unsigned char>(t[0]) == static_cast<unsigned char>(kRuleChar)) t = "---";
+  word::Document& doc = Doc();
+  std::vector<word::Paragraph>& footer = doc.LastFooter();
   word::Paragraph p;
   const word::Font font = FontOf(st_.LayoutFontSet);
   if (t == "---") {
@@ -370,14 +378,24 @@ void WordOutput::WriteFooterRow(int ci, const std::string& line) {
     const std::string u = word::TextOf(s);
     if (!u.empty()) p.Runs.push_back(word::Run{word::RunKind::Text, u, {}, font});
   };
-  const size_t at = Upper(t).find("<P>");
-  if (at == std::string::npos) {
-    text(t);
-  } else {
-    // The text after the page number is kept ("Page <P> of 12").
-    text(t.substr(0, at));
+  // "<P>" becomes the page number; the text after it is kept ("Page <P> of 12").
+  auto withPage = [&](const std::string& s) {
+    const size_t at = Upper(s).find("<P>");
+    if (at == std::string::npos) {
+      text(s);
+      return;
+    }
+    text(s.substr(0, at));
     p.Runs.push_back(word::Run{word::RunKind::PageField, {}, "1", font});
-    text(t.substr(at + 3));
+    text(s.substr(at + 3));
+  };
+  withPage(t);
+  for (int k = 3; k <= columns_.Count; ++k) {
+    const std::string& more = cells_[static_cast<size_t>(k)];
+    if (more.empty()) continue;
+    p.Tabs = {{doc.Sections.back().Setup.UsableWidth(), word::TabAlign::Right}};
+    p.Runs.push_back(word::Run{word::RunKind::Tab, {}, {}, font});
+    withPage(more);
   }
   footer.push_back(std::move(p));
 }

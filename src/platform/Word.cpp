@@ -144,7 +144,28 @@ void Document::InsertSymbol(char32_t code) {
     runs.push_back(Run{RunKind::Text, Utf8Of(code), {}, SelectionFont});
 }
 
-void Document::InsertPageBreak() { LastParagraph().Runs.push_back(Run{RunKind::PageBreak, {}, {}, SelectionFont}); }
+void Document::InsertPageBreak() {
+  Paragraph& p = LastParagraph();
+  const bool shown = std::any_of(p.Runs.begin(), p.Runs.end(), [](const Run& r) { return r.Kind != RunKind::Bookmark; });
+  if (shown || p.PageBreakBefore || cellRow_ >= 0 || Body.size() < 2) {
+    p.Runs.push_back(Run{RunKind::PageBreak, {}, {}, SelectionFont});
+    return;
+  }
+  // Bookmarks set before the break stay on the page before: at the end of what it holds.
+  Block& before = Body[Body.size() - 2];
+  Paragraph* end = std::get_if<Paragraph>(&before);
+  if (!end) {
+    Table& t = std::get<Table>(before);
+    if (t.Rows.empty() || t.Rows.back().Cells.empty()) {
+      p.Runs.push_back(Run{RunKind::PageBreak, {}, {}, SelectionFont});
+      return;
+    }
+    end = &t.Rows.back().Cells.back().Paragraphs.back();
+  }
+  for (Run& r : p.Runs) end->Runs.push_back(std::move(r));
+  p.Runs.clear();
+  p.PageBreakBefore = true;
+}
 
 void Document::InsertSectionBreak() {
   SelectEnd();
@@ -222,6 +243,7 @@ std::map<std::string, int> Document::BookmarkPages() const {
   std::map<std::string, int> pages;
   int page = Sections.front().RestartNumbering ? Sections.front().StartNumber : 1;
   auto walk = [&](const Paragraph& p) {
+    if (p.PageBreakBefore) ++page;
     for (const Run& r : p.Runs) {
       if (r.Kind == RunKind::PageBreak) ++page;
       else if (r.Kind == RunKind::Bookmark) pages[Upper(r.Text)] = page;
@@ -383,6 +405,7 @@ struct Writer {
 
   void Para(const Paragraph& p) {
     out += "<w:p><w:pPr>";
+    if (p.PageBreakBefore) out += "<w:pageBreakBefore/>";
     if (p.HorizontalLine)
       out += "<w:pBdr><w:bottom w:val=\"single\" w:sz=\"6\" w:space=\"1\" w:color=\"auto\"/></w:pBdr>";
     if (!p.Tabs.empty()) {
@@ -429,7 +452,9 @@ struct Writer {
     int total = 0;
     for (int w : t.Grid) total += w;
     out += "<w:tbl><w:tblPr><w:tblW" + Attr("w:w", std::to_string(total)) + " w:type=\"dxa\"/>";
-    out += "<w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>";
+    // No cell margins: the grid is the layout's columns.
+    out += "<w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"0\" w:type=\"dxa\"/>"
+           "<w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>";
     for (int w : t.Grid) out += "<w:gridCol" + Attr("w:w", std::to_string(w)) + "/>";
     out += "</w:tblGrid>";
     for (const Row& row : t.Rows) {

@@ -50,6 +50,8 @@ struct Paragraph {
   bool HangingToFirstTab = false;  // wrapped lines start at the first tab stop
   // A horizontal line across the text width: drawn as the paragraph's bottom border.
   bool HorizontalLine = false;
+  // Starts a new page: a page break typed where the paragraph has nothing shown yet.
+  bool PageBreakBefore = false;
   std::vector<Run> Runs;
   // Ends section `SectionEnd` (an index of Document::Sections) with a next-page break.
   int SectionEnd = -1;
@@ -111,6 +113,9 @@ class Document {
   void TypeText(std::string_view cp1252);
   // A character given by its Unicode code point.
   void InsertSymbol(char32_t code);
+  // A page break at the insertion point. In a paragraph that shows nothing yet (at
+  // most bookmarks) the paragraph itself starts the new page, so that its bookmarks
+  // stand on that page in every word processor.
   void InsertPageBreak();
   // A next-page section break: the new section takes the page set-up and shares the
   // previous footer until it gets its own.

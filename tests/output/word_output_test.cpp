@@ -415,8 +415,10 @@ std::string AllText(const word::Document& doc) {
 int PageBreaks(const word::Document& doc) {
   int n = 0;
   for (const auto& b : doc.Body)
-    if (const auto* p = std::get_if<word::Paragraph>(&b))
+    if (const auto* p = std::get_if<word::Paragraph>(&b)) {
+      n += p->PageBreakBefore;
       for (const auto& r : p->Runs) n += r.Kind == word::RunKind::PageBreak;
+    }
   return n;
 }
 
