@@ -237,6 +237,17 @@ TEST(AccountsWord, TheDemoAccountsInTabAndTableMode) {
     ASSERT_GE(pl, 0);
     for (const char* t : {"Turnover", "234,230", "171,250", "Cost of sales", "Profit for the financial year"})
       EXPECT_TRUE(PageWith(pages, t, pl) >= pl) << t;
+    // The cover's references show the pages; in table mode the notes run onto one page
+    // more (the empty paragraph typed before each new table takes a line the formed page
+    // does not have), and the reference follows.
+    const std::string notes = tables ? "Notes to the financial statements 5-7" : "Notes to the financial statements 5-6";
+    for (const std::string& t : {std::string("Directors' report 2"), std::string("Profit and loss account 3"),
+                                 std::string("Balance sheet 4"), notes})
+      EXPECT_NE(pages[0].find(t), std::string::npos) << t << " in " << pages[0];
+    // Every page after the cover has the footer with its page number.
+    for (size_t p = 1; p < pages.size(); ++p)
+      EXPECT_NE(pages[p].find("Harbour Lane Trading Ltd " + std::to_string(p + 1)), std::string::npos) << p + 1;
+    EXPECT_EQ(pages[0].find("Harbour Lane Trading Ltd "), std::string::npos);
     if (!shots.empty() && HaveTool("pdftoppm")) {
       const std::string picture = shots + "/accounts-word-" + (tables ? "tables" : "tabs");
       RunCommand("pdftoppm -png -r 80 -f 1 -l 1 " + Quote(pdf) + " " + Quote(picture));
