@@ -405,15 +405,22 @@ void WordOutput::WriteFooterRow(int ci, const std::string& line) {
 void WordOutput::ApplyStyle(int code) {
   const int count = ctx_.program.fonts.FontSetCount();
   st_.WordPendingStyle = code > count + 5 || code < 0 ? 0 : code;
-  const int c = st_.WordPendingStyle;
-  word::Font& f = Doc().SelectionFont;
-  if (c >= 8) {
-    f = FontOf(c - 5);
-  } else if (c > 0) {
-    if (c & 4) f.Italic = true;
-    if (c & 2) f.Underline = true;
-    if (c & 1) f.Bold = true;
-  }
+  Doc().SelectionFont = StyledFont(Doc().SelectionFont, st_.WordPendingStyle);
+}
+
+word::Font WordOutput::StyledFont(word::Font f, int code) const {
+  if (code >= 8) return FontOf(code - 5);
+  if (code & 4) f.Italic = true;
+  if (code & 2) f.Underline = true;
+  if (code & 1) f.Bold = true;
+  return f;
+}
+
+int WordOutput::LastColumn() const {
+  const int cw = std::max<int>(ctx_.program.fonts.AccountsCharWidth, 1);
+  for (int k = columns_.Count; k >= 2; --k)
+    if (columns_.Width(k) / cw > 0) return k;
+  return 1;
 }
 
 void WordOutput::ResetStyle() {
@@ -513,12 +520,7 @@ void WordOutput::WriteWordLineTabs() {
     LoadLayout(std::abs(ci));
     st_.LayoutFontSet = 0;
     st_.FigureTabPlacement = 0;
-    st_.WordLastColumn = 1;
-    for (int k = columns_.Count; k >= 2; --k)
-      if (columns_.Width(k) / cw > 0) {
-        st_.WordLastColumn = k;
-        break;
-      }
+    st_.WordLastColumn = LastColumn();
     std::vector<word::TabStop> tabs;
     // Positions go through whole points as the document's stops are kept.
     auto points = [&](double pt) { return RoundHalfEven(pt * 20); };
@@ -763,12 +765,7 @@ void WordOutput::WriteWordLineTable() {
     EndWordTable();
     LoadLayout(ci);
     const int cw = std::max<int>(ctx_.program.fonts.AccountsCharWidth, 1);
-    int last = 1;
-    for (int k = columns_.Count; k >= 2; --k)
-      if (columns_.Width(k) / cw > 0) {
-        last = k;
-        break;
-      }
+    const int last = LastColumn();
     st_.TableColumns.fill(0);
     st_.TableColumnWidths.fill(0);
     st_.TableColumnCount = 0;
@@ -781,8 +778,7 @@ void WordOutput::WriteWordLineTable() {
     for (int k = 1; k <= last; ++k) {
       const int w = columns_.Width(k);
       if (static_cast<double>(w) / cw <= 1) continue;
-      const double f = static_cast<double>(columns_.FigureWidth(k)) / cw;
-      if (k >= 4 && k % 2 == 0 && f > 7 && f < 13 && static_cast<double>(w) / cw > 16) {
+      if (TwoStops(k)) {
         const int half = RoundHalfEven(w / 2.0);
         append(-k, half);
         append(k, half);
@@ -898,14 +894,7 @@ void WordOutput::WriteTableLine(const std::string& line) {
         const int count = ctx_.program.fonts.FontSetCount();
         int code = attrs_[static_cast<size_t>(k)][formatting::kCellStyle];
         st_.WordPendingStyle = code > count + 5 ? 0 : code;
-        word::Font f = tableFont_;
-        if (st_.WordPendingStyle >= 8) {
-          f = FontOf(st_.WordPendingStyle - 5);
-        } else if (st_.WordPendingStyle > 0) {
-          if (st_.WordPendingStyle & 4) f.Italic = true;
-          if (st_.WordPendingStyle & 2) f.Underline = true;
-          if (st_.WordPendingStyle & 1) f.Bold = true;
-        }
+        const word::Font f = StyledFont(tableFont_, st_.WordPendingStyle);
         target.Paragraphs.front().Runs.push_back(word::Run{word::RunKind::Text, word::TextOf(t), {}, f});
         hasText = true;
       }

@@ -140,6 +140,11 @@ class WordOutput {
   std::string Plain(const std::string& cell);
   void WriteFooterRow(int ci, const std::string& line);
 
+  // A style code on a font: 1 to 7 add italic (4), underline (2) and bold (1); from 8
+  // the whole font set code - 5.
+  platform::word::Font StyledFont(platform::word::Font f, int code) const;
+  // The highest column from the last down to 2 at least one character wide; 1 if none.
+  int LastColumn() const;
   void ApplyStyle(int code);
   void ResetStyle();
   void WriteCell(int j);

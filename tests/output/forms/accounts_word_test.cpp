@@ -16,34 +16,14 @@
 #include <set>
 
 #include "AccountsRoad.h"
+#include "Commands.h"
 #include "output/WordOutput.h"
 
 namespace {
 
 using namespace road;
 
-std::string RunCommand(const std::string& command, int* status = nullptr) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    const int rc = pclose(pipe);
-    if (status) *status = rc;
-  }
-  return out;
-}
-
-bool HaveTool(const std::string& name) { return !RunCommand("command -v " + name + " 2>/dev/null").empty(); }
-
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-class NoProgress : public formatting::FormingProgress {
- public:
-  void ShowProgress(const std::string&) override {}
-  void UpdateProgressBar(double) override {}
-  void EndProgress() override {}
-};
 
 struct WordRoad : Road {
   WordRoad() {
@@ -52,13 +32,6 @@ struct WordRoad : Road {
     program.settings.LeftMargins[3] = 1440;
     program.settings.RightMargins[3] = 1440;
     program.settings.TopMargins[3] = 1000;
-  }
-  void OpenPageView() {
-    listwin::OpenScreen(lists, formatting::kFormatListScreen);
-    CursorTo(formatting::kFormatListSlot, 1);
-    Enter(formatting::kFormatListSlot);
-    CursorTo(formatting::kFormatContentsSlot, 1);
-    Enter(formatting::kFormatContentsSlot);
   }
   // Writes the document; returns its path.
   std::string Write(bool tables, const std::string& name) {
