@@ -834,6 +834,7 @@ void WordOutput::WriteTableLine(const std::string& line) {
         }
       }
       std::string t = cell.empty() ? "" : Plain(cell);
+      if (!t.empty() && t[0] == kRuleChar) t = "---";
       int& a = attrs_[static_cast<size_t>(k)][formatting::kCellFormat];
       if (!t.empty()) {
         if (t.find('<') == std::string::npos) RemoveAll(t, '>');

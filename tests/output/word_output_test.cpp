@@ -320,7 +320,7 @@ TEST_F(WordTableTest, TableMarksBecomeBordersAfterTheFirstRow) {
   Pages({{1, Line({{2, "Sales"}, {6, "-"}})},
          {1, Line({{2, "Costs"}, {6, "5"}})},
          {1, Line({{6, "="}, {8, "-"}})},
-         {1, Line({{2, "Net"}, {4, "---"}})},
+         {1, Line({{2, "Net"}, {4, "\xC4\xC4"}})},  // a leading rule character counts as "---"
          {1, Line({{6, "--"}})}},
         {5});
   st.WordTableMode = true;
