@@ -143,6 +143,15 @@ struct Road {
     QApplication::processEvents();
   }
 
+  // The accounts formed and paged, and the page view opened on the cover.
+  void OpenPageView() {
+    listwin::OpenScreen(lists, formatting::kFormatListScreen);
+    CursorTo(formatting::kFormatListSlot, 1);
+    Enter(formatting::kFormatListSlot);
+    CursorTo(formatting::kFormatContentsSlot, 1);
+    Enter(formatting::kFormatContentsSlot);
+  }
+
   // The page view moved on a page at a time with End, which puts the first row of the
   // next page at the top of the window, until it shows page p.
   void PageViewToPage(int p) {

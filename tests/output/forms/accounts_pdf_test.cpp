@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "AccountsRoad.h"
+#include "Commands.h"
 #include "output/AccountsOptions.h"
 #include "output/PrintDialogModel.h"
 #include "platform/qt/QtPrinter.h"
@@ -18,20 +19,6 @@
 namespace {
 
 using namespace road;
-
-// What a command printed on its standard output; empty when it could not run.
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-bool HaveTool(const std::string& name) { return !RunCommand("command -v " + name + " 2>/dev/null").empty(); }
 
 // The dialog as the user would work it: the "PDF file" printer, then the script's
 // choices, then Print.
@@ -53,13 +40,6 @@ class ScriptedView : public output::PrintDialogView {
   }
 };
 
-class NoProgress : public formatting::FormingProgress {
- public:
-  void ShowProgress(const std::string&) override {}
-  void UpdateProgressBar(double) override {}
-  void EndProgress() override {}
-};
-
 struct PdfRoad : Road {
   PdfRoad() {
     program.ProgramFolder = temp.Root() + "/";
@@ -69,15 +49,6 @@ struct PdfRoad : Road {
     lists.ListPrinter = &printers.Current();
     lists.PrintDialogs = &dialog;
     output::RegisterAccountsOutputOptions(lists, options);
-  }
-
-  // The accounts formed and paged, and the page view opened on the cover.
-  void OpenPageView() {
-    listwin::OpenScreen(lists, formatting::kFormatListScreen);
-    CursorTo(formatting::kFormatListSlot, 1);
-    Enter(formatting::kFormatListSlot);
-    CursorTo(formatting::kFormatContentsSlot, 1);
-    Enter(formatting::kFormatContentsSlot);
   }
 
   // F4 in the page view at page `page`, then Enter on popup row `row`; the PDF's pages

@@ -1,0 +1,551 @@
+// The Word output on a hand-made formed-accounts fixture, read back from the document
+// model: the tab-mode and table-mode line writers, the text-column writer, the driver's
+// sections, footers, bookmarks and page references, and its failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "formatting/FakeUi.h"
+#include "formatting/PageSettings.h"
+#include "listwin/ListTestSupport.h"
+#include "output/WordOutput.h"
+#include "platform/RecordingSurface.h"
+#include "support/TempFolder.h"
+
+namespace output {
+namespace {
+
+namespace word = platform::word;
+using formatting::PageMapRow;
+
+class RecordingProgress : public formatting::FormingProgress {
+ public:
+  std::vector<std::string> shown;
+  int ends = 0;
+  void ShowProgress(const std::string& text) override { shown.push_back(text); }
+  void UpdateProgressBar(double) override {}
+  void EndProgress() override { ++ends; }
+};
+
+struct CellSpec {
+  int column;
+  std::string text;
+  int align = 0, style = 0, prefix = 0;
+};
+
+std::string Line(const std::vector<CellSpec>& specs) {
+  formatting::LineCells cells{};
+  formatting::CellAttrs attrs{};
+  for (const CellSpec& c : specs) {
+    cells[static_cast<size_t>(c.column)] = c.text;
+    attrs[static_cast<size_t>(c.column)] = {0, c.align, c.style, c.prefix};
+  }
+  return formatting::JoinLayoutLine(cells, attrs);
+}
+
+const std::string kRule = "\xE2\x94\x80";        // light horizontal, UTF-8
+const std::string kDoubleRule = "\xE2\x95\x90";  // double horizontal
+
+// Columns in characters of 100 twips: 1 lead (1), 2 text (30), 3 note (4), 4 figure
+// (20, figure width 10: two stops), 5 (4), 6 figure (20, figure width 7), 7 (4),
+// 8 figure (20, figure width 13). Left edges 0, 100, 3100, 3500, 5500, 5900, 7900,
+// 8300; the right end 10300.
+std::string WideSettings(int lead = 1) {
+  formatting::PageLayoutValues v;
+  v.PageWidthKind = 'S';
+  v.StandardColumns = 8;
+  const int widths[] = {0, lead, 30, 4, 20, 4, 20, 4, 20};
+  for (int k = 1; k <= 8; ++k) v.ColumnWidths[static_cast<size_t>(k)] = widths[k] * 100;
+  v.FigureWidths[4] = 1000;
+  v.FigureWidths[6] = 700;
+  v.FigureWidths[8] = 1300;
+  return formatting::StorePageSettings(formatting::NewLayoutPageSettings(), v, 100);
+}
+
+class WordOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    formatting::SizeFormattingTables(state, 5, 8, {0, 250, 1500, 3500}, {0, 250, 1500, 3500});
+    state.ContentsCount = 4;
+    // COVER, the footer FOOT, NOTES (numbered from 1) and FIXED.
+    const char* names[] = {"", "COVER   ", "FOOT    ", "NOTES   ", "FIXED   "};
+    const char types[] = {' ', 'P', 'F', static_cast<char>(91), 'P'};
+    for (int k = 1; k <= 4; ++k) {
+      state.Contents[k].LayoutFileName = names[k];
+      state.Contents[k].PageType = types[k];
+      state.Contents[k].PageSettings = WideSettings();
+      state.Contents[k].FontSetCode = 2;
+    }
+    state.FormatName = "STAT";
+    client.YearPrefix = "2412";
+    client.ClientRef = "HARB";
+    auto& program = f.program;
+    program.fonts.FontSets.resize(10);
+    program.fonts.FontSetNames.resize(10);
+    program.fonts.AccountsCharWidth = 100;
+    program.fonts.FontSets[2].FontName = "Arial";
+    program.fonts.FontSets[2].FontSize = 10;
+    program.fonts.FontSets[8].FontName = "Times";
+    program.fonts.FontSets[8].FontSize = 14;
+    program.fonts.FontSets[8].Colour = 0x0000FF;
+    program.MaxPageWidth = 10300;
+    program.settings.LeftMargins[3] = 1440;
+    program.settings.RightMargins[3] = 1000;
+    program.settings.TopMargins[3] = 700;
+    program.settings.ClientDataPath = tmp.Root() + "/";
+    std::filesystem::create_directories(tmp.Root() + "/HARB");
+    f.ctx.Slot(formatting::kPageViewSlot).SlotRow = 1;
+    measuring.charWidth = 100;
+  }
+
+  // Page rows: (entry, line) per row; pages end at the rows given.
+  void Pages(const std::vector<std::pair<int, std::string>>& rows, const std::vector<int>& lastRows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int line = 1501 + static_cast<int>(i);
+      state.LineTable[static_cast<size_t>(line)].Text = rows[i].second;
+      state.RowMap[static_cast<size_t>(line)] = line;
+      pages.PageMap[i + 1] = PageMapRow{static_cast<int16_t>(rows[i].first),
+                                        static_cast<int16_t>(rows[i].first == 0 ? 0 : line), 240};
+    }
+    for (size_t p = 0; p < lastRows.size(); ++p) {
+      pages.PageTable[0][p + 1] = static_cast<int16_t>(lastRows[p]);
+      pages.PageTable[1][p + 1] = static_cast<int16_t>(p + 1);
+    }
+    pages.PageCount = static_cast<int16_t>(lastRows.size());
+    pages.PageRowCount = static_cast<int16_t>(rows.size());
+  }
+
+  // Writes one line of entry 1 as page row 1 of a new document; returns the document.
+  word::Document& WriteOne(const std::string& line, bool tables = false) {
+    Pages({{1, line}}, {1});
+    st.WordTableMode = tables;
+    out.StartDocument();
+    f.ctx.CurRow = 1;
+    if (tables) {
+      out.WriteWordLineTable();
+    } else {
+      out.WriteWordLineTabs();
+    }
+    return *st.WordDocument;
+  }
+  const word::Paragraph& Para(size_t i) { return std::get<word::Paragraph>(st.WordDocument->Body.at(i)); }
+
+  std::string Path(const std::string& name) { return tmp.Root() + "/HARB/" + name; }
+
+  testsupport::TempFolder tmp;
+  listwin::testing::ListFixture f;
+  formatting::FormattingState state;
+  formatting::FormedPages pages;
+  clientstore::ClientState client;
+  formatting::AccountsView view;
+  formatting::testing::FakeUi ui;
+  formatting::AccountsContext acc{state, pages, client, view, ui};
+  RecordingProgress progress;
+  platform::RecordingSurface measuring;
+  platform::FakeProcessRunner process;
+  RecordingPortal portal;
+  WordOutputState st;
+  WordOutput out{acc, f.ctx, st, WordOutputServices{progress, measuring, &process, &portal}};
+};
+
+// ---- tab mode ----
+
+TEST_F(WordOutputTest, TabStopsFollowTheColumns) {
+  WriteOne(Line({{2, "Sales"}}));
+  const std::vector<word::TabStop> expected = {
+      {3300, word::TabAlign::Left},     // middle of the note column
+      {4420, word::TabAlign::Decimal},  // column 4's figure width, 4 points in
+      {5420, word::TabAlign::Decimal},  // column 4's right edge less 4 points
+      {5820, word::TabAlign::Right},    // column 5
+      {7820, word::TabAlign::Decimal},  // column 6: figure width 7, one stop
+      {8220, word::TabAlign::Right},
+      {10220, word::TabAlign::Decimal},  // column 8: figure width 13, one stop
+  };
+  EXPECT_EQ(Para(0).Tabs, expected);
+  // The paragraph typed after keeps them.
+  EXPECT_EQ(st.WordDocument->LastParagraph().Tabs, expected);
+}
+
+TEST_F(WordOutputTest, TabCellsArePlacedByKindAndAlignment) {
+  struct Case {
+    std::vector<CellSpec> cells;
+    std::string text;
+  };
+  const std::string rest4 = "\t\t\t\t";  // the separators after column 4
+  const Case cases[] = {
+      {{{2, "Sales"}, {4, "1,234", 3}}, "Sales\t\t1,234\t" + rest4},       // debit: inner stop
+      {{{2, "Sales"}, {4, "(1,234)", 3}}, "Sales\t\t\t 1,234 " + rest4},  // credit: outer stop
+      {{{2, "Sales"}, {4, "-1,234", 3}}, "Sales\t\t\t 1,234" + rest4},
+      {{{2, "Sales"}, {4, "1,234", 0}}, "Sales\t\t\t1,234" + rest4},
+      {{{2, "Sales"}, {4, "-"}}, "Sales\t\t\t" + kRule + kRule + kRule + kRule + kRule + kRule + rest4},
+      {{{2, "Sales"}, {4, "="}}, "Sales\t\t\t" + kDoubleRule + kDoubleRule + kDoubleRule + kDoubleRule +
+                                      kDoubleRule + kDoubleRule + rest4},
+      {{{2, "Sales"}, {5, "-"}, {7, "="}}, "Sales\t\t\t-\t\t=\t"},
+      {{{2, "Sales"}, {5, "--"}}, "Sales\t\t\t\t\t\t"},
+      {{{2, "A_B"}, {6, "'123"}}, "A B\t\t\t\t123\t\t"},
+      {{{2, "A__B"}, {6, "'1"}}, "A__B\t\t\t\t'1\t\t"},
+      {{{2, "_A_B"}}, "_A_B\t\t\t\t\t\t"},
+      {{{2, "Title", 2}, {4, "12"}}, "Title\t12"},  // a centred text column: no separators
+      {{{2, "Sales"}, {4, "\x9C"}}, "Sales\t\t\xC2\xA3\t" + rest4},  // the currency mark, inner stop
+  };
+  for (const Case& c : cases) {
+    WriteOne(Line(c.cells));
+    EXPECT_EQ(Para(0).Text(), c.text) << Line(c.cells);
+  }
+}
+
+TEST_F(WordOutputTest, TabRuleStyleEmptyAndGraphLines) {
+  word::Document& doc = WriteOne(Line({{2, "Total", 0, 1}, {4, "---"}, {6, "5"}}));
+  EXPECT_TRUE(Para(0).HorizontalLine);
+  const auto& runs = Para(0).Runs;
+  ASSERT_FALSE(runs.empty());
+  EXPECT_TRUE(runs.front().RunFont.Bold);
+  EXPECT_FALSE(runs.back().RunFont.Bold);  // the style is put back after its cell
+  EXPECT_FALSE(doc.SelectionFont.Bold);
+
+  WriteOne(Line({{2, "Big", 0, 13}}));  // style 13: font set 8
+  EXPECT_EQ(Para(0).Runs.front().RunFont.Name, "Times");
+  EXPECT_EQ(st.WordDocument->SelectionFont.Name, "Arial");
+
+  EXPECT_EQ(WriteOne("\x01").Body.size(), 2u);         // one empty paragraph
+  EXPECT_EQ(WriteOne("\x03graph").Body.size(), 1u);    // nothing
+}
+
+TEST_F(WordOutputTest, FontSetCodeOutsideTheSetsTakesSetTwoInBothModes) {
+  state.Contents[1].FontSetCode = 40;
+  for (bool tables : {false, true}) {
+    WriteOne(Line({{2, "Sales"}, {4, "1"}}), tables);
+    EXPECT_EQ(st.LayoutFontSet, 2);
+  }
+}
+
+// ---- the text column ----
+
+TEST_F(WordOutputTest, TextColumnWrapsByMeasureWhenACellFollows) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> paragraphs;  // the texts of the paragraphs written
+  };
+  const std::string word35(35, 'X');
+  const Case cases[] = {
+      {std::string(50, 'a'), {std::string(50, 'a') + "\t\t\t1\t\t\t\t", ""}},  // no blank: never wrapped
+      {"one two three four five six seven eight nine",
+       {"one two three four five six", "\tseven eight nine\t\t\t1\t\t\t\t", ""}},
+      {"ab " + word35, {"ab", "\t" + word35, "\t\t\t\t1\t\t\t\t", ""}},  // an over-wide last word alone
+      {"Text\r\n", {"Text", "\t", "\t\t\t\t1\t\t\t\t", ""}},  // a trailing break: one more line
+  };
+  for (const Case& c : cases) {
+    word::Document& doc = WriteOne(Line({{2, c.text}, {4, "1"}}));
+    std::vector<std::string> texts;
+    for (const auto& b : doc.Body) texts.push_back(std::get<word::Paragraph>(b).Text());
+    EXPECT_EQ(texts, c.paragraphs) << c.text;
+  }
+}
+
+TEST_F(WordOutputTest, TextColumnAloneIsWrappedByTheDocument) {
+  word::Document& doc = WriteOne(Line({{2, "A centred heading of several words", 2}}));
+  ASSERT_EQ(doc.Body.size(), 2u);
+  EXPECT_EQ(Para(0).Alignment, word::Align::Centre);
+  EXPECT_TRUE(Para(0).HangingToFirstTab);
+  EXPECT_EQ(Para(1).Alignment, word::Align::Left);
+  EXPECT_FALSE(Para(1).HangingToFirstTab);
+  EXPECT_EQ(st.Choice, out.Columns().Count + 1);  // the column loop ended after the cell
+
+  // No wrapping at a width of 400 twips or less.
+  formatting::PageLayoutValues v;
+  v.PageWidthKind = 'S';
+  v.StandardColumns = 4;
+  v.ColumnWidths = {0, 100, 400, 400, 2000};
+  state.Contents[1].PageSettings = formatting::StorePageSettings(formatting::NewLayoutPageSettings(), v, 100);
+  WriteOne(Line({{2, "a b c d e f"}, {4, "1"}}));
+  EXPECT_EQ(Para(0).Text(), "a b c d e f\t\t1");
+}
+
+// ---- table mode ----
+// The table tests give the lead column two characters, so that it is table column 1.
+class WordTableTest : public WordOutputTest {
+ protected:
+  void SetUp() override {
+    WordOutputTest::SetUp();
+    for (int k = 1; k <= 4; ++k) state.Contents[k].PageSettings = WideSettings(2);
+  }
+};
+
+TEST_F(WordTableTest, TableColumnsSplitScaleAndMerge) {
+  // A usable width of 451.3 points (9026 twips) and a page of 10000 twips: 22 twips a
+  // point, so 2000 twips are 90.9 points.
+  f.program.settings.RightMargins[3] = 11907 - 1440 - 9026 + 120;
+  f.program.MaxPageWidth = 10000;
+  word::Document& doc = WriteOne(Line({{2, "Heading"}}), true);
+  EXPECT_EQ(st.TableColumnCount, 9);
+  const std::vector<int> columns(st.TableColumns.begin() + 1, st.TableColumns.begin() + 10);
+  EXPECT_EQ(columns, (std::vector<int>{1, 2, 3, -4, 4, 5, 6, 7, 8}));
+  const word::Table& t = *doc.OpenTable();
+  EXPECT_EQ(t.Grid[6], 1818);  // column 6: 2000 twips
+  EXPECT_EQ(t.Grid[3], 909);   // half of column 4
+  // Column 2's text with nothing after it spans the row, left-aligned.
+  ASSERT_EQ(t.Rows[0].Cells.size(), 2u);
+  EXPECT_EQ(t.Rows[0].Cells[1].Span, 8);
+  EXPECT_EQ(t.Rows[0].Cells[1].Paragraphs[0].Text(), "Heading");
+  EXPECT_TRUE(t.Rows[1].Cells[3].BottomAligned);  // the spare row carries the columns' formatting
+
+  WriteOne(Line({{2, "Sales"}, {6, "5"}}), true);
+  EXPECT_EQ(st.WordDocument->OpenTable()->Rows[0].Cells.size(), 9u);
+}
+
+TEST_F(WordTableTest, TableDebitCreditHalves) {
+  struct Case {
+    std::string text;
+    int align;
+    std::string first, second;
+  };
+  const Case cases[] = {
+      {"1,234", 3, "1,234", ""}, {"(1,234)", 3, "", "1,234"}, {"-1,234", 3, "", " 1,234"},
+      {"1,234", 0, "", "1,234"}, {"1,234", 1, "1,234", ""},
+  };
+  for (const Case& c : cases) {
+    word::Document& doc = WriteOne(Line({{2, "Sales"}, {4, c.text, c.align}}), true);
+    const word::Row& row = doc.OpenTable()->Rows[0];
+    EXPECT_EQ(row.Cells[3].Paragraphs[0].Text(), c.first) << c.text;
+    EXPECT_EQ(row.Cells[4].Paragraphs[0].Text(), c.second) << c.text;
+  }
+}
+
+TEST_F(WordTableTest, TableMarksBecomeBordersAfterTheFirstRow) {
+  Pages({{1, Line({{2, "Sales"}, {6, "-"}})},
+         {1, Line({{2, "Costs"}, {6, "5"}})},
+         {1, Line({{6, "="}, {8, "-"}})},
+         {1, Line({{2, "Net"}, {4, "\xC4\xC4"}})},  // a leading rule character counts as "---"
+         {1, Line({{6, "--"}})}},
+        {5});
+  st.WordTableMode = true;
+  out.StartDocument();
+  for (int r = 1; r <= 5; ++r) {
+    f.ctx.CurRow = r;
+    out.WriteWordLineTable();
+  }
+  out.EndWordTable();
+  const word::Table& t = std::get<word::Table>(st.WordDocument->Body.at(1));
+  ASSERT_EQ(t.Rows.size(), 4u);  // the rule-only row is gone, the spare row too
+  EXPECT_EQ(t.Rows[0].Cells[6].Paragraphs[0].Text(), "-");  // row 1: written as text
+  // Row 3's marks sit under row 2.
+  EXPECT_EQ(t.Rows[1].Cells[6].Bottom, word::Border::Double);
+  EXPECT_EQ(t.Rows[1].Cells[8].Bottom, word::Border::Single);
+  EXPECT_EQ(t.Rows[1].Cells[1].Bottom, word::Border::None);
+  // "---" with text on the row: a border across the whole row.
+  for (const word::Cell& c : t.Rows[2].Cells) EXPECT_EQ(c.Top, word::Border::Single);
+  EXPECT_EQ(t.Rows[3].Cells[6].Paragraphs[0].Text(), "");  // "--" leaves the cell empty
+  EXPECT_TRUE(std::holds_alternative<word::Paragraph>(st.WordDocument->Body.back()));
+}
+
+TEST_F(WordTableTest, TableNeverStartsWithAnEmptyRow) {
+  Pages({{1, "\x01"}, {1, Line({{2, "Sales"}, {6, "5"}})}}, {2});
+  st.WordTableMode = true;
+  out.StartDocument();
+  f.ctx.CurRow = 1;
+  out.WriteWordLineTable();
+  EXPECT_EQ(st.WordTableRow, 0);
+  f.ctx.CurRow = 2;
+  out.WriteWordLineTable();
+  out.EndWordTable();
+  const word::Table& t = std::get<word::Table>(st.WordDocument->Body.at(1));
+  ASSERT_EQ(t.Rows.size(), 1u);
+  EXPECT_EQ(t.Rows[0].Cells[1].Paragraphs[0].Text(), "Sales");
+}
+
+// ---- the driver ----
+
+class WordDriverTest : public WordOutputTest {
+ protected:
+  // Page 1 COVER with its page references; page 2 NOTES (after the footer FOOT, whose
+  // rows end pages 2 to 4); page 3 NOTES again; page 4 FIXED.
+  void Accounts() {
+    const std::string foot = Line({{2, "Page <P> of 4", 2}});
+    Pages({{1, Line({{2, "Contents"}})},
+           {1, Line({{2, "Notes <PNOTES> and <PNOTES-FIXED>; <B later <PFIXED>"}})},
+           {3, Line({{2, "Note 1"}})},
+           {-2, foot},
+           {3, Line({{2, "Note 2"}})},
+           {-2, foot},
+           {4, Line({{2, "Fixed"}})},
+           {-2, foot}},
+          {2, 4, 6, 8});
+  }
+  void Run(bool tables, std::string name = "accs") {
+    st.WordTableMode = tables;
+    ui.lines.push_back(name);
+    out.WriteAccountsToWord();
+  }
+};
+
+// The bookmarks of the body, in order, with the page the document puts each on.
+std::vector<std::string> Marks(const word::Document& doc) {
+  std::vector<std::string> names;
+  const auto pages = doc.BookmarkPages();
+  auto add = [&](const word::Paragraph& p) {
+    for (const auto& r : p.Runs)
+      if (r.Kind == word::RunKind::Bookmark) names.push_back(r.Text + "@" + std::to_string(pages.at(r.Text)));
+  };
+  for (const auto& b : doc.Body) {
+    if (const auto* p = std::get_if<word::Paragraph>(&b)) add(*p);
+    else
+      for (const auto& row : std::get<word::Table>(b).Rows)
+        for (const auto& c : row.Cells)
+          for (const auto& p2 : c.Paragraphs) add(p2);
+  }
+  return names;
+}
+
+std::string AllText(const word::Document& doc) {
+  std::string t;
+  for (const auto& b : doc.Body) {
+    if (const auto* p = std::get_if<word::Paragraph>(&b)) t += p->Text() + "|";
+    else
+      for (const auto& row : std::get<word::Table>(b).Rows)
+        for (const auto& c : row.Cells) t += c.Paragraphs[0].Text() + "|";
+  }
+  return t;
+}
+
+int PageBreaks(const word::Document& doc) {
+  int n = 0;
+  for (const auto& b : doc.Body)
+    if (const auto* p = std::get_if<word::Paragraph>(&b)) {
+      n += p->PageBreakBefore;
+      for (const auto& r : p->Runs) n += r.Kind == word::RunKind::PageBreak;
+    }
+  return n;
+}
+
+TEST_F(WordDriverTest, SectionsFootersBookmarksAndReferences) {
+  Accounts();
+  for (bool tables : {false, true}) {
+    SCOPED_TRACE(tables ? "tables" : "tabs");
+    Run(tables, tables ? "accs t" : "accs");
+    ASSERT_TRUE(ui.errors.empty());
+    const word::Document& doc = *st.WordDocument;
+    // A section for the footer layout passed before NOTES, which numbers from 1.
+    ASSERT_EQ(doc.Sections.size(), 2u);
+    EXPECT_TRUE(doc.Sections[0].TitlePage);  // the first footer row was met on page 2
+    EXPECT_TRUE(doc.Sections[1].RestartNumbering);
+    EXPECT_EQ(doc.Sections[1].StartNumber, 1);
+    ASSERT_EQ(doc.Footers.size(), 1u);  // repeated footers skipped
+    const auto& footer = doc.Footers[0];
+    ASSERT_EQ(footer.size(), 2u);
+    EXPECT_EQ(footer[1].Text(), "Page 1 of 4");
+    EXPECT_EQ(footer[1].Runs[1].Kind, word::RunKind::PageField);
+    EXPECT_EQ(footer[1].Alignment, word::Align::Centre);
+    EXPECT_EQ(Marks(doc), (std::vector<std::string>{"COVERS@1", "COVERE@1", "NOTESS@1", "NOTESE@2", "FIXEDS@3",
+                                                    "FIXEDE@3"}));
+    EXPECT_EQ(PageBreaks(doc), 2);
+    // A stray "<" leaves the search going.
+    EXPECT_NE(AllText(doc).find("Notes 1 and 1-3; <B later 3"), std::string::npos) << AllText(doc);
+    EXPECT_EQ(progress.ends, tables ? 2 : 1);
+    EXPECT_EQ(st.TwipsPerPoint, 0);
+    EXPECT_EQ(f.ctx.WinSlot, 1);
+    EXPECT_EQ(f.ctx.draw.DrawnContents, 0);
+  }
+  EXPECT_EQ(progress.shown.front(), "Accounts transfering to Word...");
+  ASSERT_EQ(process.calls.size(), 2u);
+  EXPECT_EQ(process.calls[0].args, (std::vector<std::string>{Path("ACCS.docx")}));
+  EXPECT_EQ(process.calls[1].args, (std::vector<std::string>{Path("ACCS T.docx")}));
+  EXPECT_TRUE(portal.pushed.empty());
+}
+
+TEST_F(WordDriverTest, FirstFooterOnPageOneKeepsOneFirstPage) {
+  Pages({{-2, Line({{2, "Foot"}})}, {1, Line({{2, "Body"}})}}, {2});
+  Run(false);
+  EXPECT_FALSE(st.WordDocument->Sections[0].TitlePage);
+  EXPECT_EQ(st.WordDocument->Footers.at(0).back().Text(), "Foot");
+}
+
+TEST_F(WordDriverTest, RowsWithoutAnEntryOnlyBeforeTheFirstBodyRow) {
+  Pages({{0, ""}, {1, Line({{2, "Body"}})}, {0, ""}, {1, Line({{2, "More"}})}}, {4});
+  Run(false);
+  EXPECT_EQ(AllText(*st.WordDocument), "|Body\t\t\t\t\t\t|More\t\t\t\t\t\t||");
+}
+
+TEST_F(WordDriverTest, PortalPushLeavesOutPageOne) {
+  Accounts();
+  st.SendToPortal = -1;
+  Run(false);
+  const word::Document& doc = *st.WordDocument;
+  EXPECT_EQ(AllText(doc).find("Contents"), std::string::npos);
+  // No break before page 2, one before each later page; the cover's marks are not set.
+  EXPECT_EQ(PageBreaks(doc), 2);
+  EXPECT_EQ(Marks(doc).front(), "NOTESS@1");
+  // The footer met on the document's first page is on that page.
+  EXPECT_FALSE(doc.Sections[0].TitlePage);
+  ASSERT_EQ(portal.pushed.size(), 1u);
+  const std::string path = Path("ACCS.docx");
+  EXPECT_EQ(portal.pushed[0], "Administrator,10,P-" + tmp.Root() + "/HARB," + path + "," + path + ",ADMINISTRATOR\r\n");
+  EXPECT_EQ(st.SendToPortal, 0);
+  EXPECT_TRUE(process.calls.empty());
+}
+
+TEST_F(WordDriverTest, NamesAreAskedAgainUntilSafe) {
+  Accounts();
+  ui.lines = {std::string("a.b"), std::string("../x"), std::string("a,b"), std::string("accs")};
+  out.WriteAccountsToWord();
+  EXPECT_EQ(ui.askedLines, (std::vector<std::string>{"2412STAT", "A.B", "../X", "A,B"}));
+  EXPECT_TRUE(std::filesystem::exists(Path("ACCS.docx")));
+
+  // Esc writes nothing; "Cancel" against the existing file asks again with the name.
+  ui.askedLines.clear();
+  ui.lines = {std::string("accs")};
+  ui.choices = {1};
+  const auto before = std::filesystem::last_write_time(Path("ACCS.docx"));
+  const int shown = static_cast<int>(progress.shown.size());
+  out.WriteAccountsToWord();
+  EXPECT_EQ(ui.askedLines, (std::vector<std::string>{"2412STAT", "ACCS"}));
+  EXPECT_EQ(std::filesystem::last_write_time(Path("ACCS.docx")), before);
+  EXPECT_EQ(static_cast<int>(progress.shown.size()), shown);
+
+  f.ctx.Slot(formatting::kPageViewSlot).SlotRow = 0;
+  out.WriteAccountsToWord();
+  EXPECT_EQ(ui.messages.back().prompt, "Firstly create accounts");
+}
+
+TEST_F(WordDriverTest, UnwritableFolderIsReportedAndNothingPushed) {
+  Accounts();
+  // The superuser writes into any folder: a folder in the file's place stands for one
+  // that cannot be written.
+  const bool root = ::geteuid() == 0;
+  const std::string old = root ? Path("ACCS.docx/old") : Path("ACCS.docx");
+  if (root) std::filesystem::create_directories(Path("ACCS.docx"));
+  { std::ofstream(old) << "old"; }
+  if (!root)
+    std::filesystem::permissions(tmp.Root() + "/HARB", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  st.SendToPortal = -1;
+  ui.choices = {2};
+  Run(true);
+  std::filesystem::permissions(tmp.Root() + "/HARB", std::filesystem::perms::owner_all);
+  ASSERT_EQ(ui.errors.size(), 1u);
+  std::ifstream in(old);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "old");
+  EXPECT_TRUE(portal.pushed.empty());
+  EXPECT_EQ(progress.ends, 1);
+  EXPECT_FALSE(f.screen.busy);
+}
+
+TEST_F(WordDriverTest, AnErrorOnARowEndsTheRunWithoutAFile) {
+  Accounts();
+  state.LineTable[1503].Text = Line({{2, "Bad <X> code"}});
+  Run(false);
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(Path("ACCS.docx")));
+  EXPECT_EQ(progress.ends, 1);
+  EXPECT_FALSE(f.screen.busy);
+  EXPECT_EQ(f.ctx.WinSlot, 1);
+  EXPECT_TRUE(process.calls.empty());
+}
+
+}  // namespace
+}  // namespace output
