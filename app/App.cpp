@@ -13,6 +13,7 @@
 #include "formatting/FormatFiles.h"
 #include "clientstore/forms/DataPath.h"
 #include "clientstore/forms/FClient.h"
+#include "clientstore/forms/FrmChangeYE.h"
 #include "core/Paths.h"
 #include "listwin/ListWindow.h"
 #include "shell/FontSets.h"
@@ -251,7 +252,17 @@ listwin::ListWindowHooks::PrintedClient AppListHooks::OpenClient(listwin::ListCo
 
 void AppSession::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }
 void AppSession::YearEnd(int) { NotAvailable("Year-end"); }
-void AppSession::ChangeYearEnd() { NotAvailable("Change year-end date"); }
+// Change of year-end date: the window over the main window, renaming the open year.
+void AppSession::ChangeYearEnd() {
+  clientstore::RealFolderOps ops;
+  clientstore::ChangeYearEndModel model(app_.client, app_.program.settings.ClientDataPath, ops);
+  clientstore::ShowChangeYearEnd(
+      model, app_.client,
+      {app_.systemBox, [this] { app_.screen.Beep(); },
+       [this](const core::AppError& e) { app_.clientHost.ReportError(e, 0); },
+       [this] { app_.mainLogic.SetMainCaption(); }, [this](int topic) { app_.ShowHelp(topic); }},
+      &app_.mainForm);
+}
 void AppSession::CompareDatabaseWithMaster() { NotAvailable("Compare with master"); }
 std::string AppSession::PickCurrencyCode(const std::string& present) {
   return clientstore::PickCurrencyCode(present, app_.program.ProgramFolder, app_.clientDialogs);

@@ -82,7 +82,8 @@ class AppSession : public shell::ClientSession {
   void SaveClientData() override;
   void YearEnd(int choice) override;
   void ChangeYearEnd() override;
-  bool YearEndAvailable() override { return false; }
+  // The year-end roll forward still says it is not available; the change of date runs.
+  bool YearEndAvailable() override { return true; }
   void CompareDatabaseWithMaster() override;
   std::string PickCurrencyCode(const std::string& present) override;
   std::string AskCurrencySign(const std::string& present) override;
