@@ -13,6 +13,7 @@
 #include "formatting/FormatFiles.h"
 #include "clientstore/forms/DataPath.h"
 #include "clientstore/forms/FClient.h"
+#include "clientstore/forms/FBandR.h"
 #include "clientstore/forms/FrmChangeYE.h"
 #include "core/Paths.h"
 #include "listwin/ListWindow.h"
@@ -421,7 +422,26 @@ void AppLauncherHost::OpenConfiguration() {
   QApplication::processEvents();
   shell::OpenConfiguration(app_.lists, "frm1");
 }
-void AppLauncherHost::ShowBackupRestore(int) { NotAvailable("Backup and Restore"); }
+// Backup and restore: the start window's sub-list, and one run of the chosen item.
+void AppLauncherHost::ShowBackupRestore(int) { app_.startWindow.ShowBackupList(); }
+void AppLauncherHost::RunBackupRestore(bool restore) {
+  core::ProgramState& p = app_.program;
+  shell::Frm1& start = app_.startWindow;
+  clientstore::QtBackupRestoreUi ui({p.settings.ClientDataPath, p.settings.ProgramVersion, app_.systemBox,
+                                     app_.dialogs, [this](int topic) { app_.ShowHelp(topic); },
+                                     [&start](const std::string& text) { start.ShowCopyProgress(text); },
+                                     [&start](double fraction) { start.UpdateCopyProgress(fraction); },
+                                     [&start] { start.EndCopyProgress(); },
+                                     [&p](const std::string& folder) {
+                                       p.settings.BackupPath = folder;
+                                       p.settings.SettingsChanged = -1;
+                                       shell::SaveSettings(p);
+                                     },
+                                     &start});
+  clientstore::BackupRestoreRun run{restore, p.settings.ClientDataPath, p.settings.BackupPath, "", 0};
+  clientstore::RealFolderOps ops;
+  clientstore::RunBackupRestore(run, ui, ops);
+}
 
 // ---- The cell editors ----
 

@@ -321,6 +321,7 @@ class AppLauncherHost : public shell::LauncherHost {
   void OpenClient() override;
   void OpenConfiguration() override;
   void ShowBackupRestore(int moduleChoice) override;
+  void RunBackupRestore(bool restore) override;
 
  private:
   void NotAvailable(const std::string& what);

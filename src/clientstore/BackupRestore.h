@@ -82,6 +82,24 @@ double AgeDifferenceDays(std::int64_t sourceNs, std::int64_t destinationNs);
 // A date and time as the older-file window shows it: "dd/mm/yyyy hh:mm:ss", local time.
 std::string FileTimeText(std::int64_t ns);
 
+// The start window's sub-list "Backup" / "Restore": a click on the item clicked last
+// starts it as Enter does, and so does a double-click. The first selection made when
+// the sub-list opens does not count as a click.
+class BackupListClicks {
+ public:
+  // True when the click starts the item.
+  bool Click(int index) {
+    const bool again = index == index_;
+    index_ = index;
+    return again;
+  }
+  void DoubleClick(int index) { index_ = index; }
+  int BackupListIndex() const { return index_; }
+
+ private:
+  int index_ = -2;
+};
+
 struct BackupRestoreRun {
   bool Restore = false;
   std::string ClientDataPath;  // ends in "/"
