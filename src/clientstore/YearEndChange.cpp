@@ -31,7 +31,33 @@ std::string Yymmdd(std::string_view code) {
   return std::string(code.substr(4, 2)) + std::string(code.substr(2, 2)) + std::string(code.substr(0, 2));
 }
 
+// One pair of a typed date as the number-reading statement reads it.
+int PairValue(std::string_view pair) {
+  size_t i = 0;
+  while (i < pair.size() && pair[i] == ' ') ++i;
+  int sign = 1;
+  if (i < pair.size() && (pair[i] == '-' || pair[i] == '+')) sign = pair[i++] == '-' ? -1 : 1;
+  int value = 0;
+  for (; i < pair.size() && pair[i] >= '0' && pair[i] <= '9'; ++i) value = value * 10 + (pair[i] - '0');
+  return sign * value;
+}
+
+std::string TwoCharacters(int value) {
+  std::string text = std::to_string(value);
+  return text.size() == 1 ? "0" + text : text;
+}
+
 }  // namespace
+
+YearCodeAnswer ReadYearCodeAnswer(std::string_view answer) {
+  YearCodeAnswer out;
+  if (answer.size() != 6) return out;
+  out.YearCode = TwoCharacters(PairValue(answer.substr(0, 2))) + TwoCharacters(PairValue(answer.substr(2, 2))) +
+                 TwoCharacters(PairValue(answer.substr(4, 2)));
+  out.Result = IsValidYearCode(out.YearCode) ? YearCodeAnswer::Kind::Accepted : YearCodeAnswer::Kind::NotADate;
+  if (out.Result != YearCodeAnswer::Kind::Accepted) out.YearCode.clear();
+  return out;
+}
 
 int YearMonthKey(std::string_view code) {
   if (!IsValidYearCode(code)) return 0;
@@ -69,7 +95,11 @@ std::vector<PlannedRename> PlanYearRenames(FolderOps& fs, const std::string& fol
 }
 
 RevisedDateCheck CheckRevisedYearCode(const ClientState& c, std::string_view revised) {
-  if (revised.size() != 6 || !IsValidYearCode(revised)) return RevisedDateCheck::NotAYearCode;
+  // Only digits here: the typed text becomes the year code as it stands.
+  if (revised.find_first_not_of("0123456789") != std::string_view::npos) return RevisedDateCheck::NotAYearCode;
+  const YearCodeAnswer answer = ReadYearCodeAnswer(revised);
+  if (answer.Result != YearCodeAnswer::Kind::Accepted || answer.YearCode != revised)
+    return RevisedDateCheck::NotAYearCode;
   if (revised == c.YearCode) return RevisedDateCheck::SameAsCurrent;
   const int key = YearMonthKey(revised);
   const size_t index = static_cast<size_t>(c.CurrentYearIndex);

@@ -13,6 +13,17 @@
 
 namespace clientstore {
 
+// A year-end date typed as six characters "ddmmyy". Each pair is read as a signed
+// number (leading blanks skipped, reading stops at the first other character, no
+// digits count 0) and written back as two characters with a leading "0" when short:
+// "3a0324" gives "030324". The result must be a real date (IsValidYearCode).
+struct YearCodeAnswer {
+  enum class Kind { WrongLength, NotADate, Accepted };
+  Kind Result = Kind::WrongLength;
+  std::string YearCode;  // when accepted
+};
+YearCodeAnswer ReadYearCodeAnswer(std::string_view answer);
+
 // The number that orders year codes by month: the full year (00 to 49 are 2000 to
 // 2049, 50 to 99 are 1950 to 1999) times 100 plus the month. The day is not part of
 // it. 0 for a text that is not a valid year code.

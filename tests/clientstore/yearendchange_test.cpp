@@ -90,6 +90,26 @@ TEST(ChangeYearEnd, RevisedDatesAreCheckedAgainstTheNeighbouringYears) {
   EXPECT_EQ(YearMonthKey("311299"), 199912);
 }
 
+TEST(YearCodeAnswer, PairsAreReadAsNumbersAndMustMakeARealDate) {
+  using K = YearCodeAnswer::Kind;
+  const struct {
+    const char* typed;
+    K kind;
+    const char* code;
+  } cases[] = {
+      {"310324", K::Accepted, "310324"}, {"3a0324", K::Accepted, "030324"}, {" 10324", K::Accepted, "010324"},
+      {"3103xx", K::Accepted, "310300"}, {"290224", K::Accepted, "290224"}, {"290223", K::NotADate, ""},
+      {"300223", K::NotADate, ""},       {"310499", K::NotADate, ""},       {"000399", K::NotADate, ""},
+      {"311399", K::NotADate, ""},       {"31-399", K::NotADate, ""},       {"31039", K::WrongLength, ""},
+      {"3103999", K::WrongLength, ""},   {"", K::WrongLength, ""},
+  };
+  for (const auto& c : cases) {
+    const YearCodeAnswer a = ReadYearCodeAnswer(c.typed);
+    EXPECT_EQ(a.Result, c.kind) << c.typed;
+    EXPECT_EQ(a.YearCode, c.code) << c.typed;
+  }
+}
+
 // A folder holding every kind of name the change meets.
 struct YearFolder {
   YearFolder() {
