@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "clientstore/ClientSettingsFile.h"
+#include "clientstore/NewClientWizard.h"
 #include "formatting/DateText.h"
 #include "ixbrl/Tavora.h"
 #include "formatting/FormatFiles.h"
@@ -294,7 +295,17 @@ void AppClientHost::OpenClientList(const std::vector<std::string>& clientRefList
   clientstore::OpenClientListScreen(app_.lists, app_.clientList, clientRefList, filter);
 }
 
-void AppClientHost::RunNewClientWizard() { ShowNotAvailable(app_.dialogs, "New client"); }
+// New-client wizard: creates or recovers the client named in the picker; the opening
+// then reopens it.
+void AppClientHost::RunNewClientWizard() {
+  const core::ProgramState& p = app_.program;
+  clientstore::WizardInputs inputs{p.settings.ClientDataPath, p.settings.CodeWidth, p.settings.ProgramVersion,
+                                   clientstore::CapacitiesOf(p), p.MaxYears, p.DatabaseRowLimit};
+  clientstore::RealFolderOps ops;
+  clientstore::NewClientWizard wizard(app_.client, inputs, app_.clientDialogs, ops,
+                                      [this](const core::AppError& e) { ReportFileError(e); });
+  wizard.Run();
+}
 
 void AppClientHost::OpenEditorFileList() { ShowNotAvailable(app_.dialogs, "The Editor"); }
 

@@ -5,46 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "MainYearBytes.h"
 #include "clientstore/MainYearFile.h"
 
 namespace clientstore {
 namespace {
 
-struct Bytes {
-  std::string b;
-  Bytes& I16(int v) {
-    b += static_cast<char>(v & 0xff);
-    b += static_cast<char>((v >> 8) & 0xff);
-    return *this;
-  }
-  Bytes& F64(double v) {
-    char raw[8];
-    std::memcpy(raw, &v, 8);
-    b.append(raw, 8);
-    return *this;
-  }
-  Bytes& Text(const std::string& s) {
-    b += s;
-    return *this;
-  }
-};
-
-// No calculation lines or formats, no entries, one posted schedule A 1 with two ledger
-// lines (codes 10 and 20), and the stored ledger count as given.
-std::string YearWithLedger(int storedCount, int linesPresent = 2) {
-  Bytes f;
-  f.I16(0).I16(0).I16(0).I16(0).I16(0);  // calc lines, formats, LastFormat, reserved, trailer flag
-  f.I16(0);                              // entries
-  f.I16(1);                              // current schedule type
-  for (int k = 0; k < 14; ++k) f.I16(0);
-  f.I16(1).Text("A").I16(1).Text(std::string(22, ' ')).I16(0).Text(" ").I16(0).I16(2);
-  f.I16(storedCount);
-  if (linesPresent >= 1) f.I16(10).F64(125.5);
-  if (linesPresent >= 2) f.I16(20).F64(-125.5);
-  return f.b;
-}
+using testing::YearWithLedger;
 
 MainYearCapacities Caps(int ledgerCapacity = 3000) {
   MainYearCapacities c;
