@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "QuietClientHost.h"
 #include "TestFolder.h"
 #include "clientstore/ClientFiles.h"
 #include "clientstore/Opening.h"
@@ -175,26 +176,10 @@ TEST(ChangeYearEnd, ATakenNewNameRenamesNothing) {
 }
 
 // Opening a copy of DEMO3 (years 310324 and 310325, the later one open).
-struct OpenedDemo : ClientHost, ClientDialogs, TrialBalanceService {
-  PickerAnswer ShowClientPicker(const PickerRequest&) override { return {"", 27, {}, {}}; }
-  void FocusStartWindow() override {}
-  void OpenClientList(const std::vector<std::string>&, const std::string&) override {}
-  void RunNewClientWizard() override {}
-  void OpenEditorFileList() override {}
+struct OpenedDemo : testing::QuietClientHost, ClientDialogs, TrialBalanceService {
   void ShowMainWindow() override { shown = true; }
-  void SetMainCaption() override {}
-  void BusyOn() override {}
-  void BusyOff() override {}
   void ReportFileError(const core::AppError& e) override { ADD_FAILURE() << e.what(); }
   void ReportError(const core::AppError& e, int) override { ADD_FAILURE() << e.what(); }
-  int CheckControlTotals() override { return 0; }
-  void CloseListWindows() override {}
-  void HideTickedTotal() override {}
-  void EndManagementSession() override {}
-  void SaveLayoutIfChanged() override {}
-  void WriteSessionFile() override {}
-  void OpenQuitMenu() override {}
-  bool MainWindowShown() const override { return true; }
   int ShowMessage(const std::string&, int, const std::string&, int) override { return 7; }
   AskTextResult AskText(const std::string&, const std::string&, const std::string&, int) override { return {}; }
   int ChooseFromList(const std::string&, const std::string&, const std::vector<std::string>&, int, int) override {
