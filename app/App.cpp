@@ -8,11 +8,14 @@
 #include <ctime>
 
 #include "clientstore/ClientSettingsFile.h"
+#include "clientstore/NewClientWizard.h"
 #include "formatting/DateText.h"
 #include "ixbrl/Tavora.h"
 #include "formatting/FormatFiles.h"
 #include "clientstore/forms/DataPath.h"
 #include "clientstore/forms/FClient.h"
+#include "clientstore/forms/FBandR.h"
+#include "clientstore/forms/FrmChangeYE.h"
 #include "core/Paths.h"
 #include "listwin/ListWindow.h"
 #include "shell/FontSets.h"
@@ -279,7 +282,17 @@ listwin::ListWindowHooks::PrintedClient AppListHooks::OpenClient(listwin::ListCo
 
 void AppSession::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }
 void AppSession::YearEnd(int) { NotAvailable("Year-end"); }
-void AppSession::ChangeYearEnd() { NotAvailable("Change year-end date"); }
+// Change of year-end date: the window over the main window, renaming the open year.
+void AppSession::ChangeYearEnd() {
+  clientstore::RealFolderOps ops;
+  clientstore::ChangeYearEndModel model(app_.client, app_.program.settings.ClientDataPath, ops);
+  clientstore::ShowChangeYearEnd(
+      model, app_.client,
+      {app_.systemBox, [this] { app_.screen.Beep(); },
+       [this](const core::AppError& e) { app_.clientHost.ReportError(e, 0); },
+       [this] { app_.mainLogic.SetMainCaption(); }, [this](int topic) { app_.ShowHelp(topic); }},
+      &app_.mainForm);
+}
 void AppSession::CompareDatabaseWithMaster() { NotAvailable("Compare with master"); }
 std::string AppSession::PickCurrencyCode(const std::string& present) {
   return clientstore::PickCurrencyCode(present, app_.program.ProgramFolder, app_.clientDialogs);
@@ -310,7 +323,17 @@ void AppClientHost::OpenClientList(const std::vector<std::string>& clientRefList
   clientstore::OpenClientListScreen(app_.lists, app_.clientList, clientRefList, filter);
 }
 
-void AppClientHost::RunNewClientWizard() { ShowNotAvailable(app_.dialogs, "New client"); }
+// New-client wizard: creates or recovers the client named in the picker; the opening
+// then reopens it.
+void AppClientHost::RunNewClientWizard() {
+  const core::ProgramState& p = app_.program;
+  clientstore::WizardInputs inputs{p.settings.ClientDataPath, p.settings.CodeWidth, p.settings.ProgramVersion,
+                                   clientstore::CapacitiesOf(p), p.MaxYears, p.DatabaseRowLimit};
+  clientstore::RealFolderOps ops;
+  clientstore::NewClientWizard wizard(app_.client, inputs, app_.clientDialogs, ops,
+                                      [this](const core::AppError& e) { ReportFileError(e); });
+  wizard.Run();
+}
 
 void AppClientHost::OpenEditorFileList() { ShowNotAvailable(app_.dialogs, "The Editor"); }
 
@@ -445,7 +468,26 @@ void AppLauncherHost::OpenConfiguration() {
   QApplication::processEvents();
   shell::OpenConfiguration(app_.lists, "frm1");
 }
-void AppLauncherHost::ShowBackupRestore(int) { NotAvailable("Backup and Restore"); }
+// Backup and restore: the start window's sub-list, and one run of the chosen item.
+void AppLauncherHost::ShowBackupRestore(int) { app_.startWindow.ShowBackupList(); }
+void AppLauncherHost::RunBackupRestore(bool restore) {
+  core::ProgramState& p = app_.program;
+  shell::Frm1& start = app_.startWindow;
+  clientstore::QtBackupRestoreUi ui({p.settings.ClientDataPath, p.settings.ProgramVersion, app_.systemBox,
+                                     app_.dialogs, [this](int topic) { app_.ShowHelp(topic); },
+                                     [&start](const std::string& text) { start.ShowCopyProgress(text); },
+                                     [&start](double fraction) { start.UpdateCopyProgress(fraction); },
+                                     [&start] { start.EndCopyProgress(); },
+                                     [&p](const std::string& folder) {
+                                       p.settings.BackupPath = folder;
+                                       p.settings.SettingsChanged = -1;
+                                       shell::SaveSettings(p);
+                                     },
+                                     &start});
+  clientstore::BackupRestoreRun run{restore, p.settings.ClientDataPath, p.settings.BackupPath, "", 0};
+  clientstore::RealFolderOps ops;
+  clientstore::RunBackupRestore(run, ui, ops);
+}
 
 // ---- The cell editors ----
 

@@ -86,7 +86,8 @@ class AppSession : public shell::ClientSession {
   void SaveClientData() override;
   void YearEnd(int choice) override;
   void ChangeYearEnd() override;
-  bool YearEndAvailable() override { return false; }
+  // The year-end roll forward still says it is not available; the change of date runs.
+  bool YearEndAvailable() override { return true; }
   void CompareDatabaseWithMaster() override;
   std::string PickCurrencyCode(const std::string& present) override;
   std::string AskCurrencySign(const std::string& present) override;
@@ -347,6 +348,7 @@ class AppLauncherHost : public shell::LauncherHost {
   void OpenClient() override;
   void OpenConfiguration() override;
   void ShowBackupRestore(int moduleChoice) override;
+  void RunBackupRestore(bool restore) override;
 
  private:
   void NotAvailable(const std::string& what);

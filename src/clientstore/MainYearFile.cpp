@@ -16,15 +16,30 @@ namespace {
   throw core::AppError(core::kErrDamagedFile, "Damaged file " + name + ": " + why);
 }
 
-// A count read from the file: 0 .. capacity, and no more records than bytes remain.
-int ReadCount(core::RecordReader& in, const std::string& name, const char* what, int capacity,
-              size_t recordSize) {
-  int count = in.I16();
-  if (count < 0 || count > capacity)
-    Damaged(name, std::to_string(count) + " " + what + ", at most " + std::to_string(capacity));
-  if (static_cast<size_t>(count) * recordSize > in.Remaining())
+// A count of records present in a whole file that the tables cannot hold: the file is
+// not damaged, it only does not fit this installation.
+[[noreturn]] void OverCapacity(const std::string& clientRef, long count, const char* what, int capacity) {
+  throw MainYearCapacityError(core::kErrDamagedFile,
+                              "The main year file of client " + clientRef + " holds " + std::to_string(count) + " " +
+                                  what + ", more than the " + std::to_string(capacity) +
+                                  " this installation can hold. The file is left as it is.",
+                              "Client " + clientRef, 7160);
+}
+
+// A count of records that must follow: not negative and no more records than bytes
+// remain (else the file is damaged), and 0 .. capacity (else it does not fit).
+int CheckedCount(core::RecordReader& in, const std::string& name, const std::string& clientRef, long count,
+                 const char* what, int capacity, size_t recordSize) {
+  if (count < 0) Damaged(name, std::to_string(count) + " " + what);
+  if (static_cast<unsigned long>(count) * recordSize > in.Remaining())
     Damaged(name, "it ends inside its " + std::string(what));
-  return count;
+  if (count > capacity) OverCapacity(clientRef, count, what, capacity);
+  return static_cast<int>(count);
+}
+
+int ReadCount(core::RecordReader& in, const std::string& name, const std::string& clientRef, const char* what,
+              int capacity, size_t recordSize) {
+  return CheckedCount(in, name, clientRef, in.I16(), what, capacity, recordSize);
 }
 
 // Slices and blocks of the directory must add up exactly, or every later offset
@@ -64,16 +79,17 @@ void MainYearTables::SizeTo(const MainYearCapacities& caps) {
 }
 
 MainYearTables ParseMainYearFile(std::string_view bytes, const std::string& name,
-                                 const MainYearCapacities& caps, const std::string& clientRef) {
+                                 const MainYearCapacities& caps, const std::string& clientRef,
+                                 MainYearRecovery* recovery) {
   core::RecordReader in(bytes, name);
   MainYearTables t;
   t.SizeTo(caps);
 
-  t.CalcLineCount = ReadCount(in, name, "calculation lines", caps.CalcLineCapacity, CalcLine::kSize);
+  t.CalcLineCount = ReadCount(in, name, clientRef, "calculation lines", caps.CalcLineCapacity, CalcLine::kSize);
   for (int i = 1; i <= t.CalcLineCount; ++i) {
     t.CalcLines[i] = ReadCalcLine(in);
   }
-  t.FormatCount = ReadCount(in, name, "formats", caps.MaxFormats, FormatRecord::kSize);
+  t.FormatCount = ReadCount(in, name, clientRef, "formats", caps.MaxFormats, FormatRecord::kSize);
   for (int i = 1; i <= t.FormatCount; ++i) t.Formats[i] = ReadFormatRecord(in);
   t.LastFormat = in.I16();
   if (t.LastFormat < 0 || t.LastFormat > caps.MaxFormats)
@@ -88,7 +104,7 @@ MainYearTables ParseMainYearFile(std::string_view bytes, const std::string& name
                               ". See Special codes (number 7) in manual",
                           "Client " + clientRef, 7090);
   in.Seek(in.Position() - 2);
-  t.EntryCount = ReadCount(in, name, "schedule records", caps.EntryCapacity, EntryRecord::kSize);
+  t.EntryCount = ReadCount(in, name, clientRef, "schedule records", caps.EntryCapacity, EntryRecord::kSize);
   for (int i = 1; i <= t.EntryCount; ++i) {
     t.Entries[i] = ReadEntryRecord(in);
   }
@@ -97,16 +113,27 @@ MainYearTables ParseMainYearFile(std::string_view bytes, const std::string& name
     Damaged(name, "schedule type " + std::to_string(t.CurrentScheduleType) + " is out of range");
   for (int k = 0; k < kScheduleTypeCount; ++k) t.TypeListPositions[k] = in.I16();
 
-  t.ScheduleCount = ReadCount(in, name, "schedules", caps.ScheduleCapacity, ScheduleRecord::kSize);
+  t.ScheduleCount = ReadCount(in, name, clientRef, "schedules", caps.ScheduleCapacity, ScheduleRecord::kSize);
   for (int i = 1; i <= t.ScheduleCount; ++i) t.Schedules[i] = ReadScheduleRecord(in);
-  t.LedgerCount = ReadCount(in, name, "Summary Ledger lines", caps.LedgerCapacity, LedgerRecord::kSize);
+  if (recovery) {
+    // The schedules say how many ledger lines follow; a stored count that differs is
+    // reported, not trusted.
+    long sum = 0;
+    for (int i = 1; i <= t.ScheduleCount; ++i) sum += std::max<long>(t.Schedules[i].LedgerCount, 0);
+    recovery->StoredLedgerCount = in.I16();
+    recovery->LedgerCountDiffered = recovery->StoredLedgerCount != sum;
+    t.LedgerCount = CheckedCount(in, name, clientRef, sum, "Summary Ledger lines", caps.LedgerCapacity,
+                                 LedgerRecord::kSize);
+  } else {
+    t.LedgerCount = ReadCount(in, name, clientRef, "Summary Ledger lines", caps.LedgerCapacity, LedgerRecord::kSize);
+  }
   for (int i = 1; i <= t.LedgerCount; ++i) {
     t.SummaryLedger[i] = ReadLedgerRecord(in);
   }
   CheckDirectory(t, name);
 
   if (t.TrailerFlag > 0) {
-    t.TrailerCount = ReadCount(in, name, "trailer values", INT16_MAX, 2);
+    t.TrailerCount = ReadCount(in, name, clientRef, "trailer values", INT16_MAX, 2);
     t.TrailerList.resize(static_cast<size_t>(t.TrailerCount) + 1);
     for (int i = 1; i <= t.TrailerCount; ++i) t.TrailerList[i] = in.I16();
   }
@@ -115,8 +142,8 @@ MainYearTables ParseMainYearFile(std::string_view bytes, const std::string& name
 }
 
 MainYearTables ReadMainYearFile(const std::string& path, const MainYearCapacities& caps,
-                                const std::string& clientRef) {
-  return ParseMainYearFile(core::ReadWholeFile(path, core::kMainYearFileLimit), path, caps, clientRef);
+                                const std::string& clientRef, MainYearRecovery* recovery) {
+  return ParseMainYearFile(core::ReadWholeFile(path, core::kMainYearFileLimit), path, caps, clientRef, recovery);
 }
 
 std::string MainYearFileBytes(const MainYearTables& t, int currentFormat) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clientstore/ClientFiles.h"
 #include "clientstore/ScheduleRecords.h"
 
 namespace clientstore {
@@ -57,10 +58,28 @@ struct MainYearTables {
 // EntryCapacity; AppError kErrDamagedFile naming the file for any other count out of
 // range, an inconsistent directory, a code beyond the code list, a file that ends
 // early or one larger than kMainYearFileLimit.
+//
+// A count of calculation lines, formats, schedules or ledger lines that the file does
+// hold but the tables cannot is not damage: it throws MainYearCapacityError naming
+// the client (title "Client " + clientRef, help topic 7160), and the file is to be
+// left as it is.
+//
+// With recovery, the ledger line count is taken as the sum of the schedules'
+// LedgerCount fields, and recovery tells whether the stored count differed (the file
+// is then to be written again).
+struct MainYearRecovery {
+  bool LedgerCountDiffered = false;
+  int StoredLedgerCount = 0;
+};
+class MainYearCapacityError : public ClientFileError {
+ public:
+  using ClientFileError::ClientFileError;
+};
 MainYearTables ReadMainYearFile(const std::string& path, const MainYearCapacities& caps,
-                                const std::string& clientRef);
+                                const std::string& clientRef, MainYearRecovery* recovery = nullptr);
 MainYearTables ParseMainYearFile(std::string_view bytes, const std::string& name,
-                                 const MainYearCapacities& caps, const std::string& clientRef);
+                                 const MainYearCapacities& caps, const std::string& clientRef,
+                                 MainYearRecovery* recovery = nullptr);
 
 // Writes the tables. LastFormat is written as currentFormat when a format is open
 // (currentFormat > 0); the reserved word as 0; the trailer as it was read.

@@ -38,6 +38,8 @@ class LauncherHost {
   virtual void OpenConfiguration() {}
   // The Backup / Restore sub-list beside the start list, focused on its first entry.
   virtual void ShowBackupRestore(int moduleChoice) {}
+  // Enter on the sub-list: a backup (false) or a restore (true) of one client.
+  virtual void RunBackupRestore(bool restore) {}
   // `MasterUpd` with `MCtype`, then `MCstart`.
   virtual void StartMasterUpdate(int mcType) {}
 };

@@ -7,14 +7,12 @@
 #include "core/Paths.h"
 #include "listwin/ErrorReport.h"
 #include "shell/FontSets.h"
+#include "core/MonthNames.h"
 #include "shell/PageSize.h"
 #include "shell/SettingsFiles.h"
 
 namespace shell {
 namespace {
-
-constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
 
 // Help topic of the second-copy question.
 constexpr int kHelpSecondCopy = 7020;
@@ -106,7 +104,7 @@ void SetTodayTexts(ProgramState& state, const Date& today) {
   state.TodayShort = dd + "/" + mm + "/" + yy;
   state.TodayShortDate = dd + mm + yy;
   int month = today.month >= 1 && today.month <= 12 ? today.month : 1;
-  state.TodayLong = std::to_string(today.day) + " " + kMonthNames[month - 1] + " " + std::to_string(today.year);
+  state.TodayLong = std::to_string(today.day) + " " + core::kMonthNames[month - 1] + " " + std::to_string(today.year);
 }
 
 std::vector<StartEntry> BuildStartList(const std::string& programVersion, const std::string& moduleMask) {

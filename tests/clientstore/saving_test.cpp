@@ -16,6 +16,7 @@
 #include <random>
 #include <tuple>
 
+#include "QuietClientHost.h"
 #include "TestFolder.h"
 #include "clientstore/DatabaseFile.h"
 #include "clientstore/MainYearFile.h"
@@ -55,33 +56,18 @@ class DataPath {
   testing::TempFolder root_;
 };
 
-class Host : public ClientHost {
+class Host : public testing::QuietClientHost {
  public:
   PickerAnswer ShowClientPicker(const PickerRequest&) override {
     events.push_back("picker");
     return {"", 27, {}, {}};
   }
-  void FocusStartWindow() override {}
-  void OpenClientList(const std::vector<std::string>&, const std::string&) override {}
-  void RunNewClientWizard() override {}
-  void OpenEditorFileList() override {}
   void ShowMainWindow() override { events.push_back("main"); }
-  void SetMainCaption() override {}
-  void BusyOn() override {}
-  void BusyOff() override {}
   void ReportFileError(const core::AppError& e) override { errors.push_back(e.text()); }
   void ReportError(const core::AppError& e, int line) override {
     errors.push_back(e.text());
     errorNumbers.push_back(e.number() * 1000 + line);
   }
-  int CheckControlTotals() override { return 0; }
-  void CloseListWindows() override {}
-  void HideTickedTotal() override {}
-  void EndManagementSession() override {}
-  void SaveLayoutIfChanged() override {}
-  void WriteSessionFile() override {}
-  void OpenQuitMenu() override {}
-  bool MainWindowShown() const override { return true; }
 
   std::vector<std::string> events, errors;
   std::vector<int> errorNumbers;

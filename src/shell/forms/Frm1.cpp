@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "platform/qt/QtPlatform.h"
 #include "shell/Launcher.h"
 
@@ -18,6 +20,7 @@ constexpr int kWidthPixels = 640;
 constexpr int kHeightPixels = 480;
 // Help topic of the start list.
 constexpr int kHelpStartList = 6500;
+constexpr int kHelpBackupList = 6510;
 
 }  // namespace
 
@@ -52,6 +55,32 @@ Frm1::Frm1(ProgramState& state, listwin::Dialogs& dialogs, std::function<void(in
     lastClickedEntry_ = row + 1;
     if (again) HandleKey(kKeyEnter);
   });
+
+  List2 = new QListWidget(this);
+  List2->setObjectName("List2");
+  List2->addItems({"Backup", "Restore"});
+  List2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  List2->installEventFilter(this);
+  List2->viewport()->installEventFilter(this);
+  List2->hide();
+  connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    if (backupClicks_.Click(List2->row(item))) {
+      backupRanOnClick_ = true;
+      RunBackupItem();
+    }
+  });
+  connect(List2, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    backupClicks_.DoubleClick(List2->row(item));
+    if (!backupRanOnClick_) RunBackupItem();
+  });
+  Pnl1 = new QLabel(this);
+  Pnl1->setObjectName("Pnl1");
+  Pnl1->setAlignment(Qt::AlignCenter);
+  Pnl1->setStyleSheet("#Pnl1 { background: #d4d0c8; border: 1px solid #808080; }");
+  Pnl1->hide();
+  Pnl2 = new QLabel(Pnl1);
+  Pnl2->setObjectName("Pnl2");
+  Pnl2->hide();
 
   Label4 = new QLabel(this);
   Label4->setAlignment(Qt::AlignCenter);
@@ -107,6 +136,45 @@ void Frm1::LayOutFrame() {
   Panel3D1->resize(listWidth + 10 * p, headingHeight + listHeight + 10 * p);
 }
 
+void Frm1::ShowBackupList() {
+  const int row = std::max(0, List1->currentRow());
+  const QRect entry = List1->visualItemRect(List1->item(row));
+  const QPoint at = List1->mapTo(this, entry.topLeft());
+  const int line = List2->sizeHintForRow(0);
+  int listWidth = 0;
+  for (int i = 0; i < List2->count(); ++i)
+    listWidth = std::max(listWidth, List2->fontMetrics().horizontalAdvance(List2->item(i)->text()));
+  List2->setGeometry(Panel3D1->geometry().right() + 1, at.y(), listWidth + 24, 2 * line + 2 * List2->frameWidth());
+  List2->show();
+  List2->raise();
+  List2->setCurrentRow(0);
+  List2->setFocus();
+}
+
+void Frm1::RunBackupItem() { host_->RunBackupRestore(List2->currentRow() == 1); }
+
+void Frm1::ShowCopyProgress(const std::string& text) {
+  Pnl1->setText(platform::ToQt(text));
+  Pnl1->setGeometry(Panel3D1->x(), Panel3D1->geometry().bottom() + 12, 240, 28);
+  Pnl2->setGeometry(4, 4, 2, Pnl1->height() - 8);
+  Pnl2->setStyleSheet("background: #008000;");
+  Pnl1->show();
+  Pnl2->show();
+  repaint();
+}
+
+void Frm1::UpdateCopyProgress(double fraction) {
+  fraction = std::clamp(fraction, 0.0, 1.0);
+  Pnl2->resize(std::max(2, static_cast<int>((Pnl1->width() - 8) * fraction)), Pnl2->height());
+  Pnl2->repaint();
+}
+
+void Frm1::EndCopyProgress() {
+  Pnl2->setStyleSheet("background: #c0c0c0;");
+  Pnl1->hide();
+  Pnl2->hide();
+}
+
 void Frm1::SelectEntry(int index) {
   List1->setCurrentRow(index);
   lastClickedEntry_ = index + 1;
@@ -138,6 +206,28 @@ void Frm1::HandleKey(int key) {
 }
 
 bool Frm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == List2->viewport() && event->type() == QEvent::MouseButtonPress) backupRanOnClick_ = false;
+  if (watched == List2 && event->type() == QEvent::FocusOut) {
+    List2->hide();
+    Pnl1->hide();
+    Pnl2->hide();
+  }
+  if (watched == List2 && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1) {
+      if (help_) help_(kHelpBackupList);
+      return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      backupClicks_.DoubleClick(List2->currentRow());
+      RunBackupItem();
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Left) {
+      List1->setFocus();
+      return true;
+    }
+  }
   if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) pressRow_ = List1->currentRow();
   if (watched == List1 && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

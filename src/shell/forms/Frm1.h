@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "clientstore/BackupRestore.h"
 #include "listwin/Dialogs.h"
 #include "platform/Process.h"
 #include "shell/Launcher.h"
@@ -35,6 +36,19 @@ class Frm1 : public QWidget, public StartWindowView {
   void PressEnter() override;
   void TypeKeys(const std::string& keys) override;
 
+  // The sub-list "Backup" / "Restore", placed right of the start list at the height of
+  // the selected entry, its first item selected and focused.
+  void ShowBackupList();
+  // The progress panel of a file-by-file copy: the item's text, then a green bar
+  // growing to the fraction done.
+  void ShowCopyProgress(const std::string& text);
+  void UpdateCopyProgress(double fraction);
+  void EndCopyProgress();
+
+  QListWidget* List2;  // "Backup", "Restore"
+  QLabel* Pnl1;        // the progress panel
+  QLabel* Pnl2;        // its bar
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Closing the window from its close box ends the program.
@@ -45,6 +59,7 @@ class Frm1 : public QWidget, public StartWindowView {
  private:
   void LayOutFrame();
   void HandleKey(int key);
+  void RunBackupItem();
 
   ProgramState& state_;
   listwin::Dialogs& dialogs_;
@@ -72,6 +87,8 @@ class Frm1 : public QWidget, public StartWindowView {
   platform::ProcessRunner* processes_ = &fallbackProcesses_;
   listwin::KeySender* siblingKeys_ = &fallbackKeys_;
   listwin::KeySender* ownKeys_ = &fallbackKeys_;
+  clientstore::BackupListClicks backupClicks_;
+  bool backupRanOnClick_ = false;  // the first click of a double-click already started it
   int lastClickedEntry_ = 0;  // list index + 1 of the entry selected last; 0 after a load
   int pressRow_ = -1;         // the selected entry when the mouse went down
   QWidget* Panel3D1;   // the frame around the start list

@@ -1,0 +1,278 @@
+#include "clientstore/BackupRestore.h"
+
+#include <algorithm>
+#include <ctime>
+#include <unordered_set>
+
+#include "clientstore/ClientFiles.h"
+#include "core/Error.h"
+#include "core/Paths.h"
+
+namespace clientstore {
+
+namespace {
+
+constexpr char kNewLine[] = "\r\n";
+constexpr int kHelpInUse = 7070;
+constexpr double kNanosecondsPerDay = 86400.0 * 1e9;
+constexpr double kSameFileDays = 0.002;
+// The ending of a whole-folder copy in progress: "-" is never in a client reference,
+// so the folder is never offered as a client.
+constexpr char kStagingEnding[] = "-copying";
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string WithSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+// Copies a folder's files and subfolders, with their times; links are skipped and the
+// lock file of the client folder itself is never copied.
+void CopyTree(FolderOps& fs, const std::string& from, const std::string& to, bool clientFolder) {
+  fs.CreateFolder(to);
+  for (const FolderEntry& e : fs.List(from)) {
+    const std::string source = WithSlash(from) + e.Name;
+    const std::string target = WithSlash(to) + e.Name;
+    if (e.Type == FolderEntry::Kind::File) {
+      if (!(clientFolder && e.Name == kClientLockFile)) fs.CopyFile(source, target);
+    } else if (e.Type == FolderEntry::Kind::Folder) {
+      CopyTree(fs, source, target, false);
+    }
+  }
+  fs.SetModifiedTime(to, fs.ModifiedTime(from));
+}
+
+// The whole client folder copied under a staging name and renamed in when complete;
+// on failure the staging folder is removed.
+void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::string& destinationFolder) {
+  std::string target = destinationFolder;
+  while (!target.empty() && target.back() == '/') target.pop_back();
+  const std::string staging = target + kStagingEnding;
+  if (fs.Exists(staging)) fs.RemoveTree(staging);
+  try {
+    CopyTree(fs, sourceFolder, staging, true);
+    fs.RenameNoReplace(staging, target);
+  } catch (...) {
+    try {
+      fs.RemoveTree(staging);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+// One file copied beside its target under a hidden name and renamed over it.
+void CopyOneFile(FolderOps& fs, const std::string& source, const std::string& folder, const std::string& name) {
+  const std::string beside = folder + "." + name + ".copying";
+  try {
+    fs.CopyFile(source, beside);
+    fs.RenameReplace(beside, folder + name);
+  } catch (...) {
+    try {
+      if (fs.Exists(beside)) fs.Remove(beside);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+std::string BackupFolderOf(const std::string& chosen, const std::string& clientRef) {
+  std::string folder = WithSlash(chosen);
+  if (folder.size() > clientRef.size() + 1) {
+    const std::string last = folder.substr(folder.size() - clientRef.size() - 1, clientRef.size());
+    const char before = folder[folder.size() - clientRef.size() - 2];
+    if (before == '/' && Upper(last) == Upper(clientRef)) folder.resize(folder.size() - clientRef.size() - 1);
+  }
+  return folder;
+}
+
+RestoreSource RestoreSourceOf(const std::string& chosen) {
+  std::string path = chosen;
+  if (!path.empty() && path.back() == '/') path.pop_back();
+  const size_t slash = path.size() > 1 ? path.rfind('/') : std::string::npos;
+  if (slash == std::string::npos || slash + 1 >= path.size()) return {};
+  const std::string client = path.substr(slash + 1);
+  if (!core::IsValidClientRef(client)) return {};
+  return {path.substr(0, slash + 1), Upper(client)};
+}
+
+std::vector<std::string> PlainFiles(FolderOps& fs, const std::string& folder) {
+  std::vector<std::string> names;
+  for (const FolderEntry& e : fs.List(folder))
+    if (e.Type == FolderEntry::Kind::File && !e.Name.empty() && e.Name[0] != '.' && e.Name != kClientLockFile)
+      names.push_back(e.Name);
+  return names;
+}
+
+void SortByFirstEight(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return a.compare(0, 8, b, 0, 8) < 0;
+  });
+}
+
+double AgeDifferenceDays(std::int64_t sourceNs, std::int64_t destinationNs) {
+  return static_cast<double>(sourceNs - destinationNs) / kNanosecondsPerDay;
+}
+
+std::string FileTimeText(std::int64_t ns) {
+  const std::time_t seconds = static_cast<std::time_t>(ns / 1000000000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
+  return text;
+}
+
+void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs) {
+  const std::string item = run.Restore ? "Restore" : "Backup";
+  const int folderHelp = run.Restore ? kRestoreHelpFolder : kBackupHelpFolder;
+  const int completeHelp = run.Restore ? kRestoreHelpComplete : kBackupHelpComplete;
+  const std::string samePathTitle = run.Restore ? "Restore client" : "Backup";
+  run.BackupPath = WithSlash(run.BackupPath);
+  bool chooseClient = !run.Restore;
+
+  for (;;) {
+    int line = 160;
+    try {
+      if (chooseClient) {
+        PickerRequest request;
+        request.Caption = "Backup";
+        request.Label = std::string("This procedure copies client data from your main clients folder to a backup "
+                                    "destination.") +
+                        " A new client folder is created if necessary." + kNewLine + kNewLine +
+                        "Enter Client Reference";
+        request.HelpId = kBackupHelpClient;
+        run.HelpId = kBackupHelpClient;
+        const PickerAnswer answer = ui.PickClient(request);
+        if (answer.ScreenText.empty() || answer.LastKey == 27) return;
+        run.ClientRef = Upper(answer.ScreenText);
+        if (!core::IsValidClientRef(run.ClientRef)) continue;
+      }
+
+      line = 170;
+      std::string folder;
+      bool back = false;
+      for (;;) {
+        run.HelpId = folderHelp;
+        const std::string prompt =
+            run.Restore ? std::string("This procedure copies client data to your main clients folder from a source.") +
+                              kNewLine + kNewLine + "Destination (main clients folder):  " + run.ClientDataPath +
+                              kNewLine + kNewLine +
+                              "Enter source drive and path, including client reference. Ensure that client "
+                              "reference is shown below."
+                        : "Client:  " + run.ClientRef + kNewLine + kNewLine +
+                              "Source (main clients folder):  " + run.ClientDataPath + kNewLine + kNewLine +
+                              "Enter destination path, excluding client reference";
+        const DataPathModel::Answer answer = ui.PickFolder(run.BackupPath, item, prompt, folderHelp);
+        if (answer.LastKey == 27) {
+          if (run.Restore) return;
+          back = true;
+          break;
+        }
+        if (run.Restore) {
+          if (answer.ScreenText.size() < 3) continue;
+          const RestoreSource source = RestoreSourceOf(answer.ScreenText);
+          if (source.ClientRef.empty()) {
+            ui.SystemBox("Please select a client", "Restore client");
+            continue;
+          }
+          run.ClientRef = source.ClientRef;
+          folder = source.Folder;
+        } else {
+          folder = BackupFolderOf(answer.ScreenText, run.ClientRef);
+        }
+        const std::string sourceRoot = run.Restore ? folder : run.ClientDataPath;
+        const std::string sourceFolder = sourceRoot + run.ClientRef + "/";
+        if (Upper(folder) == Upper(run.ClientDataPath) || fs.SamePath(folder, run.ClientDataPath) ||
+            fs.IsInside(run.Restore ? run.ClientDataPath : folder, sourceFolder)) {
+          ui.SystemBox("Cannot use same path", samePathTitle);
+          continue;
+        }
+        if (folder != run.BackupPath) {
+          run.BackupPath = folder;
+          ui.SaveBackupPath(folder);
+        }
+        const std::string destinationRoot = run.Restore ? run.ClientDataPath : folder;
+        const std::string confirm = "Client:  " + run.ClientRef + kNewLine + kNewLine + "From:  " + sourceRoot +
+                                    kNewLine + kNewLine + "To:    " + destinationRoot;
+        if (ui.ShowMessage(confirm, 4, item, folderHelp) == 6) break;
+      }
+      if (back) {
+        chooseClient = true;
+        continue;
+      }
+
+      const std::string sourceFolder = (run.Restore ? folder : run.ClientDataPath) + run.ClientRef + "/";
+      const std::string destinationFolder = (run.Restore ? run.ClientDataPath : folder) + run.ClientRef + "/";
+      if (fs.Exists(destinationFolder + std::string(kClientLockFile))) {
+        ui.ShowMessage("Already in use", 0, "Client " + run.ClientRef, kHelpInUse);
+        return;
+      }
+      if (!fs.Exists(destinationFolder)) {
+        ui.BusyOn();
+        CopyWholeFolder(fs, sourceFolder, destinationFolder);
+        ui.BusyOff();
+        ui.ShowMessage("Complete", 0, item + " " + run.ClientRef, completeHelp);
+        return;
+      }
+
+      line = 225;
+      ui.BusyOn();
+      std::vector<std::string> sources = PlainFiles(fs, sourceFolder);
+      if (sources.empty()) {
+        ui.BusyOff();
+        ui.ShowMessage("No files on path " + sourceFolder, 0, "Client  " + run.ClientRef, folderHelp);
+        return;
+      }
+      line = 1217;
+      SortByFirstEight(sources);
+      const std::vector<std::string> destinations = PlainFiles(fs, destinationFolder);
+      const std::unordered_set<std::string> present(destinations.begin(), destinations.end());
+
+      ui.ShowProgress(item);
+      int lastKey = 0;
+      bool cancelled = false;
+      for (size_t i = 0; i < sources.size() && !cancelled; ++i) {
+        const std::string& name = sources[i];
+        bool copy = true;
+        if (present.count(name)) {
+          const std::int64_t sourceTime = fs.ModifiedTime(sourceFolder + name);
+          const std::int64_t destinationTime = fs.ModifiedTime(destinationFolder + name);
+          const double days = AgeDifferenceDays(sourceTime, destinationTime);
+          if (days < -kSameFileDays) {
+            if (lastKey != kCopyAllFiles) {
+              ui.BusyOff();
+              lastKey = ui.AskOlderFile(item, sourceFolder + name + kNewLine + FileTimeText(sourceTime),
+                                        destinationFolder + name + kNewLine + FileTimeText(destinationTime));
+              ui.BusyOn();
+            }
+            copy = lastKey == kCopyFile || lastKey == kCopyAllFiles;
+            cancelled = lastKey == kCancelCopy;
+          } else {
+            copy = days > kSameFileDays;
+          }
+        }
+        if (copy) CopyOneFile(fs, sourceFolder + name, destinationFolder, name);
+        ui.UpdateProgress(static_cast<double>(i + 1) / static_cast<double>(sources.size()));
+      }
+      ui.BusyOff();
+      ui.EndProgress();
+      ui.ShowMessage(cancelled ? "Cancelled" : "Complete", 0, item + " " + run.ClientRef, completeHelp);
+      return;
+    } catch (const core::AppError& e) {
+      ui.BusyOff();
+      ui.ShowMessage(std::string(e.what()) + "  Ref " + std::to_string(line), 0, item + " Error", run.HelpId);
+      ui.EndProgress();
+      chooseClient = !run.Restore;
+    }
+  }
+}
+
+}  // namespace clientstore

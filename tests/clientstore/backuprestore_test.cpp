@@ -1,0 +1,334 @@
+// Backup and restore of client folders, driven through a scripted window layer: the
+// path rules, the refusals, the whole-folder copy and the file-by-file copy with its
+// date rule, and a failure at any file operation.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <filesystem>
+#include <map>
+
+#include "TestFolder.h"
+#include "clientstore/BackupRestore.h"
+#include "core/Files.h"
+
+namespace clientstore {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+constexpr std::int64_t kMinute = 60LL * 1000000000;
+
+// Pickers and questions answered from queues; every message recorded.
+class ScriptedUi : public BackupRestoreUi {
+ public:
+  PickerAnswer PickClient(const PickerRequest& request) override {
+    requests.push_back(request);
+    if (clients.empty()) return {"", 27, {}, {}};
+    PickerAnswer a{clients.front(), 0, {}, {}};
+    clients.pop_front();
+    return a;
+  }
+  DataPathModel::Answer PickFolder(const std::string& start, const std::string& label, const std::string&,
+                                   int help) override {
+    log.push_back("folder " + label + " " + start + " " + std::to_string(help));
+    if (folders.empty()) return {"", 27};
+    DataPathModel::Answer a{folders.front(), 0};
+    folders.pop_front();
+    return a;
+  }
+  int ShowMessage(const std::string& prompt, int buttons, const std::string& title, int help) override {
+    log.push_back(title + ": " + prompt.substr(0, prompt.find('\r')) + " (" + std::to_string(help) + ")");
+    if (onError && title.find(" Error") != std::string::npos) onError();
+    if (buttons != 4) return 1;
+    if (confirms.empty()) return 6;
+    int a = confirms.front();
+    confirms.pop_front();
+    return a;
+  }
+  void SystemBox(const std::string& prompt, const std::string& title) override {
+    log.push_back("box " + title + ": " + prompt);
+  }
+  int AskOlderFile(const std::string& caption, const std::string& source, const std::string&) override {
+    log.push_back("older " + caption + " " + source.substr(source.rfind('/') + 1, source.find('\r') - source.rfind('/') - 1));
+    if (older.empty()) return kSkipFile;
+    int a = older.front();
+    older.pop_front();
+    return a;
+  }
+  void ShowProgress(const std::string& text) override { log.push_back("progress " + text); }
+  void UpdateProgress(double fraction) override { last = fraction; }
+  void EndProgress() override {}
+  void BusyOn() override {}
+  void BusyOff() override {}
+  void SaveBackupPath(const std::string& path) override { log.push_back("saved " + path); }
+  void OnError(std::function<void()> f) { onError = std::move(f); }
+
+  std::deque<std::string> clients, folders;
+  std::deque<int> confirms, older;
+  std::vector<PickerRequest> requests;
+  std::vector<std::string> log;
+  double last = 0;
+  std::function<void()> onError;
+};
+
+// A data path with client ABC and an empty backup folder beside it.
+struct Roots {
+  Roots() {
+    fs::create_directories(data + "ABC/SUB");
+    fs::create_directories(backup);
+    Write(data + "ABC/L1CTL", "control");
+    Write(data + "ABC/CLIST", "codes");
+    Write(data + "ABC/SUB/inner", "inner");
+    Write(data + "ABC/.hidden", "hidden");
+  }
+  static void Write(const std::string& path, const std::string& bytes) { core::WriteFileAtomically(path, bytes); }
+  static std::int64_t Time(const std::string& path) {
+    RealFolderOps ops;
+    return ops.ModifiedTime(path);
+  }
+  static void SetTime(const std::string& path, std::int64_t ns) {
+    RealFolderOps ops;
+    ops.SetModifiedTime(path, ns);
+  }
+  TempFolder root;
+  std::string data = root.File("data/");
+  std::string backup = root.File("bk/");
+};
+
+std::map<std::string, std::string> Tree(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(e.path(), folder).string();
+    files[name] = e.is_symlink() ? "link" : e.is_regular_file() ? core::ReadWholeFile(e.path().string()) : "/";
+  }
+  return files;
+}
+
+TEST(BackupRestore, PathsOfTheFolderAndTheClient) {
+  const struct {
+    const char* chosen;
+    const char* folder;
+  } backups[] = {{"/bk/ABC/", "/bk/"}, {"/bk/abc", "/bk/"}, {"/bk/XABC/", "/bk/XABC/"}, {"/bk", "/bk/"},
+                 {"/ABC/", "/"}};
+  for (const auto& c : backups) EXPECT_EQ(BackupFolderOf(c.chosen, "ABC"), c.folder) << c.chosen;
+
+  const struct {
+    const char* chosen;
+    const char* folder;
+    const char* client;
+  } restores[] = {{"/bk/ABC/", "/bk/", "ABC"}, {"/bk/abc", "/bk/", "ABC"}, {"/", "", ""},
+                  {"/bk/AB-C/", "", ""},       {"/bk/ABCDEFGHI", "", ""}, {"ABC", "", ""}};
+  for (const auto& c : restores) {
+    const RestoreSource s = RestoreSourceOf(c.chosen);
+    EXPECT_EQ(s.Folder, c.folder) << c.chosen;
+    EXPECT_EQ(s.ClientRef, c.client) << c.chosen;
+  }
+
+  std::vector<std::string> names = {"ZZ", "B0000000x", "A", "B0000000a", "AB"};
+  SortByFirstEight(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "AB", "B0000000x", "B0000000a", "ZZ"}));
+}
+
+TEST(BackupRestore, ABackupIntoANewFolderCopiesTheWholeClientWithItsTimes) {
+  Roots r;
+  fs::create_symlink("CLIST", r.data + "ABC/LINK");
+  Roots::Write(r.data + "ABC/L.TMP", "");
+  fs::remove(r.data + "ABC/L.TMP");  // the client is not open
+  Roots::SetTime(r.data + "ABC/SUB/inner", 1'600'000'000LL * 1000000000);
+  ScriptedUi ui;
+  ui.clients = {"abc"};
+  ui.folders = {r.backup + "ABC/"};
+  BackupRestoreRun run{false, r.data, r.root.File("old"), "", 0};
+  RealFolderOps ops;
+  RunBackupRestore(run, ui, ops);
+
+  EXPECT_EQ(run.BackupPath, r.backup);
+  EXPECT_EQ(ui.requests.at(0).Caption, "Backup");
+  EXPECT_EQ(ui.requests.at(0).HelpId, 6520);
+  EXPECT_FALSE(ui.requests.at(0).ShowClientList || ui.requests.at(0).ShowNewClient);
+  auto expected = Tree(r.data + "ABC/");
+  expected.erase("LINK");
+  EXPECT_EQ(Tree(r.backup + "ABC/"), expected);
+  EXPECT_EQ(Roots::Time(r.backup + "ABC/SUB/inner"), 1'600'000'000LL * 1000000000);
+  EXPECT_EQ(ui.log.back(), "Backup ABC: Complete (6570)");
+  EXPECT_NE(std::find(ui.log.begin(), ui.log.end(), "saved " + r.backup), ui.log.end());
+}
+
+TEST(BackupRestore, RefusalsAskAgain) {
+  Roots r;
+  fs::create_directories(r.backup + "ABC");
+  Roots::Write(r.backup + "ABC/L.TMP", "");
+  fs::create_symlink(r.data, r.root.File("link"));
+  ScriptedUi ui;
+  // Restore: "/" is too short and asked again; a path without a valid reference names
+  // no client; the data path itself, through a link, is the same path; then a client
+  // open elsewhere is refused.
+  ui.folders = {"/", r.backup + "AB-C", "xy/ABCDEFGHI", r.root.File("link/ABC/"), r.backup + "ABC/"};
+  BackupRestoreRun run{true, r.data, r.backup, "", 0};
+  RealFolderOps ops;
+  r.Write(r.data + "ABC/L.TMP", "");
+  RunBackupRestore(run, ui, ops);
+  const std::vector<std::string> expected = {
+      "folder Restore " + r.backup + " 6550",
+      "folder Restore " + r.backup + " 6550",
+      "box Restore client: Please select a client",
+      "folder Restore " + r.backup + " 6550",
+      "box Restore client: Please select a client",
+      "folder Restore " + r.backup + " 6550",
+      "box Restore client: Cannot use same path",
+      "folder Restore " + r.backup + " 6550",
+      "Restore: Client:  ABC (6550)",
+      "Client ABC: Already in use (7070)",
+  };
+  EXPECT_EQ(ui.log, expected);
+
+  // Backup into the client's own folder is the same path too.
+  ScriptedUi inside;
+  inside.clients = {"ABC"};
+  inside.folders = {r.data + "ABC/SUB/"};
+  BackupRestoreRun backup{false, r.data, r.backup, "", 0};
+  RunBackupRestore(backup, inside, ops);
+  EXPECT_EQ(inside.log.at(1), "box Backup: Cannot use same path");
+  EXPECT_FALSE(fs::exists(r.data + "ABC/SUB/ABC"));
+}
+
+TEST(BackupRestore, FilesOneByOneFollowTheDateRule) {
+  Roots r;
+  const std::string src = r.backup + "ABC/", dst = r.data + "ABC/";
+  fs::create_directories(src + "NEWSUB");
+  const std::int64_t t = Roots::Time(dst + "CLIST");
+  // name: source time offset against the destination (minutes), or none there.
+  const struct {
+    const char* name;
+    std::int64_t minutes;
+    bool there;
+  } files[] = {{"A1MIN", 1, true}, {"B10MIN", 10, true}, {"COLDER1", -1440, true}, {"DNEW", 0, false},
+               {"EOLDER2", -1440, true}, {"FOLDER3", -1440, true}};
+  for (const auto& f : files) {
+    Roots::Write(src + f.name, std::string("new ") + f.name);
+    Roots::SetTime(src + f.name, t + f.minutes * kMinute);
+    if (f.there) {
+      Roots::Write(dst + f.name, std::string("old ") + f.name);
+      Roots::SetTime(dst + f.name, t);
+    }
+  }
+  Roots::Write(src + ".hidden2", "x");
+  Roots::Write(dst + "EXTRA", "kept");
+  ScriptedUi ui;
+  ui.folders = {src};
+  ui.older = {kSkipFile, kCopyAllFiles};
+  BackupRestoreRun run{true, r.data, r.backup, "", 0};
+  RealFolderOps ops;
+  RunBackupRestore(run, ui, ops);
+
+  const auto read = [&](const char* name) { return core::ReadWholeFile(dst + name); };
+  EXPECT_EQ(read("A1MIN"), "old A1MIN");
+  EXPECT_EQ(read("B10MIN"), "new B10MIN");
+  EXPECT_EQ(read("COLDER1"), "old COLDER1");
+  EXPECT_EQ(read("DNEW"), "new DNEW");
+  EXPECT_EQ(read("EOLDER2"), "new EOLDER2");
+  EXPECT_EQ(read("FOLDER3"), "new FOLDER3");
+  EXPECT_EQ(Roots::Time(dst + "B10MIN"), t + 10 * kMinute);
+  EXPECT_EQ(read("EXTRA"), "kept");
+  EXPECT_FALSE(fs::exists(dst + ".hidden2"));
+  EXPECT_FALSE(fs::exists(dst + "NEWSUB"));
+  EXPECT_EQ(std::count_if(ui.log.begin(), ui.log.end(), [](const std::string& s) { return s.rfind("older", 0) == 0; }),
+            2);
+  EXPECT_EQ(ui.log.back(), "Restore ABC: Complete (6580)");
+  EXPECT_DOUBLE_EQ(ui.last, 1.0);
+
+  // Cancel stops after the file shown.
+  Roots::SetTime(dst + "COLDER1", t + 2880 * kMinute);
+  Roots::SetTime(dst + "EOLDER2", t + 2880 * kMinute);
+  ScriptedUi cancel;
+  cancel.folders = {src};
+  cancel.older = {kCancelCopy};
+  RunBackupRestore(run, cancel, ops);
+  EXPECT_EQ(read("EOLDER2"), "new EOLDER2");
+  EXPECT_EQ(cancel.log.back(), "Restore ABC: Cancelled (6580)");
+
+  // An empty source folder.
+  fs::remove_all(src);
+  fs::create_directories(src);
+  ScriptedUi empty;
+  empty.folders = {src};
+  RunBackupRestore(run, empty, ops);
+  EXPECT_EQ(empty.log.back(), "Client  ABC: No files on path " + src + " (6550)");
+}
+
+// Every file operation of a restore failed in turn: the folder holds whole files only
+// (old or new), no staging file or folder, and a second run completes the copy.
+TEST(BackupRestore, AFailureAtAnyOperationLeavesWholeFilesAndASecondRunSucceeds) {
+  for (bool wholeFolder : {true, false}) {
+    Roots r;
+    const std::string src = r.backup + "ABC/", dst = r.data + "ABC/";
+    fs::create_directories(src + "SUB");
+    for (const char* name : {"L1CTL", "CLIST", "310325", "2503TBAS", "SUB/inner"})
+      Roots::Write(src + name, std::string("backup ") + name);
+    if (wholeFolder) fs::remove_all(dst);
+    const auto before = Tree(dst);
+    const auto wanted = [&] {
+      auto t = Tree(src);
+      if (!wholeFolder) {  // subfolders are copied only with the whole folder
+        t = Tree(dst);
+        for (const char* name : {"L1CTL", "CLIST", "310325", "2503TBAS"}) t[name] = std::string("backup ") + name;
+      }
+      return t;
+    }();
+    for (const char* name : {"L1CTL", "CLIST", "310325", "2503TBAS"})
+      Roots::SetTime(src + name, Roots::Time(src + name) + 10 * kMinute);
+
+    FailingFolderOps counting;
+    {
+      TempFolder scratch;
+      fs::create_directories(scratch.File("data"));
+      fs::copy(r.data, scratch.File("data"), fs::copy_options::recursive);
+      ScriptedUi ui;
+      ui.folders = {src};
+      BackupRestoreRun run{true, scratch.File("data/"), r.backup, "", 0};
+      RunBackupRestore(run, ui, counting);
+      ASSERT_EQ(ui.log.back(), "Restore ABC: Complete (6580)");
+    }
+    ASSERT_GE(counting.Count(), 4) << wholeFolder;
+    for (int n = 1; n <= counting.Count(); ++n) {
+      fs::remove_all(dst);
+      if (!before.empty()) {
+        fs::create_directories(dst + "SUB");
+        for (const auto& [name, bytes] : before)
+          if (bytes != "/") Roots::Write(dst + name, bytes);
+      }
+      ScriptedUi ui;
+      ui.folders = {src, src};
+      BackupRestoreRun run{true, r.data, r.backup, "", 0};
+      FailingFolderOps failing(n);
+      std::map<std::string, std::string> after;
+      bool failed = false;
+      ui.OnError([&] {
+        failed = true;
+        after = Tree(dst);
+      });
+      RunBackupRestore(run, ui, failing);
+      EXPECT_TRUE(failed) << wholeFolder << " " << n;
+      if (wholeFolder) {
+        EXPECT_TRUE(after.empty()) << n;
+      } else {
+        for (const auto& [name, bytes] : after) {
+          const auto old = before.find(name), now = wanted.find(name);
+          EXPECT_TRUE((old != before.end() && old->second == bytes) || (now != wanted.end() && now->second == bytes))
+              << name << " " << n;
+        }
+      }
+      EXPECT_FALSE(fs::exists(r.data + "ABC-copying")) << n;
+      // The run went back to the folder choice, where the second answer copied all.
+      EXPECT_EQ(ui.log.back(), "Restore ABC: Complete (6580)") << wholeFolder << " " << n;
+      EXPECT_EQ(Tree(dst), wanted) << wholeFolder << " " << n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace clientstore

@@ -1,0 +1,259 @@
+// The new-client wizard driven through scripted dialogs: references, a client made
+// from another, a blank client, and the recovery of existing clients, with a failure
+// at any file operation of the main-file write.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+
+#include "MainYearBytes.h"
+#include "TestFolder.h"
+#include "clientstore/DatabaseFile.h"
+#include "clientstore/NewClientWizard.h"
+#include "core/Files.h"
+
+namespace clientstore {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+// Questions answered from a queue of texts (an empty queue cancels); messages from a
+// queue of answer codes (Yes when empty, OK for OK-only messages).
+class Script : public ClientDialogs {
+ public:
+  int ShowMessage(const std::string& prompt, int buttons, const std::string& title, int) override {
+    log.push_back("msg " + prompt + " | " + title);
+    if (buttons == 0) return 1;
+    if (answers.empty()) return 6;
+    int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  AskTextResult AskText(const std::string& prompt, const std::string&, const std::string& defaultText,
+                        int) override {
+    log.push_back("ask " + prompt.substr(0, prompt.find('\r')) + " [" + defaultText + "]");
+    if (texts.empty()) return {2, ""};
+    std::string t = texts.front();
+    texts.pop_front();
+    return {1, t};
+  }
+  int ChooseFromList(const std::string&, const std::string&, const std::vector<std::string>&, int, int) override {
+    return 0;
+  }
+  void Beep() override {
+    ++beeps;
+    log.push_back("beep");
+  }
+  std::deque<std::string> texts;
+  std::deque<int> answers;
+  std::vector<std::string> log;
+  int beeps = 0;
+};
+
+struct Data {
+  Data() {
+    fs::create_directories(root.File("LTD"));
+    Put("LTD/L1CTL", "Ltd Template\r\n 1 \r\n 1 \r\n310324\r\n 0 \r\n");
+    // Three 48-byte records: name, carry-forward code, lock letter.
+    std::string codes;
+    for (const char* name : {"Sales", "Purchases", "Bank"}) {
+      std::string record = name;
+      record.resize(45, ' ');
+      codes += record + std::string("\x00\x00", 2) + " ";
+    }
+    Put("LTD/CLIST", codes);
+    Put("LTD/310324", testing::YearWithFormats());
+    Put("LTD/240331D", " 1 \r\nCompany name\r\n 1 \r\n 1 \r\nLtd Template\r\n"
+                       " 2 \r\nDirectors\r\n 2 \r\n 2 \r\nA Smith\r\n"
+                       " 7 \r\nNotes\r\n 7 \r\n 7 \r\n\r\n"
+                       " 200 \r\nDropped\r\n 200 \r\n 200 \r\nnever\r\n");
+  }
+  void Put(const std::string& name, const std::string& bytes) { core::WriteFileAtomically(root.File(name), bytes); }
+  std::string Bytes(const std::string& name) { return core::ReadWholeFile(root.File(name)); }
+  WizardInputs Inputs(int ledgerCapacity = 3000) {
+    WizardInputs in;
+    in.ClientDataPath = root.Path();
+    in.CodeWidth = 3;
+    in.ProgramVersion = "QA";
+    in.Caps.EntryCapacity = 600;
+    in.Caps.LedgerCapacity = ledgerCapacity;
+    in.Caps.HighestCode = 999;
+    return in;
+  }
+  TempFolder root;
+};
+
+struct WizardRun {
+  explicit WizardRun(Data& d, FolderOps* ops = nullptr, int ledgerCapacity = 3000)
+      : wizard(client, d.Inputs(ledgerCapacity), script, ops ? *ops : real,
+               [this](const core::AppError& e) { errors.push_back(e.what()); }) {}
+  ClientState client;
+  Script script;
+  RealFolderOps real;
+  std::vector<std::string> errors;
+  NewClientWizard wizard;
+};
+
+TEST(NewClientWizard, ReferencesAreCheckedAndNoAtConfirmLeavesNoFolder) {
+  Data d;
+  WizardRun r(d);
+  r.script.texts = {"abc", "NEW", "AB-C", "ABCDEFGHI", "\xC0" "BC", "   ", ""};
+  r.script.answers = {7};  // No to "Confirm New Client"
+  r.wizard.Run();
+  const std::vector<std::string> expected = {
+      "ask Enter up to 8 letters/digits []",
+      "msg Confirm New Client | ABC",
+      "ask Enter up to 8 letters/digits []",
+      "beep",
+      "ask Enter up to 8 letters/digits []",
+      "beep",
+      "ask Enter up to 8 letters/digits [AB-C]",
+      "ask Enter up to 8 letters/digits [ABCDEFGHI]",
+      "beep",
+      "ask Enter up to 8 letters/digits [\xC0" "BC]",
+      "ask Enter up to 8 letters/digits []",
+  };
+  EXPECT_EQ(r.script.log, expected);
+  EXPECT_FALSE(fs::exists(d.root.File("ABC")));
+  EXPECT_EQ(r.client.OpenRequest, 1);
+}
+
+TEST(NewClientWizard, AClientMadeFromAnotherCopiesItsCodesFormatsAndDatabase) {
+  Data d;
+  WizardRun r(d);
+  r.script.texts = {"acme", "Acme Trading Ltd", "310499", "000399", "31039", "3a0324", "ltd", "LTD"};
+  r.wizard.Run();
+  EXPECT_EQ(r.client.OpenRequest, 2);
+  EXPECT_EQ(r.client.ChangeMark, " ");
+  EXPECT_EQ(r.client.LockCreated(), 1);  // held through the reopening
+  EXPECT_EQ(r.script.beeps, 2);          // 31 April and day 00
+  EXPECT_EQ(d.Bytes("ACME/L1CTL"), "Acme Trading Ltd\r\n 1 \r\n 1 \r\n030324\r\n 0 \r\n");
+  EXPECT_EQ(d.Bytes("ACME/CLIST"), d.Bytes("LTD/CLIST"));
+  // The main-file question offers the code list's source; the Database is not asked.
+  EXPECT_NE(std::find(r.script.log.begin(), r.script.log.end(), "ask New Main File: From which Client? [LTD]"),
+            r.script.log.end());
+  for (const std::string& line : r.script.log) EXPECT_EQ(line.find("New Database"), std::string::npos);
+
+  MainYearCapacities caps = d.Inputs().Caps;
+  const MainYearTables year = ReadMainYearFile(d.root.File("ACME/030324"), caps, "ACME");
+  ASSERT_EQ(year.FormatCount, 2);
+  EXPECT_EQ(year.Formats[1].MasterClient, "LTD     ");
+  EXPECT_EQ(year.Formats[2].MasterClient, "PNR     ");
+  EXPECT_EQ(year.ScheduleCount, 0);
+  EXPECT_EQ(year.CurrentScheduleType, 1);
+  const ClientDatabase db = ReadDatabaseFile(d.root.File("ACME/240303D"), 200);
+  EXPECT_EQ(db.DatabaseRowCount, 7);
+  EXPECT_EQ(db.Rows[1].Text, "Ltd Template");
+  EXPECT_EQ(db.Rows[2].Title, "Directors");
+  EXPECT_EQ(db.Rows[7].Title, "Notes");
+  EXPECT_EQ(db.Rows[3].Title, "");
+}
+
+TEST(NewClientWizard, ABlankClientHoldsOnlyScheduleA1) {
+  Data d;
+  WizardRun r(d);
+  r.script.texts = {"BLANK", "Blank Ltd", "310324", "", "", ""};
+  r.wizard.Run();
+  ASSERT_EQ(r.client.OpenRequest, 2);
+  const MainYearTables year = ReadMainYearFile(d.root.File("BLANK/310324"), d.Inputs().Caps, "BLANK");
+  ASSERT_EQ(year.ScheduleCount, 1);
+  EXPECT_EQ(year.Schedules[1].TypeLetter, 'A');
+  EXPECT_EQ(year.Schedules[1].Number, 1);
+  EXPECT_EQ(year.Schedules[1].EntryCount, 0);
+  EXPECT_EQ(year.Schedules[1].LedgerCount, 0);
+  EXPECT_EQ(year.FormatCount, 0);
+  EXPECT_EQ(year.EntryCount, 0);
+  EXPECT_EQ(d.Bytes("BLANK/CLIST").size(), 999u * 48u);
+}
+
+std::map<std::string, std::pair<std::string, std::int64_t>> Snapshot(const std::string& folder) {
+  std::map<std::string, std::pair<std::string, std::int64_t>> files;
+  RealFolderOps ops;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name == "L.TMP") continue;
+    files[name] = {core::ReadWholeFile(e.path().string()), ops.ModifiedTime(e.path().string())};
+  }
+  return files;
+}
+
+TEST(NewClientWizard, AnIntactClientIsRecoveredWithoutAChange) {
+  Data d;
+  fs::copy(testing::FixtureClient("DEMO3"), d.root.File("DEMO3"));
+  const auto before = Snapshot(d.root.File("DEMO3"));
+  WizardRun r(d);
+  r.script.texts = {"demo3"};
+  r.wizard.Run();
+  EXPECT_EQ(r.client.OpenRequest, 2);
+  EXPECT_EQ(r.script.log, (std::vector<std::string>{"ask Enter up to 8 letters/digits []",
+                                                     "msg Is name correct? | Demo Three Ltd    Ref: DEMO3  310325"}));
+  EXPECT_EQ(Snapshot(d.root.File("DEMO3")), before);
+}
+
+// A client whose main file stores 3 ledger lines while its schedule holds 2.
+void MismatchedClient(Data& d) {
+  fs::create_directories(d.root.File("REC"));
+  d.Put("REC/L1CTL", "Recovered Ltd\r\n 1 \r\n 1 \r\n310324\r\n 0 \r\n");
+  d.Put("REC/CLIST", d.Bytes("LTD/CLIST"));
+  d.Put("REC/310324", testing::YearWithLedger(3));
+  d.Put("REC/2403TBAS", " 0 \r\n");
+  d.Put("REC/240331D", " 1 \r\nCompany name\r\n 1 \r\n 1 \r\nRecovered Ltd\r\n");
+}
+
+TEST(NewClientWizard, ALedgerCountMismatchIsRewrittenAndAFileOverCapacityLeftAlone) {
+  Data d;
+  MismatchedClient(d);
+  {
+    WizardRun over(d, nullptr, 1);
+    over.script.texts = {"REC", ""};
+    over.wizard.Run();
+    EXPECT_EQ(over.client.OpenRequest, 1);
+    EXPECT_EQ(d.Bytes("REC/310324"), testing::YearWithLedger(3));
+    EXPECT_TRUE(fs::exists(d.root.File("REC/2403TBAS")));
+    EXPECT_FALSE(fs::exists(d.root.File("REC/L.TMP")));
+  }
+  WizardRun r(d);
+  r.script.texts = {"REC"};
+  r.wizard.Run();
+  EXPECT_EQ(r.client.OpenRequest, 2);
+  EXPECT_EQ(d.Bytes("REC/310324"), testing::YearWithLedger(2));
+  EXPECT_FALSE(fs::exists(d.root.File("REC/2403TBAS")));
+}
+
+TEST(NewClientWizard, AFailureInTheMainFileWriteLeavesTheClientReadable) {
+  Data d;
+  MismatchedClient(d);
+  FailingFolderOps counting;
+  {
+    Data copy;
+    MismatchedClient(copy);
+    WizardRun r(copy, &counting);
+    r.script.texts = {"REC"};
+    r.wizard.Run();
+    ASSERT_EQ(r.client.OpenRequest, 2);
+  }
+  ASSERT_GE(counting.Count(), 3);
+  for (int n = 1; n <= counting.Count(); ++n) {
+    MismatchedClient(d);
+    FailingFolderOps failing(n);
+    WizardRun r(d, &failing);
+    r.script.texts = {"REC", ""};
+    r.wizard.Run();
+    EXPECT_EQ(r.client.OpenRequest, 1) << n;
+    EXPECT_EQ(r.errors.size(), 1u) << n;
+    EXPECT_EQ(d.Bytes("REC/310324"), testing::YearWithLedger(3)) << n;
+    EXPECT_FALSE(fs::exists(d.root.File("REC/310324.new"))) << n;
+    EXPECT_FALSE(fs::exists(d.root.File("REC/L.TMP"))) << n;
+    WizardRun again(d);
+    again.script.texts = {"REC"};
+    again.wizard.Run();
+    EXPECT_EQ(again.client.OpenRequest, 2) << n;
+    EXPECT_EQ(d.Bytes("REC/310324"), testing::YearWithLedger(2)) << n;
+  }
+}
+
+}  // namespace
+}  // namespace clientstore
