@@ -8,7 +8,8 @@
 //   1 H1 Bank Payments, control 120: payment 100 on 300 ticked, 40 on 310 unticked,
 //        VAT 10 on 250 ticked (gross 60), an entry coded to 120 itself ticked
 //   2 E1 Bank Receipts (sign -1), control 120: receipt 100 on 400 ticked
-//   3 L1 Journals (+1), no control: 100 on 120 ticked, 30 on 120 unticked
+//   3 L1 Journals (+1), no control: 100 on 120 ticked, 30 on 120 unticked (dated
+//        before every other entry, so that a sort by date moves it first)
 //   4 D1 Sales (-1), no control: 25 on 120 ticked
 //   5 H2 Bank Payments, posted to its schedule file "2503H02": 70 on 300 ticked
 //   6 B  Sales Ledger MAR25, posted to "MAR25S": block 2 control 120, a receipt of 80
@@ -114,7 +115,7 @@ inline void BuildBankYear(clientstore::ClientState& client) {
               {Entry(0, 250, 0), Entry(0, kBank, -200), Entry(250301, -300, 100), Entry(250302, 310, 40),
                Entry(250303, -310, 60, 10), Entry(250304, -kBank, 15)});
   AddSchedule(t, 'E', 1, 0, {Entry(0, 250, 0), Entry(0, kBank, 100), Entry(250305, -400, 100)});
-  AddSchedule(t, 'L', 1, 0, {Entry(0, 0, 0), Entry(0, 0, 0), Entry(250306, -kBank, 100), Entry(250307, kBank, 30)});
+  AddSchedule(t, 'L', 1, 0, {Entry(0, 0, 0), Entry(0, 0, 0), Entry(250306, -kBank, 100), Entry(250228, kBank, 30)});
   AddSchedule(t, 'D', 1, 0, {Entry(0, 0, 0), Entry(0, 0, 0), Entry(250308, -kBank, 25)});
   AddSchedule(t, 'H', 2, 0, {}, 2);
   AddLedgerLine(t, 300, 70);
@@ -122,6 +123,45 @@ inline void BuildBankYear(clientstore::ClientState& client) {
   AddSchedule(t, 'B', 2503, 0, {}, 2);
   AddLedgerLine(t, 100, 5);
   AddLedgerLine(t, kBank, 80);
+}
+
+// The main year file of `t` (no calculation lines, no formats, no trailer), laid out
+// by hand: Integer counts, 56-byte entries, 15 Integers of type positions, 32-byte
+// directory records, 10-byte ledger lines.
+inline std::string MainFileBytes(const clientstore::MainYearTables& t) {
+  std::string out;
+  auto i16 = [&](int16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+  auto f64 = [&](double v) { out.append(reinterpret_cast<const char*>(&v), 8); };
+  i16(0);           // calculation lines
+  i16(0);           // formats
+  i16(0), i16(0), i16(0);  // last format, reserved, trailer flag
+  i16(static_cast<int16_t>(t.EntryCount));
+  std::vector<RawRecord> raw;
+  for (int i = 1; i <= t.EntryCount; ++i) {
+    const auto& e = t.Entries[static_cast<size_t>(i)];
+    raw.push_back({e.Date, e.Code, e.Amount, e.Vat, e.Narrative});
+  }
+  out += RawBytes(raw);
+  for (int i = 0; i < 15; ++i) i16(0);
+  i16(static_cast<int16_t>(t.ScheduleCount));
+  for (int i = 1; i <= t.ScheduleCount; ++i) {
+    const auto& s = t.Schedules[static_cast<size_t>(i)];
+    out += s.TypeLetter;
+    i16(s.Number);
+    std::string name = s.Name;
+    name.resize(22, ' ');
+    out += name;
+    i16(s.Period);
+    out += s.Altered;
+    i16(s.EntryCount);
+    i16(s.LedgerCount);
+  }
+  i16(static_cast<int16_t>(t.LedgerCount));
+  for (int i = 1; i <= t.LedgerCount; ++i) {
+    i16(t.SummaryLedger[static_cast<size_t>(i)].Code);
+    f64(t.SummaryLedger[static_cast<size_t>(i)].Amount);
+  }
+  return out;
 }
 
 }  // namespace schedules::testing
