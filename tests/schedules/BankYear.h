@@ -52,7 +52,7 @@ inline void WriteRaw(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline clientstore::EntryRecord Entry(float date, int16_t code, double amount, double vat = 0,
+inline clientstore::EntryRecord Dated(float date, int16_t code, double amount, double vat = 0,
                                       const std::string& narrative = "") {
   clientstore::EntryRecord e;
   e.Date = date;
@@ -112,11 +112,11 @@ inline void BuildBankYear(clientstore::ClientState& client) {
   t.SummaryLedger.resize(1);
   client.YearPrefix = "2503";
   AddSchedule(t, 'H', 1, 0,
-              {Entry(0, 250, 0), Entry(0, kBank, -200), Entry(250301, -300, 100), Entry(250302, 310, 40),
-               Entry(250303, -310, 60, 10), Entry(250304, -kBank, 15)});
-  AddSchedule(t, 'E', 1, 0, {Entry(0, 250, 0), Entry(0, kBank, 100), Entry(250305, -400, 100)});
-  AddSchedule(t, 'L', 1, 0, {Entry(0, 0, 0), Entry(0, 0, 0), Entry(250306, -kBank, 100), Entry(250228, kBank, 30)});
-  AddSchedule(t, 'D', 1, 0, {Entry(0, 0, 0), Entry(0, 0, 0), Entry(250308, -kBank, 25)});
+              {Dated(0, 250, 0), Dated(0, kBank, -200), Dated(250301, -300, 100), Dated(250302, 310, 40),
+               Dated(250303, -310, 60, 10), Dated(250304, -kBank, 15)});
+  AddSchedule(t, 'E', 1, 0, {Dated(0, 250, 0), Dated(0, kBank, 100), Dated(250305, -400, 100)});
+  AddSchedule(t, 'L', 1, 0, {Dated(0, 0, 0), Dated(0, 0, 0), Dated(250306, -kBank, 100), Dated(250228, kBank, 30)});
+  AddSchedule(t, 'D', 1, 0, {Dated(0, 0, 0), Dated(0, 0, 0), Dated(250308, -kBank, 25)});
   AddSchedule(t, 'H', 2, 0, {}, 2);
   AddLedgerLine(t, 300, 70);
   AddLedgerLine(t, kBank, -70);

@@ -114,13 +114,13 @@ TEST(TickedTotal, AddTickedAmountFollowsTheScheduleControlAndSign) {
     double change;
   };
   const std::vector<Case> cases = {
-      {"payment with the bank as control", kBank, 1, Entry(0, -300, 100), -100},
-      {"entry coded to the bank itself, bank as control", kBank, 1, Entry(0, -kBank, 100), 0},
-      {"receipt with the bank as control", kBank, -1, Entry(0, -400, 100), 100},
-      {"journal debit on the bank", 0, 1, Entry(0, -kBank, 100), 100},
-      {"sales entry on the bank", 0, -1, Entry(0, -kBank, 100), -100},
-      {"entry on another code, no control", 0, 1, Entry(0, -300, 100), 0},
-      {"gross: the VAT counts", kBank, 1, Entry(0, -300, 120, 20), -120},
+      {"payment with the bank as control", kBank, 1, Dated(0, -300, 100), -100},
+      {"entry coded to the bank itself, bank as control", kBank, 1, Dated(0, -kBank, 100), 0},
+      {"receipt with the bank as control", kBank, -1, Dated(0, -400, 100), 100},
+      {"journal debit on the bank", 0, 1, Dated(0, -kBank, 100), 100},
+      {"sales entry on the bank", 0, -1, Dated(0, -kBank, 100), -100},
+      {"entry on another code, no control", 0, 1, Dated(0, -300, 100), 0},
+      {"gross: the VAT counts", kBank, 1, Dated(0, -300, 120, 20), -120},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +158,7 @@ TEST(TickedTotal, RunningTotalMatchesAFreshComputation) {
   untick(3);  // 100 on 300
   untick(6);  // the entry on the bank itself
   // A ticked entry added at the end of the slice.
-  e.insert(e.begin() + 7, Entry(250330, -330, 12.5));
+  e.insert(e.begin() + 7, Dated(250330, -330, 12.5));
   ++f.client.Tables.EntryCount;
   ++f.client.Tables.Schedules[1].EntryCount;
   f.box.AddTickedAmount(f.ctx, 7, +1);
