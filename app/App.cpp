@@ -93,6 +93,7 @@ App::App()
   schedules::RegisterEntryLister(lists, entryLister);
   schedules::RegisterActiveSchedules(lists, activeSchedules);
   schedules::RegisterMgmtSchedulesUsed(lists, mgmtSchedulesUsed);
+  schedules::RegisterNominalLedgerScreen(lists, nominalLedger);
   mainForm.combo1Click = [this](int index) { tickedBox.Combo1Click(lists, index); };
   mainForm.bankPnlClick = [this] { tickedBox.BankPnlClick(lists); };
   lists.RegisterScreen(formatting::kPagesScreenId, [this](listwin::ListContext& ctx) {

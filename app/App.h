@@ -72,6 +72,7 @@
 // The ticked-total box, the entry lister and the active and schedules-used lists.
 #include "schedules/ActiveSchedules.h"
 #include "schedules/EntryLister.h"
+#include "schedules/NominalLedger.h"
 #include "schedules/TickedTotal.h"
 #include "tagging/HtmlAccounts.h"
 #include "tagging/TagState.h"
@@ -591,6 +592,7 @@ class App {
   AppListerLinks listerLinks{*this};
   schedules::EntryLister entryLister{client, listPrompts, listerLinks};
   schedules::ActiveSchedules activeSchedules{client, listPrompts};
+  schedules::NominalLedgerScreen nominalLedger{client, listPrompts};
   schedules::MgmtState mgmt;
   schedules::MgmtSchedulesUsedScreen mgmtSchedulesUsed{mgmt, listPrompts, [this] {
     return shell::ManagementTypeCaption(client.Settings.MgmtTypes, client.Settings.MgmtTypeNames);
