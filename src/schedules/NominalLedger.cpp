@@ -338,7 +338,7 @@ void NominalLedgerBuilder::Build(int codeNo, const NlOptions& o, NominalLedgerSt
   if (codeNo >= o.LastCode) st.NlComplete[static_cast<size_t>(kind)] = true;
 }
 
-std::string NlCellText(const NlRecord& record, int kind, int column, const std::string& currency, bool* bold,
+std::string NlCellText(const NlRecord& record, int kind, int column, bool* bold,
                        bool* currencyCell) {
   NlRecord r = record;
   r.Text.resize(kNlRecordText, ' ');
@@ -346,10 +346,10 @@ std::string NlCellText(const NlRecord& record, int kind, int column, const std::
   if (currencyCell) *currencyCell = false;
   auto part = [&](int from, int length) { return r.Text.substr(static_cast<size_t>(from - 1), static_cast<size_t>(length)); };
   const bool totals = r.Kind == 'T';
+  // The totals' amounts get the currency sign through the cell attribute.
   auto amount = [&](int from) {
-    std::string a = TrimLeft(part(from, 11));
     if (totals && currencyCell) *currencyCell = true;
-    return totals ? currency + a : a;
+    return TrimLeft(part(from, 11));
   };
   if (kind == 1) {
     if (r.Kind == 'H') {
@@ -490,7 +490,7 @@ void NominalLedgerScreen::Cell(listwin::ListContext& ctx) {
   }
   const NlRecord r = ReadRecord(row);
   bool bold = false, currency = false;
-  ctx.ScreenText = NlCellText(r, kind, ctx.CurCol, client_.Settings.CurrencySign, &bold, &currency);
+  ctx.ScreenText = NlCellText(r, kind, ctx.CurCol, &bold, &currency);
   if (ctx.CurCol >= 1 && ctx.CurCol <= listwin::kMaxColumns) {
     if (bold) ctx.draw.CellAttrs[static_cast<size_t>(ctx.CurCol)][2] = 11;
     if (currency) ctx.draw.CellAttrs[static_cast<size_t>(ctx.CurCol)][1] = -1;

@@ -100,9 +100,9 @@ class NominalLedgerBuilder {
 
 // The cell text of a record: `column` of the full-detail (1 Date .. 5 Narrative) or
 // summarised (1 Schedule .. 3 Cr) layout. `bold` is set for a heading; `currency`
-// for the totals' amounts, which get the currency sign in front.
-std::string NlCellText(const NlRecord& record, int fileKind, int column, const std::string& currencySign,
-                       bool* bold = nullptr, bool* currency = nullptr);
+// for the totals' amounts, which the window draws with the currency sign in front.
+std::string NlCellText(const NlRecord& record, int fileKind, int column, bool* bold = nullptr,
+                       bool* currency = nullptr);
 
 // The screen: "open", "act", the empty event, "print", "esc" and "f4".
 class NominalLedgerScreen {

@@ -61,7 +61,7 @@ struct NlFixture : listwin::testing::ListFixture {
       r.Text = bytes.substr(75 * n - 1, 74);
       r.Kind = bytes[75 * n - 1 + 74];
       std::string line(1, r.Kind);
-      for (int c = 1; c <= columns; ++c) line += "|" + NlCellText(r, kind, c, "\xA3");
+      for (int c = 1; c <= columns; ++c) line += "|" + NlCellText(r, kind, c);
       lines.push_back(line);
     }
     return lines;
@@ -125,7 +125,7 @@ TEST(NominalLedger, WhatEachCodeLists) {
   const std::vector<Case> cases = {
       {"only a trial-balance figure, profit and loss",
        [](NlFixture& f) { f.client.TbFigures.Ref(5, 1) = 50; }, 5,
-       {"H|||||  5", " |||50.00||Other", "P&L a/c  (PY \xA3" "0.00)", "T|||\xA3" "50.00|\xA3" "50.00|"},
+       {"H|||||  5", " |||50.00||Other", "P&L a/c  (PY \xA3" "0.00)", "T|||50.00|50.00|"},
        {"Bal b/d"}},
       {"balance sheet: debits 150, credits 40",
        [](NlFixture& f) {
@@ -137,11 +137,11 @@ TEST(NominalLedger, WhatEachCodeLists) {
          f.client.Tables.Entries[10].Amount = -40;
        },
        350,
-       {" ||||110.00|Bal c/d", "T|||\xA3" "150.00|\xA3" "150.00|", "B|||110.00||Bal b/d"},
+       {" ||||110.00|Bal c/d", "T|||150.00|150.00|", "B|||110.00||Bal b/d"},
        {"Other", "P&L a/c"}},
       {"above the second section: totals only",
        [](NlFixture& f) { f.client.TbFigures.Ref(450, 1) = 20; }, 450,
-       {"Other", "T|||\xA3" "20.00|\xA3" "0.00|"},
+       {"Other", "T|||20.00|0.00|"},
        {"Bal c/d", "P&L a/c", "Bal b/d"}},
       {"two calculation lines on one code: only the later",
        [](NlFixture& f) {
