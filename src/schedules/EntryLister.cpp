@@ -49,9 +49,23 @@ std::string SixDigitDate(double yyyymmdd) {
   return s.substr(4, 2) + s.substr(2, 2) + s.substr(0, 2);
 }
 
-struct Limits {
-  double first = 0, last = 0;
-};
+// Opens the lister's window (slot 1, no subtitle, no spare row) with these settings.
+void OpenListerWindow(listwin::ListContext& ctx, int screenId, const std::string& caption, const std::string& columns,
+                      const std::string& keys, int rows, int startRow) {
+  ctx.ScreenId = screenId;
+  ctx.WinSlot = kListerSlot;
+  ctx.WinCaption = caption;
+  listwin::ClearSubtitlePanel(ctx, kListerSlot);
+  ctx.ColumnSpec = columns;
+  listwin::SlotTables& t = ctx.Slot(kListerSlot);
+  t.SlotKeys = keys;
+  t.SlotMode = 2;
+  t.SlotSpareRow = 0;
+  t.SlotFirstRow = 1;
+  t.SlotRowCount = rows;
+  ctx.StartRow = startRow;
+  listwin::OpenListWindow(ctx);
+}
 
 }  // namespace
 
@@ -116,19 +130,7 @@ void EntryLister::Enter(listwin::ListContext& ctx) {
 }
 
 void EntryLister::OpenParams(listwin::ListContext& ctx) {
-  ctx.ScreenId = kListerParamsScreen;
-  ctx.WinSlot = kListerSlot;
-  ctx.WinCaption = kListerCaption;
-  listwin::ClearSubtitlePanel(ctx, kListerSlot);
-  ctx.ColumnSpec = ", ,1,L,,20,L,,27,";
-  listwin::SlotTables& t = ctx.Slot(kListerSlot);
-  t.SlotKeys.clear();
-  t.SlotMode = 2;
-  t.SlotSpareRow = 0;
-  t.SlotFirstRow = 1;
-  t.SlotRowCount = 7;
-  ctx.StartRow = State.ListerParamRow;
-  listwin::OpenListWindow(ctx);
+  OpenListerWindow(ctx, kListerParamsScreen, kListerCaption, ", ,1,L,,20,L,,27,", "", 7, State.ListerParamRow);
 }
 
 void EntryLister::Params(listwin::ListContext& ctx) {
@@ -205,17 +207,7 @@ void EntryLister::Years(listwin::ListContext& ctx) {
   ctx.WinSlot = kListerSlot;
   const std::string& key = ctx.ScreenKey;
   if (key == "open") {
-    ctx.WinCaption = kListerCaption;
-    listwin::ClearSubtitlePanel(ctx, kListerSlot);
-    ctx.ColumnSpec = ", ,1,R,,27,";
-    listwin::SlotTables& t = ctx.Slot(kListerSlot);
-    t.SlotKeys.clear();
-    t.SlotMode = 2;
-    t.SlotSpareRow = 0;
-    t.SlotFirstRow = 1;
-    t.SlotRowCount = client_.YearCount;
-    ctx.StartRow = State.ListerYear;
-    listwin::OpenListWindow(ctx);
+    OpenListerWindow(ctx, kListerYearsScreen, kListerCaption, ", ,1,R,,27,", "", client_.YearCount, State.ListerYear);
   } else if (key.empty()) {
     const int r = ctx.CurRow;
     ctx.ScreenText = r >= 1 && r <= client_.YearCount && r < static_cast<int>(client_.YearCodes.size()) && ctx.CurCol == 1
@@ -381,24 +373,14 @@ EntryLister::BuildResult EntryLister::Build(listwin::ListContext& ctx, bool year
 
 void EntryLister::ShowList(listwin::ListContext& ctx) {
   const core::SessionValues& v = ctx.program.session;
-  ctx.ScreenId = kListerListScreen;
-  ctx.WinSlot = kListerSlot;
   std::string caption = core::NumberText(static_cast<long long>(v.BankCode)) + "  " + CodeName(client_, v.BankCode) +
                         "  y/e " + State.OtherYearCode + (v.ListerVatMode == 2 ? " Net of any VAT" : " Includes any VAT");
   if (v.ListerKind == kUnticked) caption += " - Unticked";
   if (v.ListerKind == kTicked) caption += " - Ticked";
-  ctx.WinCaption = caption;
-  listwin::ClearSubtitlePanel(ctx, kListerSlot);
-  ctx.ColumnSpec = std::string(", ,1,L,Date,7,R,Code,7,R,File,7,R,") + kPound + ",11,R," + kPound + ",11,L,Tick," +
-                   (v.ListerKind == kReconciliation ? "4" : "0") + ",R,Balance,12,L,Narrative,35,";
-  listwin::SlotTables& t = ctx.Slot(kListerSlot);
-  t.SlotKeys = "KT1QKkKXB8QQDm";
-  t.SlotMode = 2;
-  t.SlotSpareRow = 0;
-  t.SlotFirstRow = 1;
-  t.SlotRowCount = State.ListerCount;
-  ctx.StartRow = State.ListerCount;
-  listwin::OpenListWindow(ctx);
+  const std::string columns = std::string(", ,1,L,Date,7,R,Code,7,R,File,7,R,") + kPound + ",11,R," + kPound +
+                              ",11,L,Tick," + (v.ListerKind == kReconciliation ? "4" : "0") +
+                              ",R,Balance,12,L,Narrative,35,";
+  OpenListerWindow(ctx, kListerListScreen, caption, columns, "KT1QKkKXB8QQDm", State.ListerCount, State.ListerCount);
 }
 
 void EntryLister::List(listwin::ListContext& ctx) {

@@ -20,7 +20,10 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "clientstore/ClientState.h"
+#include "core/Paths.h"
 
 namespace schedules::testing {
 
@@ -123,6 +126,32 @@ inline void BuildBankYear(clientstore::ClientState& client) {
   AddSchedule(t, 'B', 2503, 0, {}, 2);
   AddLedgerLine(t, 100, 5);
   AddLedgerLine(t, kBank, 80);
+}
+
+// The bank year open as client "C1" under `root`, with its posted files on disk and
+// the program's capacities and ranges set for it.
+inline void SetUpBankClient(core::ProgramState& program, clientstore::ClientState& client, const std::string& root,
+                            const std::array<int16_t, 9>& ranges) {
+  program.settings.ClientDataPath = root;
+  program.settings.AccountRanges = ranges;
+  program.settings.CodeWidth = 3;
+  program.EntryCapacity = 500;
+  program.LedgerCapacity = 100;
+  program.CalcLineCapacity = 150;
+  program.MaxFormats = 10;
+  client.ClientRef = "C1";
+  client.YearCodes = {"", "310325"};
+  client.YearCount = 1;
+  client.CurrentYearIndex = 1;
+  client.Settings.CurrencySign = "\xA3";
+  client.CodeList.resize(1000);
+  client.TbFigures.Resize(999, 3);
+  BuildBankYear(client);
+  client.Tables.CalcLines.resize(1);
+  const std::string folder = core::ClientFilePath(root, "C1", "");
+  std::filesystem::create_directories(folder);
+  WriteRaw(folder + "2503H02", PostedPaymentsBytes());
+  WriteRaw(folder + "MAR25S", PostedLedgerBytes());
 }
 
 // The main year file of `t` (no calculation lines, no formats, no trailer), laid out

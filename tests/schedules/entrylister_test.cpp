@@ -19,23 +19,9 @@ namespace {
 
 struct ListerFixture : listwin::testing::ListFixture {
   ListerFixture() {
-    program.settings.ClientDataPath = folder.Root();
-    program.settings.AccountRanges = kRanges;
-    program.EntryCapacity = 500;
-    program.LedgerCapacity = 100;
-    program.CalcLineCapacity = 150;
-    program.MaxFormats = 10;
-    client.ClientRef = "C1";
-    client.YearCodes = {"", "310325"};
-    client.YearCount = 1;
-    client.CurrentYearIndex = 1;
-    client.CodeList.resize(1000);
+    SetUpBankClient(program, client, folder.Root(), kRanges);
     client.CodeList[kBank].name = "Bank current account";
-    std::filesystem::create_directories(Folder());
-    BuildBankYear(client);
     WriteRaw(Folder() + "310325", MainFileBytes(client.Tables));
-    WriteRaw(Folder() + "2503H02", PostedPaymentsBytes());
-    WriteRaw(Folder() + "MAR25S", PostedLedgerBytes());
     RegisterEntryLister(ctx, lister);
     program.session.BankCode = kBank;
     program.session.ListerVatMode = 1;
@@ -44,7 +30,11 @@ struct ListerFixture : listwin::testing::ListFixture {
   std::string Folder() const { return core::ClientFilePath(folder.Root(), "C1", ""); }
   void Report() {
     lister.Enter(ctx);
-    ctx.CurRow = 7;
+    Rtn(7);
+  }
+  // Enter on a row of the parameters screen.
+  void Rtn(int row) {
+    ctx.CurRow = row;
     ctx.ScreenKey = "rtn";
     lister.Params(ctx);
   }
@@ -155,20 +145,14 @@ TEST(EntryLister, ASecondReportReusesTheListAndAChangeRebuildsIt) {
   std::filesystem::remove(f.Folder() + "MAR25S");
   f.ctx.ScreenKey = "esc";
   f.lister.List(f.ctx);
-  f.ctx.CurRow = 7;
-  f.ctx.ScreenKey = "rtn";
-  f.lister.Params(f.ctx);
+  f.Rtn(7);
   EXPECT_EQ(f.lister.BuildsRead, 1);
   EXPECT_EQ(f.lister.State.ListerCount, 10);
   EXPECT_TRUE(f.dialogs.asked.empty());
   // A new kind rebuilds: the missing main file gives its message and an empty list.
   f.prompts.choices = {3};
-  f.ctx.CurRow = 5;
-  f.ctx.ScreenKey = "rtn";
-  f.lister.Params(f.ctx);
-  f.ctx.CurRow = 7;
-  f.ctx.ScreenKey = "rtn";
-  f.lister.Params(f.ctx);
+  f.Rtn(5);
+  f.Rtn(7);
   EXPECT_EQ(f.lister.BuildsRead, 2);
   EXPECT_EQ(f.lister.State.ListerCount, 0);
   ASSERT_EQ(f.dialogs.asked.size(), 1u);

@@ -21,27 +21,13 @@ class NoPrompts : public clientstore::ListPrompts {};
 
 struct LedgerForms : ScheduleFormFixture {
   LedgerForms() {
-    program.settings.ClientDataPath = folder.Root();
-    client.ClientRef = "C1";
-    client.Settings.CurrencySign = "\xA3";
-    client.YearCodes = {"", "310325"};
-    client.YearCount = 1;
-    client.CurrentYearIndex = 1;
-    program.EntryCapacity = 500;
-    program.LedgerCapacity = 100;
-    program.CalcLineCapacity = 150;
-    program.MaxFormats = 10;
-    std::filesystem::create_directories(Folder());
-    BuildBankYear(client);
-    client.Tables.CalcLines.resize(1);
+    SetUpBankClient(program, client, folder.Root(), kFormRanges);
     client.Tables.SummaryLedger[3] = {100, -120};
     client.Tables.SummaryLedger[4] = {kBank, 85};
     for (auto [code, name] : std::vector<std::pair<int, std::string>>{
              {100, "Trade debtors"}, {120, "Bank current account"}, {300, "Rent"}, {310, "Repairs"},
              {250, "VAT control"}, {400, "Sales ledger control"}})
       Name(code, name);
-    WriteRaw(Folder() + "2503H02", PostedPaymentsBytes());
-    WriteRaw(Folder() + "MAR25S", PostedLedgerBytes());
     NoFigureViews views;
     ScriptDialogs quiet;
     RecomputeTrialBalance(client, kFormRanges, schedule, views, quiet);

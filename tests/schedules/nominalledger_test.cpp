@@ -20,20 +20,9 @@ namespace {
 
 struct NlFixture : listwin::testing::ListFixture {
   NlFixture() {
-    program.settings.ClientDataPath = folder.Root();
-    program.settings.AccountRanges = kRanges;
-    program.settings.CodeWidth = 3;
+    SetUpBankClient(program, client, folder.Root(), kRanges);
     program.ScheduleTypeNames = StandardScheduleTypeNames("QA");
-    client.ClientRef = "C1";
-    client.Settings.CurrencySign = "\xA3";
-    client.CodeList.resize(1000);
     client.CodeList[400].name = "Sales ledger control";
-    client.TbFigures.Resize(999, 3);
-    std::filesystem::create_directories(Folder());
-    BuildBankYear(client);
-    client.Tables.CalcLines.resize(1);
-    WriteRaw(Folder() + "2503H02", PostedPaymentsBytes());
-    WriteRaw(Folder() + "MAR25S", PostedLedgerBytes());
     RegisterNominalLedgerScreen(ctx, screen);
   }
   std::string Folder() const { return core::ClientFilePath(folder.Root(), "C1", ""); }
