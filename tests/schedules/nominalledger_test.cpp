@@ -197,6 +197,28 @@ TEST(NominalLedger, NoOtherRowWhenTheSourcesExplainTheFigure) {
   }
 }
 
+// A range beyond the code list is held to 1 .. the highest code; a first code above
+// the last builds only the first; a range without figures shows "No entries".
+TEST(NominalLedger, RangesAreClampedAndAnEmptyListingSaysSo) {
+  NlFixture f;
+  f.client.TbFigures.Ref(999, 1) = 5;
+  f.client.TbFigures.Ref(1, 1) = 7;
+  f.Range(30000, -4);
+  auto lines = f.Listing();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "H|||||999");
+  EXPECT_FALSE(Has(lines, "|  1"));
+  EXPECT_TRUE(f.screen.State.NlComplete[1]);
+
+  f.Range(20, 30, 2);
+  f.Event("open");
+  f.ctx.CurRow = 1;
+  f.ctx.CurCol = 3;
+  f.Event("");
+  EXPECT_EQ(f.ctx.ScreenText, "No entries");
+  EXPECT_TRUE(f.screen.State.NlComplete[2]);
+}
+
 TEST(NominalLedger, OpeningBuildsOnlyTheFirstScreenful) {
   NlFixture f;
   for (int code = 1; code <= 999; ++code) f.client.TbFigures.Ref(code, 1) = code;
