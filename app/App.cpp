@@ -98,6 +98,13 @@ App::App()
   clientstore::RegisterManagementTypesScreen(lists, managementTypes);
   clientstore::RegisterDatabaseScreen(lists, databaseScreen);
   clientstore::RegisterCodeListCompareScreen(lists, codeListComparer);
+  // The entry lister, the active schedules, the schedules used and the ticked-total box.
+  schedules::RegisterEntryLister(lists, entryLister);
+  schedules::RegisterActiveSchedules(lists, activeSchedules);
+  schedules::RegisterMgmtSchedulesUsed(lists, mgmtSchedulesUsed);
+  schedules::RegisterNominalLedgerScreen(lists, nominalLedger);
+  mainForm.combo1Click = [this](int index) { tickedBox.Combo1Click(lists, index); };
+  mainForm.bankPnlClick = [this] { tickedBox.BankPnlClick(lists); };
   lists.RegisterScreen(formatting::kPagesScreenId, [this](listwin::ListContext& ctx) {
     accountsRunner.PagesScreen(ctx);
   });
@@ -532,7 +539,7 @@ std::string AppConfigServices::PickCurrencyCode(const std::string& present) {
 }
 
 void AppConfigServices::CompareCodeList(listwin::ListContext& ctx) { app_.codeListComparer.CompareCodeList(ctx); }
-void AppConfigServices::EntryLister(listwin::ListContext& ctx) { listwin::OpenScreen(ctx, 3140); }
+void AppConfigServices::EntryLister(listwin::ListContext& ctx) { app_.entryLister.Enter(ctx); }
 
 void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) { output::UnloadSideWindows(ctx, app_.formatting); }
 
@@ -687,3 +694,24 @@ std::string AppHtmlConverter::openHtml(const std::string& sFile, const std::stri
 void AppIxbrlViewer::Show(const std::string&) { ShowNotAvailable(app_.dialogs, "iXBRL viewer"); }
 
 void AppAccountsExports::WriteHtmlAccounts(listwin::ListContext&) { app_.htmlWriter.WriteHtmlAccounts(); }
+
+// ---- The ticked-total box and the entry lister ----------------------------------------
+
+void AppClientHost::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
+void AppScheduleServices::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
+void AppScheduleListLinks::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
+void AppEditorLinks::ShowTickedTotal(const std::vector<std::string>& items, bool refill, int selectCode) {
+  app_.tickedBox.Fill(app_.lists, items, refill, selectCode);
+}
+void AppEditorLinks::AddTickedAmount(listwin::ListContext& ctx, int row, int direction) {
+  app_.tickedBox.AddTickedAmount(ctx, row, direction);
+}
+void AppCommandLinks::ShowTickedTotal(listwin::ListContext&, const schedules::ScheduleEditorFlags&) {
+  app_.tickedBox.ShowTickedTotal();
+}
+void AppCommandLinks::HideTickedTotal(listwin::ListContext&) { app_.tickedBox.HideTickedTotal(); }
+int AppListerLinks::PickCode(listwin::ListContext& ctx, const std::string& caption, int current, int) {
+  return app_.output.PickCode(caption, core::NumberText(static_cast<long long>(current)), 0,
+                              ctx.program.settings.HighestAccountCode());
+}
+void AppListerLinks::ReturnToConfiguration(listwin::ListContext& ctx) { listwin::OpenScreen(ctx, 3030); }

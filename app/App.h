@@ -73,6 +73,11 @@
 #include "shell/forms/Frm1.h"
 #include "shell/forms/frmpass.h"
 #include "shell/forms/mdif.h"
+// The ticked-total box, the entry lister and the active and schedules-used lists.
+#include "schedules/ActiveSchedules.h"
+#include "schedules/EntryLister.h"
+#include "schedules/NominalLedger.h"
+#include "schedules/TickedTotal.h"
 #include "tagging/HtmlAccounts.h"
 #include "tagging/TagState.h"
 
@@ -211,7 +216,7 @@ class AppClientHost : public clientstore::ClientHost {
   void ReportError(const core::AppError& error, int errorLine) override;
   int CheckControlTotals() override;
   void CloseListWindows() override;
-  void HideTickedTotal() override {}
+  void HideTickedTotal() override;
   void EndManagementSession() override {}
   void SaveLayoutIfChanged() override;
   void WriteSessionFile() override;
@@ -244,6 +249,7 @@ class AppScheduleServices : public shell::ScheduleServices {
   explicit AppScheduleServices(App& app) : app_(app) {}
   void RecomputeTrialBalance() override;
   std::string ScheduleCaption() override;
+  void HideTickedTotal() override;
 
  private:
   App& app_;
@@ -267,6 +273,7 @@ class AppScheduleListLinks : public schedules::ScheduleListLinks {
   int CheckControlTotals() override;
   void UnloadSideWindows() override;
   bool FillEmptySchedule(listwin::ListContext& ctx) override;
+  void HideTickedTotal() override;
 
  private:
   App& app_;
@@ -288,6 +295,36 @@ class AppChangeNotices : public schedules::ChangeNotices {
 
 // The schedule editor's F4 commands: the editor's tick-column and lock state handed to
 // the commands and taken back after them.
+// The ticked-total box behind the editor and its commands, and the entry lister's
+// code picker and way back to Configuration.
+class AppEditorLinks : public schedules::EditorLinks {
+ public:
+  explicit AppEditorLinks(App& app) : app_(app) {}
+  void ShowTickedTotal(const std::vector<std::string>& items, bool refill, int selectCode) override;
+  void AddTickedAmount(listwin::ListContext& ctx, int row, int direction) override;
+
+ private:
+  App& app_;
+};
+class AppCommandLinks : public schedules::ScheduleCommandLinks {
+ public:
+  explicit AppCommandLinks(App& app) : app_(app) {}
+  void ShowTickedTotal(listwin::ListContext&, const schedules::ScheduleEditorFlags&) override;
+  void HideTickedTotal(listwin::ListContext&) override;
+
+ private:
+  App& app_;
+};
+class AppListerLinks : public schedules::ListerLinks {
+ public:
+  explicit AppListerLinks(App& app) : app_(app) {}
+  int PickCode(listwin::ListContext& ctx, const std::string& caption, int current, int help) override;
+  void ReturnToConfiguration(listwin::ListContext& ctx) override;
+
+ private:
+  App& app_;
+};
+
 class AppEditorCommands : public schedules::EditorCommands {
  public:
   explicit AppEditorCommands(App& app) : app_(app) {}
@@ -564,9 +601,10 @@ class App {
                                                  changeNotices};
   // The editor's switches, shared by the editor and its commands.
   schedules::ScheduleEditorFlags editorFlags;
-  schedules::ScheduleCommandLinks commandLinks;
+  AppCommandLinks commandLinks{*this};
   schedules::PickListCellAsker editorCells{pickList, promptVars};
-  schedules::EditorLinks editorLinks;
+  AppEditorLinks editorLinks{*this};
+  schedules::TickedTotalBox tickedBox{client, schedule, editorFlags, program.session, mainForm};
   AppEditorCommands editorCommands{*this};
   schedules::DataScheduleEditor scheduleEditor{client,      schedule,     editorFlags,   recompute,    listPrompts,
                                                editorCells, changeNotices, editorLinks, editorCommands};
@@ -588,6 +626,15 @@ class App {
   clientstore::ManagementTypesScreen managementTypes{client, listPrompts, clientScreenLinks};
   clientstore::DatabaseScreen databaseScreen{client, listPrompts, clientScreenLinks};
   clientstore::CodeListComparer codeListComparer{client, listPrompts, clientScreenLinks};
+  // The entry lister, the active schedules and the schedules a management session used.
+  AppListerLinks listerLinks{*this};
+  schedules::EntryLister entryLister{client, listPrompts, listerLinks};
+  schedules::ActiveSchedules activeSchedules{client, listPrompts};
+  schedules::NominalLedgerScreen nominalLedger{client, listPrompts};
+  schedules::MgmtState mgmt;
+  schedules::MgmtSchedulesUsedScreen mgmtSchedulesUsed{mgmt, listPrompts, [this] {
+    return shell::ManagementTypeCaption(client.Settings.MgmtTypes, client.Settings.MgmtTypeNames);
+  }};
 
   // The accounts: the formed pages, where the windows after paging open, the forming.
   AppFormattingUi formattingUi{*this};

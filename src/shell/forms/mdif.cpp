@@ -224,6 +224,58 @@ mdif::mdif(int twipsPerPixelX, int twipsPerPixelY) : tx_(twipsPerPixelX), ty_(tw
     connect(menu, &QMenu::aboutToShow, this, [this, t] { PrepareTitle(t); });
   }
   titles_[kTitlePopup]->menuAction()->setVisible(false);
+
+  bankPnl_ = new QLabel("Ticked total:", strip_);
+  bankPnl_->setObjectName("BankPnl");
+  bankPnl_->installEventFilter(this);
+  bankPnl_->hide();
+  combo1_ = new QComboBox(strip_);
+  combo1_->setObjectName("Combo1");
+  combo1_->setEditable(false);
+  combo1_->setFont(QFont("Courier New", 9));
+  combo1_->setMinimumContentsLength(19);
+  combo1_->hide();
+  connect(combo1_, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+    if (!fillingCombo_ && combo1Click) combo1Click(index);
+  });
+}
+
+void mdif::ShowBox(const std::vector<std::string>& items, int selected) {
+  fillingCombo_ = true;
+  combo1_->clear();
+  for (const std::string& item : items) combo1_->addItem(platform::ToQt(item));
+  combo1_->setCurrentIndex(selected);
+  fillingCombo_ = false;
+  bankPnl_->show();
+  combo1_->show();
+  PlaceTickedTotal();
+}
+
+void mdif::HideBox() {
+  fillingCombo_ = true;
+  combo1_->clear();
+  fillingCombo_ = false;
+  bankPnl_->hide();
+  combo1_->hide();
+}
+
+void mdif::PlaceTickedTotal() {
+  // Against the right edge of the strip: the label over the list when the strip is tall
+  // enough for both, otherwise just before it on the same line.
+  combo1_->adjustSize();
+  bankPnl_->adjustSize();
+  const int right = strip_->width() - 4;
+  const int h = strip_->height();
+  const int left = right - combo1_->width();
+  if (h >= combo1_->height() + bankPnl_->height() + 2) {
+    combo1_->move(left, h - combo1_->height() - 1);
+    bankPnl_->move(left, combo1_->y() - bankPnl_->height());
+  } else {
+    combo1_->move(left, std::max(0, (h - combo1_->height()) / 2));
+    bankPnl_->move(left - bankPnl_->width() - 6, std::max(0, (h - bankPnl_->height()) / 2));
+  }
+  bankPnl_->raise();
+  combo1_->raise();
 }
 
 void mdif::Attach(MainWindow& logic) {
@@ -366,8 +418,14 @@ void mdif::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool mdif::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == bankPnl_ && event->type() == QEvent::MouseButtonRelease && bankPnlClick) bankPnlClick();
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void mdif::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  if (bankPnl_->isVisible()) PlaceTickedTotal();
   if (logic_) logic_->Resize(!isMinimized() && !isMaximized());
 }
 

@@ -4,15 +4,19 @@
 // with its bar, and the MDI area that holds the list windows. Everything it shows comes
 // from the MainWindow logic; every event goes back to it.
 
+#include <QComboBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "platform/qt/QtSurface.h"
+#include "schedules/TickedTotal.h"
 #include "shell/MainWindow.h"
 
 namespace shell {
@@ -51,7 +55,7 @@ class ProgressPanelWidget : public QWidget {
   mdif& owner_;
 };
 
-class mdif : public QMainWindow, public MainWindowView {
+class mdif : public QMainWindow, public MainWindowView, public schedules::TickedTotalView {
  public:
   mdif(int twipsPerPixelX, int twipsPerPixelY);
   // The logic this window shows; set once, before the window is loaded.
@@ -82,6 +86,18 @@ class mdif : public QMainWindow, public MainWindowView {
   void EnterMenuMode() override;
   void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
 
+  // The ticked-total box at the right of the toolbar strip: the label `BankPnl`
+  // ("Ticked total:") over the drop-down `Combo1` (no typing; the model sorts its
+  // items as text). Their Clicks go to the two callbacks.
+  void ShowBox(const std::vector<std::string>& items, int selected) override;
+  void HideBox() override;
+  bool PromptActive() const override { return promptActive && promptActive(); }
+  std::function<void(int)> combo1Click;
+  std::function<void()> bankPnlClick;
+  std::function<bool()> promptActive;
+  QLabel* BankPnl() const { return bankPnl_; }
+  QComboBox* Combo1() const { return combo1_; }
+
   // Menu titles first..last (1 File .. 9 Help) enabled or disabled, while a cell's
   // multi-line editor has the focus.
   void SetTitlesEnabled(int first, int last, bool enabled);
@@ -93,16 +109,21 @@ class mdif : public QMainWindow, public MainWindowView {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FillMenu(QMenu* menu, const std::vector<MenuItem>& items);
   void PrepareTitle(int title);
+  void PlaceTickedTotal();
 
   MainWindow* logic_ = nullptr;
   int tx_, ty_;
   QMdiArea* area_;
   ToolbarStripWidget* strip_;
   ProgressPanelWidget* progress_;
+  QLabel* bankPnl_;
+  QComboBox* combo1_;
+  bool fillingCombo_ = false;
   std::array<QMenu*, kTitleCount> titles_{};
 };
 

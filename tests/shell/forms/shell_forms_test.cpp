@@ -218,6 +218,40 @@ struct ListsRig {
 // The top band of an image, rows from 0 to height pixels.
 QImage Band(const QImage& image, int height) { return image.copy(0, 0, image.width(), height); }
 
+// The ticked-total box: the label over the drop-down at the right of the strip, the
+// items as the model gives them, a choice going back to the model, and hiding.
+TEST(MainWindowForm, TickedTotalBoxAtTheRightOfTheStrip) {
+  App();
+  QtRig rig;
+  rig.client.ClientName = "Oak Farm Ltd";
+  rig.program.ModuleChoice = 1;
+  rig.logic.Load();
+  rig.window.resize(900, 400);
+  rig.window.show();
+  rig.window.ToolbarChanged();
+  QApplication::processEvents();
+  EXPECT_FALSE(rig.window.BankPnl()->isVisible());
+  int chosen = -1;
+  rig.window.combo1Click = [&](int index) { chosen = index; };
+  rig.window.ShowBox({" 1100   ", " 120          25.00"}, 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(rig.window.BankPnl()->isVisible());
+  EXPECT_EQ(rig.window.BankPnl()->text(), "Ticked total:");
+  EXPECT_FALSE(rig.window.Combo1()->isEditable());
+  EXPECT_EQ(rig.window.Combo1()->currentText(), " 120          25.00");
+  EXPECT_EQ(chosen, -1);  // filling raises no Click
+  const QRect box = rig.window.Combo1()->geometry();
+  EXPECT_GT(box.right(), rig.window.width() - 40);
+  const QRect label = rig.window.BankPnl()->geometry();
+  EXPECT_TRUE(label.bottom() <= box.top() || label.right() <= box.left());
+  EXPECT_TRUE(rig.window.grab().toImage().save("/tmp/tavora_ticked_total.png"));
+  emit rig.window.Combo1()->activated(0);
+  EXPECT_EQ(chosen, 0);
+  rig.window.HideBox();
+  EXPECT_FALSE(rig.window.BankPnl()->isVisible());
+  EXPECT_EQ(rig.window.Combo1()->count(), 0);
+}
+
 TEST(MainWindowForm, ResizingUnderABoxKeepsTheListAndAsksNoSecondBox) {
   App();
   ListsRig rig;

@@ -1,0 +1,41 @@
+#include "core/RandomAccessFile.h"
+
+#include <cerrno>
+
+#include "core/Error.h"
+
+namespace core {
+
+void RandomAccessFile::Open(const std::string& path) {
+  Close();
+  std::FILE* f = std::fopen(path.c_str(), "r+b");
+  if (!f && errno == ENOENT) f = std::fopen(path.c_str(), "w+b");
+  if (!f) throw AppError(ErrorNumberFromErrno(errno), ErrorText(ErrorNumberFromErrno(errno)) + ": " + path);
+  file_ = f;
+  path_ = path;
+}
+
+std::string RandomAccessFile::Read(std::uint64_t offset, std::size_t length) {
+  std::string out;
+  if (!file_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return out;
+  out.resize(length);
+  out.resize(std::fread(out.data(), 1, length, file_));
+  return out;
+}
+
+void RandomAccessFile::Write(std::uint64_t offset, const std::string& bytes) {
+  if (!file_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0 ||
+      std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    throw AppError(ErrorNumberFromErrno(errno), ErrorText(ErrorNumberFromErrno(errno)) + ": " + path_);
+}
+
+void RandomAccessFile::Flush() {
+  if (file_) std::fflush(file_);
+}
+
+void RandomAccessFile::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+}  // namespace core

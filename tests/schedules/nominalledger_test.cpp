@@ -1,0 +1,284 @@
+// The nominal ledger: the work files written record by record, byte for byte; what a
+// code's account lists from each kind of source; the lazy building of the window; a
+// listing longer than any fixed row limit; and damaged posted files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../listwin/ListTestSupport.h"
+#include "../support/TempFolder.h"
+#include "BankYear.h"
+#include "LifecycleFixture.h"
+#include "core/Files.h"
+#include "core/Paths.h"
+#include "schedules/NominalLedger.h"
+#include "schedules/Recompute.h"
+
+namespace schedules::testing {
+namespace {
+
+struct NlFixture : listwin::testing::ListFixture {
+  NlFixture() {
+    SetUpBankClient(program, client, folder.Root(), kRanges);
+    program.ScheduleTypeNames = StandardScheduleTypeNames("QA");
+    client.CodeList[400].name = "Sales ledger control";
+    RegisterNominalLedgerScreen(ctx, screen);
+  }
+  std::string Folder() const { return core::ClientFilePath(folder.Root(), "C1", ""); }
+  void Range(int first, int last, int detail = 1) {
+    program.session.NlFirstCode = static_cast<int16_t>(first);
+    program.session.NlLastCode = static_cast<int16_t>(last);
+    program.NlDetail = detail;
+    program.NlMode = detail;
+    ctx.NlRebuild = 1;
+  }
+  void Event(const std::string& key) {
+    ctx.ScreenId = kNominalLedgerScreen;
+    ctx.ScreenKey = key;
+    listwin::DispatchScreen(ctx);
+  }
+  // The whole listing as "kind|cells" lines, built through the print event.
+  std::vector<std::string> Listing() {
+    Event("print");
+    std::vector<std::string> lines;
+    const int kind = program.NlDetail == 2 ? 2 : 1;
+    const int columns = kind == 1 ? 5 : 3;
+    const std::string bytes = core::ReadWholeFile(Folder() + (kind == 1 ? "nlf.tmp" : "nls.tmp"));
+    for (int n = 1; n < screen.State.NlBuiltRows[kind]; ++n) {
+      NlRecord r;
+      r.Text = bytes.substr(75 * n - 1, 74);
+      r.Kind = bytes[75 * n - 1 + 74];
+      std::string line(1, r.Kind);
+      for (int c = 1; c <= columns; ++c) line += "|" + NlCellText(r, kind, c);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  void Recompute() {
+    ScheduleState s;
+    NoFigureViews none;
+    ScriptDialogs quiet;
+    RecomputeTrialBalance(client, kRanges, s, none, quiet);
+  }
+  void AddCalcLine(int16_t code, const std::string& formula) {
+    clientstore::CalcLine line;
+    line.Code = code;
+    line.Formula = formula;
+    line.Formula.resize(31, ' ');
+    client.Tables.CalcLines.push_back(line);
+    ++client.Tables.CalcLineCount;
+  }
+
+  testsupport::TempFolder folder;
+  clientstore::ClientState client;
+  LifecyclePrompts prompts;
+  NominalLedgerScreen screen{client, prompts};
+};
+
+std::string Dump(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += "\n  " + l;
+  return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& part) {
+  for (const auto& l : lines)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+TEST(NominalLedger, WorkFilesOfOneCodeMatchTheHandWrittenFiles) {
+  for (int detail : {1, 2}) {
+    SCOPED_TRACE(detail);
+    NlFixture f;
+    f.client.TbFigures.Ref(400, 1) = -130;
+    f.client.TbFigures.Ref(400, 2) = -90.5;
+    f.Range(400, 400, detail);
+    f.Event("print");
+    const std::string name = detail == 1 ? "nlf" : "nls";
+    EXPECT_EQ(core::ReadWholeFile(f.Folder() + name + ".tmp"),
+              core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/schedules/" + name + "400.tmp"));
+    EXPECT_EQ(f.prompts.menus.size(), 0u);
+  }
+}
+
+// The cases of a code's account, each a check on the full-detail listing of one code.
+TEST(NominalLedger, WhatEachCodeLists) {
+  struct Case {
+    const char* name;
+    std::function<void(NlFixture&)> setUp;
+    int code;
+    std::vector<std::string> present, absent;
+  };
+  const std::vector<Case> cases = {
+      {"only a trial-balance figure, profit and loss",
+       [](NlFixture& f) { f.client.TbFigures.Ref(5, 1) = 50; }, 5,
+       {"H|||||  5", " |||50.00||Other", "P&L a/c  (PY \xA3" "0.00)", "T|||50.00|50.00|"},
+       {"Bal b/d"}},
+      {"balance sheet: debits 150, credits 40",
+       [](NlFixture& f) {
+         f.client.TbFigures.Ref(350, 1) = 110;
+         f.client.Tables.Entries[3].Code = 350;   // 100 in Bank Payments
+         f.client.Tables.Entries[6].Code = 350;   // 15 (ticked) in Bank Payments
+         f.client.Tables.Entries[6].Amount = 50;  // so debits are 150
+         f.client.Tables.Entries[10].Code = 350;  // Journals 30 ... made a credit below
+         f.client.Tables.Entries[10].Amount = -40;
+       },
+       350,
+       {" ||||110.00|Bal c/d", "T|||150.00|150.00|", "B|||110.00||Bal b/d"},
+       {"Other", "P&L a/c"}},
+      {"above the second section: totals only",
+       [](NlFixture& f) { f.client.TbFigures.Ref(450, 1) = 20; }, 450,
+       {"Other", "T|||20.00|0.00|"},
+       {"Bal c/d", "P&L a/c", "Bal b/d"}},
+      {"two calculation lines on one code: only the later",
+       [](NlFixture& f) {
+         f.AddCalcLine(260, "100");
+         f.AddCalcLine(260, "40");
+         f.client.Tables.CalcLines[1].Result = 100;
+         f.client.Tables.CalcLines[2].Result = 40;
+         f.client.TbFigures.Ref(260, 1) = 40;
+       },
+       260, {" |||40.00||", "U|||-|-| \xA3" "40.00 Calculations"}, {"100.00", "Other"}},
+      {"sales ledger posting file: both blocks titled",
+       [](NlFixture& f) { f.client.TbFigures.Ref(100, 1) = -120; }, 100,
+       {"Sales MAR25", "SL Receipts MAR25", "Control Total"}, {"Other"}},
+      {"VAT control of an unposted schedule: a control total without date",
+       [](NlFixture& f) {}, 250, {" |||0.00||Control Total", "Bank Payments 1"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NlFixture f;
+    c.setUp(f);
+    f.Range(c.code, c.code);
+    const auto lines = f.Listing();
+    for (const auto& p : c.present) EXPECT_TRUE(Has(lines, p)) << p << Dump(lines);
+    for (const auto& a : c.absent) EXPECT_FALSE(Has(lines, a)) << a << Dump(lines);
+  }
+}
+
+TEST(NominalLedger, ReversedScheduleInItsPeriodAndDatesSuppressed) {
+  NlFixture f;
+  f.client.Tables.Schedules[1].Period = -2;  // Bank Payments, reversed in period 2
+  f.Range(300, 300);
+  f.client.CurrentPeriod = 2;
+  auto lines = f.Listing();
+  EXPECT_TRUE(Has(lines, " |01.03.25|||100.00|")) << lines[1];
+  f.client.CurrentPeriod = 0;
+  f.program.NlDateSuppressed = 2;
+  f.ctx.NlRebuild = 1;
+  lines = f.Listing();
+  EXPECT_TRUE(Has(lines, " |||100.00||")) << lines[1];
+  EXPECT_FALSE(Has(lines, "01.03.25"));
+}
+
+// Over the whole year and in one period, codes whose figures come from schedules and
+// calculation lines only are fully explained by them.
+TEST(NominalLedger, NoOtherRowWhenTheSourcesExplainTheFigure) {
+  for (int period : {0, 2}) {
+    SCOPED_TRACE(period);
+    NlFixture f;
+    // Posted blocks as the posting files give them.
+    f.client.Tables.SummaryLedger[1] = {300, 70};
+    f.client.Tables.SummaryLedger[2] = {kBank, -70};
+    f.client.Tables.SummaryLedger[3] = {100, -120};
+    f.client.Tables.SummaryLedger[4] = {kBank, 85};
+    f.client.Tables.Schedules[2].Period = 2;
+    f.client.Tables.Schedules[3].Period = -2;
+    f.AddCalcLine(260, "C300+1");
+    f.client.CurrentPeriod = period;
+    f.Recompute();
+    f.Range(1, 999);
+    const auto lines = f.Listing();
+    EXPECT_TRUE(f.screen.State.NlComplete[1]);
+    EXPECT_FALSE(Has(lines, "Other")) << period << Dump(lines);
+    EXPECT_TRUE(Has(lines, "Calculations"));
+  }
+}
+
+// A range beyond the code list is held to 1 .. the highest code; a first code above
+// the last builds only the first; a range without figures shows "No entries".
+TEST(NominalLedger, RangesAreClampedAndAnEmptyListingSaysSo) {
+  NlFixture f;
+  f.client.TbFigures.Ref(999, 1) = 5;
+  f.client.TbFigures.Ref(1, 1) = 7;
+  f.Range(30000, -4);
+  auto lines = f.Listing();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "H|||||999");
+  EXPECT_FALSE(Has(lines, "|  1"));
+  EXPECT_TRUE(f.screen.State.NlComplete[1]);
+
+  f.Range(20, 30, 2);
+  f.Event("open");
+  f.ctx.CurRow = 1;
+  f.ctx.CurCol = 3;
+  f.Event("");
+  EXPECT_EQ(f.ctx.ScreenText, "No entries");
+  EXPECT_TRUE(f.screen.State.NlComplete[2]);
+}
+
+TEST(NominalLedger, OpeningBuildsOnlyTheFirstScreenful) {
+  NlFixture f;
+  for (int code = 1; code <= 999; ++code) f.client.TbFigures.Ref(code, 1) = code;
+  f.Range(1, 999);
+  f.Event("open");
+  EXPECT_GT(f.screen.State.NlNextCode, 1);
+  EXPECT_LT(f.screen.State.NlNextCode, 20);
+  EXPECT_FALSE(f.screen.State.NlComplete[1]);
+  EXPECT_EQ(f.screen.Builder->FilesRead, 0);
+}
+
+TEST(NominalLedger, AListingOfMoreThan32000RecordsCompletes) {
+  NlFixture f;
+  auto& t = f.client.Tables;
+  // Two journals of 17,000 entries each, half on 301 and half on 302.
+  std::vector<clientstore::EntryRecord> slice = {Dated(0, 0, 0), Dated(0, 0, 0)};
+  for (int i = 0; i < 17000; ++i) slice.push_back(Dated(250101, static_cast<int16_t>(301 + i % 2), 1));
+  AddSchedule(t, 'L', 8, 0, slice);
+  AddSchedule(t, 'L', 9, 0, slice);
+  f.Recompute();
+  f.Range(301, 302);
+  const auto lines = f.Listing();
+  EXPECT_TRUE(f.screen.State.NlComplete[1]);
+  EXPECT_GT(lines.size(), 32000u);
+  EXPECT_EQ(lines.back().substr(0, 1), "B");
+  EXPECT_TRUE(Has({lines.back()}, "Bal b/d"));
+}
+
+TEST(NominalLedger, DamagedPostedFilesFallBackToTheirLedgerLine) {
+  struct Case {
+    const char* name;
+    std::function<void(NlFixture&)> damage;
+    std::string file;
+  };
+  const std::vector<Case> cases = {
+      {"missing", [](NlFixture& f) { std::filesystem::remove(f.Folder() + "2503H02"); }, "2503H02"},
+      {"short", [](NlFixture& f) { WriteRaw(f.Folder() + "2503H02", PostedPaymentsBytes().substr(0, 100)); },
+       "2503H02"},
+      {"negative count",
+       [](NlFixture& f) {
+         std::string b = PostedPaymentsBytes();
+         const float lie = -3;
+         std::memcpy(b.data(), &lie, 4);
+         WriteRaw(f.Folder() + "2503H02", b);
+       },
+       "2503H02"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NlFixture f;
+    c.damage(f);
+    f.client.TbFigures.Ref(300, 1) = 170;
+    f.Range(300, 300);
+    const auto lines = f.Listing();
+    ASSERT_EQ(f.dialogs.asked.size(), 1u);
+    EXPECT_EQ(f.dialogs.asked[0].prompt, "File " + f.Folder() + c.file);
+    EXPECT_TRUE(Has(lines, "U|||-|-| \xA3" "70.00 Bank Payments 2"));
+    EXPECT_FALSE(Has(lines, "Other"));
+  }
+}
+
+}  // namespace
+}  // namespace schedules::testing
