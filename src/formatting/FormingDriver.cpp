@@ -333,7 +333,7 @@ class Driver {
 
   void NewEmptyLayout() {
     s_.LayoutChanged[1] = 1;
-    s_.LayoutPageSettings = NewLayoutPageSettings();
+    s_.LayoutPageSettings = NewLayoutPageSettings(kNewLayoutFirstColumn);
     s_.EditedContents = s_.CurrentContents;
     r_.LayoutFontSet = 2;
     Work().PageSettings = s_.LayoutPageSettings;
@@ -468,11 +468,15 @@ class Driver {
   bool Placing(int c, int columnCount) {
     ContentsRecord& entry = Entry(s_.CurrentContents);
     PageLayoutValues& page = r_.Inputs.Page;
-    const bool fits = s_.SectionEnd[3] + c <= s_.SectionLimit[3] &&
-                      static_cast<size_t>(s_.RowSectionEnd[3] + c) < s_.RowMap.size();
+    // A single layout formed again replaces its own lines: they count as free room.
+    const bool replacing = r_.FormingMode != kFormWholeFormat;
+    const int freed = replacing ? std::max<int>(entry.LineCount, 0) : 0;
+    const bool fits = s_.SectionEnd[3] - freed + c <= s_.SectionLimit[3] &&
+                      static_cast<size_t>(s_.RowSectionEnd[3] - freed + c) < s_.RowMap.size();
     if (!fits) {
       ui_.ShowMessage("Accounts display is full", "0", PadTo(entry.LayoutFileName, 8) + " not included",
                       kHelpDisplayFull);
+      if (replacing) return false;  // the old lines, and any edited text, stay as they were
       s_.SectionEnd[2] = s_.SectionLimit[1];
       entry.LineCount = 0;
       return false;
