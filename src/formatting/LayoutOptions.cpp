@@ -108,7 +108,7 @@ std::string LayoutEditing::OptionText(int row, int col) const {
       if (layoutFontSet_ == 2) return "Standard";
       return std::to_string(layoutFontSet_) + " " + fontSetName_;
     }
-    case 8: return Trimmed(work.TestFormula);
+    case 8: return Trimmed(core::TrimFixed(work.TestFormula));
     case 12: return RoundingsText(s.LayoutRoundingUnit, s.LayoutRoundingFactor);
     default: return {};
   }
