@@ -11,6 +11,7 @@
 #include "formatting/LineTable.h"
 #include "listwin/CellEditing.h"
 #include "listwin/ListPrinting.h"
+#include "listwin/RowPainter.h"
 #include "listwin/ListWindow.h"
 
 namespace formatting {
@@ -381,6 +382,35 @@ int LayoutEditing::RowHeight(int row) const {
   const FormattingState& s = a_.state;
   if (row < 0 || static_cast<size_t>(row) >= s.LineTable.size()) return 0;
   return s.LineTable[static_cast<size_t>(row)].RowHeight;
+}
+
+void LayoutEditing::DrawLine(listwin::ListContext& ctx, FormedLineDrawer& drawer) {
+  const FormattingState& s = a_.state;
+  const int row = ctx.CurRow;
+  const int last = s.SectionEnd[static_cast<size_t>(Section())];
+  if (row < FirstLine() || row > last + 1) return;
+  listwin::DrawState& d = ctx.draw;
+  platform::Surface* target = listwin::PictureSurface(ctx, d.DrawPicIndex);
+  if (!target) return;
+  const listwin::SlotTables& t = ctx.Slot(kSlot);
+  d.DrawY = listwin::RowsHeight(ctx, t.SlotTopRow, row - 1) - ctx.program.TwipsPerPixelY;
+  d.DrawnRow = row;
+  // Columns scrolled off to the left move the line with them.
+  d.DrawOriginX = t.SlotLeftCol > 1 ? t.Left(1) - t.Left(t.SlotLeftCol) : 0;
+  FormedRowDrawing drawing;
+  drawing.PageRow = row;
+  drawing.ContentsIndex = s.EditedContents;
+  if (row <= last) drawing.LineText = s.LineTable[static_cast<size_t>(row)].Text;
+  drawing.Y = d.DrawY;
+  drawing.Height = RowHeight(row);
+  drawing.Page = &page_;
+  drawing.ColumnCount = columnCount_;
+  drawing.FontSet = layoutFontSet_;
+  drawing.Editor = true;
+  drawing.LayoutEnd = row == last;
+  drawing.FigureMode = s.FigureMode == 2 ? 2 : 1;
+  drawing.PoundPosition = PoundPosition(s, drawing.FigureMode);
+  drawer.DrawFormedLine(ctx, *target, drawing);
 }
 
 void LayoutEditing::MeasureSection(listwin::ListContext& ctx) {

@@ -11,6 +11,7 @@
 #include "formatting/FormatFiles.h"
 #include "formatting/LayoutRoundings.h"
 #include "formatting/PageSettings.h"
+#include "formatting/PageViewScreen.h"
 
 namespace formatting {
 
@@ -49,6 +50,8 @@ class LayoutEditing {
   bool CheckEditable(listwin::ListContext& ctx);
   void StoreCell(listwin::ListContext& ctx, int row, int col, const std::string& text);
   int RowHeight(int row) const;
+  // Draws row ctx.CurRow of the editor's window through the rendering's drawer.
+  void DrawLine(listwin::ListContext& ctx, FormedLineDrawer& drawer);
   int FontSet() const { return layoutFontSet_; }
   void MeasureSection(listwin::ListContext& ctx);
   // The in-place editors' view of a line: its cells in ctx.LineCells (the attributes
