@@ -273,6 +273,10 @@ void LayoutEditing::StoreSettings(listwin::ListContext& ctx) {
   PageLayoutValues values = page_;
   values.ScrollColumn = std::clamp(editor.SlotScrollCol, 1, kLayoutColumns);
   values.CursorColumn = std::clamp(editor.SlotCol, 1, kLayoutColumns);
+  // A standard width is the usable page width while it is worked on; the stored
+  // character stays as it was.
+  if (values.PageWidthKind == 'S' && s.LayoutPageSettings.size() > 5)
+    values.PageWidth = static_cast<unsigned char>(s.LayoutPageSettings[5]) * CharWidth(ctx);
   s.LayoutPageSettings = StorePageSettings(s.LayoutPageSettings, values, CharWidth(ctx));
   Entry(0).PageSettings = s.LayoutPageSettings;
   if (editor.SlotOpen == -1) ctx.Slot(kLayoutEditorSlot).SlotOpen = 1;
