@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 namespace formatting {
 namespace {
 
@@ -40,6 +42,8 @@ RoundingsL::RoundingsL(const RoundingsChoice& current, QWidget* parent) : QDialo
   Label8->setGeometry(Twips(240, 3000, 4575, 975));
   Label8->setWordWrap(true);
   Label8->setStyleSheet("color: #800000;");
+  // A face wider than the form's own must not cut the labels short.
+  for (QLabel* label : {Label1, Label2}) label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
   CmmOK = new QPushButton("OK", this);
   CmmOK->setGeometry(Twips(3360, 840, 1335, 375));
   CmmCancel = new QPushButton("Cancel", this);
