@@ -289,7 +289,7 @@ void AppClientHost::RunNewClientWizard() { ShowNotAvailable(app_.dialogs, "New c
 
 void AppClientHost::OpenEditorFileList() {
   app_.ShowMainFrame();
-  listwin::OpenScreen(app_.lists, formatting::kEditorListScreen);
+  listwin::OpenScreen(app_.lists, formatting::kEditorFileListScreen);
 }
 
 void AppClientHost::CollectYearTables() { formatting::ReturnFormatList(app_.formatting, app_.client); }

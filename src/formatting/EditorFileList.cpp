@@ -102,7 +102,7 @@ void LoadSavedDocument(FormattingState& s, const SavedAccountsFile& file, const 
 }
 
 void EditorFileList::operator()(listwin::ListContext& ctx) {
-  ctx.ScreenId = kEditorListScreen;
+  ctx.ScreenId = kEditorFileListScreen;
   ctx.WinSlot = kSlot;
   const std::string key = ctx.ScreenKey;
   try {
@@ -145,7 +145,7 @@ void EditorFileList::Open(listwin::ListContext& ctx) {
   auto last = std::find(names_.begin(), names_.end(), a_.state.FormatName);
   ctx.StartRow = last == names_.end() ? 1 : static_cast<int>(last - names_.begin()) + 1;
   t.SlotRowCount = static_cast<int>(names_.size());
-  ctx.ScreenId = kEditorListScreen;
+  ctx.ScreenId = kEditorFileListScreen;
   ctx.WinSlot = kSlot;
   listwin::OpenListWindow(ctx);
 }
@@ -169,7 +169,7 @@ void EditorFileList::Load(listwin::ListContext& ctx) {
 }
 
 void RegisterEditorFileList(listwin::ListContext& ctx, EditorFileList& list) {
-  ctx.RegisterScreen(kEditorListScreen, [&list](listwin::ListContext& c) { list(c); });
+  ctx.RegisterScreen(kEditorFileListScreen, [&list](listwin::ListContext& c) { list(c); });
 }
 
 }  // namespace formatting

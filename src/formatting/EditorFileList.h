@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "formatting/AccountsScreens.h"
+#include "formatting/FormatContentsScreen.h"
 #include "formatting/FormatFiles.h"
 #include "formatting/FormingDriver.h"
 
 namespace formatting {
-
-inline constexpr int kEditorListScreen = 3100;
 
 // The document names in a folder: files whose names end exactly in ".W", without it,
 // in ascending byte order.

@@ -204,10 +204,20 @@ class Driver {
     char status = Work().LayoutStatus == kStatusMaster ? kStatusMaster : kStatusOwn;
     std::string folder = status == kStatusMaster ? master : r_.Folder.ClientRef;
     if (!r_.LayoutSource.empty() && r_.LayoutSource != "*") folder = r_.LayoutSource;
-    std::string path = FolderPath(folder) + name + ".L";
     // A name or reference from a format file that could lead out of the data folder is
     // never opened: it counts as a layout that is not there.
-    bool pathSafe = core::IsValidClientRef(folder) && IsSafeFileName(name);
+    std::string path;
+    bool pathSafe = true;
+    auto resolve = [&] {
+      path = FolderPath(folder) + name + ".L";
+      try {
+        path = LayoutFilePath(s_, r_.Folder, 0, folder);
+        pathSafe = true;
+      } catch (const core::AppError&) {
+        pathSafe = false;
+      }
+    };
+    resolve();
 
     EmptyWorkSections(s_);
     s_.LayoutChanged[1] = s_.LayoutChanged[2] = 0;
@@ -256,8 +266,7 @@ class Driver {
         s_.FormatChanged = 1;
         status = kStatusMaster;
         folder = master;
-        path = FolderPath(folder) + name + ".L";
-        pathSafe = IsSafeFileName(name);
+        resolve();
         continue;
       }
       if (!inserted) return Loaded::Skip;

@@ -6,6 +6,7 @@
 #include "core/FileOps.h"
 #include "core/Files.h"
 #include "core/FixedRecord.h"
+#include "core/TextFile.h"
 #include "formatting/FormatContentsScreen.h"
 #include "formatting/FormingDriver.h"
 #include "formatting/LineTable.h"
@@ -23,8 +24,6 @@ constexpr int kOpeningAbandoned = 3045;
 constexpr int kHelpNotFound = 5300;
 constexpr int kHelpWrongFormat = 7060;
 
-// A number put into a text: one leading blank unless negative.
-std::string Num(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
 
 void SetEmptyLine(LineRecord& line, int height) {
   line.Text.assign(1, kLineMark);
@@ -106,7 +105,7 @@ bool LayoutEditing::OpenTextEntry(listwin::ListContext& ctx) {
   const int room = s.SectionLimit[2] - s.SectionLimit[1];
   if (entry.LineCount > room) {
     a_.ui.ShowMessage("Too many lines to edit as text: " + std::to_string(entry.LineCount) + " of at most" +
-                          Num(room),
+                          core::NumberText(static_cast<long long>(room)),
                       "0", core::TrimFixed(entry.LayoutFileName), 1020);
     s.FormingMode = kOpeningAbandoned;
     return false;
@@ -156,7 +155,7 @@ bool LayoutEditing::ReadLayoutOfEntry(listwin::ListContext& ctx) {
         reason = "(No Client Directory)";
       } else if (probe.errNumber != core::kErrFileNotFound) {
         a_.ui.Beep();
-        reason = probe.errorText + Num(probe.errNumber);
+        reason = probe.errorText + core::NumberText(static_cast<long long>(probe.errNumber));
       }
       std::string options = "Cancel,New-file,";
       if (!master.empty() && master != folder.ClientRef) options += "Master,";

@@ -24,7 +24,8 @@ const char* const kOptionLabels[kOptionRows + 1] = {
     "Delete column", "Change Description", "Roundings"};
 const char* const kLastColumnNames[] = {"", "Normal", "Total", "Difference", "Percentage"};
 
-std::string Num(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+// A number put into a text: one leading blank unless negative.
+std::string Num(int n) { return core::NumberText(static_cast<long long>(n)); }
 std::string Trimmed(const std::string& s) {
   const size_t first = s.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : s.substr(first);

@@ -18,7 +18,7 @@ struct ListFixture : EditorFixture {
 
 TEST(EditorFileList, NoDocumentsSaysSoAndOpensNothing) {
   ListFixture f;
-  f.Event(kEditorListScreen, "open");
+  f.Event(kEditorFileListScreen, "open");
   ASSERT_EQ(f.ui.messages.size(), 1u);
   EXPECT_EQ(f.ui.messages[0].prompt, "No editor files have been saved");
   EXPECT_EQ(f.ui.messages[0].title, "Client  CLIENT");
@@ -31,23 +31,23 @@ TEST(EditorFileList, NamesEndingInDotWInByteOrderWithTheCursorOnTheLastLoaded) {
   ListFixture f;
   for (const char* name : {"b.W", "B.W", "A.W", "lower.w", "TWO.WW", "PL.L"}) f.Touch(name);
   f.state.FormatName = "b";
-  f.Event(kEditorListScreen, "open");
+  f.Event(kEditorFileListScreen, "open");
   EXPECT_EQ(f.list.Names(), (std::vector<std::string>{"A", "B", "b"}));
   EXPECT_EQ(f.ctx.StartRow, 3);
   EXPECT_EQ(f.ctx.WinCaption, "Editor");
   EXPECT_EQ(f.ctx.Slot(1).SlotKeys, "PHi0ffEPEd000E");
-  f.Event(kEditorListScreen, "", 2, 1);
+  f.Event(kEditorFileListScreen, "", 2, 1);
   EXPECT_EQ(f.ctx.ScreenText, "B");
   f.state.FormatName = "gone";
-  f.Event(kEditorListScreen, "open");
+  f.Event(kEditorFileListScreen, "open");
   EXPECT_EQ(f.ctx.StartRow, 1);
 }
 
 TEST(EditorFileList, LoadingFillsTheFormedAccountsAndPagesThem) {
   ListFixture f;
   std::filesystem::copy_file(kEditorFixtures + "YEAR1.W", f.ClientPath("YEAR1.W"));
-  f.Event(kEditorListScreen, "open");
-  f.Event(kEditorListScreen, "rtn", 1);
+  f.Event(kEditorFileListScreen, "open");
+  f.Event(kEditorFileListScreen, "rtn", 1);
   FormattingState& s = f.state;
   EXPECT_EQ(s.ContentsCount, 2);
   EXPECT_EQ(s.Contents[1].LineCount, 2);
@@ -72,8 +72,8 @@ TEST(EditorFileList, ADamagedDocumentLeavesMemoryAsItWas) {
   std::ofstream(f.ClientPath("CUT.W"), std::ios::binary) << bytes.substr(0, bytes.size() - 5);
   f.state.ContentsCount = 1;
   f.state.LineTable[1].Text = "kept";
-  f.Event(kEditorListScreen, "open");
-  f.Event(kEditorListScreen, "rtn", 1);
+  f.Event(kEditorFileListScreen, "open");
+  f.Event(kEditorFileListScreen, "rtn", 1);
   EXPECT_EQ(f.ui.errors.size(), 1u);
   EXPECT_EQ(f.state.ContentsCount, 1);
   EXPECT_EQ(f.state.LineTable[1].Text, "kept");
@@ -84,8 +84,8 @@ TEST(EditorFileList, ADamagedDocumentLeavesMemoryAsItWas) {
 TEST(EditorFileList, ADocumentEntryOpensAsTextFromRow251) {
   ListFixture f;
   std::filesystem::copy_file(kEditorFixtures + "YEAR1.W", f.ClientPath("YEAR1.W"));
-  f.Event(kEditorListScreen, "open");
-  f.Event(kEditorListScreen, "rtn", 1);
+  f.Event(kEditorFileListScreen, "open");
+  f.Event(kEditorFileListScreen, "rtn", 1);
   f.OpenEntry(1);
   EXPECT_EQ(f.ctx.Slot(kLayoutEditorSlot).SlotFirstRow, 251);
   EXPECT_EQ(f.Lines(), 2);

@@ -326,10 +326,10 @@ TEST(LayoutEditorRoad, TheEditorModuleEditsASavedDocument) {
 
   // The client opened for the Editor module: the list, the document loaded.
   road.state.CurrentFormat = 0;
-  road.Screen(formatting::kEditorListScreen, "open");
+  road.Screen(formatting::kEditorFileListScreen, "open");
   ASSERT_EQ(road.editorList.Names(), std::vector<std::string>{"DEMOTEXT"});
   Shoot(road, 1, "editor-file-list");
-  road.Screen(formatting::kEditorListScreen, "rtn", 1);
+  road.Screen(formatting::kEditorFileListScreen, "rtn", 1);
   ASSERT_EQ(road.state.ProductionMode, formatting::kProductionText);
   const int pl = road.Entry("PL");
   road.F9(pl);
