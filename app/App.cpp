@@ -112,6 +112,9 @@ App::App()
   formatting::RegisterFormatOptions(lists, formatOptions);
   formatting::RegisterFormatContentsScreen(lists, formatContents);
   formatting::RegisterAccountsPageView(lists, pageView);
+  // The layout editor, its side screens and the Editor file list.
+  formatting::RegisterLayoutEditing(lists, layoutEditing);
+  formatting::RegisterEditorFileList(lists, editorFileList);
   output::RegisterAccountsOutputOptions(lists, accountsOptions);
   shell::RegisterConfigurationScreen(lists, configuration);
   shell::RegisterRangeScreens(lists, listPrompts);
@@ -342,7 +345,10 @@ void AppClientHost::RunNewClientWizard() {
   wizard.Run();
 }
 
-void AppClientHost::OpenEditorFileList() { ShowNotAvailable(app_.dialogs, "The Editor"); }
+void AppClientHost::OpenEditorFileList() {
+  app_.ShowMainFrame();
+  listwin::OpenScreen(app_.lists, formatting::kEditorFileListScreen);
+}
 
 void AppClientHost::CollectYearTables() {
   formatting::ReturnFormatList(app_.formatting, app_.client);
@@ -667,7 +673,57 @@ int AppAccountsLinks::MeasureLineHeight(const std::string& lineText, const forma
 
 void AppAccountsLinks::SetToolbarFont(int fontSet) { app_.formingOutput.SetToolbarFont(fontSet); }
 
-void AppAccountsLinks::OpenLayout(listwin::ListContext&) { ShowNotAvailable(app_.dialogs, "Layout editor"); }
+void AppAccountsLinks::OpenLayout(listwin::ListContext& ctx) { app_.layoutEditing.OpenLayout(ctx); }
+
+// ---- The layout editor ----
+
+bool AppLayoutEditorServices::TestFormula(const std::string& formula) {
+  return app_.accountsRunner.TestFormula(formula);
+}
+formatting::RoundingsDialog& AppLayoutEditorServices::Roundings() { return app_.roundingsDialog; }
+void AppLayoutEditorServices::PlaceEditedText(listwin::ListContext&) {
+  app_.formatting.FormingMode = formatting::kFormEditedLayout;
+  app_.accountsRunner.FormAccounts();
+}
+
+void AppListHooks::DrawFormedLine(listwin::ListContext& ctx) {
+  if (ctx.WinSlot == formatting::kLayoutEditorSlot)
+    app_.layoutEditing.DrawLine(ctx, app_.formingOutput);
+  else
+    PageViewListHooks::DrawFormedLine(ctx);
+}
+int AppListHooks::FormedRowHeight(listwin::ListContext& ctx, int slot, int row) {
+  if (slot == formatting::kLayoutEditorSlot) return app_.layoutEditing.RowHeight(row);
+  return PageViewListHooks::FormedRowHeight(ctx, slot, row);
+}
+std::string AppListHooks::LayoutCellText(listwin::ListContext& ctx, int row, int col) {
+  return app_.layoutEditing.CellText(ctx, row, col);
+}
+bool AppListHooks::CheckLayoutEditable(listwin::ListContext& ctx) { return app_.layoutEditing.CheckEditable(ctx); }
+void AppListHooks::StoreLayoutCell(listwin::ListContext& ctx, int row, int col, const std::string& text) {
+  app_.layoutEditing.StoreCell(ctx, row, col, text);
+}
+int AppListHooks::LayoutFontSet() { return app_.layoutEditing.FontSet(); }
+void AppListHooks::SaveLayoutIfChanged(listwin::ListContext&) { app_.formats.SaveLayoutIfChanged(); }
+void AppListHooks::MeasureLayoutSection(listwin::ListContext& ctx) { app_.layoutEditing.MeasureSection(ctx); }
+
+void AppCellEditHooks::SplitLayoutLine(listwin::ListContext& ctx, int line) {
+  app_.layoutEditing.SplitToCells(ctx, line);
+}
+void AppCellEditHooks::JoinLayoutLine(listwin::ListContext& ctx, int line) {
+  app_.layoutEditing.JoinFromCells(ctx, line);
+}
+int AppCellEditHooks::LayoutLineHeight(listwin::ListContext&, int line) { return app_.layoutEditing.RowHeight(line); }
+void AppCellEditHooks::SetLayoutLineHeight(listwin::ListContext&, int line, int height) {
+  app_.layoutEditing.SetRowHeight(line, height);
+}
+int AppCellEditHooks::MeasureLineHeight(listwin::ListContext& ctx) { return app_.layoutEditing.MeasureCells(ctx); }
+int AppCellEditHooks::CurrentSection() { return app_.formatting.CurrentSection; }
+void AppCellEditHooks::SetSectionAltered(int section) {
+  if (section >= 1 && section <= 3) app_.formatting.LayoutChanged[static_cast<size_t>(section)] = 1;
+}
+int AppCellEditHooks::LayoutFontSet() { return app_.layoutEditing.FontSet(); }
+int AppFormattingServices::MeasureLineHeight() { return app_.layoutEditing.MeasureCells(app_.lists); }
 
 int AppConversionUi::MessageBox(const std::string& prompt, int buttons, const std::string& title) {
   return app_.dialogs.ShowMessage(prompt, buttons, title, 0);

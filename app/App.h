@@ -23,6 +23,10 @@
 #include "formatting/FormatOptionsScreen.h"
 #include "formatting/FormattingState.h"
 #include "formatting/PageViewScreen.h"
+// The layout editor and the Editor file list.
+#include "formatting/EditorFileList.h"
+#include "formatting/LayoutEditor.h"
+#include "formatting/forms/RoundingsL.h"
 #include "ixbrl/ConversionUi.h"
 #include "output/AccountsOptions.h"
 #include "output/PrintDialogModel.h"
@@ -173,6 +177,15 @@ class AppListHooks : public formatting::PageViewListHooks {
   void SaveTBSummaries(listwin::ListContext& ctx) override;
   int MeasureDatabaseRow(listwin::ListContext& ctx) override;
   void ClearCodeListCompare(listwin::ListContext& ctx) override;
+  // The layout editor's window (slot 12).
+  void DrawFormedLine(listwin::ListContext& ctx) override;
+  int FormedRowHeight(listwin::ListContext& ctx, int slot, int row) override;
+  std::string LayoutCellText(listwin::ListContext& ctx, int row, int col) override;
+  bool CheckLayoutEditable(listwin::ListContext& ctx) override;
+  void StoreLayoutCell(listwin::ListContext& ctx, int row, int col, const std::string& text) override;
+  int LayoutFontSet() override;
+  void SaveLayoutIfChanged(listwin::ListContext& ctx) override;
+  void MeasureLayoutSection(listwin::ListContext& ctx) override;
 
  private:
   App& app_;
@@ -411,6 +424,15 @@ class AppCellEditHooks : public listwin::CellEditHooks {
  public:
   explicit AppCellEditHooks(App& app) : app_(app) {}
   int ProductionMode() override;
+  // The layout editor's lines.
+  void SplitLayoutLine(listwin::ListContext& ctx, int line) override;
+  void JoinLayoutLine(listwin::ListContext& ctx, int line) override;
+  int LayoutLineHeight(listwin::ListContext& ctx, int line) override;
+  void SetLayoutLineHeight(listwin::ListContext& ctx, int line, int height) override;
+  int MeasureLineHeight(listwin::ListContext& ctx) override;
+  int CurrentSection() override;
+  void SetSectionAltered(int section) override;
+  int LayoutFontSet() override;
   void SetDatabaseChanged() override;
   void UnloadSideWindows(listwin::ListContext& ctx) override;
   void MarkChanged(listwin::ListContext& ctx) override;
@@ -487,6 +509,18 @@ class AppAccountsLinks : public formatting::AccountsLinks, public formatting::La
   std::string layoutSource_;
 };
 
+// What the layout editor reaches outside the formatting screens.
+class AppLayoutEditorServices : public formatting::LayoutEditorServices {
+ public:
+  explicit AppLayoutEditorServices(App& app) : app_(app) {}
+  bool TestFormula(const std::string& formula) override;
+  formatting::RoundingsDialog& Roundings() override;
+  void PlaceEditedText(listwin::ListContext& ctx) override;
+
+ private:
+  App& app_;
+};
+
 // The main window's Accounts menu reaches the formatting through these.
 class AppFormattingServices : public shell::FormattingServices {
  public:
@@ -495,6 +529,7 @@ class AppFormattingServices : public shell::FormattingServices {
   void SaveLayoutIfChanged() override;
   void FormAccounts() override;
   bool CheckLayoutEditable() override;
+  int MeasureLineHeight() override;
 
  private:
   App& app_;
@@ -652,6 +687,11 @@ class App {
   formatting::FormatContentsScreen formatContents{accounts, accountsLinks, accountsLinks};
   formatting::PageViewHooks pageViewHooks{accounts, formingOutput};
   formatting::AccountsPageView pageView{accounts, accountsLinks, pageViewHooks, formatting.FormingMode};
+  // The layout editor with Layout Options and Column Widths, and the Editor file list.
+  AppLayoutEditorServices layoutServices{*this};
+  formatting::QtRoundingsDialog roundingsDialog;
+  formatting::LayoutEditing layoutEditing{accounts, accountsLinks, layoutServices};
+  formatting::EditorFileList editorFileList{accounts, accountsLinks};
   // The tagged HTML accounts and their conversion to iXBRL.
   tagging::TagState tags{lists};
   AppConversionUi conversionUi{*this};

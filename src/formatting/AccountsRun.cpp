@@ -6,7 +6,15 @@
 
 namespace formatting {
 
-void AccountsRunner::FormAccounts(const std::string& layoutSource) {
+void AccountsRunner::FormAccounts(const std::string& layoutSource) { RunDriver(layoutSource, nullptr); }
+
+bool AccountsRunner::TestFormula(const std::string& formula) {
+  std::string text = formula;
+  a_.state.FormingMode = kFormTestFormula;
+  return RunDriver({}, &text);
+}
+
+bool AccountsRunner::RunDriver(const std::string& layoutSource, std::string* testFormula) {
   FormattingState& state = a_.state;
   clientstore::ClientState& client = a_.client;
   // The client's comparative mode is the one that counts; the forming works on a copy.
@@ -28,9 +36,12 @@ void AccountsRunner::FormAccounts(const std::string& layoutSource) {
   run.FormingMode = state.FormingMode;
   run.LayoutSource = layoutSource;
   run.FontSetCount = program_.fonts.FontSetCount();
+  if (testFormula) run.ScreenText = *testFormula;
   formatting::FormAccounts(run);
   state.FormingMode = run.FormingMode;
+  if (testFormula) return run.TestFormulaOk == 1;
   a_.view.ScrollTo = run.CurRow;
+  return true;
 }
 
 void AccountsRunner::PagesScreen(listwin::ListContext& ctx) {

@@ -28,6 +28,9 @@ class AccountsRunner {
   // layoutSource: another master client's folder for an inserted layout, or empty.
   void FormAccounts(const std::string& layoutSource = {});
 
+  // The driver in test-formula mode: true when the engine evaluates the formula.
+  bool TestFormula(const std::string& formula);
+
   // The Pages screen (1130) for the accounts formed in state.FormingMode, then the
   // screen it names ("open"), placed where paging left it.
   void PagesScreen(listwin::ListContext& ctx);
@@ -39,6 +42,9 @@ class AccountsRunner {
   PageLayoutValues& Page() { return page_; }
 
  private:
+  // One driver run in state.FormingMode; with a test formula, whether it passed.
+  bool RunDriver(const std::string& layoutSource, std::string* testFormula);
+
   AccountsContext& a_;
   FormingServices s_;
   const core::ProgramState& program_;

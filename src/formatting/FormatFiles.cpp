@@ -215,11 +215,13 @@ bool IsSafeFileName(std::string_view name) {
   });
 }
 
-std::string LayoutFilePath(const FormattingState& state, const ClientFolder& client, int k) {
+std::string LayoutFilePath(const FormattingState& state, const ClientFolder& client, int k,
+                           const std::string& folderGiven) {
   const ContentsRecord& entry = state.Contents.at(static_cast<size_t>(k));
   std::string folder = client.ClientRef;
   if (entry.LayoutStatus == kStatusMaster)
     folder = core::TrimFixed(state.Formats.at(static_cast<size_t>(state.CurrentFormat)).MasterClient);
+  if (!folderGiven.empty()) folder = folderGiven;
   const std::string name = core::TrimFixed(entry.LayoutFileName);
   if (!core::IsValidClientRef(folder) || !IsSafeFileName(name))
     throw core::AppError(core::kErrFileNotFound, core::ErrorText(core::kErrFileNotFound) + ": " + name + ".L");

@@ -98,7 +98,10 @@ inline constexpr char kStatusLocked = 'S';
 // The layout file of entry k: in the master client's folder (the open format's
 // MasterClient) when its LayoutStatus is "M", else in the client's own folder. Throws
 // AppError 53 when the name or the master reference is not fit for a path.
-std::string LayoutFilePath(const FormattingState& state, const ClientFolder& client, int k);
+// `folder`, when given, is the client folder to read from in place of either (a layout
+// inserted from another master client); it must pass as a client reference too.
+std::string LayoutFilePath(const FormattingState& state, const ClientFolder& client, int k,
+                           const std::string& folder = {});
 
 // Appends the stored line records after LineCursor in CurrentSection: an empty record
 // becomes the empty line; a record holding Chr(1) is a coded line; a plain text record

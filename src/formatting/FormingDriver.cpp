@@ -204,10 +204,20 @@ class Driver {
     char status = Work().LayoutStatus == kStatusMaster ? kStatusMaster : kStatusOwn;
     std::string folder = status == kStatusMaster ? master : r_.Folder.ClientRef;
     if (!r_.LayoutSource.empty() && r_.LayoutSource != "*") folder = r_.LayoutSource;
-    std::string path = FolderPath(folder) + name + ".L";
     // A name or reference from a format file that could lead out of the data folder is
     // never opened: it counts as a layout that is not there.
-    bool pathSafe = core::IsValidClientRef(folder) && IsSafeFileName(name);
+    std::string path;
+    bool pathSafe = true;
+    auto resolve = [&] {
+      path = FolderPath(folder) + name + ".L";
+      try {
+        path = LayoutFilePath(s_, r_.Folder, 0, folder);
+        pathSafe = true;
+      } catch (const core::AppError&) {
+        pathSafe = false;
+      }
+    };
+    resolve();
 
     EmptyWorkSections(s_);
     s_.LayoutChanged[1] = s_.LayoutChanged[2] = 0;
@@ -256,8 +266,7 @@ class Driver {
         s_.FormatChanged = 1;
         status = kStatusMaster;
         folder = master;
-        path = FolderPath(folder) + name + ".L";
-        pathSafe = IsSafeFileName(name);
+        resolve();
         continue;
       }
       if (!inserted) return Loaded::Skip;
@@ -333,7 +342,7 @@ class Driver {
 
   void NewEmptyLayout() {
     s_.LayoutChanged[1] = 1;
-    s_.LayoutPageSettings = NewLayoutPageSettings();
+    s_.LayoutPageSettings = NewLayoutPageSettings(kNewLayoutFirstColumn);
     s_.EditedContents = s_.CurrentContents;
     r_.LayoutFontSet = 2;
     Work().PageSettings = s_.LayoutPageSettings;
@@ -468,11 +477,15 @@ class Driver {
   bool Placing(int c, int columnCount) {
     ContentsRecord& entry = Entry(s_.CurrentContents);
     PageLayoutValues& page = r_.Inputs.Page;
-    const bool fits = s_.SectionEnd[3] + c <= s_.SectionLimit[3] &&
-                      static_cast<size_t>(s_.RowSectionEnd[3] + c) < s_.RowMap.size();
+    // A single layout formed again replaces its own lines: they count as free room.
+    const bool replacing = r_.FormingMode != kFormWholeFormat;
+    const int freed = replacing ? std::max<int>(entry.LineCount, 0) : 0;
+    const bool fits = s_.SectionEnd[3] - freed + c <= s_.SectionLimit[3] &&
+                      static_cast<size_t>(s_.RowSectionEnd[3] - freed + c) < s_.RowMap.size();
     if (!fits) {
       ui_.ShowMessage("Accounts display is full", "0", PadTo(entry.LayoutFileName, 8) + " not included",
                       kHelpDisplayFull);
+      if (replacing) return false;  // the old lines, and any edited text, stay as they were
       s_.SectionEnd[2] = s_.SectionLimit[1];
       entry.LineCount = 0;
       return false;

@@ -348,7 +348,10 @@ double FormingEngine::YearFigure(int code, int yearIndex) const {
     // The rounding pass's rule: the code's own rounding in units plus its correction,
     // so that the figures of a carried-forward group add up to the group's rounding.
     // Most codes a range reads are empty: their rounding is 0 without the division.
-    long long units = (raw == 0 ? 0 : RoundToUnits(raw * EvalFactor, EvalUnit)) + s.RoundedFigures.At(code, column);
+    long long units = raw == 0 ? 0 : RoundToUnits(raw * EvalFactor, EvalUnit);
+    // The corrections are counted in the format's unit: under a layout's own unit or
+    // decimals they would mean something else, so they are left out.
+    if (EvalUnit == s.RoundingUnit && EvalFactor == s.RoundingFactor) units += s.RoundedFigures.At(code, column);
     return static_cast<double>(units) / EvalFactor;
   }
   return std::floor(raw * 100 + 0.5) / 100;

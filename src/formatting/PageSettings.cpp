@@ -81,7 +81,7 @@ PageSettingsLoad LoadPageSettings(std::string_view settings, int accountsCharWid
   return load;
 }
 
-std::string NewLayoutPageSettings() {
+std::string NewLayoutPageSettings(int firstColumn) {
   std::string s(kPageSettingsSize, ' ');
   auto put = [&s](int position, int code) { s[static_cast<size_t>(position - 1)] = static_cast<char>(code); };
   put(5, 'S');
@@ -91,7 +91,7 @@ std::string NewLayoutPageSettings() {
   put(9, 2);
   put(10, 1);
   put(11, 1);
-  put(13, 4);
+  put(13, firstColumn);
   put(14, 30);
   put(15, 4);
   for (int k = 4; k <= kLayoutColumns; k += 2) {

@@ -62,8 +62,11 @@ PageSettingsLoad LoadPageSettings(std::string_view settings, int accountsCharWid
                                   int printerCorrection = 1000, int firstColumnLeft = 0);
 
 // The settings of a new layout: standard width, page width 78, last column Normal,
-// 4 standard and 2 comparative columns, column widths 4, 30, 4 and then 1 and 11 for
-// each odd/even pair from 4, figure widths 11, scroll and cursor column 1.
-std::string NewLayoutPageSettings();
+// 4 standard and 2 comparative columns, column widths `firstColumn`, 30, 4 and then 1
+// and 11 for each odd/even pair from 4, figure widths 11, scroll and cursor column 1.
+// The forming driver's new layout has a first column of 4, the editor's New-file 5.
+inline constexpr int kNewLayoutFirstColumn = 4;
+inline constexpr int kNewFileFirstColumn = 5;
+std::string NewLayoutPageSettings(int firstColumn = kNewLayoutFirstColumn);
 
 }  // namespace formatting

@@ -24,6 +24,7 @@ class FakeUi : public FormattingUi {
   std::vector<ShownMessage> messages;
   std::vector<std::string> askedLines;             // the text each prompt started with
   std::vector<std::string> choicePrompts;
+  std::vector<std::string> choiceOptions;
   std::vector<core::AppError> errors;
   int beeps = 0;
 
@@ -46,6 +47,7 @@ class FakeUi : public FormattingUi {
   int ChooseOption(const std::string& prompt, const std::string& options, int initialChoice,
                    int helpId) override {
     choicePrompts.push_back(prompt);
+    choiceOptions.push_back(options);
     if (choices.empty()) return 0;
     int answer = choices.front();
     choices.pop_front();

@@ -407,6 +407,36 @@ TEST_F(FormingDriverTest, AccountsDisplayFullLeavesTheLayoutOut) {
   EXPECT_EQ(h.state.Contents[2].LineCount, 2);
 }
 
+// Forming the layout in the editor again replaces its own lines, so they count as room;
+// when even then the lines do not fit, the accounts stay as they were formed.
+TEST_F(FormingDriverTest, ASingleLayoutFitsNetOfItsOwnLinesOrLeavesTheOldOnes) {
+  WriteLayout("CLIENT", "PL", kProfitAndLoss);
+  WriteLayout("CLIENT", "BS", kBalanceSheet);
+  AddEntry("PL");
+  AddEntry("BS");
+  Run(kFormWholeFormat);
+  ASSERT_EQ(h.state.EditedContents, 2);
+  const std::vector<std::string> formed = FormedLinesOf(2);
+  const int lines = h.state.Contents[2].LineCount;
+  ASSERT_GT(lines, 0);
+  h.state.SectionLimit[3] = h.state.SectionEnd[3];  // the display is full
+  h.ui.messages.clear();
+
+  Run(kFormEditedLayout);
+  EXPECT_TRUE(h.ui.messages.empty());
+  EXPECT_EQ(FormedLinesOf(2), formed);
+
+  std::vector<std::string> longer = kBalanceSheet;
+  longer.push_back(Line({{2, "One line more"}}));
+  h.Layout(longer);
+  Run(kFormEditedLayout);
+  ASSERT_EQ(h.ui.messages.size(), 1u);
+  EXPECT_EQ(h.ui.messages[0].prompt, "Accounts display is full");
+  EXPECT_EQ(h.state.Contents[2].LineCount, lines);
+  EXPECT_EQ(FormedLinesOf(2), formed);
+  EXPECT_EQ(FormedLinesOf(1), kProfitAndLossFormed);
+}
+
 TEST_F(FormingDriverTest, TestFormulaMode) {
   run.ScreenText = "+C50";
   Run(kFormTestFormula);

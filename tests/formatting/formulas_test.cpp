@@ -139,6 +139,25 @@ TEST_F(Formulas, RoundedGroupAgreesWithTheRoundingPass) {
   EXPECT_DOUBLE_EQ(h.Test("+C10:11").Amount, 1);
 }
 
+// A correction of one pound is no correction of one thousand: under a layout's own
+// unit the format's corrections are left out.
+TEST_F(Formulas, LayoutRoundingsTakeNoCorrectionsOfTheFormatsUnit) {
+  h.Code(10, "Wages", 0.5);
+  h.Code(11, "Salaries", 0.5);
+  h.codes[10].cfCode = 50;
+  h.codes[11].cfCode = 50;
+  h.state.FigureMode = 2;
+  h.state.Formats[1].Roundings = "1          ";
+  h.state.CurrentFormat = 1;
+  ASSERT_TRUE(RoundAccounts(h.state, h.tb, h.codes, h.inputs.AccountRanges, 3, h.ui));
+  ASSERT_EQ(h.state.RoundedFigures.At(11, 1), -1);
+  h.state.LayoutRoundingUnit = 1000;
+  EXPECT_DOUBLE_EQ(h.Test("+C11").Amount, 0) << "not -1 thousand";
+  h.state.LayoutRoundingUnit = 0;
+  h.state.LayoutRoundingFactor = 100;
+  EXPECT_DOUBLE_EQ(h.Test("+C11").Amount, 0.5) << "pence, without the pound's correction";
+}
+
 TEST_F(Formulas, TextReferencesAndYesNoTests) {
   h.client.database[4] = {"Start", "01/04/2023"};
   h.client.database[5] = {"End", "31/03/2024"};
