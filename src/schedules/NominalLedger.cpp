@@ -534,16 +534,6 @@ void NominalLedgerScreen::operator()(listwin::ListContext& ctx) {
   }
 }
 
-void NominalLedgerScreen::ShowNominalLedgerOfCode(listwin::ListContext& ctx, int code) {
-  ctx.program.session.NlFirstCode = static_cast<int16_t>(code);
-  ctx.program.session.NlLastCode = static_cast<int16_t>(code);
-  ctx.program.NlDetail = 1;
-  if (ctx.program.NlMode == 2) ctx.program.NlMode = 1;
-  ctx.NlRebuild = 1;
-  ctx.ScreenKey = "open";
-  (*this)(ctx);
-}
-
 void RegisterNominalLedgerScreen(listwin::ListContext& ctx, NominalLedgerScreen& screen) {
   ctx.RegisterScreen(kNominalLedgerScreen, [&screen](listwin::ListContext& c) { screen(c); });
 }

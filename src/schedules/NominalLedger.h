@@ -110,8 +110,6 @@ class NominalLedgerScreen {
   NominalLedgerScreen(clientstore::ClientState& client, clientstore::ListPrompts& prompts)
       : client_(client), prompts_(prompts) {}
   void operator()(listwin::ListContext& ctx);
-  // The trial-balance screen's Enter: the full-detail ledger of one code.
-  void ShowNominalLedgerOfCode(listwin::ListContext& ctx, int code);
   // Closes the work file (before the client's work files are deleted).
   void CloseWorkFile() { file_.Close(); }
 
