@@ -148,13 +148,18 @@ void DrawCell(RowPaint& p, int c, const std::string& text) {
   }
   BeginStyle(p, c);
   platform::Surface& m = p.printing ? p.target : p.measure;
-  int w = m.TextWidth(text) + d.SpaceWidth;
   const std::string& align = p.t.SlotAlign[static_cast<size_t>(c)];
+  // A right-aligned figure padded with leading blanks that does not fit its column
+  // gives up its blanks first, so that its digits stay inside the column.
+  std::string shown = text;
+  if (align != "L" && align != "C" && m.TextWidth(shown) + d.SpaceWidth > p.t.Width(c))
+    shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+  int w = m.TextWidth(shown) + d.SpaceWidth;
   if (align == "L") d.DrawX = left + d.SpaceWidth;
   else if (align == "C") d.DrawX = left + Round((p.t.Width(c) - w) / 2.0);
   else d.DrawX = p.t.Left(c + 1) - w;
   if (d.DrawX < left + d.SpaceWidth) d.DrawX = left + d.SpaceWidth;
-  DrawCellText(p, text);
+  DrawCellText(p, shown);
   if (d.CellAttrs[static_cast<size_t>(c)][1] == -1) {
     int x0 = Round(left + p.measure.TextWidth(" "));
     if (x0 + p.measure.TextWidth(sign) < d.DrawX) {

@@ -105,8 +105,8 @@ TEST(DataScheduleEditor, VatLayoutShowsEntriesAndFootRows) {
   EXPECT_EQ(f.Cell(9, 3), "");  // the spare row
   // The window's foot strip: the total-control row, then the VAT-control row.
   EXPECT_EQ(f.FootStrip(), (std::map<int, std::vector<std::string>>{
-                               {0, {" 100", "    -180.00", "Control total"}},
-                               {270, {" 220", "      30.00", "Control total"}}}));
+                               {0, {" 100", "-180.00", "Control total"}},
+                               {270, {" 220", "30.00", "Control total"}}}));
   EXPECT_EQ(f.Cell(-3, 5), "=");
   // Printing marks the control amounts and drops a zero VAT-control row.
   EXPECT_EQ(f.editor.CellText(-2, 3, true), "\\  ");
@@ -563,8 +563,9 @@ TEST(DataScheduleEditor, DeleteAsksForEachRowUntilNoneIsLeft) {
   EXPECT_EQ(f.client.Tables.Schedules[2].EntryCount, 2);
   EXPECT_DOUBLE_EQ(f.At(5).Amount, 0);
   EXPECT_DOUBLE_EQ(f.At(6).Amount, 0);
-  // The foot strip follows: both control rows painted again, their amounts now blank.
-  const std::string blank(11, ' ');
+  // The foot strip follows: both control rows painted again, their amounts now blank
+  // (a padded figure too wide for its column is drawn without its leading blanks).
+  const std::string blank;
   EXPECT_EQ(f.FootStrip(), (std::map<int, std::vector<std::string>>{{0, {" 100", blank, "Control total"}},
                                                                      {270, {" 220", blank, "Control total"}}}));
   f.ExpectSettled();
