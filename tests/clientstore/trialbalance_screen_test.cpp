@@ -273,7 +273,9 @@ TEST(TrialBalanceWindow, LockChoicePreselectsTheLetter) {
     EXPECT_EQ(c.prompts.menus.back(), "Account code lock|Unlock,Lock,Opening-balance,Calculated,Master,Accounts,|" +
                                           std::to_string(k.preselect) + "|2015");
     EXPECT_EQ(c.client.CodeList[1].lockType, k.stored);
-    if (k.chosen) EXPECT_EQ(c.ClistRecord(1).back(), k.stored);
+    if (k.chosen) {
+      EXPECT_EQ(c.ClistRecord(1).back(), k.stored);
+    }
   }
 }
 

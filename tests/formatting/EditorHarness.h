@@ -117,8 +117,8 @@ struct EditorFixture : listwin::testing::ListFixture {
     return k;
   }
 
-  void Event(int screen, const std::string& key, int row = 1, int col = 1) {
-    ctx.ScreenId = screen;
+  void Event(int screenId, const std::string& key, int row = 1, int col = 1) {
+    ctx.ScreenId = screenId;
     ctx.ScreenKey = key;
     ctx.CurRow = row;
     ctx.CurCol = col;
