@@ -235,9 +235,10 @@ TEST(TrialBalanceWindow, CarryForwardAnswers) {
     EXPECT_EQ(c.Text(1, 3), k.shown);
     EXPECT_EQ(c.screen.beeps, k.beeps) << k.shown;
     EXPECT_EQ(c.prompts.asked.front(), "Carry forward account code |9|2014");
-    if (k.answers.size() == 2)
+    if (k.answers.size() == 2) {
       EXPECT_EQ(c.prompts.asked[1], "Carry forward account code |" + k.answers[0]->substr(k.answers[0]->front() == '=') +
                                         "|2014");
+    }
   }
 }
 
