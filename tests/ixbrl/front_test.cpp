@@ -34,8 +34,10 @@ TEST(TavoraConvert, RunsTheFixtureAndWritesTheDocument) {
   const FrontRun run = RunFront(folders, {"frs102", folders.accounts(), folders.program(),
                                      folders.client(), "gbp", "--prev-start", "1 April 2022",
                                      "--prev-end", "31/03/2023", "--trading", "BUS.TRADING"});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, folders.client() + "31-03-2024XBRL.html\n");
+  // Written, with the warnings of the checks after the path: this fixture tags little.
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), folders.client() + "31-03-2024XBRL.html\n");
+  EXPECT_NE(run.out.find("\nwarning: The tag LegalformEntity is missing"), std::string::npos);
   EXPECT_EQ(core::ReadWholeFile(folders.client() + "FRS102FA.tmp2a"),
             core::ReadWholeFile(fixture::FixturePath("expected/FRS102FA.tmp2a")));
   EXPECT_EQ(folders.ClientFiles(),
