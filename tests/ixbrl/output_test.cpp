@@ -90,6 +90,37 @@ TEST(WholeRoad, FullAndReducedAccountsBecomeValidDocuments) {
     EXPECT_EQ(Count(document, "name='uk-bus:LegalFormEntity'"), 1u);
     for (unsigned char byte : document) ASSERT_LT(byte, 128u) << c.input;
 
+    // The cover-page rows with the registered number and the officers are not part of
+    // the converted body, so their facts are reported missing; the equity anchors name
+    // a member the taxonomy has no dimension for.
+    const std::vector<std::string> expected = {
+        "The tag uk-core:Equity requires a dimension other than the default. This tag must be "
+        "resolved before submission.",
+        "The tag uk-core:Equity requires a dimension other than the default. This tag must be "
+        "resolved before submission.",
+        "The tag UKCompaniesHouseRegisteredNumber is missing from the XBRL report, Please ensure a "
+        "valid registered number has been entered/tagged",
+        "The tag BalanceSheetDate is missing from the XBRL report, Please ensure the balance sheet "
+        "signing date is in on the balance sheet and a director has been added to the system",
+        "The tag DateAuthorisationFinancialStatementsForIssue is missing from the XBRL report, "
+        "Please ensure the date of siging the accountants report has been entered/tagged",
+        "The tag DirectorSigningFinancialStatements is missing from the XBRL report, Please ensure "
+        "a director is in the report and the date of signing the accountants report has been "
+        "entered/tagged",
+        "The tag DirectorSigningDirectorsReport is missing from the XBRL report, Please ensure a "
+        "director is in the report and the date of signing the directors report has been "
+        "entered/tagged",
+        "The tag NameEntityOfficer is missing from the XBRL report, Please ensure a director is in "
+        "the report and the directors name has been entered/tagged",
+        "The tag DateSigningDirectorsReport is missing from the XBRL report, Please ensure a "
+        "director is in the report and the signing date has been completed",
+        "The tag DescriptionPrincipalActivities is missing from the XBRL report, Please ensure the "
+        "companies description of principal actvities has been entered/tagged"};
+    std::vector<std::string> wanted = expected;
+    // Reduced accounts need no directors' report.
+    if (c.frs102SchemaRefs == 1) wanted.erase(wanted.begin() + 8), wanted.erase(wanted.begin() + 6);
+    EXPECT_EQ(ui.warnings, wanted) << c.input;
+
     const CheckRun check = RunCheck(path, folders.temp.Root());
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("Inline XBRL 1.0"), std::string::npos) << check.output;
