@@ -1,5 +1,7 @@
 #include "ixbrl/checks/Checks.h"
 
+#include <functional>
+#include <initializer_list>
 #include <unordered_set>
 
 #include "core/Error.h"
@@ -229,35 +231,53 @@ void GetDimension(const std::string& id, size_t index,
   factRegister[index].sMembers = found->second.members;
 }
 
-std::vector<std::string> CheckForErrorsFRS102(ConversionState& state, ConversionUi& ui,
-                                              const std::string& shtml) {
+namespace {
+
+// The walk both checks share: markers reported through `marker` (which answers whether
+// the entry was one), every other entry read back, counted present (with the names
+// `waived` waives when `waive` is set) and searched for a duplicate.
+std::unordered_set<std::string> Walk(ConversionState& state, ConversionUi& ui,
+                                     const std::string& shtml, Warnings& warnings,
+                                     const std::function<bool(const FactEntry&)>& marker,
+                                     bool waive, std::initializer_list<const char*> waived) {
   const auto contexts = ReadDocumentContexts(ui, shtml);
-  Warnings warnings;
   std::unordered_set<std::string> present;
   for (size_t i = 1; i < state.FactRegister.size(); ++i) {
     FactEntry& entry = state.FactRegister[i];
-    if (entry.sdimension == contexts::kMarkerError) {
+    if (marker(entry)) continue;
+    GetDimension(entry.sdimension, i, contexts, state.FactRegister);
+    present.insert(entry.sName);
+    if (waive) present.insert(waived.begin(), waived.end());
+    warnings.SearchDuplicate(entry);
+  }
+  return present;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckForErrorsFRS102(ConversionState& state, ConversionUi& ui,
+                                              const std::string& shtml) {
+  Warnings warnings;
+  auto marker = [&](const FactEntry& entry) {
+    if (entry.sdimension == contexts::kMarkerError)
       warnings.Add("The tag " + entry.sName +
                    " is from the uk-gaap taxonomy. This tag must be removed before submission.");
-    } else if (entry.sdimension == contexts::kMarkerDimensionError) {
+    else if (entry.sdimension == contexts::kMarkerDimensionError)
       warnings.Add("The tag " + entry.sName +
                    " requires a dimension other than the default. This tag must be resolved "
                    "before submission.");
-    } else if (entry.sdimension == contexts::kMarkerValueError) {
+    else if (entry.sdimension == contexts::kMarkerValueError)
       warnings.Add("The tag " + entry.sName + " has the value '" + entry.svalue +
                    "', which cannot be written as its fact. This tag must be resolved before "
                    "submission.");
-    } else {
-      GetDimension(entry.sdimension, i, contexts, state.FactRegister);
-      present.insert(entry.sName);
-      // Reduced accounts carry no directors' report.
-      if (state.ReducedAccounts) {
-        present.insert("uk-direp:DirectorSigningDirectorsReport");
-        present.insert("uk-direp:DateSigningDirectorsReport");
-      }
-      warnings.SearchDuplicate(entry);
-    }
-  }
+    else
+      return false;
+    return true;
+  };
+  // Reduced accounts carry no directors' report.
+  const auto present = Walk(state, ui, shtml, warnings, marker, state.ReducedAccounts,
+                            {"uk-direp:DirectorSigningDirectorsReport",
+                             "uk-direp:DateSigningDirectorsReport"});
   for (const Mandatory& fact : kFrs102Mandatory)
     if (!present.count(fact.name)) warnings.Add(fact.message);
   return Show(ui, warnings.List());
@@ -265,24 +285,16 @@ std::vector<std::string> CheckForErrorsFRS102(ConversionState& state, Conversion
 
 std::vector<std::string> CheckForErrors(ConversionState& state, ConversionUi& ui,
                                         const std::string& shtml) {
-  const auto contexts = ReadDocumentContexts(ui, shtml);
   Warnings warnings;
-  std::unordered_set<std::string> present;
-  for (size_t i = 1; i < state.FactRegister.size(); ++i) {
-    FactEntry& entry = state.FactRegister[i];
-    if (entry.sdimension == contexts::kMarkerError) {
-      warnings.Add("The tag " + entry.sName +
-                   " is from the FRS 102 taxonomy. This tag must be removed before submission.");
-      continue;
-    }
-    GetDimension(entry.sdimension, i, contexts, state.FactRegister);
-    present.insert(entry.sName);
-    if (state.GaapAbbreviated) {
-      present.insert("uk-direp:DateSigningDirectorsReport");
-      present.insert("uk-direp:DirectorSigningReport");
-    }
-    warnings.SearchDuplicate(entry);
-  }
+  auto marker = [&](const FactEntry& entry) {
+    if (entry.sdimension != contexts::kMarkerError) return false;
+    warnings.Add("The tag " + entry.sName +
+                 " is from the FRS 102 taxonomy. This tag must be removed before submission.");
+    return true;
+  };
+  const auto present =
+      Walk(state, ui, shtml, warnings, marker, state.GaapAbbreviated,
+           {"uk-direp:DateSigningDirectorsReport", "uk-direp:DirectorSigningReport"});
   auto missing = [&](const char* name) { return !present.count(name); };
   if (missing("uk-direp:DateSigningDirectorsReport"))
     warnings.Add(kFrs102Mandatory[8].message);
