@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "ConversionFixture.h"
+#include "StructureCheck.h"
 #include "core/Error.h"
 #include "core/Files.h"
 #include "ixbrl/Helpers.h"
@@ -88,7 +89,7 @@ TEST(WholeRoad, FullAndReducedAccountsBecomeValidDocuments) {
     // The accounts hold a detailed profit-and-loss fact: its schema is referenced once.
     EXPECT_EQ(Count(document, "dpl/2023-01-01/dpl-2023-01-01.xsd"), 1u) << c.input;
     EXPECT_EQ(Count(document, "name='uk-bus:LegalFormEntity'"), 1u);
-    for (unsigned char byte : document) ASSERT_LT(byte, 128u) << c.input;
+    EXPECT_EQ(structure::Faults(path), std::vector<std::string>{}) << c.input;
 
     // The cover-page rows with the registered number and the officers are not part of
     // the converted body, so their facts are reported missing; the equity anchors name
@@ -329,6 +330,25 @@ TEST(Assembly, ByteOrderMarkAndNulBytesAreDropped) {
       {""s, ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(frs102::WithoutMarkAndNuls(in), out);
+}
+
+// The structural check finds each fault it looks for.
+TEST(Assembly, StructureCheckFindsEachFault) {
+  testsupport::TempFolder temp;
+  const std::string path = temp.Root() + "bad.html";
+  core::WriteFileAtomically(
+      path,
+      "<html xmlns='http://www.w3.org/1999/xhtml' xmlns:ix='http://www.xbrl.org/2008/inlineXBRL' "
+      "xmlns:xbrli='http://www.xbrl.org/2003/instance'><body>"
+      "<xbrli:context id='C'/><xbrli:unit id='U'><xbrli:measure>iso4217:GBP</xbrli:measure></xbrli:unit>"
+      "<p id='C'>\xC2\xA3</p>"
+      "<ix:nonFraction contextRef='D' unitRef='V' name='uk-core:X'>1</ix:nonFraction>"
+      "</body></html>");
+  const std::vector<std::string> faults = structure::Faults(path);
+  EXPECT_EQ(faults, (std::vector<std::string>{
+                        "a byte above 127", "id C twice", "contextRef D names no context",
+                        "unitRef V names no unit", "uk-core:X has no declared prefix",
+                        "iso4217:GBP has no declared prefix", "an ix:nonFraction without decimals"}));
 }
 
 TEST(Assembly, LongDatesAreEnglish) {
