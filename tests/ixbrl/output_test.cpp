@@ -89,6 +89,8 @@ TEST(WholeRoad, FullAndReducedAccountsBecomeValidDocuments) {
     // The accounts hold a detailed profit-and-loss fact: its schema is referenced once.
     EXPECT_EQ(Count(document, "dpl/2023-01-01/dpl-2023-01-01.xsd"), 1u) << c.input;
     EXPECT_EQ(Count(document, "name='uk-bus:LegalFormEntity'"), 1u);
+    // A missing principal activity is warned of, never filed as invented text.
+    EXPECT_EQ(Count(document, "DescriptionPrincipalActivities"), 0u);
     EXPECT_EQ(structure::Faults(path), std::vector<std::string>{}) << c.input;
 
     // The cover-page rows with the registered number and the officers are not part of
