@@ -11,6 +11,7 @@
 #include "clientstore/NewClientWizard.h"
 #include "formatting/DateText.h"
 #include "ixbrl/Tavora.h"
+#include "ixbrl/forms/ConversionWindows.h"
 #include "formatting/FormatFiles.h"
 #include "clientstore/forms/DataPath.h"
 #include "clientstore/forms/FClient.h"
@@ -729,10 +730,23 @@ int AppConversionUi::MessageBox(const std::string& prompt, int buttons, const st
   return app_.dialogs.ShowMessage(prompt, buttons, title, 0);
 }
 
+// The conversion's windows (Enter Dates, Confirm, Warnings).
+std::optional<ixbrl::PeriodDates> AppConversionUi::EnterDates(const ixbrl::PeriodDates& preset) {
+  return ixbrl::forms::QtConversionUi().EnterDates(preset);
+}
+
+ixbrl::ConfirmAnswer AppConversionUi::Confirm(const ixbrl::ConfirmQuestion& question) {
+  return ixbrl::forms::QtConversionUi().Confirm(question);
+}
+
 void AppConversionUi::ShowWarnings(const std::vector<std::string>& warnings) {
-  std::string text;
-  for (const std::string& w : warnings) text += (text.empty() ? "" : "\r\n") + w;
-  if (!text.empty()) app_.dialogs.ShowMessage(text, platform::kButtonsOk, "Warnings", 0);
+  platform::Printer* printer = nullptr;
+  try {
+    printer = &app_.printers.Current();
+  } catch (const core::AppError&) {
+    // No printer: the list is shown without Print.
+  }
+  ixbrl::forms::QtConversionUi(printer).ShowWarnings(warnings);
 }
 
 std::string AppHtmlConverter::openHtmlFRS102(const std::string& sFile, const std::string& staggingpath,

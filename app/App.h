@@ -107,15 +107,14 @@ class AppSession : public shell::ClientSession {
   App& app_;
 };
 
-// What a conversion asks of the user, through the program's message box. The Enter
-// Dates and Confirm dialogs and the Warnings window come with the rest of the
-// conversion; until then no date is entered and nothing is confirmed.
+// What a conversion asks of the user: messages through the program's message box, the
+// Enter Dates, Confirm and Warnings windows of the conversion's forms.
 class AppConversionUi : public ixbrl::ConversionUi {
  public:
   explicit AppConversionUi(App& app) : app_(app) {}
   int MessageBox(const std::string& prompt, int buttons, const std::string& title) override;
-  std::optional<ixbrl::PeriodDates> EnterDates(const ixbrl::PeriodDates&) override { return std::nullopt; }
-  ixbrl::ConfirmAnswer Confirm(const ixbrl::ConfirmQuestion&) override { return {}; }
+  std::optional<ixbrl::PeriodDates> EnterDates(const ixbrl::PeriodDates& preset) override;
+  ixbrl::ConfirmAnswer Confirm(const ixbrl::ConfirmQuestion& question) override;
   void ShowWarnings(const std::vector<std::string>& warnings) override;
   void PumpEvents() override { QApplication::processEvents(); }
 

@@ -1,6 +1,8 @@
 #include "ixbrl/Tavora.h"
 
 #include "core/Error.h"
+#include "core/Files.h"
+#include "ixbrl/checks/Checks.h"
 #include "ixbrl/contexts/FactRegister.h"
 #include "ixbrl/frs102/Dimensions.h"
 #include "ixbrl/frs102/Driver.h"
@@ -48,7 +50,7 @@ int16_t Tavora::GetTupleOrderDir(const std::string&, int16_t&, int16_t&) {
 
 float Tavora::GetBuildNumber(const std::string&) { NotBuiltYet("GetBuildNumber"); }
 
-void Tavora::CheckForErrors(const std::string&) { NotBuiltYet("CheckForErrors"); }
+void Tavora::CheckForErrors(const std::string& shtml) { checks::CheckForErrors(state_, ui_, shtml); }
 
 void Tavora::Populateerrors(const std::string& sName, const std::string& stagname,
                             const std::string& svalue, const std::string& sdimension,
@@ -56,14 +58,23 @@ void Tavora::Populateerrors(const std::string& sName, const std::string& stagnam
   contexts::Populateerrors(state_.FactRegister, sName, stagname, svalue, sdimension, stuple);
 }
 
-std::string Tavora::GetName(const std::string&) { NotBuiltYet("GetName"); }
+std::string Tavora::GetName(const std::string& srecord) { return checks::GetName(srecord); }
 
-std::string Tavora::GetDimensionName(const std::string&) { NotBuiltYet("GetDimensionName"); }
+std::string Tavora::GetDimensionName(const std::string& srecord) {
+  return checks::GetDimensionName(srecord);
+}
 
-std::string Tavora::CheckGetActualValue(std::string) { NotBuiltYet("CheckGetActualValue"); }
+std::string Tavora::CheckGetActualValue(std::string sString) {
+  return checks::CheckGetActualValue(sString);
+}
 
-std::string Tavora::GetDimension(const std::string&, size_t&, const std::string&) {
-  NotBuiltYet("GetDimension");
+std::string Tavora::GetDimension(const std::string& sName, size_t& iActVal,
+                                 const std::string& shtml) {
+  if (iActVal >= state_.FactRegister.size())
+    throw core::AppError(core::kErrSubscript, "Subscript out of range");
+  checks::GetDimension(sName, iActVal, checks::ReadContexts(core::ReadWholeFile(shtml)),
+                       state_.FactRegister);
+  return "";
 }
 
 std::string Tavora::GetDPLDimension(std::string, size_t&, bool, bool, bool, const std::string&) {
@@ -74,7 +85,8 @@ std::string Tavora::openHtmlFRS102(const std::string& sFile, const std::string& 
                                    const std::string& soutpath, const std::string& sDefcurrency) {
   BeginConversion();
   return frs102::OpenHtmlFrs102(state_, ui_, *converter_,
-                                {sFile, staggingpath, soutpath, sDefcurrency});
+                                {sFile, staggingpath, soutpath, sDefcurrency},
+                                [this](const std::string& output) { CheckForErrorsFRS102(output); });
 }
 
 std::string Tavora::GetDPLDimensionFRS102(std::string sdim, size_t& ipos, bool BDuration,
@@ -85,7 +97,9 @@ std::string Tavora::GetDPLDimensionFRS102(std::string sdim, size_t& ipos, bool B
                                        bPrevYear);
 }
 
-void Tavora::CheckForErrorsFRS102(const std::string&) { NotBuiltYet("CheckForErrorsFRS102"); }
+void Tavora::CheckForErrorsFRS102(const std::string& shtml) {
+  checks::CheckForErrorsFRS102(state_, ui_, shtml);
+}
 
 std::string Tavora::PasswordCheck(const std::string&, const std::string&, bool,
                                   const std::string&, bool) {

@@ -6,7 +6,9 @@
 #include "ConversionFixture.h"
 #include "core/Error.h"
 #include "core/Files.h"
+#include "ixbrl/Helpers.h"
 #include "ixbrl/Tavora.h"
+#include "ixbrl/frs102/Passes.h"
 #include "ixbrl/frs102/Driver.h"
 
 namespace ixbrl {
@@ -15,24 +17,55 @@ namespace {
 using fixture::ConversionFolders;
 using fixture::FixturePath;
 
-TEST(OpenHtmlFrs102, WritesTheWorkFilesByteForByte) {
+// The lines of `text` after the first line equal to `marker`.
+std::string LinesAfter(const std::string& text, const std::string& marker) {
+  const size_t at = text.find("\r\n" + marker + "\r\n");
+  return at == std::string::npos ? "" : text.substr(at + marker.size() + 4);
+}
+
+TEST(FrsPasses, RewriteTheFixtureIntoTheExpectedWorkFiles) {
   ConversionFolders folders;
-  // Staging files an earlier conversion left for this period, and for none.
+  ScriptedConversionUi ui;
+  ConversionState state;
+  frs102::AnchorTextConverter converter;
+  const frs102::FirstPassResult first =
+      frs102::FirstPass(core::ReadWholeFile(folders.accounts()), state, ui, folders.client());
+  const std::string merged = frs102::MergePass(first.text);
+  const std::string second = frs102::SecondPass(merged, converter, ui);
+  const std::pair<const char*, std::string> files[] = {{"FRS102FA.tmp1", first.text},
+                                                       {"FRS102FA.tmp1a", merged},
+                                                       {"FRS102FA.tmp2a", second},
+                                                       {"FRS102FA.tmp2", frs102::TablePass(second)}};
+  for (const auto& [name, text] : files)
+    EXPECT_EQ(text, core::ReadWholeFile(FixturePath(std::string("expected/") + name))) << name;
+}
+
+TEST(OpenHtmlFrs102, WritesTheDocumentAndKeepsOnlyTheSecondPassFile) {
+  ConversionFolders folders;
+  // Staging files an earlier conversion left for this period, and an earlier output.
   std::ofstream(folders.client() + "131-03-2024XBRL.html") << "old";
-  std::ofstream(folders.client() + "1FAXBRL.html") << "old";
+  std::ofstream(folders.client() + "31-03-2024XBRL.html") << "old";
   ScriptedConversionUi ui;
   Tavora tavora(ui);
   // The rewrite passes alone: each anchor is left as its shown text.
   tavora.SetTagConverter(std::make_unique<frs102::AnchorTextConverter>());
-  EXPECT_EQ(tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client()), "");
+  EXPECT_EQ(tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client()),
+            folders.client() + "31-03-2024XBRL.html");
 
-  for (const char* name : {"FRS102FA.tmp1", "FRS102FA.tmp1a", "FRS102FA.tmp2a", "FRS102FA.tmp2"})
-    EXPECT_EQ(core::ReadWholeFile(folders.client() + name),
-              core::ReadWholeFile(FixturePath(std::string("expected/") + name)))
-        << name;
+  EXPECT_EQ(core::ReadWholeFile(folders.client() + "FRS102FA.tmp2a"),
+            core::ReadWholeFile(FixturePath("expected/FRS102FA.tmp2a")));
   EXPECT_EQ(folders.ClientFiles(),
-            (std::vector<std::string>{"2024-03-31 frs102.tmp", "FRS102FA.tmp1", "FRS102FA.tmp1a",
-                                      "FRS102FA.tmp2", "FRS102FA.tmp2a"}));
+            (std::vector<std::string>{"2024-03-31 frs102.tmp", "31-03-2024XBRL.html",
+                                      "FRS102FA.tmp2a"}));
+  // The body after the header is the table pass's, with the period end wrapped once.
+  std::string body = LinesAfter(core::ReadWholeFile(FixturePath("expected/FRS102FA.tmp2")),
+                                "<body>");
+  ReplaceAll(body, ">to 31 March 2024<",
+             ">to <ix:nonNumeric contextRef='FY31032024A' "
+             "name='uk-bus:EndDateForPeriodCoveredByReport' "
+             "format='ixt2:datedaymonthyearen'>31 March 2024</ix:nonNumeric><");
+  EXPECT_EQ(LinesAfter(core::ReadWholeFile(folders.client() + "31-03-2024XBRL.html"), "</div>"),
+            body);
 
   const ConversionState& state = tavora.State();
   EXPECT_EQ(state.PeriodStart, "01/04/2023");
@@ -58,7 +91,8 @@ TEST(OpenHtmlFrs102, AnchorsGoToTheTagConverter) {
   ScriptedConversionUi ui;
   ui.dates = PeriodDates{"01/04/2022", "31/03/2023"};
   Tavora tavora(ui);
-  EXPECT_EQ(tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client()), "");
+  EXPECT_EQ(tavora.openHtmlFRS102(folders.accounts(), folders.program(), folders.client()),
+            folders.client() + "31-03-2024XBRL.html");
   ASSERT_EQ(ui.datePresets.size(), 1u);
   EXPECT_EQ(ui.datePresets[0].start, "01/04/2022");
   EXPECT_EQ(ui.datePresets[0].end, "31/03/2023");

@@ -29,19 +29,20 @@ FrontRun RunFront(const ConversionFolders& folders, const std::vector<std::strin
           core::ReadWholeFile(err)};
 }
 
-TEST(TavoraConvert, RunsTheFixtureAndLeavesTheWorkFiles) {
+TEST(TavoraConvert, RunsTheFixtureAndWritesTheDocument) {
   ConversionFolders folders;
   const FrontRun run = RunFront(folders, {"frs102", folders.accounts(), folders.program(),
                                      folders.client(), "gbp", "--prev-start", "1 April 2022",
                                      "--prev-end", "31/03/2023", "--trading", "BUS.TRADING"});
-  // The document itself is not written yet, so the front says nothing was written.
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("no document was written"), std::string::npos) << run.err;
-  for (const char* name : {"FRS102FA.tmp1", "FRS102FA.tmp1a", "FRS102FA.tmp2a", "FRS102FA.tmp2"})
-    EXPECT_EQ(core::ReadWholeFile(folders.client() + name),
-              core::ReadWholeFile(fixture::FixturePath(std::string("expected/") + name)))
-        << name;
+  // Written, with the warnings of the checks after the path: this fixture tags little.
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), folders.client() + "31-03-2024XBRL.html\n");
+  EXPECT_NE(run.out.find("\nwarning: The tag LegalformEntity is missing"), std::string::npos);
+  EXPECT_EQ(core::ReadWholeFile(folders.client() + "FRS102FA.tmp2a"),
+            core::ReadWholeFile(fixture::FixturePath("expected/FRS102FA.tmp2a")));
+  EXPECT_EQ(folders.ClientFiles(),
+            (std::vector<std::string>{"2024-03-31 frs102.tmp", "31-03-2024XBRL.html",
+                                      "FRS102FA.tmp2a"}));
 }
 
 TEST(TavoraConvert, FailuresGoToStderrWithExitCodeOne) {

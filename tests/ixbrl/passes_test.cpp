@@ -254,6 +254,28 @@ TEST(SecondPass, DropsTheFirstTenRowsOfTheSecondTable) {
             "<tr>\r\n<td>11</td>\r\n</tr>\r\n<tr>\r\n<td>12</td>\r\n</tr>\r\n</table>\r\n");
 }
 
+// A dropped row's anchors are never handed to the converter, so no fact is recorded
+// that the document does not hold.
+TEST(SecondPass, ConvertsOnlyTheLinesItKeeps) {
+  struct Recording : TagConverter {
+    void ConvertLine(std::string& line) override {
+      seen.push_back(line);
+      inner.ConvertLine(line);
+    }
+    AnchorTextConverter inner;
+    std::vector<std::string> seen;
+  } converter;
+  ScriptedConversionUi ui;
+  const std::string input =
+      "<tr>\r\n<td colspan=\"1\" align=\"center\">page 1</td>\r\n</tr>\r\n<tr>\r\n"
+      "<td><a href=\"uk-core_Dropped\">1</a></td>\r\n</tr>\r\n<tr>\r\n"
+      "<td><a href=\"uk-core_Kept\">2</a></td>\r\n</tr>\r\n";
+  EXPECT_EQ(SecondPass(input, converter, ui),
+            "<tr>\r\n<td colspan=\"1\" align=\"center\">page 1</td>\r\n</tr>\r\n<tr>\r\n"
+            "<td>2</td>\r\n</tr>\r\n");
+  EXPECT_EQ(converter.seen, std::vector<std::string>{"<td><a href=\"uk-core_Kept\">2</a></td>"});
+}
+
 TEST(TablePass, Cases) {
   const PassCase cases[] = {
       {"a table without a cell line goes",

@@ -6,7 +6,9 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "ixbrl/Helpers.h"
+#include "ixbrl/frs102/Document.h"
 #include "ixbrl/frs102/ElementSets.h"
+#include "ixbrl/frs102/OutputNames.h"
 #include "ixbrl/frs102/Passes.h"
 
 namespace ixbrl::frs102 {
@@ -77,7 +79,8 @@ std::string ConversionCurrencyOf(const std::string& sDefcurrency) {
 }
 
 std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverter& converter,
-                           const ConversionRequest& request) {
+                           const ConversionRequest& request,
+                           const std::function<void(const std::string&)>& checkOutput) {
   ResetForConversion(state, request.sFile);
   if (!FileHasContent(request.sFile)) return "";
   state.ConversionCurrency = ConversionCurrencyOf(request.sDefcurrency);
@@ -97,6 +100,18 @@ std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverte
   const std::string& folder = request.soutpath;
   const FirstPassResult first =
       FirstPass(core::ReadWholeFile(request.sFile), state, ui, folder);
+  // Contexts and date facts need both dates: without one the document cannot be filed,
+  // so nothing is written.
+  for (const auto& [date, what] : {std::pair{&state.PeriodEnd, "period end"},
+                                   std::pair{&state.PeriodStart, "period start"}}) {
+    if (date->empty()) {
+      ui.MessageBox("The accounts show no " + std::string(what) +
+                        " date, so they cannot be converted.",
+                    0, "");
+      return "";
+    }
+  }
+  HeaderTexts header = BeginHeader(state);
   WriteWorkFile(folder, kFirstPassFile, first.text);
   WriteWorkFile(folder, kMergedFile, MergePass(ReadWorkFile(folder, kFirstPassFile)));
   // The element sets stay open for the whole second pass: the converter searches them
@@ -106,15 +121,33 @@ std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverte
                 SecondPass(ReadWorkFile(folder, kMergedFile), converter, ui));
   WriteWorkFile(folder, kTablePassFile, TablePass(ReadWorkFile(folder, kSecondPassFile)));
 
-  // The document itself (hidden facts, units, header, assembly) is not written yet:
-  // the databases are let go and nothing is returned.
-  for (auto* set : {&state.ElementsCore, &state.ElementsBus, &state.ElementsDirep,
-                    &state.ElementsAurep, &state.ElementsAccrep, &state.ElementsDpl,
+  AddHiddenFacts(state, ui, first.dormantAnswer);
+  CloseHeader(state, header);
+
+  // The document is assembled in the staging file and only renamed over the output
+  // once it is complete, so an earlier output stays whole until it is replaced.
+  const OutputNames names = OutputFileNames(state);
+  const std::string stagingPath = core::JoinPath(folder, names.staging);
+  const std::string outputPath = core::JoinPath(folder, names.output);
+  core::WriteFileAtomically(stagingPath,
+                            AssembleDocument(ReadWorkFile(folder, kTablePassFile), state, header));
+  core::WriteFileAtomically(outputPath, WithoutMarkAndNuls(core::ReadWholeFile(stagingPath)));
+
+  for (auto* set : {&state.ElementsCore, &state.ElementsBus, &state.ElementsAurep,
+                    &state.ElementsDirep, &state.ElementsAccrep, &state.ElementsDpl,
                     &state.ElementsDplFrc})
     set->reset();
   state.TagConnection.reset();
   state.TaxonomyConnection.reset();
-  return "";
+
+  core::DeleteIfExists(stagingPath);
+  for (const char* name : {kFirstPassFile, kTablePassFile, kMergedFile})
+    core::DeleteIfExists(core::JoinPath(folder, name));
+
+  ui.PumpEvents();
+  if (checkOutput) checkOutput(outputPath);
+  ui.PumpEvents();
+  return outputPath;
 }
 
 }  // namespace ixbrl::frs102

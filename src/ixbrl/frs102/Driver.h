@@ -3,6 +3,7 @@
 // rewrites the tagged HTML accounts through the work files "FRS102FA.tmp1",
 // "FRS102FA.tmp1a", "FRS102FA.tmp2a" and "FRS102FA.tmp2" in the client folder.
 
+#include <functional>
 #include <string>
 
 #include "ixbrl/ConversionState.h"
@@ -21,11 +22,15 @@ struct ConversionRequest {
   std::string sDefcurrency;  // may be empty
 };
 
-// The path of the document written, or "" when nothing was written. Throws AppError
-// for a currency code that is not three letters, a database that cannot be opened and
-// a work file that cannot be read or written; what was written so far stays.
+// The path of the document written, or "" when nothing was written (no input, no
+// taxonomy database, or a period date missing, which is said in a message). Throws
+// AppError for a currency code that is not three letters, a database that cannot be
+// opened, a work file that cannot be read or written and accounts without a "<body>"
+// line; the work files written so far stay, an earlier output stays whole.
+// `checkOutput`, when given, is called with the output's path once it is complete.
 std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverter& converter,
-                           const ConversionRequest& request);
+                           const ConversionRequest& request,
+                           const std::function<void(const std::string&)>& checkOutput = {});
 
 // The currency of the monetary facts: the code in capitals, "GBP" for none. Throws
 // AppError for anything but three letters, as the code becomes a unit id.

@@ -478,7 +478,6 @@ std::string SecondPass(std::string_view text, TagConverter& converter, Conversio
         ReplaceAll(line, "<span align=\"" + std::string(alignment) + "\" ", "<span ");
     }
     if (line == "<p/>") written = false;
-    if (Contains(line, "<a href=")) converter.ConvertLine(line);
     // The row after a page-number cell, and the first rows of the second table (the
     // program's column headings), are not shown.
     if (HoldsPageCell(line)) dropArmed = true;
@@ -494,6 +493,9 @@ std::string SecondPass(std::string_view text, TagConverter& converter, Conversio
         dropArmed = false;
       }
     }
+    // Only a line that stays is converted: a dropped line's facts would be recorded
+    // for the checks without being in the document.
+    if (written && Contains(line, "<a href=")) converter.ConvertLine(line);
     if (written) AppendLine(out, line);
     ui.PumpEvents();
   }

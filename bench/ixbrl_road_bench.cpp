@@ -1,0 +1,75 @@
+// Whole conversions of the fixture client's accounts grown to 200, 2,000 and 20,000
+// anchors: passes, facts, hidden facts, assembly and the output checks. The document
+// is read once for its contexts and the duplicate search looks facts up by their
+// context, so the time must grow in step with the anchors.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/Files.h"
+#include "ixbrl/Helpers.h"
+#include "ixbrl/Tavora.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+void BuildDatabase(const std::string& path, std::initializer_list<const char*> fixtures) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  for (const char* fixture : fixtures) {
+    const std::string sql = core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/ixbrl/" + fixture);
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+}
+
+// The accounts with `anchors` more figure rows in the balance sheet, each a current
+// and a previous-period anchor of one of four elements.
+std::string GrownAccounts(int anchors) {
+  std::string text =
+      core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/tagging/2024-03-31 FRS102.tmp");
+  const char* const elements[] = {"uk-core_FixedAssets", "uk-core_Creditors",
+                                  "uk-core_NetAssetsLiabilities", "uk-core_ProfitLoss"};
+  std::string rows;
+  for (int i = 0; i < anchors / 2; ++i) {
+    const std::string tag = std::string("S3:R3:") + elements[i % 4];
+    rows += "<tr>\r\n<td>Row</td>\r\n<td align=\"right\"><a href=\"" + tag + "\">" +
+            std::to_string(i) + "</a></td>\r\n<td align=\"right\"><a href=\"PY:" + tag + "\">" +
+            std::to_string(i + 1) + "</a></td>\r\n</tr>\r\n";
+  }
+  const std::string anchor = "<td align=\"right\"><a href=\"PY:S3:R3:uk-core_FixedAssets\">10</a></td>\r\n</tr>\r\n";
+  const size_t at = text.find(anchor);
+  if (at != std::string::npos) text.insert(at + anchor.size(), rows);
+  return text;
+}
+
+void BM_ConvertAccounts(benchmark::State& state) {
+  testsupport::TempFolder folder;
+  const std::string program = folder.Root() + "program/";
+  const std::string client = folder.Root() + "client/";
+  std::filesystem::create_directories(program);
+  std::filesystem::create_directories(client);
+  BuildDatabase(program + "TreecodesFRS102.sqlite", {"frs102/Taxonomy.sql", "road/Elements.sql"});
+  BuildDatabase(program + "TavoraTag.sqlite", {"TavoraTag.sql"});
+  const std::string input = client + "2024-03-31 FRS102.tmp";
+  core::WriteFileAtomically(input, GrownAccounts(static_cast<int>(state.range(0))));
+  size_t warnings = 0;
+  for (auto _ : state) {
+    ixbrl::ScriptedConversionUi ui;
+    ui.dates = ixbrl::PeriodDates{"01/04/2022", "31/03/2023"};
+    ixbrl::Tavora tavora(ui);
+    benchmark::DoNotOptimize(tavora.openHtmlFRS102(input, program, client));
+    warnings = ui.warnings.size();
+  }
+  state.counters["warnings"] = static_cast<double>(warnings);
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_ConvertAccounts)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();

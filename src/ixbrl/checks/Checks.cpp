@@ -1,0 +1,317 @@
+#include "ixbrl/checks/Checks.h"
+
+#include <functional>
+#include <initializer_list>
+#include <unordered_set>
+
+#include "core/Error.h"
+#include "core/Files.h"
+#include "ixbrl/Helpers.h"
+#include "ixbrl/contexts/FactRegister.h"
+
+namespace ixbrl::checks {
+
+namespace {
+
+std::string AttributeValue(std::string_view line, std::string_view marker) {
+  const size_t at = line.find(marker);
+  if (at == std::string_view::npos) return "";
+  const size_t from = at + marker.size();
+  const size_t end = line.find('\'', from);
+  if (end == std::string_view::npos)
+    throw core::AppError(core::kErrInvalidCall, "Invalid procedure call or argument");
+  return std::string(line.substr(from, end - from));
+}
+
+// "2024-03-31" -> "31/03/2024"; any other text stays as it is.
+std::string DayFirst(const std::string& date) {
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return date;
+  return date.substr(8, 2) + "/" + date.substr(5, 2) + "/" + date.substr(0, 4);
+}
+
+std::string ValueKey(const std::string& value) {
+  std::string key;
+  key.reserve(value.size());
+  for (char c : value)
+    if (c != '(' && c != ')') key += c;
+  return key;
+}
+
+// The entries already examined that share a fact's name, context, members, tuple and
+// period: the distinct value keys in the order first met.
+struct Group {
+  std::vector<std::string> values;
+  std::unordered_set<std::string> seen;
+};
+
+std::string GroupKey(const FactEntry& e) {
+  std::string key;
+  for (const std::string* part : {&e.sName, &e.sdimension, &e.sMembers, &e.stuple, &e.sPeriod}) {
+    key += *part;
+    key += '\x1f';
+  }
+  return key;
+}
+
+class Warnings {
+ public:
+  void Add(std::string text) { list_.push_back(std::move(text)); }
+  std::vector<std::string>& List() { return list_; }
+
+  // The duplicate search for `entry`, against the entries examined before it.
+  void SearchDuplicate(const FactEntry& entry) {
+    const std::string key = ValueKey(entry.svalue);
+    Group& group = groups_[GroupKey(entry)];
+    for (const std::string& other : group.values) {
+      if (other == key) continue;
+      // A pair is reported once, whichever of its values comes first.
+      const std::string pair = GroupKey(entry) + (key < other ? key + '\x1e' + other : other + '\x1e' + key);
+      if (!reported_.insert(pair).second) continue;
+      Add("The tag " + entry.sName + " has a duplicate entry which is a different value. Value = " +
+          key + " Value = " + other + " Period = " + entry.sPeriod + " Dimension= " +
+          entry.sMembers + ":\r\nThis can be an issue if a b/fwd value in the current year "
+          "doesnt match the C/fwd in the previous Year");
+      break;
+    }
+    if (group.seen.insert(key).second) group.values.push_back(key);
+  }
+
+ private:
+  std::vector<std::string> list_;
+  std::unordered_map<std::string, Group> groups_;
+  std::unordered_set<std::string> reported_;
+};
+
+struct Mandatory {
+  const char* name;
+  const char* message;
+};
+
+const Mandatory kFrs102Mandatory[] = {
+    {"uk-bus:UKCompaniesHouseRegisteredNumber",
+     "The tag UKCompaniesHouseRegisteredNumber is missing from the XBRL report, Please ensure a "
+     "valid registered number has been entered/tagged"},
+    {"uk-bus:BalanceSheetDate",
+     "The tag BalanceSheetDate is missing from the XBRL report, Please ensure the balance sheet "
+     "signing date is in on the balance sheet and a director has been added to the system"},
+    {"uk-core:DateAuthorisationFinancialStatementsForIssue",
+     "The tag DateAuthorisationFinancialStatementsForIssue is missing from the XBRL report, "
+     "Please ensure the date of siging the accountants report has been entered/tagged"},
+    {"uk-core:DirectorSigningFinancialStatements",
+     "The tag DirectorSigningFinancialStatements is missing from the XBRL report, Please ensure "
+     "a director is in the report and the date of signing the accountants report has been "
+     "entered/tagged"},
+    {"uk-direp:DirectorSigningDirectorsReport",
+     "The tag DirectorSigningDirectorsReport is missing from the XBRL report, Please ensure a "
+     "director is in the report and the date of signing the directors report has been "
+     "entered/tagged"},
+    {"uk-bus:NameEntityOfficer",
+     "The tag NameEntityOfficer is missing from the XBRL report, Please ensure a director is in "
+     "the report and the directors name has been entered/tagged"},
+    {"uk-bus:EntityDormantTruefalse",
+     "The tag EntityDormantTruefalse is missing from the XBRL report, Please ensure the "
+     "companies dormant state has been entered/tagged"},
+    {"uk-bus:EntityTradingStatus",
+     "The tag EntityTradingStatus is missing from the XBRL report, Please ensure the companies "
+     "trading status has been tagged"},
+    {"uk-direp:DateSigningDirectorsReport",
+     "The tag DateSigningDirectorsReport is missing from the XBRL report, Please ensure a "
+     "director is in the report and the signing date has been completed"},
+    {"uk-bus:AccountingStandardsApplied",
+     "The tag AccountingStandardsApplied is missing from the XBRL report, Please ensure the "
+     "accounting standard used for the report has been entered/tagged"},
+    {"uk-bus:AccountsStatusAuditedOrUnaudited",
+     "The tag AccountsStatusAuditedOrUnaudited is missing from the XBRL report, Please ensure "
+     "the accounts status is in the report and has been entered/tagged"},
+    {"uk-bus:AccountsType",
+     "The tag AccountsTypeFullOrAbbrevidated is missing from the XBRL report, Please ensure the "
+     "accounts type is in the report and has been entered/tagged"},
+    {"uk-bus:LegalFormEntity",
+     "The tag LegalformEntity is missing from the XBRL report, Please ensure the companies legal "
+     "form has been entered/tagged"},
+    {"uk-bus:DescriptionPrincipalActivities",
+     "The tag DescriptionPrincipalActivities is missing from the XBRL report, Please ensure the "
+     "companies description of principal actvities has been entered/tagged"},
+};
+
+constexpr const char* kDirectorSigningReportMissing =
+    "The tag DirectorSigningReport is missing from the XBRL report, Please ensure a director is "
+    "in the report and the signing date has been completed";
+constexpr const char* kNameDirectorSigningAccountsMissing =
+    "The tag NameofDirectorsigningAccounts is missing from the XBRL report, Please ensure a "
+    "director is in the report and the signing date has been completed";
+
+// The contexts of the document, or none after one message naming the failure.
+std::unordered_map<std::string, ContextReading> ReadDocumentContexts(ConversionUi& ui,
+                                                                     const std::string& shtml) {
+  try {
+    return ReadContexts(core::ReadWholeFile(shtml));
+  } catch (const core::AppError& e) {
+    ui.MessageBox("The document could not be read back for its checks: " + e.text(), 0, "");
+    return {};
+  }
+}
+
+std::vector<std::string> Show(ConversionUi& ui, std::vector<std::string>& list) {
+  if (!list.empty()) ui.ShowWarnings(list);
+  return list;
+}
+
+}  // namespace
+
+std::string CheckGetActualValue(std::string_view sString) {
+  std::string result;
+  for (size_t gt = sString.find('>'); gt != std::string_view::npos; gt = sString.find('>', gt + 1)) {
+    const size_t lt = sString.find('<', gt + 1);
+    if (lt == std::string_view::npos) continue;
+    result += sString.substr(gt + 1, lt - gt - 1);
+  }
+  for (const char* entity : {"&#163;", "&#8364;", "&#36;", "&#165;", "&#162;"})
+    ReplaceAll(result, entity, "");
+  return result;
+}
+
+std::string GetName(std::string_view srecord) { return AttributeValue(srecord, "name='"); }
+
+std::string GetDimensionName(std::string_view srecord) {
+  return AttributeValue(srecord, "contextRef='");
+}
+
+std::unordered_map<std::string, ContextReading> ReadContexts(std::string_view document) {
+  std::unordered_map<std::string, ContextReading> contexts;
+  static constexpr std::string_view kStart = "<xbrli:context id=\"";
+  std::string id;
+  bool inBlock = false;
+  std::string instant, start, end, members;
+  size_t from = 0;
+  while (from < document.size()) {
+    size_t stop = document.find('\n', from);
+    if (stop == std::string_view::npos) stop = document.size();
+    std::string_view line = document.substr(from, stop - from);
+    from = stop + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A context may open on the resources line itself.
+    const size_t open = line.find(kStart);
+    if (!inBlock && open != std::string_view::npos && line.size() > open + kStart.size() + 1 &&
+        line.substr(line.size() - 2) == "\">") {
+      id = std::string(line.substr(open + kStart.size(), line.size() - 2 - open - kStart.size()));
+      inBlock = true;
+      instant.clear(), start.clear(), end.clear(), members.clear();
+      continue;
+    }
+    if (!inBlock) continue;
+    if (line.find("<xbrli:instant>") != std::string_view::npos) {
+      instant = CheckGetActualValue(line);
+    } else if (line.find("<xbrli:startDate>") != std::string_view::npos) {
+      start = CheckGetActualValue(line);
+    } else if (line.find("<xbrli:endDate>") != std::string_view::npos) {
+      end = CheckGetActualValue(line);
+    } else if (const size_t dim = line.find("dimension="); dim != std::string_view::npos) {
+      const size_t q = dim + 11;
+      const size_t close = line.find(line[dim + 10], q);
+      if (!members.empty()) members += "; ";
+      members += std::string(line.substr(q, close == std::string_view::npos ? 0 : close - q)) +
+                 "=" + CheckGetActualValue(line);
+    } else if (line == "</xbrli:context>") {
+      inBlock = false;
+      ContextReading reading{instant.empty() ? DayFirst(start) + " - " + DayFirst(end) : instant,
+                             members};
+      contexts.emplace(id, std::move(reading));
+    }
+  }
+  return contexts;
+}
+
+void GetDimension(const std::string& id, size_t index,
+                  const std::unordered_map<std::string, ContextReading>& contexts,
+                  std::vector<FactEntry>& factRegister) {
+  const auto found = contexts.find(id);
+  if (found == contexts.end()) return;
+  factRegister[index].sPeriod = found->second.period;
+  factRegister[index].sMembers = found->second.members;
+}
+
+namespace {
+
+// The walk both checks share: markers reported through `marker` (which answers whether
+// the entry was one), every other entry read back, counted present (with the names
+// `waived` waives when `waive` is set) and searched for a duplicate.
+std::unordered_set<std::string> Walk(ConversionState& state, ConversionUi& ui,
+                                     const std::string& shtml, Warnings& warnings,
+                                     const std::function<bool(const FactEntry&)>& marker,
+                                     bool waive, std::initializer_list<const char*> waived) {
+  const auto contexts = ReadDocumentContexts(ui, shtml);
+  std::unordered_set<std::string> present;
+  for (size_t i = 1; i < state.FactRegister.size(); ++i) {
+    FactEntry& entry = state.FactRegister[i];
+    if (marker(entry)) continue;
+    GetDimension(entry.sdimension, i, contexts, state.FactRegister);
+    present.insert(entry.sName);
+    if (waive) present.insert(waived.begin(), waived.end());
+    warnings.SearchDuplicate(entry);
+  }
+  return present;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckForErrorsFRS102(ConversionState& state, ConversionUi& ui,
+                                              const std::string& shtml) {
+  Warnings warnings;
+  auto marker = [&](const FactEntry& entry) {
+    if (entry.sdimension == contexts::kMarkerError)
+      warnings.Add("The tag " + entry.sName +
+                   " is from the uk-gaap taxonomy. This tag must be removed before submission.");
+    else if (entry.sdimension == contexts::kMarkerDimensionError)
+      warnings.Add("The tag " + entry.sName +
+                   " requires a dimension other than the default. This tag must be resolved "
+                   "before submission.");
+    else if (entry.sdimension == contexts::kMarkerValueError)
+      warnings.Add("The tag " + entry.sName + " has the value '" + entry.svalue +
+                   "', which cannot be written as its fact. This tag must be resolved before "
+                   "submission.");
+    else
+      return false;
+    return true;
+  };
+  // Reduced accounts carry no directors' report.
+  const auto present = Walk(state, ui, shtml, warnings, marker, state.ReducedAccounts,
+                            {"uk-direp:DirectorSigningDirectorsReport",
+                             "uk-direp:DateSigningDirectorsReport"});
+  for (const Mandatory& fact : kFrs102Mandatory)
+    if (!present.count(fact.name)) warnings.Add(fact.message);
+  return Show(ui, warnings.List());
+}
+
+std::vector<std::string> CheckForErrors(ConversionState& state, ConversionUi& ui,
+                                        const std::string& shtml) {
+  Warnings warnings;
+  auto marker = [&](const FactEntry& entry) {
+    if (entry.sdimension != contexts::kMarkerError) return false;
+    warnings.Add("The tag " + entry.sName +
+                 " is from the FRS 102 taxonomy. This tag must be removed before submission.");
+    return true;
+  };
+  const auto present =
+      Walk(state, ui, shtml, warnings, marker, state.GaapAbbreviated,
+           {"uk-direp:DateSigningDirectorsReport", "uk-direp:DirectorSigningReport"});
+  auto missing = [&](const char* name) { return !present.count(name); };
+  if (missing("uk-direp:DateSigningDirectorsReport"))
+    warnings.Add(kFrs102Mandatory[8].message);
+  if (missing("uk-direp:DirectorSigningReport"))
+    warnings.Add(state.DirectorReportWarning.empty() ? kDirectorSigningReportMissing
+                                                     : state.DirectorReportWarning);
+  if (missing("uk-gaap:NameDirectorSigningAccounts"))
+    warnings.Add(state.SigningDirectorWarning.empty() ? kNameDirectorSigningAccountsMissing
+                                                      : state.SigningDirectorWarning);
+  if (missing("uk-gaap:DateApprovalAccounts"))
+    warnings.Add("The tag DateApprovalAccounts is missing from the XBRL report, Please ensure the "
+                 "date of approval is in on the balance sheet and a director has been added to "
+                 "the system");
+  if (missing("uk-bus:BalanceSheetDate")) warnings.Add(kFrs102Mandatory[1].message);
+  if (missing("uk-bus:UKCompaniesHouseRegisteredNumber")) warnings.Add(kFrs102Mandatory[0].message);
+  if (state.Frs102TagInGaap) warnings.Add("A FRS 102 tag was found, Please ensure this tag is cleared.");
+  return Show(ui, warnings.List());
+}
+
+}  // namespace ixbrl::checks

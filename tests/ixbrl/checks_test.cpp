@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "ConversionFixture.h"
+#include "core/Error.h"
+#include "ixbrl/checks/Checks.h"
+#include "ixbrl/contexts/FactRegister.h"
+
+namespace ixbrl::checks {
+namespace {
+
+using fixture::FixturePath;
+
+const std::string kDocument = FixturePath("road/check-contexts.html");
+
+// Every fact the FRS 102 check needs, in the duration context.
+const char* const kFrs102Needed[] = {
+    "uk-bus:UKCompaniesHouseRegisteredNumber", "uk-bus:BalanceSheetDate",
+    "uk-core:DateAuthorisationFinancialStatementsForIssue",
+    "uk-core:DirectorSigningFinancialStatements", "uk-direp:DirectorSigningDirectorsReport",
+    "uk-bus:NameEntityOfficer", "uk-bus:EntityDormantTruefalse", "uk-bus:EntityTradingStatus",
+    "uk-direp:DateSigningDirectorsReport", "uk-bus:AccountingStandardsApplied",
+    "uk-bus:AccountsStatusAuditedOrUnaudited", "uk-bus:AccountsType", "uk-bus:LegalFormEntity",
+    "uk-bus:DescriptionPrincipalActivities"};
+
+struct Fact {
+  std::string name, value, context;
+};
+
+ConversionState StateWith(const std::vector<Fact>& facts, bool allNeeded = true) {
+  ConversionState state;
+  state.FactRegister.assign(1, FactEntry{});
+  if (allNeeded)
+    for (const char* name : kFrs102Needed)
+      contexts::Populateerrors(state.FactRegister, name, "", "x", "FY31032024", "");
+  for (const Fact& f : facts)
+    contexts::Populateerrors(state.FactRegister, f.name, "", f.value, f.context, "");
+  return state;
+}
+
+TEST(ReadContexts, PeriodsAndMembersOfTheFirstBlockOfEachId) {
+  const auto contexts = ReadContexts(core::ReadWholeFile(kDocument));
+  ASSERT_EQ(contexts.size(), 3u);
+  EXPECT_EQ(contexts.at("FY31032024A").period, "2024-03-31");
+  EXPECT_EQ(contexts.at("FY31032024").period, "01/04/2023 - 31/03/2024");
+  EXPECT_EQ(contexts.at("FY31032024").members, "");
+  EXPECT_EQ(contexts.at("Director1").members, "uk-bus:EntityOfficersDimension=uk-bus:Director1");
+}
+
+TEST(CheckForErrorsFRS102, Duplicates) {
+  struct Case {
+    const char* what;
+    std::vector<Fact> facts;
+    std::vector<std::string> messages;
+  };
+  const std::string tail =
+      ":\r\nThis can be an issue if a b/fwd value in the current year doesnt match the C/fwd in "
+      "the previous Year";
+  const Case cases[] = {
+      {"brackets are not a difference",
+       {{"uk-core:Creditors", "(1,234)", "FY31032024A"}, {"uk-core:Creditors", "1,234", "FY31032024A"}},
+       {}},
+      {"separators are",
+       {{"uk-core:Creditors", "1,234", "FY31032024A"}, {"uk-core:Creditors", "1234", "FY31032024A"}},
+       {"The tag uk-core:Creditors has a duplicate entry which is a different value. Value = 1234 "
+        "Value = 1,234 Period = 2024-03-31 Dimension= " + tail}},
+      {"three values give two messages, each against the first",
+       {{"uk-core:Creditors", "1", "FY31032024"}, {"uk-core:Creditors", "2", "FY31032024"},
+        {"uk-core:Creditors", "3", "FY31032024"}},
+       {"The tag uk-core:Creditors has a duplicate entry which is a different value. Value = 2 "
+        "Value = 1 Period = 01/04/2023 - 31/03/2024 Dimension= " + tail,
+        "The tag uk-core:Creditors has a duplicate entry which is a different value. Value = 3 "
+        "Value = 1 Period = 01/04/2023 - 31/03/2024 Dimension= " + tail}},
+      {"a reported pair is not reported again",
+       {{"uk-core:Creditors", "1", "Director1"}, {"uk-core:Creditors", "2", "Director1"},
+        {"uk-core:Creditors", "1", "Director1"}},
+       {"The tag uk-core:Creditors has a duplicate entry which is a different value. Value = 2 "
+        "Value = 1 Period = 01/04/2023 - 31/03/2024 Dimension= "
+        "uk-bus:EntityOfficersDimension=uk-bus:Director1" + tail}},
+      {"other contexts and other letter case are different facts",
+       {{"uk-core:Creditors", "1", "FY31032024A"}, {"uk-core:Creditors", "2", "FY31032024"},
+        {"uk-core:creditors", "3", "FY31032024A"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    ConversionState state = StateWith(c.facts);
+    ScriptedConversionUi ui;
+    EXPECT_EQ(CheckForErrorsFRS102(state, ui, kDocument), c.messages) << c.what;
+    EXPECT_EQ(ui.warnings, c.messages) << c.what;
+  }
+}
+
+TEST(CheckForErrorsFRS102, MarkersAndMissingFacts) {
+  // Markers are reported in register order and never count as present.
+  ConversionState state = StateWith({}, false);
+  contexts::Populateerrors(state.FactRegister, "uk-gaap:Debtors", "", "1", contexts::kMarkerError, "");
+  contexts::Populateerrors(state.FactRegister, "uk-bus:NameEntityOfficer", "", "Jo",
+                           contexts::kMarkerDimensionError, "");
+  contexts::Populateerrors(state.FactRegister, "uk-core:Creditors", "", "1.2.3",
+                           contexts::kMarkerValueError, "");
+  ScriptedConversionUi ui;
+  const std::vector<std::string> warnings = CheckForErrorsFRS102(state, ui, kDocument);
+  ASSERT_EQ(warnings.size(), 3u + 14u);
+  EXPECT_EQ(warnings[0],
+            "The tag uk-gaap:Debtors is from the uk-gaap taxonomy. This tag must be removed before "
+            "submission.");
+  EXPECT_EQ(warnings[1],
+            "The tag uk-bus:NameEntityOfficer requires a dimension other than the default. This "
+            "tag must be resolved before submission.");
+  EXPECT_NE(warnings[2].find("uk-core:Creditors"), std::string::npos);
+  EXPECT_NE(warnings[2].find("1.2.3"), std::string::npos);
+  EXPECT_EQ(warnings[3],
+            "The tag UKCompaniesHouseRegisteredNumber is missing from the XBRL report, Please "
+            "ensure a valid registered number has been entered/tagged");
+  EXPECT_EQ(warnings[14],
+            "The tag AccountsTypeFullOrAbbrevidated is missing from the XBRL report, Please ensure "
+            "the accounts type is in the report and has been entered/tagged");
+  EXPECT_EQ(warnings[15],
+            "The tag LegalformEntity is missing from the XBRL report, Please ensure the companies "
+            "legal form has been entered/tagged");
+  EXPECT_EQ(warnings[16],
+            "The tag DescriptionPrincipalActivities is missing from the XBRL report, Please ensure "
+            "the companies description of principal actvities has been entered/tagged");
+}
+
+TEST(CheckForErrorsFRS102, ReducedAccountsNeedNoDirectorsReport) {
+  for (const bool withFact : {false, true}) {
+    ConversionState state = StateWith(
+        withFact ? std::vector<Fact>{{"uk-core:Creditors", "1", "FY31032024A"}} : std::vector<Fact>{},
+        false);
+    state.ReducedAccounts = true;
+    ScriptedConversionUi ui;
+    const auto warnings = CheckForErrorsFRS102(state, ui, kDocument);
+    size_t directorsReport = 0;
+    for (const std::string& w : warnings)
+      directorsReport += w.find("SigningDirectorsReport is missing") != std::string::npos;
+    EXPECT_EQ(directorsReport, withFact ? 0u : 2u);
+    EXPECT_EQ(warnings.size(), withFact ? 12u : 14u);
+  }
+}
+
+TEST(CheckForErrorsFRS102, NoWarningsOpenNoWindowAndPeriodsAreFilled) {
+  ConversionState state = StateWith({{"uk-core:Creditors", "1", "FY31032024A"},
+                                     {"uk-bus:EntityTradingStatus", "", ""}});
+  ScriptedConversionUi ui;
+  EXPECT_TRUE(CheckForErrorsFRS102(state, ui, kDocument).empty());
+  EXPECT_TRUE(ui.warnings.empty());
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(state.FactRegister[15].sPeriod, "2024-03-31");
+  EXPECT_EQ(state.FactRegister[16].sPeriod, "");
+}
+
+TEST(CheckForErrorsFRS102, AnUnreadableDocumentIsSaidOnce) {
+  ConversionState state = StateWith({{"uk-core:Creditors", "1", "FY31032024A"}});
+  ScriptedConversionUi ui;
+  EXPECT_TRUE(CheckForErrorsFRS102(state, ui, "/nowhere/missing.html").empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].prompt.find("/nowhere/missing.html"), std::string::npos);
+}
+
+TEST(CheckForErrors, SixFactsWaiverNotesAndTheFrs102Line) {
+  const char* const needed[] = {"uk-direp:DateSigningDirectorsReport", "uk-direp:DirectorSigningReport",
+                                "uk-gaap:NameDirectorSigningAccounts", "uk-gaap:DateApprovalAccounts",
+                                "uk-bus:BalanceSheetDate", "uk-bus:UKCompaniesHouseRegisteredNumber"};
+  {
+    ConversionState state = StateWith({}, false);
+    state.DirectorReportWarning = "Director note";
+    state.SigningDirectorWarning = "Signing note";
+    contexts::Populateerrors(state.FactRegister, "uk-core:Creditors", "", "1", contexts::kMarkerError, "");
+    state.Frs102TagInGaap = true;
+    ScriptedConversionUi ui;
+    const auto warnings = CheckForErrors(state, ui, kDocument);
+    ASSERT_EQ(warnings.size(), 8u);
+    EXPECT_EQ(warnings[0],
+              "The tag uk-core:Creditors is from the FRS 102 taxonomy. This tag must be removed "
+              "before submission.");
+    EXPECT_EQ(warnings[2], "Director note");
+    EXPECT_EQ(warnings[3], "Signing note");
+    EXPECT_EQ(warnings[7], "A FRS 102 tag was found, Please ensure this tag is cleared.");
+  }
+  {
+    // Present facts silence their notes; abbreviated accounts need no directors' report.
+    ConversionState state = StateWith({}, false);
+    state.DirectorReportWarning = "Director note";
+    state.GaapAbbreviated = true;
+    for (size_t i = 2; i < 6; ++i)
+      contexts::Populateerrors(state.FactRegister, needed[i], "", "x", "FY31032024", "");
+    ScriptedConversionUi ui;
+    EXPECT_TRUE(CheckForErrors(state, ui, kDocument).empty());
+    EXPECT_TRUE(ui.warnings.empty());
+  }
+}
+
+TEST(TextReaders, ActualValueNameAndContext) {
+  EXPECT_EQ(CheckGetActualValue("<td class=\"v\">&#163;1,500</td>"), "1,500");
+  EXPECT_EQ(CheckGetActualValue("no markup"), "");
+  EXPECT_EQ(CheckGetActualValue("<a>x>y</a>"), "x>yy");
+  EXPECT_EQ(GetName("<ix:nonNumeric contextRef='FY1' name='uk-bus:X'>"), "uk-bus:X");
+  EXPECT_EQ(GetDimensionName("<ix:nonNumeric contextRef='FY1' name='uk-bus:X'>"), "FY1");
+  EXPECT_EQ(GetName("<p>none</p>"), "");
+  EXPECT_THROW(GetName("name='open"), core::AppError);
+}
+
+}  // namespace
+}  // namespace ixbrl::checks

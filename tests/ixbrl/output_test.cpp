@@ -1,0 +1,363 @@
+// The written document: header texts, hidden facts, units, assembly, the byte pass,
+// and the whole road from the tagged accounts of the fixture client to a document the
+// inline-XBRL check accepts.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "ConversionFixture.h"
+#include "StructureCheck.h"
+#include "core/Error.h"
+#include "core/Files.h"
+#include "ixbrl/Helpers.h"
+#include "ixbrl/Tavora.h"
+#include "ixbrl/contexts/Contexts.h"
+#include "ixbrl/contexts/FactRegister.h"
+#include "ixbrl/frs102/Document.h"
+
+namespace ixbrl {
+namespace {
+
+using fixture::BuildDatabase;
+using fixture::FixturePath;
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A program folder whose taxonomy holds every element and member the fixture client's
+// accounts use, and a client folder.
+struct RoadFolders {
+  RoadFolders() {
+    std::filesystem::create_directories(program());
+    std::filesystem::create_directories(client());
+    BuildDatabase("frs102/Taxonomy.sql", program() + "TreecodesFRS102.sqlite");
+    BuildDatabase("road/Elements.sql", program() + "TreecodesFRS102.sqlite");
+    BuildDatabase("TavoraTag.sql", program() + "TavoraTag.sqlite");
+  }
+  std::string program() const { return temp.Root() + "program/"; }
+  std::string client() const { return temp.Root() + "client/"; }
+  // The fixture client's tagged accounts, under `name`, with `from` replaced by `to`.
+  std::string Accounts(const std::string& name, const std::string& from = "",
+                       const std::string& to = "") const {
+    std::string text =
+        core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/tagging/2024-03-31 FRS102.tmp");
+    if (!from.empty()) ReplaceAll(text, from, to);
+    core::WriteFileAtomically(client() + name, text);
+    return client() + name;
+  }
+  testsupport::TempFolder temp;
+};
+
+struct CheckRun {
+  int exitCode;
+  std::string output;
+};
+
+// check-ixbrl on `document`, run from the project's root.
+CheckRun RunCheck(const std::string& document, const std::string& scratch) {
+  EXPECT_TRUE(std::filesystem::exists(TAVORA_CHECK_IXBRL)) << "missing: " << TAVORA_CHECK_IXBRL;
+  const std::string out = scratch + "check.txt";
+  const std::string command = "cd '" + std::string(TAVORA_PROJECT_ROOT) + "' && '" +
+                              TAVORA_CHECK_IXBRL + "' '" + document + "' >'" + out + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, core::ReadWholeFile(out)};
+}
+
+TEST(WholeRoad, FullAndReducedAccountsBecomeValidDocuments) {
+  struct Case {
+    const char* input;
+    size_t frs102SchemaRefs;
+  };
+  for (const Case& c : {Case{"2024-03-31 FRS102.tmp", 2}, Case{"2024-03-31 s444.tmp", 1}}) {
+    RoadFolders folders;
+    ScriptedConversionUi ui;
+    ui.dates = PeriodDates{"01/04/2022", "31/03/2023"};
+    ui.confirmAnswer = {"", "BUS.PRIVATELIMITEDCOMPANYLTD"};
+    Tavora tavora(ui);
+    const std::string path =
+        tavora.openHtmlFRS102(folders.Accounts(c.input), folders.program(), folders.client());
+    ASSERT_EQ(path, folders.client() + "31-03-2024XBRL.html") << c.input;
+    const std::string document = core::ReadWholeFile(path);
+    EXPECT_EQ(Count(document, "FRS-102-2023-01-01.xsd"), c.frs102SchemaRefs) << c.input;
+    // The accounts hold a detailed profit-and-loss fact: its schema is referenced once.
+    EXPECT_EQ(Count(document, "dpl/2023-01-01/dpl-2023-01-01.xsd"), 1u) << c.input;
+    EXPECT_EQ(Count(document, "name='uk-bus:LegalFormEntity'"), 1u);
+    // A missing principal activity is warned of, never filed as invented text.
+    EXPECT_EQ(Count(document, "DescriptionPrincipalActivities"), 0u);
+    EXPECT_EQ(structure::Faults(path), std::vector<std::string>{}) << c.input;
+
+    // The cover-page rows with the registered number and the officers are not part of
+    // the converted body, so their facts are reported missing; the equity anchors name
+    // a member the taxonomy has no dimension for.
+    const std::vector<std::string> expected = {
+        "The tag uk-core:Equity requires a dimension other than the default. This tag must be "
+        "resolved before submission.",
+        "The tag uk-core:Equity requires a dimension other than the default. This tag must be "
+        "resolved before submission.",
+        "The tag UKCompaniesHouseRegisteredNumber is missing from the XBRL report, Please ensure a "
+        "valid registered number has been entered/tagged",
+        "The tag BalanceSheetDate is missing from the XBRL report, Please ensure the balance sheet "
+        "signing date is in on the balance sheet and a director has been added to the system",
+        "The tag DateAuthorisationFinancialStatementsForIssue is missing from the XBRL report, "
+        "Please ensure the date of siging the accountants report has been entered/tagged",
+        "The tag DirectorSigningFinancialStatements is missing from the XBRL report, Please ensure "
+        "a director is in the report and the date of signing the accountants report has been "
+        "entered/tagged",
+        "The tag DirectorSigningDirectorsReport is missing from the XBRL report, Please ensure a "
+        "director is in the report and the date of signing the directors report has been "
+        "entered/tagged",
+        "The tag NameEntityOfficer is missing from the XBRL report, Please ensure a director is in "
+        "the report and the directors name has been entered/tagged",
+        "The tag DateSigningDirectorsReport is missing from the XBRL report, Please ensure a "
+        "director is in the report and the signing date has been completed",
+        "The tag DescriptionPrincipalActivities is missing from the XBRL report, Please ensure the "
+        "companies description of principal actvities has been entered/tagged"};
+    std::vector<std::string> wanted = expected;
+    // Reduced accounts need no directors' report.
+    if (c.frs102SchemaRefs == 1) wanted.erase(wanted.begin() + 8), wanted.erase(wanted.begin() + 6);
+    EXPECT_EQ(ui.warnings, wanted) << c.input;
+
+    const CheckRun check = RunCheck(path, folders.temp.Root());
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_NE(check.output.find("Inline XBRL 1.0"), std::string::npos) << check.output;
+  }
+}
+
+// A missing period date refuses the conversion with a message naming it; no file is
+// written and an earlier document stays as it was.
+TEST(WholeRoad, AMissingPeriodDateWritesNothing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"href=\"uk-bus_EndDateForPeriodCoveredByReport\"", "period end"},
+      {"href=\"uk-bus_StartDateForPeriodCoveredByReport\"", "period start"},
+  };
+  for (const auto& [anchor, what] : cases) {
+    RoadFolders folders;
+    const std::string input = folders.Accounts("2024-03-31 FRS102.tmp", anchor, "href=\"x\"");
+    std::ofstream(folders.client() + "FAXBRL.html") << "old";
+    ScriptedConversionUi ui;
+    Tavora tavora(ui);
+    EXPECT_EQ(tavora.openHtmlFRS102(input, folders.program(), folders.client()), "") << what;
+    ASSERT_EQ(ui.messages.size(), 1u) << what;
+    EXPECT_NE(ui.messages[0].prompt.find(what), std::string::npos) << ui.messages[0].prompt;
+    EXPECT_EQ(core::ReadWholeFile(folders.client() + "FAXBRL.html"), "old");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folders.client()))
+      files += entry.path().filename() != "FAXBRL.html" &&
+               entry.path().filename() != "2024-03-31 FRS102.tmp";
+    EXPECT_EQ(files, 0u) << what;
+  }
+}
+
+// The header and the hidden facts on a state with the road's taxonomy.
+class HiddenFacts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state.PeriodStart = "01/04/2023";
+    state.PeriodEnd = "31/03/2024";
+    state.EntityIdentifier = "01234567";
+    state.ConversionCurrency = "GBP";
+    state.FactRegister.assign(1, FactEntry{});
+    state.TaxonomyConnection = std::make_unique<platform::Database>();
+    ASSERT_TRUE(state.TaxonomyConnection->Open(folders.program() + "TreecodesFRS102.sqlite", true));
+    state.TagConnection = std::make_unique<platform::Database>();
+    ASSERT_TRUE(state.TagConnection->Open(folders.program() + "TavoraTag.sqlite", true));
+  }
+  // The names and contexts of the hidden facts after the two date facts.
+  std::vector<std::string> Facts() const {
+    std::vector<std::string> facts;
+    size_t at = state.HiddenText.find("</ix:nonNumeric>", 0);
+    at = state.HiddenText.find("</ix:nonNumeric>", at + 1);  // past the two date facts
+    for (size_t from = state.HiddenText.find("contextRef='", at); from != std::string::npos;
+         from = state.HiddenText.find("contextRef='", from + 1)) {
+      const size_t endContext = state.HiddenText.find('\'', from + 12);
+      const size_t name = state.HiddenText.find("name='uk-bus:", endContext) + 13;
+      facts.push_back(state.HiddenText.substr(name, state.HiddenText.find('\'', name) - name) +
+                      "@" + state.HiddenText.substr(from + 12, endContext - from - 12));
+    }
+    return facts;
+  }
+  RoadFolders folders;
+  ConversionState state;
+  ScriptedConversionUi ui;
+};
+
+TEST_F(HiddenFacts, EachAnswerAndFlagGivesItsFacts) {
+  struct Case {
+    const char* what;
+    std::optional<bool> dormant;
+    std::vector<std::string> taggedMembers;
+    bool auditors, accountants;
+    ConfirmAnswer answer;
+    std::vector<ConfirmQuestion> asked;
+    std::vector<std::string> facts;
+  };
+  const std::string dormantFalse = "EntityDormantTruefalse@FY31032024";
+  const std::string trading = "EntityTradingStatus@FY31032024";
+  const Case cases[] = {
+      {"no answer, nothing tagged", std::nullopt, {}, false, false, {"", "BUS.PRIVATELIMITEDCOMPANYLTD"},
+       {{false, true}},
+       {dormantFalse, trading, "AccountingStandardsApplied@BUS.FRS102", "AccountsType@BUS.FULLACCOUNTS",
+        "AccountsStatusAuditedOrUnaudited@BUS.AUDITEXEMPT-NOACCOUNTANTSREPORT",
+        "LegalFormEntity@BUS.PRIVATELIMITEDCOMPANYLTD"}},
+      {"dormant, trading status chosen", true, {"BUS.PRIVATELIMITEDCOMPANYLTD"}, false, true,
+       {"BUS.ENTITYHASNEVERTRADED", "BUS.PUBLICLIMITEDCOMPANYPLC"},
+       {{true, false}},
+       {"EntityDormantTruefalse@FY31032024", "AccountingStandardsApplied@BUS.FRS102",
+        "AccountsType@BUS.FULLACCOUNTS",
+        "AccountsStatusAuditedOrUnaudited@BUS.AUDITEXEMPTWITHACCOUNTANTSREPORT",
+        "EntityTradingStatus@BUS.ENTITYHASNEVERTRADED"}},
+      {"everything tagged already: nothing asked", true,
+       {"bus.frs102", "BUS.FULLACCOUNTS", "BUS.AUDITED", "BUS.ENTITYNOLONGERTRADINGBUTTRADEDINPAST",
+        "BUS.OTHERUK"},
+       true, true, {}, {}, {"EntityDormantTruefalse@FY31032024"}},
+      {"auditors win over accountants; closed without a choice", false, {}, true, true, {},
+       {{false, true}},
+       {dormantFalse, trading, "AccountingStandardsApplied@BUS.FRS102", "AccountsType@BUS.FULLACCOUNTS",
+        "AccountsStatusAuditedOrUnaudited@BUS.AUDITED"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    state.ContextRegistry = contexts::ContextRegistry{};
+    state.HiddenText.clear();
+    state.ResourcesText.clear();
+    ui.confirmQuestions.clear();
+    frs102::BeginHeader(state);
+    for (const std::string& member : c.taggedMembers) state.ContextRegistry.AddSlot(member, member);
+    state.AuditorsReportTagged = c.auditors;
+    state.AccountantsReportTagged = c.accountants;
+    ui.confirmAnswer = c.answer;
+    frs102::AddHiddenFacts(state, ui, c.dormant);
+    EXPECT_EQ(Facts(), c.facts) << c.what;
+    ASSERT_EQ(ui.confirmQuestions.size(), c.asked.size()) << c.what;
+    for (size_t i = 0; i < c.asked.size(); ++i) {
+      EXPECT_EQ(ui.confirmQuestions[i].tradingStatusMissing, c.asked[i].tradingStatusMissing) << c.what;
+      EXPECT_EQ(ui.confirmQuestions[i].legalFormMissing, c.asked[i].legalFormMissing) << c.what;
+    }
+    // Every fact written is recorded, and every context it names is written.
+    EXPECT_EQ(state.FactRegister.size(), 1 + c.facts.size()) << c.what;
+    for (const std::string& fact : c.facts) {
+      const std::string context = fact.substr(fact.find('@') + 1);
+      EXPECT_NE(state.ResourcesText.find("id=\"" + context + "\""), std::string::npos) << fact;
+    }
+  }
+}
+
+// A member the taxonomy has no dimension for gives no fact, which could not be filed,
+// and is recorded as a dimension error for the checks to report.
+TEST_F(HiddenFacts, AMemberWithoutDimensionIsReportedNotWritten) {
+  frs102::BeginHeader(state);
+  ui.confirmAnswer = {"", "BUS.OTHERUK"};
+  frs102::AddHiddenFacts(state, ui, false);
+  EXPECT_EQ(state.HiddenText.find("LegalFormEntity"), std::string::npos);
+  EXPECT_EQ(state.HiddenText.find("contextRef=''"), std::string::npos);
+  const FactEntry& last = state.FactRegister.back();
+  EXPECT_EQ(last.sName, "uk-bus:LegalFormEntity");
+  EXPECT_EQ(last.svalue, "BUS.OTHERUK");
+  EXPECT_EQ(last.sdimension, contexts::kMarkerDimensionError);
+}
+
+TEST_F(HiddenFacts, UnitsCurrencyOnceSharesWhenUsedPureAlways) {
+  for (const bool currencyWritten : {false, true})
+    for (const bool shares : {false, true}) {
+      state.ResourcesText = "<ix:resources>";
+      state.UnitRegistry = contexts::UnitRegistry{};
+      if (currencyWritten)
+        contexts::AddCurrencyUnit("GBP", state.UnitRegistry, state.ResourcesText);
+      state.SharesUnitUsed = shares;
+      frs102::HeaderTexts header;
+      frs102::CloseHeader(state, header);
+      EXPECT_EQ(Count(state.ResourcesText, "iso4217:GBP"), 1u);
+      EXPECT_EQ(Count(state.ResourcesText, "xbrli:shares"), shares ? 1u : 0u);
+      EXPECT_EQ(Count(state.ResourcesText, "xbrli:pure"), 1u);
+      EXPECT_EQ(state.ResourcesText.substr(state.ResourcesText.size() - 17), "</ix:resources>\r\n");
+    }
+}
+
+// A small body, assembled with its header, byte for byte against a file written by hand:
+// trimmed lines, the body line and the empty line after it, the header's order, the
+// first context on the resources line, and the period end wrapped in its first line only.
+TEST_F(HiddenFacts, SmallDocumentByteForByte) {
+  frs102::HeaderTexts header = frs102::BeginHeader(state);
+  frs102::CloseHeader(state, header);
+  EXPECT_EQ(frs102::AssembleDocument(core::ReadWholeFile(FixturePath("road/small-body.txt")),
+                                     state, header),
+            core::ReadWholeFile(FixturePath("road/small-expected.html")));
+}
+
+TEST_F(HiddenFacts, SchemaRefsForFullReducedAndDetailedAccounts) {
+  struct Case {
+    bool reduced, dormant;
+    const char* body;
+    size_t frs102, dpl;
+  };
+  const Case cases[] = {
+      {false, false, "<body>\r\n", 2, 0},
+      {true, false, "<body>\r\n", 1, 0},
+      {false, true, "<body>\r\n", 1, 0},
+      {true, false, "<body>\r\n<ix:nonFraction name='dpl-core:Sales'>1</ix:nonFraction>\r\n", 1, 1},
+  };
+  for (const Case& c : cases) {
+    state.ReducedAccounts = c.reduced;
+    state.DormantAccounts = c.dormant;
+    frs102::HeaderTexts header = frs102::BeginHeader(state);
+    frs102::CloseHeader(state, header);
+    const std::string document = frs102::AssembleDocument(c.body, state, header);
+    EXPECT_EQ(Count(document, "FRS-102-2023-01-01.xsd"), c.frs102) << c.body;
+    EXPECT_EQ(Count(document, "dpl-2023-01-01.xsd"), c.dpl) << c.body;
+  }
+}
+
+TEST(Assembly, WithoutABodyLineNoDocumentIsMade) {
+  ConversionState state;
+  state.PeriodEnd = "31/03/2024";
+  frs102::HeaderTexts header;
+  for (const char* body : {"<html>\r\n<BODY>\r\n</html>\r\n", "<html>\r\n <body> x\r\n", ""})
+    EXPECT_THROW(frs102::AssembleDocument(body, state, header), core::AppError) << body;
+}
+
+TEST(Assembly, ByteOrderMarkAndNulBytesAreDropped) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xEF\xBB\xBF<a>\0b\0"s, "<a>b"},
+      {"<a>\xEF\xBB\xBF"s, "<a>\xEF\xBB\xBF"},  // only a leading mark
+      {"\xEF\xBB"s, "\xEF\xBB"},
+      {"\0\0z"s, "z"},
+      {""s, ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(frs102::WithoutMarkAndNuls(in), out);
+}
+
+// The structural check finds each fault it looks for.
+TEST(Assembly, StructureCheckFindsEachFault) {
+  testsupport::TempFolder temp;
+  const std::string path = temp.Root() + "bad.html";
+  core::WriteFileAtomically(
+      path,
+      "<html xmlns='http://www.w3.org/1999/xhtml' xmlns:ix='http://www.xbrl.org/2008/inlineXBRL' "
+      "xmlns:xbrli='http://www.xbrl.org/2003/instance'><body>"
+      "<xbrli:context id='C'/><xbrli:unit id='U'><xbrli:measure>iso4217:GBP</xbrli:measure></xbrli:unit>"
+      "<p id='C'>\xC2\xA3</p>"
+      "<ix:nonFraction contextRef='D' unitRef='V' name='uk-core:X'>1</ix:nonFraction>"
+      "</body></html>");
+  const std::vector<std::string> faults = structure::Faults(path);
+  EXPECT_EQ(faults, (std::vector<std::string>{
+                        "a byte above 127", "id C twice", "contextRef D names no context",
+                        "unitRef V names no unit", "uk-core:X has no declared prefix",
+                        "iso4217:GBP has no declared prefix", "an ix:nonFraction without decimals"}));
+}
+
+TEST(Assembly, LongDatesAreEnglish) {
+  EXPECT_EQ(frs102::LongDate("01/04/2023"), "01 April 2023");
+  EXPECT_EQ(frs102::LongDate("31/12/2024"), "31 December 2024");
+  EXPECT_EQ(frs102::LongDate("31/13/2024"), "");
+}
+
+}  // namespace
+}  // namespace ixbrl
