@@ -50,15 +50,6 @@ void ForEachSlice(const MainYearTables& t, F&& f) {
   }
 }
 
-ClientControl ControlOf(const ClientState& client) {
-  ClientControl control;
-  control.ClientName = client.ClientName;
-  control.YearCount = client.YearCount;
-  control.CurrentYearIndex = client.CurrentYearIndex;
-  control.YearCodes.assign(client.YearCodes.begin(), client.YearCodes.begin() + client.YearCount + 1);
-  control.YearFlags.assign(client.YearFlags.begin(), client.YearFlags.begin() + client.YearCount + 1);
-  return control;
-}
 
 }  // namespace
 
@@ -250,14 +241,20 @@ class YearEndRun {
              ClientDialogs& d, FolderOps& fs)
       : c_(c), p_(p), s_(p.settings), links_(l), tb_(tb), dialogs_(d), fs_(fs) {}
 
+  // The step under way, named in the error report.
+  int step = 0;
+
   void Previous() {
     if (c_.CurrentYearIndex < 2) return;
+    step = 18;
     --c_.CurrentYearIndex;
-    WriteBesideAndRename(fs_, PathOf(std::string(kClientControlFile)), ClientControlFileBytes(ControlOf(c_)));
+    WriteBesideAndRename(fs_, PathOf(std::string(kClientControlFile)), ClientControlFileBytes(ControlFileOf(c_)));
   }
 
   void Next() {
+    step = 5;
     if (Refused(CarryBalanceSheet(c_, s_))) return;
+    step = 7;
     int old = c_.CurrentYearIndex;
     const std::string oldCode = c_.YearCode;
     ++c_.CurrentYearIndex;
@@ -283,8 +280,11 @@ class YearEndRun {
       c_.YearFlags[static_cast<size_t>(c_.CurrentYearIndex)] = 0;
     }
     c_.YearCode = c_.YearCodes[static_cast<size_t>(c_.CurrentYearIndex)];
+    step = 11;
     if (Refused(CarryOtherBalances(c_, s_))) return;
+    step = 14;
     const OpeningBalances opening = WorkOutOpeningBalances(c_, s_, links_, old);
+    step = 17;
     WriteNewYear(opening, oldCode, held);
   }
 
@@ -343,7 +343,8 @@ class YearEndRun {
     if (!fs_.Exists(databasePath))
       files.push_back({databasePath, DatabaseFileBytes(RollDatabase(c_.Database, oldCode, c_.YearCode),
                                                        c_.DatabaseRowLimit)});
-    CommitTogether(fs_, files, PathOf(std::string(kClientControlFile)), ClientControlFileBytes(ControlOf(c_)));
+    step = 18;
+    CommitTogether(fs_, files, PathOf(std::string(kClientControlFile)), ClientControlFileBytes(ControlFileOf(c_)));
   }
 
   void PlaceOpeningBalances(const OpeningBalances& opening, const std::string& oldCode, NewYearFile& a01) {
@@ -433,9 +434,12 @@ void YearEnd(ClientState& client, const core::ProgramState& program, int choice,
   try {
     if (choice == 3) run.Previous();
     if (choice == 1) run.Next();
+  } catch (const ClientFileError& e) {
+    // A held year's main file the tables cannot take: told, and nothing written.
+    dialogs.ShowMessage(e.text(), 0, e.title(), e.helpTopic());
   } catch (const core::AppError& e) {
     const std::string title = e.number() == core::kErrFileNotFound ? std::string(e.what()) + " Not found"
-                                                                   : std::string(e.what()) + " Ref." + Str(choice) + " n1ye";
+                                                                   : std::string(e.what()) + " Ref." + Str(run.step) + " n1ye";
     dialogs.ShowMessage("System unable to recover without restarting", 0, title, 7060);
   }
   links.Reopen();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include "HarbourClient.h"
 #include "TestFolder.h"
 #include "clientstore/YearEnd.h"
+#include "core/FileOps.h"
 #include "core/Files.h"
 #include "core/Numbers.h"
 #include "schedules/EntryEffect.h"
@@ -21,14 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoWindows : public schedules::ScheduleWindows {
-  bool IsSlotOpen(int) const override { return false; }
-  int SlotRowCount(int) const override { return 0; }
-  void SetSlotRowCount(int, int) override {}
-  void ClearFootStrip() override {}
-  void PaintFootRow(int, int) override {}
-  void SetToolbarLabels(const std::string&, const std::string&) override {}
-};
+using NoWindows = testing::NoScheduleWindows;
 
 // Answers the date question from a script and records every message.
 class ScriptDialogs : public testing::QuietDialogs {
@@ -137,6 +132,8 @@ TEST(YearEnd, NextIntoANewYearCarriesTheBalanceSheetAndPreviousStepsBack) {
   const Snapshot before = Take(r.folder);
   // Same month and year, then 30 February: asked again (a beep for the second).
   r.dialogs.answers = {"310325", "150325", "300226", "310326"};
+  // The bank pass lists the unticked total (-250) and then the bank balance.
+  r.links.bankBalances = {100, -250, 500};
   r.Run(1);
   ASSERT_EQ(r.dialogs.asked.size(), 4u);
   EXPECT_EQ(r.dialogs.asked[0], "Year-end date: Old year-end date  310325\r\nEnter new year-end date [310326]");
@@ -161,6 +158,18 @@ TEST(YearEnd, NextIntoANewYearCarriesTheBalanceSheetAndPreviousStepsBack) {
   EXPECT_EQ(t.Entries[1].Date, static_cast<float>(records));
   EXPECT_EQ(t.Entries[2].Narrative.substr(0, 1), "L");
   EXPECT_EQ(t.Entries[3].Date, 250331.0f);
+  // The bank of the Bank Payments schedule is split: its unticked items and the rest.
+  ASSERT_EQ(r.links.passes, (std::vector<std::pair<int, int>>{{360, 1}}));
+  const double bank = core::RoundAmount(oldTb.At(360, 1));
+  int unticked = 0, rest = 0;
+  for (int i = 3; i <= records; ++i) {
+    const EntryRecord& e = t.Entries[static_cast<size_t>(i)];
+    if (e.Code == 360 && e.Amount == -250 && e.Narrative.starts_with("Unticked ")) ++unticked;
+    if (e.Code == -360 && std::abs(e.Amount - (bank + 250)) < 0.005) ++rest;
+  }
+  EXPECT_EQ(unticked, 1);
+  EXPECT_EQ(rest, 1);
+  EXPECT_NEAR(r.Tb(360), bank, 0.005);
   const std::vector<EntryRecord> file = schedules::ParseScheduleFile(
       core::ReadWholeFile(r.folder + "2603A01"), "2603A01", 1000);
   ASSERT_EQ(static_cast<int>(file.size()), records);
@@ -191,6 +200,29 @@ TEST(YearEnd, NextIntoANewYearCarriesTheBalanceSheetAndPreviousStepsBack) {
   EXPECT_TRUE(r.dialogs.asked.empty());
   EXPECT_EQ(r.client.YearCode, "310326");
   EXPECT_EQ(r.client.Tables.Schedules[1].EntryCount, records);  // replaced, not added to
+}
+
+// A held next year without its main file is made new; "No" to the opening balances
+// removes their file and schedule 1; the year's Database is kept as it is.
+TEST(YearEnd, HeldYearWithoutMainFileAndNoOpeningBalances) {
+  YearEndRig r;
+  r.dialogs.answers = {"310326"};
+  r.Run(1);
+  r.Run(3);
+  fs::remove(r.folder + "310326");
+  std::string database = core::ReadWholeFile(r.folder + "260331D");
+  database.replace(database.find("Trading Ltd"), 11, "Trading PLC");
+  core::WriteFileAtomically(r.folder + "260331D", database);
+  r.dialogs.yesNo = 7;
+  r.dialogs.shown.clear();
+  r.Run(1);
+  EXPECT_EQ(r.client.YearCode, "310326");
+  ASSERT_GE(r.dialogs.shown.size(), 2u);
+  EXPECT_EQ(r.dialogs.shown[0], "No Main File " + r.folder + "310326: Will make new");
+  EXPECT_EQ(r.dialogs.shown[1], "Harbour Lane Trading Ltd: Create opening balances (schedule 1) for 310326");
+  EXPECT_FALSE(fs::exists(r.folder + "2603A01"));
+  EXPECT_EQ(r.client.Tables.ScheduleCount, 0);
+  EXPECT_EQ(core::ReadWholeFile(r.folder + "260331D"), database);
 }
 
 TEST(YearEnd, EmptyDateAnswerChangesNothing) {
