@@ -214,7 +214,6 @@ class AppConfigServices : public shell::ConfigurationHost, public shell::ConfigL
   App& app_;
 };
 
-// The windows around opening, saving and closing a client.
 // The year-end: the schedules' control codes, file codec and lister, and the reopening.
 class AppYearEndLinks : public clientstore::YearEndLinks {
  public:
@@ -230,6 +229,7 @@ class AppYearEndLinks : public clientstore::YearEndLinks {
   App& app_;
 };
 
+// The windows around opening, saving and closing a client.
 class AppClientHost : public clientstore::ClientHost {
  public:
   explicit AppClientHost(App& app) : app_(app) {}

@@ -225,6 +225,27 @@ TEST(YearEnd, HeldYearWithoutMainFileAndNoOpeningBalances) {
   EXPECT_EQ(core::ReadWholeFile(r.folder + "260331D"), database);
 }
 
+// Opening records that do not fit into the entries go to the Summary Ledger as one
+// line per code, bank codes unsplit.
+TEST(YearEnd, OpeningBalancesThatDoNotFitGoToTheSummaryLedger) {
+  YearEndRig r;
+  r.dialogs.answers = {"310326"};
+  r.Run(1);
+  const int records = r.client.Tables.Schedules[1].EntryCount;
+  const double bank = r.Tb(360);
+  r.Run(3);
+  r.program.EntryCapacity = records;  // the held year's file holds exactly its A 1
+  r.dialogs.shown.clear();
+  r.Run(1);
+  ASSERT_EQ(r.client.YearCode, "310326");
+  EXPECT_EQ(r.dialogs.shown.at(0), "Too many entries to place Opening Balances as a Data File: Will post as a Summary File");
+  const ScheduleRecord& first = r.client.Tables.Schedules[1];
+  EXPECT_EQ(first.EntryCount, 0);
+  EXPECT_EQ(first.LedgerCount, records - 2);
+  EXPECT_EQ(r.client.Tables.SummaryLedger[1].Code, 300);
+  EXPECT_NEAR(r.Tb(360), bank, 0.005);
+}
+
 TEST(YearEnd, EmptyDateAnswerChangesNothing) {
   YearEndRig r;
   const Snapshot before = Take(r.folder);
