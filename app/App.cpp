@@ -292,7 +292,42 @@ listwin::ListWindowHooks::PrintedClient AppListHooks::OpenClient(listwin::ListCo
 }
 
 void AppSession::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }
-void AppSession::YearEnd(int) { NotAvailable("Year-end"); }
+// Year-end: Next rolls the open year forward, Previous steps back a held year.
+void AppSession::YearEnd(int choice) {
+  clientstore::RealFolderOps ops;
+  clientstore::YearEnd(app_.client, app_.program, choice, app_.yearEndLinks, app_.recompute, app_.clientDialogs, ops);
+}
+int AppYearEndLinks::TotalControlCode(const clientstore::ClientState& client, int scheduleIndex) {
+  schedules::ScheduleState s;
+  s.CurrentSchedule = scheduleIndex;
+  schedules::LocateSchedule(client, s, app_.scheduleWindows);
+  return s.TotalControlCode;
+}
+// The lister's silent reconciliation over the old year; its settings stay as set.
+std::vector<double> AppYearEndLinks::BankListBalances(clientstore::ClientState&, int bankCode, int yearIndex) {
+  app_.program.session.ListerKind = 2;
+  app_.program.session.ListerVatMode = 1;
+  schedules::ListerState& l = app_.entryLister.State;
+  l.ListerFirstDateText.clear();
+  l.ListerLastDateText.clear();
+  app_.entryLister.YearEndPass(app_.lists, bankCode, yearIndex);
+  std::vector<double> balances;
+  for (int i = 1; i <= l.ListerCount && i < static_cast<int>(l.ListerEntries.size()); ++i)
+    balances.push_back(l.ListerEntries[static_cast<size_t>(i)].Balance);
+  return balances;
+}
+std::string AppYearEndLinks::ScheduleFileBytes(const std::vector<clientstore::EntryRecord>& records) {
+  return schedules::ScheduleFileBytes(records);
+}
+void AppYearEndLinks::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
+// The lock is kept: the reopening finds this instance's own lock and goes on.
+void AppYearEndLinks::Reopen() {
+  schedules::ClearEntryLister(app_.entryLister.State);
+  app_.CloseListWindows();
+  clientstore::DeleteClientTempFiles(app_.client, app_.program);
+  app_.client.OpenRequest = 2;
+  clientstore::OpenClient(app_.client, app_.program, app_.clientHost, app_.recompute, app_.clientDialogs);
+}
 // Change of year-end date: the window over the main window, renaming the open year.
 void AppSession::ChangeYearEnd() {
   clientstore::RealFolderOps ops;

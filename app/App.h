@@ -80,6 +80,9 @@
 // The ticked-total box, the entry lister and the active and schedules-used lists.
 #include "schedules/ActiveSchedules.h"
 #include "schedules/EntryLister.h"
+// The year-end roll forward.
+#include "clientstore/YearEnd.h"
+#include "schedules/ScheduleFile.h"
 #include "schedules/NominalLedger.h"
 #include "schedules/TickedTotal.h"
 #include "tagging/HtmlAccounts.h"
@@ -95,7 +98,6 @@ class AppSession : public shell::ClientSession {
   void SaveClientData() override;
   void YearEnd(int choice) override;
   void ChangeYearEnd() override;
-  // The year-end roll forward still says it is not available; the change of date runs.
   bool YearEndAvailable() override { return true; }
   void CompareDatabaseWithMaster() override;
   std::string PickCurrencyCode(const std::string& present) override;
@@ -206,6 +208,21 @@ class AppConfigServices : public shell::ConfigurationHost, public shell::ConfigL
   void ProcessPendingEvents() override;
   void ComputePageSize(listwin::ListContext& ctx) override;
   void SetMeasureFont(listwin::ListContext& ctx) override;
+
+ private:
+  App& app_;
+};
+
+// The year-end: the schedules' control codes, file codec and lister, and the reopening.
+class AppYearEndLinks : public clientstore::YearEndLinks {
+ public:
+  explicit AppYearEndLinks(App& app) : app_(app) {}
+  int TotalControlCode(const clientstore::ClientState& client, int scheduleIndex) override;
+  std::vector<double> BankListBalances(clientstore::ClientState& client, int bankCode, int yearIndex) override;
+  std::string ScheduleFileBytes(const std::vector<clientstore::EntryRecord>& records) override;
+  void HideTickedTotal() override;
+  void EndManagementSession() override {}
+  void Reopen() override;
 
  private:
   App& app_;
@@ -627,6 +644,7 @@ class App {
 
   // Client opening and the screens.
   AppClientHost clientHost{*this};
+  AppYearEndLinks yearEndLinks{*this};
   AppScheduleListLinks scheduleLinks{*this};
   AppClientListLinks clientListLinks{*this};
   schedules::DataScheduleList scheduleList;

@@ -219,13 +219,7 @@ bool NewClientWizard::NewControlFile(std::string nameDefault) {
 }
 
 void NewClientWizard::WriteControlFile() {
-  ClientControl control;
-  control.ClientName = c_.ClientName;
-  control.YearCount = c_.YearCount;
-  control.CurrentYearIndex = c_.CurrentYearIndex;
-  control.YearCodes.assign(c_.YearCodes.begin(), c_.YearCodes.begin() + c_.YearCount + 1);
-  control.YearFlags.assign(c_.YearFlags.begin(), c_.YearFlags.begin() + c_.YearCount + 1);
-  WriteBesideAndRename(fs_, File(std::string(kClientControlFile)), ClientControlFileBytes(control));
+  WriteBesideAndRename(fs_, File(std::string(kClientControlFile)), ClientControlFileBytes(ControlFileOf(c_)));
 }
 
 bool NewClientWizard::ValidSource(const std::string& text) {

@@ -111,14 +111,7 @@ RevisedDateCheck CheckRevisedYearCode(const ClientState& c, std::string_view rev
   return RevisedDateCheck::Accepted;
 }
 
-void ChangeYearEndDate(ClientState& client, const std::string& clientDataPath, const std::string& revised,
-                       FolderOps& fs) {
-  const std::string folder = core::ClientFilePath(clientDataPath, client.ClientRef, "");
-  const std::vector<PlannedRename> plan = PlanYearRenames(fs, folder, client.YearCode, revised);
-  for (const PlannedRename& r : plan)
-    if (fs.Exists(folder + r.To))
-      throw core::AppError(core::kErrFileExists, "File already exists: " + folder + r.To);
-
+ClientControl ControlFileOf(const ClientState& client) {
   ClientControl control;
   control.ClientName = client.ClientName;
   control.YearCount = client.YearCount;
@@ -128,6 +121,18 @@ void ChangeYearEndDate(ClientState& client, const std::string& clientDataPath, c
                            client.YearCodes.begin() + static_cast<long>(std::min(years, client.YearCodes.size())));
   control.YearFlags.assign(client.YearFlags.begin(),
                            client.YearFlags.begin() + static_cast<long>(std::min(years, client.YearFlags.size())));
+  return control;
+}
+
+void ChangeYearEndDate(ClientState& client, const std::string& clientDataPath, const std::string& revised,
+                       FolderOps& fs) {
+  const std::string folder = core::ClientFilePath(clientDataPath, client.ClientRef, "");
+  const std::vector<PlannedRename> plan = PlanYearRenames(fs, folder, client.YearCode, revised);
+  for (const PlannedRename& r : plan)
+    if (fs.Exists(folder + r.To))
+      throw core::AppError(core::kErrFileExists, "File already exists: " + folder + r.To);
+
+  ClientControl control = ControlFileOf(client);
   control.YearCodes.at(static_cast<size_t>(client.CurrentYearIndex)) = revised;
   const std::string controlBytes = ClientControlFileBytes(control);
 

@@ -55,6 +55,9 @@ enum class RevisedDateCheck { Accepted, NotAYearCode, SameAsCurrent, NotAfterPre
 // The checks of a typed revised year code against the open year and its neighbours.
 RevisedDateCheck CheckRevisedYearCode(const ClientState& client, std::string_view revised);
 
+// The control file's contents: the client's name and its held years.
+ClientControl ControlFileOf(const ClientState& client);
+
 // Renames the open year's files, rewrites the control file and updates the year
 // names of the client (YearCode, YearPrefix, TBSummaryName, DatabaseFileName and the
 // year list). Throws core::AppError, with the folder and the client as they were,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clientstore/Opening.h"
+#include "schedules/EntryEffect.h"
 #include "schedules/Recompute.h"
 
 namespace clientstore::testing {
@@ -35,6 +36,16 @@ class NoViews : public schedules::FigureViews {
   void SetMainCaption() override {}
   void BusyOn() override {}
   void BusyOff() override {}
+};
+
+// No schedule windows are open.
+class NoScheduleWindows : public schedules::ScheduleWindows {
+  bool IsSlotOpen(int) const override { return false; }
+  int SlotRowCount(int) const override { return 0; }
+  void SetSlotRowCount(int, int) override {}
+  void ClearFootStrip() override {}
+  void PaintFootRow(int, int) override {}
+  void SetToolbarLabels(const std::string&, const std::string&) override {}
 };
 
 class MainWindowHost : public ClientHost {

@@ -25,14 +25,7 @@ namespace {
 
 using listwin::ListContext;
 
-class NoWindows : public schedules::ScheduleWindows {
-  bool IsSlotOpen(int) const override { return false; }
-  int SlotRowCount(int) const override { return 0; }
-  void SetSlotRowCount(int, int) override {}
-  void ClearFootStrip() override {}
-  void PaintFootRow(int, int) override {}
-  void SetToolbarLabels(const std::string&, const std::string&) override {}
-};
+using NoWindows = testing::NoScheduleWindows;
 
 struct Harbour : listwin::testing::ListFixture {
   Harbour() {

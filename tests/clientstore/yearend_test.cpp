@@ -1,0 +1,425 @@
+// The year-end on a copy of the demo client HARBOUR, opened and reopened as the
+// program does it, with the lister's bank pass scripted.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <utility>
+
+#include "HarbourClient.h"
+#include "TestFolder.h"
+#include "clientstore/YearEnd.h"
+#include "core/FileOps.h"
+#include "core/Files.h"
+#include "core/Numbers.h"
+#include "schedules/EntryEffect.h"
+#include "schedules/ScheduleFile.h"
+
+namespace clientstore {
+namespace {
+
+namespace fs = std::filesystem;
+
+using NoWindows = testing::NoScheduleWindows;
+
+// Answers the date question from a script and records every message.
+class ScriptDialogs : public testing::QuietDialogs {
+ public:
+  AskTextResult AskText(const std::string& prompt, const std::string& title, const std::string& def, int) override {
+    asked.push_back(title + ": " + prompt + " [" + def + "]");
+    if (answers.empty()) return {};
+    AskTextResult r{1, answers.front()};
+    answers.erase(answers.begin());
+    return r;
+  }
+  int ShowMessage(const std::string& p, int buttons, const std::string& t, int topic) override {
+    testing::QuietDialogs::ShowMessage(p, buttons, t, topic);
+    return buttons == 4 ? yesNo : 1;
+  }
+  void Beep() override { ++beeps; }
+  std::vector<std::string> answers, asked;
+  int beeps = 0;
+  int yesNo = 6;
+};
+
+struct Links : YearEndLinks {
+  Links(testing::HarbourOpener& o, core::ProgramState& p, ClientState& c) : opener(o), program(p), client(c) {}
+  int TotalControlCode(const ClientState& c, int i) override {
+    schedules::ScheduleState s;
+    s.CurrentSchedule = i;
+    schedules::LocateSchedule(c, s, windows);
+    return s.TotalControlCode;
+  }
+  std::vector<double> BankListBalances(ClientState&, int bankCode, int yearIndex) override {
+    passes.push_back({bankCode, yearIndex});
+    return bankBalances;
+  }
+  std::string ScheduleFileBytes(const std::vector<EntryRecord>& r) override { return schedules::ScheduleFileBytes(r); }
+  void HideTickedTotal() override {}
+  void EndManagementSession() override {}
+  void Reopen() override {
+    client.OpenRequest = 2;
+    OpenClient(client, program, opener.host, *opener.recompute, opener.dialogs);
+  }
+  testing::HarbourOpener& opener;
+  core::ProgramState& program;
+  ClientState& client;
+  NoWindows windows;
+  std::vector<double> bankBalances;
+  std::vector<std::pair<int, int>> passes;
+};
+
+using Snapshot = std::map<std::string, std::string>;
+Snapshot Take(const std::string& folder) {
+  Snapshot s;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename() != "L.TMP") s[e.path().filename().string()] = core::ReadWholeFile(e.path().string());
+  return s;
+}
+
+struct YearEndRig {
+  YearEndRig() {
+    opener.Open(root.Path(), program, client);
+    folder = root.Path() + "HARBOUR/";
+  }
+  // The demo's P&L codes name the reserves code as their carry-forward, which the
+  // year-end refuses; its result goes there by hand instead, as a calculation line
+  // would put it.
+  void Balance() {
+    double result = 0;
+    int reserves = 499;
+    for (int code = 1; code <= 299; ++code) {
+      result += core::RoundAmount(client.TbFigures.At(code, 1));
+      int& carry = client.CodeList[static_cast<size_t>(code)].cfCode;
+      if (carry > 299) reserves = std::exchange(carry, 0);
+    }
+    client.TbFigures.Ref(reserves, 1) += result;
+  }
+  void Run(int choice, FolderOps& ops, bool balance = true) {
+    if (choice == 1 && balance) Balance();
+    YearEnd(client, program, choice, links, *opener.recompute, dialogs, ops);
+  }
+  void Run(int choice) {
+    RealFolderOps ops;
+    Run(choice, ops);
+  }
+  double Tb(int code, int col = 1) const { return client.TbFigures.At(code, col); }
+  testing::TempFolder root;
+  core::ProgramState program;
+  ClientState client;
+  testing::HarbourOpener opener;
+  ScriptDialogs dialogs;
+  Links links{opener, program, client};
+  std::string folder;
+};
+
+// The control file as its byte table gives it: name, count, index, then code and
+// flag per year, each line ended by CR LF, numbers with a blank before and after.
+std::string ControlBytes(int count, int index, const std::vector<std::string>& codes) {
+  std::string s = "Harbour Lane Trading Ltd\r\n " + std::to_string(count) + " \r\n " + std::to_string(index) + " \r\n";
+  for (const std::string& c : codes) s += c + "\r\n 0 \r\n";
+  return s;
+}
+
+TEST(YearEnd, NextIntoANewYearCarriesTheBalanceSheetAndPreviousStepsBack) {
+  YearEndRig r;
+  ASSERT_EQ(r.client.YearCode, "310325");
+  const core::CodeList oldCodes = r.client.CodeList;
+  const core::TbFigures oldTb = r.client.TbFigures;
+  const Snapshot before = Take(r.folder);
+  // Same month and year, then 30 February: asked again (a beep for the second).
+  r.dialogs.answers = {"310325", "150325", "300226", "310326"};
+  // The bank pass lists the unticked total (-250) and then the bank balance.
+  r.links.bankBalances = {100, -250, 500};
+  r.Run(1);
+  ASSERT_EQ(r.dialogs.asked.size(), 4u);
+  EXPECT_EQ(r.dialogs.asked[0], "Year-end date: Old year-end date  310325\r\nEnter new year-end date [310326]");
+  EXPECT_EQ(r.dialogs.beeps, 1);
+
+  EXPECT_EQ(core::ReadWholeFile(r.folder + "L1CTL"), ControlBytes(2, 2, {"310325", "310326"}));
+  ASSERT_EQ(r.client.YearCode, "310326");
+  for (const char* name : {"2603A01", "310326", "2603TBAS", "260331D"}) EXPECT_TRUE(fs::exists(r.folder + name)) << name;
+  for (const auto& [name, bytes] : before) {
+    if (name != "L1CTL") EXPECT_EQ(core::ReadWholeFile(r.folder + name), bytes) << name;
+  }
+  for (const auto& e : fs::directory_iterator(r.folder))
+    EXPECT_EQ(e.path().string().find(".ye"), std::string::npos) << e.path();
+
+  // The new year opens with schedule A 1 on top, its records dated by the old year-end,
+  // and every balance-sheet figure carried (no code of this client carries elsewhere).
+  const MainYearTables& t = r.client.Tables;
+  ASSERT_GE(t.ScheduleCount, 1);
+  EXPECT_EQ(t.Schedules[1].TypeLetter, 'A');
+  EXPECT_EQ(t.Schedules[1].Number, 1);
+  const int records = t.Schedules[1].EntryCount;
+  EXPECT_EQ(t.Entries[1].Date, static_cast<float>(records));
+  EXPECT_EQ(t.Entries[2].Narrative.substr(0, 1), "L");
+  EXPECT_EQ(t.Entries[3].Date, 250331.0f);
+  // The bank of the Bank Payments schedule is split: its unticked items and the rest.
+  ASSERT_EQ(r.links.passes, (std::vector<std::pair<int, int>>{{360, 1}}));
+  const double bank = core::RoundAmount(oldTb.At(360, 1));
+  int unticked = 0, rest = 0;
+  for (int i = 3; i <= records; ++i) {
+    const EntryRecord& e = t.Entries[static_cast<size_t>(i)];
+    if (e.Code == 360 && e.Amount == -250 && e.Narrative.starts_with("Unticked ")) ++unticked;
+    if (e.Code == -360 && std::abs(e.Amount - (bank + 250)) < 0.005) ++rest;
+  }
+  EXPECT_EQ(unticked, 1);
+  EXPECT_EQ(rest, 1);
+  EXPECT_NEAR(r.Tb(360), bank, 0.005);
+  const std::vector<EntryRecord> file = schedules::ParseScheduleFile(
+      core::ReadWholeFile(r.folder + "2603A01"), "2603A01", 1000);
+  ASSERT_EQ(static_cast<int>(file.size()), records);
+  EXPECT_EQ(file[2].Narrative.substr(0, 8), "Bal B/F ");
+  double total = 0;
+  for (int code = 300; code <= 499; ++code) {
+    if (oldCodes[static_cast<size_t>(code)].cfCode != 0) continue;
+    total += r.Tb(code);
+  }
+  double oldBs = 0;
+  for (int code = 300; code <= 499; ++code)
+    if (oldCodes[static_cast<size_t>(code)].cfCode == 0) oldBs += core::RoundAmount(oldTb.At(code, 1));
+  EXPECT_NEAR(total, oldBs, 0.005);
+
+  // Previous changes only the control file.
+  const Snapshot next = Take(r.folder);
+  r.Run(3);
+  EXPECT_EQ(r.client.YearCode, "310325");
+  const Snapshot back = Take(r.folder);
+  for (const auto& [name, bytes] : next) {
+    if (name != "L1CTL") EXPECT_EQ(back.at(name), bytes) << name;
+  }
+  EXPECT_EQ(back.at("L1CTL"), ControlBytes(2, 1, {"310325", "310326"}));
+
+  // Next again goes into the held year without asking a date.
+  r.dialogs.asked.clear();
+  r.Run(1);
+  EXPECT_TRUE(r.dialogs.asked.empty());
+  EXPECT_EQ(r.client.YearCode, "310326");
+  EXPECT_EQ(r.client.Tables.Schedules[1].EntryCount, records);  // replaced, not added to
+}
+
+// A held next year without its main file is made new; "No" to the opening balances
+// removes their file and schedule 1; the year's Database is kept as it is.
+TEST(YearEnd, HeldYearWithoutMainFileAndNoOpeningBalances) {
+  YearEndRig r;
+  r.dialogs.answers = {"310326"};
+  r.Run(1);
+  r.Run(3);
+  fs::remove(r.folder + "310326");
+  std::string database = core::ReadWholeFile(r.folder + "260331D");
+  database.replace(database.find("Trading Ltd"), 11, "Trading PLC");
+  core::WriteFileAtomically(r.folder + "260331D", database);
+  r.dialogs.yesNo = 7;
+  r.dialogs.shown.clear();
+  r.Run(1);
+  EXPECT_EQ(r.client.YearCode, "310326");
+  ASSERT_GE(r.dialogs.shown.size(), 2u);
+  EXPECT_EQ(r.dialogs.shown[0], "No Main File " + r.folder + "310326: Will make new");
+  EXPECT_EQ(r.dialogs.shown[1], "Harbour Lane Trading Ltd: Create opening balances (schedule 1) for 310326");
+  EXPECT_FALSE(fs::exists(r.folder + "2603A01"));
+  EXPECT_EQ(r.client.Tables.ScheduleCount, 0);
+  EXPECT_EQ(core::ReadWholeFile(r.folder + "260331D"), database);
+}
+
+// Opening records that do not fit into the entries go to the Summary Ledger as one
+// line per code, bank codes unsplit.
+TEST(YearEnd, OpeningBalancesThatDoNotFitGoToTheSummaryLedger) {
+  YearEndRig r;
+  r.dialogs.answers = {"310326"};
+  r.Run(1);
+  const int records = r.client.Tables.Schedules[1].EntryCount;
+  const double bank = r.Tb(360);
+  r.Run(3);
+  r.program.EntryCapacity = records;  // the held year's file holds exactly its A 1
+  r.dialogs.shown.clear();
+  r.Run(1);
+  ASSERT_EQ(r.client.YearCode, "310326");
+  EXPECT_EQ(r.dialogs.shown.at(0), "Too many entries to place Opening Balances as a Data File: Will post as a Summary File");
+  const ScheduleRecord& first = r.client.Tables.Schedules[1];
+  EXPECT_EQ(first.EntryCount, 0);
+  EXPECT_EQ(first.LedgerCount, records - 2);
+  EXPECT_EQ(r.client.Tables.SummaryLedger[1].Code, 300);
+  EXPECT_NEAR(r.Tb(360), bank, 0.005);
+}
+
+TEST(YearEnd, EmptyDateAnswerChangesNothing) {
+  YearEndRig r;
+  const Snapshot before = Take(r.folder);
+  r.Run(1);
+  EXPECT_EQ(Take(r.folder), before);
+  EXPECT_EQ(r.client.YearCode, "310325");
+  EXPECT_EQ(r.client.YearCount, 1);
+}
+
+// Each refusal shows its message, writes nothing and reopens the old year.
+TEST(YearEnd, RefusalsLeaveEveryFileAndReopenTheOldYear) {
+  struct Case {
+    int code, carry;
+    double shift;  // added to the code's figure before the year-end
+    std::string title;
+  } cases[] = {
+      {320, -12, 0, "Year-end: Code 320   TB, C/F entry is =12"},
+      {320, 600, 0, "Year-end: Code 320   TB, C/F entry is 600"},
+      {320, 0, 0.01, "Closing Balance Sheet Difference  .01"},
+      {600, 100, 0, "Code 600 c/f to out of range!"},
+      {600, 1200, 0, "Code 600 c/f to out of range!"},
+      {100, 400, 0, "Code 100 Any c/f must be to P&L a/c code!"},
+  };
+  for (const Case& c : cases) {
+    YearEndRig r;
+    const Snapshot before = Take(r.folder);
+    r.Balance();
+    r.client.CodeList[static_cast<size_t>(c.code)].cfCode = c.carry;
+    r.client.TbFigures.Ref(c.code, 1) += c.shift;
+    r.dialogs.answers = {"310326"};
+    RealFolderOps ops;
+    r.Run(1, ops, false);
+    ASSERT_FALSE(r.dialogs.shown.empty()) << c.title;
+    EXPECT_EQ(r.dialogs.shown.back().substr(0, c.title.size() + 2), c.title + ": ") << c.title;
+    EXPECT_EQ(Take(r.folder), before) << c.title;
+    EXPECT_EQ(r.client.YearCode, "310325") << c.title;
+  }
+}
+
+TEST(YearEnd, BalancesRoundedOneByOneBeforeTheyAreSummed) {
+  ClientState c;
+  core::Settings s;
+  s.AccountRanges = {0, 2, 4, 5, 6, 0, 0, 0, 1};
+  c.CodeList.resize(7);
+  c.TbFigures.Resize(6, 3);
+  c.TbFigures.Ref(3, 1) = 10.004;
+  c.TbFigures.Ref(4, 1) = -10.004;
+  EXPECT_FALSE(CarryBalanceSheet(c, s).has_value());
+  c.TbFigures.Ref(4, 1) = -10.014;
+  ASSERT_TRUE(CarryBalanceSheet(c, s).has_value());
+}
+
+// Two non-accounting codes into one: the later is carried. Accruals reverse what the
+// schedule posted; P&L carries add up into their target.
+TEST(YearEnd, OtherCarriesAccrualsAndProfitAndLoss) {
+  ClientState c;
+  core::Settings s;
+  s.AccountRanges = {0, 3, 6, 8, 10, 0, 0, 0, 1};  // P&L 1-3, BS 4-6, other 7-10
+  c.CodeList.resize(11);
+  c.TbFigures.Resize(10, 3);
+  c.CodeList[8].cfCode = 10;
+  c.CodeList[9].cfCode = 10;
+  c.TbFigures.Ref(8, 1) = 5;
+  c.TbFigures.Ref(9, 1) = 7;
+  c.CodeList[1].cfCode = 2;
+  c.TbFigures.Ref(1, 0) = 30;
+  c.TbFigures.Ref(2, 0) = 4;
+  MainYearCapacities caps;
+  caps.EntryCapacity = 10;
+  caps.HighestCode = 10;
+  c.Tables.SizeTo(caps);
+  c.Tables.ScheduleCount = 1;
+  c.Tables.Schedules[1].TypeLetter = 'K';  // creditors and accruals
+  c.Tables.Schedules[1].EntryCount = 3;
+  c.Tables.EntryCount = 3;
+  c.Tables.Entries[1].Code = 5;
+  c.Tables.Entries[1].Amount = 120;
+  c.Tables.Entries[3].Code = 3;
+  c.Tables.Entries[3].Amount = 120;
+  c.Tables.Entries[3].Vat = 20;
+  EXPECT_FALSE(CarryOtherBalances(c, s).has_value());
+  EXPECT_EQ(c.TbFigures.At(10, 0), 7);
+  EXPECT_EQ(c.TbFigures.At(1, 0), 0);
+  EXPECT_EQ(c.TbFigures.At(2, 0), 34);
+  EXPECT_EQ(c.TbFigures.At(3, 0), -100);
+  EXPECT_EQ(c.TbFigures.At(5, 0), -120);
+}
+
+// The opening-balances file of a client with one plain code and one split bank code,
+// against the bytes of the schedule-file table written out by hand.
+TEST(YearEnd, OpeningRecordsSplitTheBank) {
+  ClientState c;
+  c.CodeList.resize(4);
+  c.CodeList[1].name = "Cash at bank";
+  c.CodeList[2].name = "Share capital";
+  c.TbFigures.Resize(3, 3);
+  c.TbFigures.Ref(1, 0) = 500;
+  c.TbFigures.Ref(2, 0) = -500;
+  OpeningBalances o;
+  o.OpeningFlags = {0, -1, 1, 0};
+  o.BankSplits = {{1, -250, 750}};
+  o.OpeningCodeCount = 2;
+  o.OpeningRecordCount = 5;
+  const std::vector<EntryRecord> main = OpeningRecords(c, o, "310323", false);
+  ASSERT_EQ(main.size(), 5u);
+  EXPECT_EQ(main[2].Narrative.substr(0, 9), "Unticked ");
+  EXPECT_EQ(main[3].Narrative.substr(0, 13), "Cash at bank ");
+  EXPECT_EQ(main[4].Narrative.substr(0, 14), "Share capital ");
+
+  auto record = [](float date, int16_t code, double amount, const std::string& narrative) {
+    std::string r(56, ' ');
+    std::memcpy(r.data(), &date, 4);
+    std::memcpy(r.data() + 4, &code, 2);
+    const double vat = 0;
+    std::memcpy(r.data() + 6, &amount, 8);
+    std::memcpy(r.data() + 14, &vat, 8);
+    r.replace(22, narrative.size(), narrative);
+    return r;
+  };
+  const std::string expected = record(5, 0, 0, "") + record(0, 0, 0, "L") + record(230331, 1, -250, "Bal B/F") +
+                               record(230331, -1, 750, "Bal B/F") + record(230331, 2, -500, "Bal B/F");
+  EXPECT_EQ(schedules::ScheduleFileBytes(OpeningRecords(c, o, "310323", true)), expected);
+}
+
+// A failure at any file operation leaves the folder as it was and the client opening in
+// the old year with its trial balance; the year-end then succeeds.
+void FailEveryStep(bool heldYear) {
+  int steps = 0;
+  {
+    YearEndRig r;
+    if (heldYear) {
+      r.dialogs.answers = {"310326"};
+      r.Run(1);
+      r.Run(3);
+    }
+    r.dialogs.answers = {"310326"};
+    FailingFolderOps count;
+    r.Run(1, count);
+    steps = count.Count();
+    ASSERT_GT(steps, 5);
+  }
+  for (int n = 1; n <= steps; ++n) {
+    YearEndRig r;
+    if (heldYear) {
+      r.dialogs.answers = {"310326"};
+      r.Run(1);
+      r.Run(3);
+    }
+    const Snapshot before = Take(r.folder);
+    const core::TbFigures tb = r.client.TbFigures;
+    r.dialogs.answers = {"310326"};
+    FailingFolderOps failing(n);
+    r.Run(1, failing);
+    if (r.client.YearCode == "310326") {
+      // Only the removal of a replaced file's old copy comes after the new year is in
+      // place; a failed one leaves that copy and nothing else.
+      ASSERT_TRUE(heldYear) << n;
+      EXPECT_GT(n, steps - 3) << n;
+      r.Run(3);
+      const Snapshot after = Take(r.folder);
+      int copies = 0;
+      for (const auto& [name, bytes] : after) copies += name.ends_with(".yeold");
+      EXPECT_EQ(copies, 1) << n;
+      continue;
+    }
+    EXPECT_TRUE(Take(r.folder) == before) << "failing step " << n;
+    for (int code = 1; code <= 999; ++code) ASSERT_EQ(r.Tb(code), tb.At(code, 1)) << n << " code " << code;
+    r.dialogs.answers = {"310326"};
+    r.Run(1);
+    EXPECT_EQ(r.client.YearCode, "310326") << n;
+  }
+}
+TEST(YearEnd, FailureIntoANewYearLeavesTheClientAsItWas) { FailEveryStep(false); }
+TEST(YearEnd, FailureIntoAHeldYearLeavesTheClientAsItWas) { FailEveryStep(true); }
+
+}  // namespace
+}  // namespace clientstore
