@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clientstore/Opening.h"
+#include "support/QuietClientHost.h"
 #include "schedules/EntryEffect.h"
 #include "schedules/Recompute.h"
 
@@ -48,26 +49,9 @@ class NoScheduleWindows : public schedules::ScheduleWindows {
   void SetToolbarLabels(const std::string&, const std::string&) override {}
 };
 
-class MainWindowHost : public ClientHost {
+class MainWindowHost : public testing::QuietClientHost {
  public:
-  PickerAnswer ShowClientPicker(const PickerRequest&) override { return {"", 27, {}, {}}; }
-  void FocusStartWindow() override {}
-  void OpenClientList(const std::vector<std::string>&, const std::string&) override {}
-  void RunNewClientWizard() override {}
-  void OpenEditorFileList() override {}
   void ShowMainWindow() override { ++mainShown; }
-  void SetMainCaption() override {}
-  void BusyOn() override {}
-  void BusyOff() override {}
-  void ReportFileError(const core::AppError&) override {}
-  void ReportError(const core::AppError&, int) override {}
-  int CheckControlTotals() override { return 0; }
-  void CloseListWindows() override {}
-  void HideTickedTotal() override {}
-  void EndManagementSession() override {}
-  void SaveLayoutIfChanged() override {}
-  void WriteSessionFile() override {}
-  void OpenQuitMenu() override {}
   bool MainWindowShown() const override { return mainShown > 0; }
   int mainShown = 0;
 };

@@ -16,7 +16,7 @@
 #include <random>
 #include <tuple>
 
-#include "QuietClientHost.h"
+#include "support/QuietClientHost.h"
 #include "TestFolder.h"
 #include "clientstore/DatabaseFile.h"
 #include "clientstore/MainYearFile.h"

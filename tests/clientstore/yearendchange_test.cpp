@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "QuietClientHost.h"
+#include "support/QuietClientHost.h"
 #include "TestFolder.h"
 #include "clientstore/ClientFiles.h"
 #include "clientstore/Opening.h"

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "../listwin/ListTestSupport.h"
+#include "../support/QuietClientHost.h"
 #include "../support/TempFolder.h"
 #include "LifecycleFixture.h"
 #include "ScriptDialogs.h"
@@ -38,27 +39,10 @@ std::string FixtureBytes(const std::string& relative) {
 }
 
 // The windows around opening and saving: the client is opened by its reference.
-class SessionHost : public clientstore::ClientHost {
+class SessionHost : public clientstore::testing::QuietClientHost {
  public:
-  clientstore::PickerAnswer ShowClientPicker(const clientstore::PickerRequest&) override { return {"", 27, {}, {}}; }
-  void FocusStartWindow() override {}
-  void OpenClientList(const std::vector<std::string>&, const std::string&) override {}
-  void RunNewClientWizard() override {}
-  void OpenEditorFileList() override {}
-  void ShowMainWindow() override {}
-  void SetMainCaption() override {}
-  void BusyOn() override {}
-  void BusyOff() override {}
   void ReportFileError(const core::AppError& e) override { errors.push_back(e.number()); }
   void ReportError(const core::AppError& e, int) override { errors.push_back(e.number()); }
-  int CheckControlTotals() override { return 0; }
-  void CloseListWindows() override {}
-  void HideTickedTotal() override {}
-  void EndManagementSession() override {}
-  void SaveLayoutIfChanged() override {}
-  void WriteSessionFile() override {}
-  void OpenQuitMenu() override {}
-  bool MainWindowShown() const override { return true; }
   std::vector<int> errors;
 };
 
