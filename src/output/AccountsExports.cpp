@@ -5,6 +5,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/FixedRecord.h"
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
@@ -45,6 +46,12 @@ std::string TrimmedName(const core::CodeList& codes, int code) {
 }
 
 }  // namespace
+
+std::string OpenFormatName(const formatting::FormattingState& state) {
+  const int f = state.CurrentFormat;
+  if (f < 1 || static_cast<size_t>(f) >= state.Formats.size()) return "";
+  return core::TrimFixed(state.Formats[static_cast<size_t>(f)].FormatFileName);
+}
 
 std::string SelfAssessmentValue(std::string_view figure) {
   std::string value;
@@ -188,7 +195,7 @@ void AccountsExportRows::SelfAssessment(listwin::ListContext& ctx) {
     Message(ctx, "Enter tax software type in Configuration", "Self assessment", kSelfAssessmentHelp);
     return;
   }
-  const std::string& format = in_.state.FormatName;
+  const std::string format = OpenFormatName(in_.state);
   if (format != "SEPNR08" && format != "SESTR08" && format != "SEPNR09" && format != "SESTR09") {
     Message(ctx, "Use either Accounts Format SEPNR09 or SESTR09", "Wrong format", 0);
     return;

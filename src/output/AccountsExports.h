@@ -31,6 +31,9 @@ struct SelfAssessmentResult {
   double checkTotal = 0;    // rounded to 2 decimals
 };
 
+// The open format's file name, trailing blanks removed ("" when none is open).
+std::string OpenFormatName(const formatting::FormattingState& state);
+
 // `SelfAssessmentText` from the formed lines' cells in LineTable order.
 SelfAssessmentResult BuildSelfAssessmentText(const std::vector<formatting::LineCells>& formedLines,
                                              int taxSoftware, const std::string& formatName,

@@ -90,13 +90,18 @@ TEST(SelfAssessmentText, FiguresBecomeSignedWholeNumbers) {
 
 struct ExportsFixture {
   ExportsFixture() {
-    state.FormatName = "SEPNR09";
+    SetFormat("SEPNR09");
     state.LineTable.resize(static_cast<size_t>(state.SectionLimit[3]) + 1);
     int i = state.SectionLimit[2];
     formatting::CellAttrs attrs{};
     for (const auto& cells : SampleLines())
       state.LineTable[static_cast<size_t>(++i)].Text = formatting::JoinLayoutLine(cells, attrs);
     state.SectionEnd[3] = i;
+  }
+  void SetFormat(const std::string& name) {
+    state.Formats.resize(2);
+    state.CurrentFormat = 1;
+    state.Formats[1].FormatFileName = name + "  ";
   }
   ExportsInputs Inputs(int software) {
     ExportsInputs in{state, tb, 1, codes};
@@ -142,7 +147,7 @@ TEST(SelfAssessmentRow, RefusesWithoutSoftwareOrWithAnotherFormat) {
   };
   for (const auto& c : cases) {
     ExportsFixture x;
-    x.state.FormatName = c.format;
+    x.SetFormat(c.format);
     AccountsExportRows rows(x.Inputs(c.software), x.services, x.clipboard);
     x.clipboard.SetText("before");
     rows.Run(x.f.ctx, 7, "Self assessment");
