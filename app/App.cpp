@@ -800,6 +800,62 @@ void AppIxbrlViewer::Show(const std::string&) { ShowNotAvailable(app_.dialogs, "
 
 void AppAccountsExports::WriteHtmlAccounts(listwin::ListContext&) { app_.htmlWriter.WriteHtmlAccounts(); }
 
+// ---- The export rows of the Accounts Options popup ------------------------------------
+
+void AppAccountsExports::Run(listwin::ListContext& ctx, int row, const std::string& rowText) {
+  const core::Settings& settings = app_.program.settings;
+  output::ExportsInputs in{app_.formatting, app_.client.TbFigures, 1, app_.client.CodeList};
+  for (size_t i = 0; i < in.accountRanges.size(); ++i) in.accountRanges[i] = settings.AccountRanges[i];
+  in.taxSoftware = settings.SpecialCodes[4];
+  in.clientRef = app_.client.ClientRef;
+  in.clientFolder = core::ClientFilePath(settings.ClientDataPath, app_.client.ClientRef, "");
+  in.programFolder = app_.program.ProgramFolder;
+  output::AccountsExportRows rows(std::move(in), *this, app_.clipboard);
+  rows.Run(ctx, row, rowText);
+}
+
+int AppAccountsExports::ChooseOption(const std::string& prompt, const std::string& options, int helpId) {
+  return app_.listPrompts.ChooseOptionFirst(app_.lists, prompt, options, helpId);
+}
+
+void AppAccountsExports::ShowPickList(const std::vector<std::string>& items, const std::string&) {
+  app_.pickList.List1 = items;
+  app_.pickList.ShowPickList();
+}
+
+bool AppAccountsExports::StartProgram(const std::string& program) {
+  return app_.processes.Start(program, {}).started;
+}
+
+void AppAccountsExports::ShowFiler() { ShowNotAvailable(app_.dialogs, "Companies House Filer"); }
+void AppAccountsExports::ExportCorporationTax() { ShowNotAvailable(app_.dialogs, "Norwake Corporation Tax"); }
+
+std::string AppAccountsExports::RegistryValue(const std::string& app, const std::string& section,
+                                              const std::string& key) {
+  return app_.registry.Get(app, section, key);
+}
+
+void AppAccountsExports::WriteAccountsToWord(listwin::ListContext& ctx, bool tableMode, bool portal) {
+  wordState.WordTableMode = tableMode;
+  wordState.SendToPortal = portal ? -1 : 0;
+  app_.formats.SaveLayoutIfChanged();
+  output::WordOutput word(app_.accounts, ctx, wordState,
+                          {app_.formingClient, app_.formedMeasure, &app_.processes, &this->portal});
+  word.WriteAccountsToWord();
+}
+
+void AppAccountsExports::SaveSectionToFile(listwin::ListContext&, const std::string&) {
+  ShowNotAvailable(app_.dialogs, "ASCII");
+}
+
+void AppAccountsExports::SaveAccounts(listwin::ListContext&) {
+  formatting::FormattingState& state = app_.formatting;
+  // In Layout production the document is named after the format and the year.
+  if (state.ProductionMode == formatting::kProductionLayout)
+    state.FormatName = output::OpenFormatName(state) + " " + app_.client.YearCode;
+  formatting::SaveAccounts(state, FolderOf(app_), app_.formattingUi);
+}
+
 // ---- The ticked-total box and the entry lister ----------------------------------------
 
 void AppClientHost::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }

@@ -28,7 +28,9 @@
 #include "formatting/LayoutEditor.h"
 #include "formatting/forms/RoundingsL.h"
 #include "ixbrl/ConversionUi.h"
+#include "output/AccountsExports.h"
 #include "output/AccountsOptions.h"
+#include "output/WordOutput.h"
 #include "output/PrintDialogModel.h"
 #include "output/forms/PrintDialogForm.h"
 #include "platform/qt/QtPrinter.h"
@@ -148,11 +150,28 @@ class AppIxbrlViewer : public tagging::HTMLviewer {
   App& app_;
 };
 
-// The exports of the Accounts Options popup: the iXBRL row writes the HTML accounts.
-class AppAccountsExports : public output::AccountsExports {
+// The exports of the Accounts Options popup: rows 7 to 12 over the open client; the
+// iXBRL row writes the HTML accounts. The filer and the corporation-tax bridge say that
+// they are not available yet.
+class AppAccountsExports : public output::AccountsExports, public output::ExportsServices {
  public:
   explicit AppAccountsExports(App& app) : app_(app) {}
+  void Run(listwin::ListContext& ctx, int row, const std::string& rowText) override;
   void WriteHtmlAccounts(listwin::ListContext&) override;
+
+  int ChooseOption(const std::string& prompt, const std::string& options, int helpId) override;
+  void ShowPickList(const std::vector<std::string>& items, const std::string& title) override;
+  bool StartProgram(const std::string& program) override;
+  void ShowFiler() override;
+  void ExportCorporationTax() override;
+  bool PortalHelperInstalled() override { return false; }
+  std::string RegistryValue(const std::string& app, const std::string& section, const std::string& key) override;
+  void WriteAccountsToWord(listwin::ListContext& ctx, bool tableMode, bool portal) override;
+  void SaveSectionToFile(listwin::ListContext& ctx, const std::string& extension) override;
+  void SaveAccounts(listwin::ListContext& ctx) override;
+
+  output::WordOutputState wordState;
+  output::RecordingPortal portal;
 
  private:
   App& app_;
