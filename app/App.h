@@ -51,6 +51,7 @@
 #include "schedules/Calculations.h"
 #include "schedules/ContextWindows.h"
 #include "schedules/DataScheduleEditor.h"
+#include "schedules/ManagementSession.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/ScheduleLifecycle.h"
 #include "schedules/ScheduleCommands.h"
@@ -257,12 +258,25 @@ class AppFigureViews : public schedules::FigureViews {
   App& app_;
 };
 
+// Management sessions: the trial-balance screens' column tables and rounded columns.
+class AppMgmtColumnTables : public schedules::MgmtColumnTables {
+ public:
+  explicit AppMgmtColumnTables(App& app) : app_(app) {}
+  void ResetColumnTables() override;
+
+ private:
+  App& app_;
+};
+
 class AppScheduleServices : public shell::ScheduleServices {
  public:
   explicit AppScheduleServices(App& app) : app_(app) {}
   void RecomputeTrialBalance() override;
   std::string ScheduleCaption() override;
   void HideTickedTotal() override;
+  int MgmtSession() override;
+  void MgmtStartSession() override;
+  void MgmtEndSession() override;
 
  private:
   App& app_;
@@ -381,6 +395,10 @@ class AppClientScreenLinks : public clientstore::ClientScreenLinks {
   void ClearRoundedColumn(int column) override;
   void ClearRoundedColumns() override;
   std::string MgmtTypeCaption() override;
+  int MgmtSession() override;
+  int MgmtSessionStale() override;
+  void MgmtStartSession(listwin::ListContext& ctx) override;
+  void MgmtEndSession(listwin::ListContext& ctx) override;
   bool TitlesEditable() override;
   void SetTitlesEditable(bool on) override;
   void MarkChanged() override;
@@ -670,6 +688,10 @@ class App {
   schedules::MgmtSchedulesUsedScreen mgmtSchedulesUsed{mgmt, listPrompts, [this] {
     return shell::ManagementTypeCaption(client.Settings.MgmtTypes, client.Settings.MgmtTypeNames);
   }};
+  // Management sessions.
+  AppMgmtColumnTables mgmtColumnTables{*this};
+  schedules::MgmtContext mgmtSessions{lists, client, mgmt, program.ScheduleTypeNames, figureViews, clientDialogs,
+                                      mgmtColumnTables};
 
   // The accounts: the formed pages, where the windows after paging open, the forming.
   AppFormattingUi formattingUi{*this};
