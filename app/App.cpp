@@ -226,6 +226,32 @@ std::string AppClientScreenLinks::MgmtTypeCaption() {
   std::string caption = shell::ManagementTypeCaption(app_.client.Settings.MgmtTypes, app_.client.Settings.MgmtTypeNames);
   return caption.rfind("Type: ", 0) == 0 ? caption.substr(6) : caption;
 }
+// Management sessions, as the trial-balance screens and the main window reach them.
+// The side windows (layout editor, page view, Format Contents) close around a start
+// or an end: before a start, so that the start clears the stale mark; after an end.
+namespace {
+void StartMgmtSession(App& app) {
+  app.configServices.UnloadSideWindows(app.lists);
+  schedules::MgmtStartSession(app.mgmtSessions);
+}
+void EndMgmtSession(App& app) {
+  if (app.mgmt.MgmtSession == 0) return;
+  schedules::MgmtEndSession(app.mgmtSessions);
+  app.configServices.UnloadSideWindows(app.lists);
+}
+}  // namespace
+int AppClientScreenLinks::MgmtSession() { return app_.mgmt.MgmtSession; }
+int AppClientScreenLinks::MgmtSessionStale() { return app_.mgmt.MgmtSessionStale ? 1 : 0; }
+void AppClientScreenLinks::MgmtStartSession(listwin::ListContext&) { StartMgmtSession(app_); }
+void AppClientScreenLinks::MgmtEndSession(listwin::ListContext&) { EndMgmtSession(app_); }
+void AppMgmtColumnTables::ResetColumnTables() {
+  clientstore::ResetTrialBalanceColumns(app_.tbState, app_.client.TBColumns);
+  for (int& r : app_.formatting.RoundedColumns) r = 0;
+}
+int AppScheduleServices::MgmtSession() { return app_.mgmt.MgmtSession; }
+void AppScheduleServices::MgmtStartSession() { StartMgmtSession(app_); }
+void AppScheduleServices::MgmtEndSession() { EndMgmtSession(app_); }
+
 bool AppClientScreenLinks::TitlesEditable() { return app_.mainLogic.Toggles().TitlesEditable; }
 void AppClientScreenLinks::SetTitlesEditable(bool on) { app_.mainLogic.Toggles().TitlesEditable = on; }
 void AppClientScreenLinks::MarkChanged() { app_.mainLogic.MarkChanged(); }
@@ -583,7 +609,10 @@ std::string AppConfigServices::PickCurrencyCode(const std::string& present) {
 void AppConfigServices::CompareCodeList(listwin::ListContext& ctx) { app_.codeListComparer.CompareCodeList(ctx); }
 void AppConfigServices::EntryLister(listwin::ListContext& ctx) { app_.entryLister.Enter(ctx); }
 
-void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) { output::UnloadSideWindows(ctx, app_.formatting); }
+void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) {
+  output::UnloadSideWindows(ctx, app_.formatting);
+  if (app_.mgmt.MgmtSession > 0) app_.mgmt.MgmtSessionStale = true;  // the session's forming is out of date
+}
 
 void AppConfigServices::ReleaseEditedLayout(listwin::ListContext&) {
   app_.formats.SaveLayoutIfChanged();

@@ -53,6 +53,7 @@
 #include "schedules/Calculations.h"
 #include "schedules/ContextWindows.h"
 #include "schedules/DataScheduleEditor.h"
+#include "schedules/ManagementSession.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/ScheduleLifecycle.h"
 #include "schedules/ScheduleCommands.h"
@@ -292,12 +293,25 @@ class AppFigureViews : public schedules::FigureViews {
   App& app_;
 };
 
+// Management sessions: the trial-balance screens' column tables and rounded columns.
+class AppMgmtColumnTables : public schedules::MgmtColumnTables {
+ public:
+  explicit AppMgmtColumnTables(App& app) : app_(app) {}
+  void ResetColumnTables() override;
+
+ private:
+  App& app_;
+};
+
 class AppScheduleServices : public shell::ScheduleServices {
  public:
   explicit AppScheduleServices(App& app) : app_(app) {}
   void RecomputeTrialBalance() override;
   std::string ScheduleCaption() override;
   void HideTickedTotal() override;
+  int MgmtSession() override;
+  void MgmtStartSession() override;
+  void MgmtEndSession() override;
 
  private:
   App& app_;
@@ -416,6 +430,10 @@ class AppClientScreenLinks : public clientstore::ClientScreenLinks {
   void ClearRoundedColumn(int column) override;
   void ClearRoundedColumns() override;
   std::string MgmtTypeCaption() override;
+  int MgmtSession() override;
+  int MgmtSessionStale() override;
+  void MgmtStartSession(listwin::ListContext& ctx) override;
+  void MgmtEndSession(listwin::ListContext& ctx) override;
   bool TitlesEditable() override;
   void SetTitlesEditable(bool on) override;
   void MarkChanged() override;
@@ -706,6 +724,10 @@ class App {
   schedules::MgmtSchedulesUsedScreen mgmtSchedulesUsed{mgmt, listPrompts, [this] {
     return shell::ManagementTypeCaption(client.Settings.MgmtTypes, client.Settings.MgmtTypeNames);
   }};
+  // Management sessions.
+  AppMgmtColumnTables mgmtColumnTables{*this};
+  schedules::MgmtContext mgmtSessions{lists, client, mgmt, program.ScheduleTypeNames, figureViews, clientDialogs,
+                                      mgmtColumnTables};
 
   // The accounts: the formed pages, where the windows after paging open, the forming.
   AppFormattingUi formattingUi{*this};
