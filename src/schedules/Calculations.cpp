@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Text.h"
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/TextFile.h"
@@ -176,11 +177,6 @@ std::string Padded(std::string text, size_t length) {
   return text;
 }
 
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 }  // namespace
 
 namespace {
@@ -229,7 +225,7 @@ bool RecalcCalculations(clientstore::ClientState& client, int highestCode, int s
   for (int i = 1; i <= t.CalcLineCount; ++i) {
     clientstore::CalcLine& line = t.CalcLines[i];
     watch.line = i;
-    FormulaResult r = Evaluate(WithoutTrailingBlanks(line.Formula), client.TbFigures, column, highestCode,
+    FormulaResult r = Evaluate(core::TrimRight(line.Formula), client.TbFigures, column, highestCode,
                                dialogs, &watch);
     line.Result = r.Amount;
     line.Formula = Padded(r.Formula, kFormulaLength);

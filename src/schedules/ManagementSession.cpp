@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "clientstore/Opening.h"
+#include "core/Text.h"
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/Paths.h"
@@ -42,11 +43,6 @@ std::vector<Pass> PassesOf(int type, bool wrapped, int y, int f, int l, const st
 int CalcTarget(int code, int highest, int suspense) {
   if (code >= 1 && code <= highest) return code;
   return suspense >= 1 && suspense <= highest ? suspense : 0;
-}
-
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 class SessionRun {
@@ -176,7 +172,7 @@ class SessionRun {
     const int count = std::min<int>(t.CalcLineCount, static_cast<int>(t.CalcLines.size()) - 1);
     for (int i = 1; i <= count; ++i) {
       const clientstore::CalcLine& line = t.CalcLines[static_cast<size_t>(i)];
-      const std::string formula = WithoutTrailingBlanks(line.Formula);
+      const std::string formula = core::TrimRight(line.Formula);
       FormulaResult r = EvaluateFormula(formula, tb_, k, highest_, m_.dialogs);
       if (openYear && r.Formula != formula) {
         std::string stored = r.Formula;

@@ -1,11 +1,11 @@
 #include "tagging/HtmlAccounts.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/Paths.h"
+#include "core/Text.h"
 #include "core/TextFile.h"
 #include "formatting/AccountsScreens.h"
 #include "schedules/LedgerPosting.h"
@@ -17,15 +17,6 @@ namespace {
 
 constexpr int kListSlot = 1;
 const std::string kPageBreakStyle = "style=\"page-break-before: always\"";
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 std::string TwoDigits(long long n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); }
 
@@ -168,8 +159,8 @@ void HtmlAccountsWriter::Run() {
 
   std::string programFolder = program.ProgramFolder;
   while (!programFolder.empty() && programFolder.back() == '/') programFolder.pop_back();
-  const std::string lowerName = Lower(name);
-  const bool frs102 = EndsWith(lowerName, "frs102.tmp") || EndsWith(lowerName, "s444.tmp");
+  const std::string lowerName = core::LowerCase(name);
+  const bool frs102 = lowerName.ends_with("frs102.tmp") || lowerName.ends_with("s444.tmp");
   std::string result;
   {
     BusyPointer pointer(list.services.screen);

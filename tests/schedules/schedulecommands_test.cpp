@@ -17,32 +17,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CommandPrompts : public clientstore::ListPrompts {
+// The lifecycle's scripted prompts, with the menus' preselected item in what they record
+// and the list prints counted.
+class CommandPrompts : public LifecyclePrompts {
  public:
-  std::optional<std::string> AskLine(ListContext&, const std::string& prompt, int maxLength, const std::string& text,
-                                     int helpId) override {
-    asked.push_back(prompt + "|" + std::to_string(maxLength) + "|" + text + "|" + std::to_string(helpId));
-    if (lines.empty()) return std::nullopt;  // Esc
-    std::string line = lines.front();
-    lines.pop_front();
-    return line;
-  }
-  int ChooseOptionFirst(ListContext& ctx, const std::string& prompt, const std::string& options, int helpId) override {
-    return ChooseOption(ctx, prompt, options, 1, helpId);
-  }
-  int ChooseOption(ListContext&, const std::string& prompt, const std::string& options, int initialChoice,
+  int ChooseOption(ListContext& ctx, const std::string& prompt, const std::string& options, int initialChoice,
                    int helpId) override {
-    menus.push_back(prompt + "|" + options + "|" + std::to_string(initialChoice) + "|" + std::to_string(helpId));
-    if (choices.empty()) return 0;
-    int c = choices.front();
-    choices.pop_front();
+    const int c = LifecyclePrompts::ChooseOption(ctx, prompt, options, initialChoice, helpId);
+    menus.back() = prompt + "|" + options + "|" + std::to_string(initialChoice) + "|" + std::to_string(helpId);
     return c;
   }
   void PrintCurrentList(ListContext&) override { ++listPrints; }
 
-  std::deque<std::string> lines;
-  std::deque<int> choices;
-  std::vector<std::string> asked, menus;
   int listPrints = 0;
 };
 
