@@ -52,8 +52,7 @@ struct HarbourWindows {
     EXPECT_NE(port, nullptr);
     if (!port || !port->Form()) return {};
     const QImage picture = port->Form()->Outer()->grab().toImage();
-    const char* shots = std::getenv("TAVORA_SHOTS");
-    const std::string path = (shots ? std::string(shots) + "/" : ::testing::TempDir()) + name;
+    const std::string path = testsupport::PicturePath(name);
     EXPECT_TRUE(picture.save(QString::fromStdString(path)));
     std::printf("picture: %s\n", path.c_str());
     return picture;

@@ -115,8 +115,7 @@ TEST(DataScheduleEditorForm, AVatScheduleWithItsControlRowsAndStatusLine) {
   EXPECT_GT(InkedPixels(port->subtitle.Image()), 300);
 
   const QImage picture = form->Outer()->grab().toImage();
-  const char* shots = std::getenv("TAVORA_SHOTS");
-  const std::string path = (shots ? std::string(shots) + "/" : ::testing::TempDir()) + "schedule_editor.png";
+  const std::string path = testsupport::PicturePath("schedule_editor.png");
   ASSERT_TRUE(picture.save(QString::fromStdString(path)));
   std::printf("schedule editor picture: %s\n", path.c_str());
   EXPECT_GT(InkedPixels(picture), 1500);

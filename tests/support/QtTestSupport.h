@@ -3,8 +3,14 @@
 // a main window with an MDI area, and program state with a data font set.
 
 #include <QApplication>
+#include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/ProgramState.h"
 
@@ -43,6 +49,13 @@ inline core::ProgramState ProgramWithDataFont() {
   program.fonts.FontSets[1].LineHeight = 240;
   program.fonts.DataCharWidth = 105;
   return program;
+}
+
+// Where a test's picture `name` is saved: the folder named by TAVORA_SHOTS when set,
+// else the test's temporary folder.
+inline std::string PicturePath(const std::string& name) {
+  const char* shots = std::getenv("TAVORA_SHOTS");
+  return (shots ? std::string(shots) + "/" : ::testing::TempDir()) + name;
 }
 
 }  // namespace testsupport

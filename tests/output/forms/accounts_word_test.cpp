@@ -174,8 +174,9 @@ TEST(AccountsWord, TheDemoAccountsInTabAndTableMode) {
     for (std::string part; std::getline(names, part);) {
       if (part.rfind("word/", 0) != 0 || part.find("_rels") != std::string::npos) continue;
       EXPECT_NE(types.find("PartName=\"/" + part + "\""), std::string::npos) << part << " is not in the content types";
-      if (part != "word/document.xml")
+      if (part != "word/document.xml") {
         EXPECT_NE(rels.find("Target=\"" + part.substr(5) + "\""), std::string::npos) << part << " has no relationship";
+      }
       if (part == "word/document.xml" || part.rfind("word/footer", 0) == 0) {
         footers += part.rfind("word/footer", 0) == 0;
         CheckPart(part, RunCommand("unzip -p " + Quote(path) + " " + part), bookmarks, references);
