@@ -1,6 +1,8 @@
 // The year-end roll forward at three sizes, into a new year and into a held year,
-// with the lister's bank pass and the recompute as plain fakes. Time should grow in
-// step with codes plus entries.
+// with the lister's bank pass and the recompute as plain fakes. The held year is as
+// large as the old one (its entries, schedules and full Summary Ledger are read, its
+// A 1 replaced and the whole file written back). Time should grow in step with codes
+// plus entries.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -87,8 +89,9 @@ struct Client {
     const int per = s.entries / s.schedules;
     for (int i = 1; i <= s.schedules; ++i) {
       ScheduleRecord& r = tables.Schedules[static_cast<size_t>(i)];
-      r.TypeLetter = i % 5 == 0 ? 'H' : 'D';
-      r.Number = static_cast<int16_t>(i % 99 + 1);
+      // The year's own opening balances on top, as after an earlier year-end.
+      r.TypeLetter = i == 1 ? 'A' : i % 5 == 0 ? 'H' : 'D';
+      r.Number = static_cast<int16_t>(i == 1 ? 1 : i % 99 + 1);
       r.EntryCount = static_cast<int16_t>(per);
     }
     tables.ScheduleCount = s.schedules;
@@ -141,9 +144,10 @@ void RollForward(benchmark::State& state, bool held) {
   Recompute recompute;
   Dialogs dialogs;
   RealFolderOps ops;
-  if (held) {  // the held year's files exist from a first year-end
+  if (held) {  // the held year's files exist from a first year-end; its main file is full size
     c.Reset(false);
     YearEnd(c.client, c.program, 1, links, recompute, dialogs, ops);
+    ops.WriteFile(c.root + "BENCH/310326", MainYearFileBytes(c.tables, 0));
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -155,6 +159,11 @@ void RollForward(benchmark::State& state, bool held) {
     YearEnd(c.client, c.program, 1, links, recompute, dialogs, ops);
     benchmark::DoNotOptimize(c.client.Tables.EntryCount);
   }
+  // A run that stopped early (a refusal, a placement on disk only) would time nothing.
+  const ScheduleRecord& first = c.client.Tables.Schedules[1];
+  if (c.client.YearCode != "310326" || first.TypeLetter != 'A' || first.EntryCount < 3 ||
+      c.client.Tables.EntryCount < (held ? s.entries / 2 : first.EntryCount))
+    state.SkipWithError("the roll forward did not place the opening balances");
   state.counters["codes+entries"] = s.codes + s.entries;
 }
 

@@ -127,15 +127,17 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
 
   const std::string folder = dataPath + c.ClientRef + "/";
   try {
+    // A reopening (OpenRequest 2, after a year-end or a new client) finds the lock this
+    // instance kept through it (AlreadyOurs) and goes on; any other lock file is judged
+    // as on every opening, so a client another instance holds is never opened twice.
     LockResult lock = c.Lock.Acquire(folder);
-    // Reopening its own client after a year-end, this instance goes on past any lock file.
-    if (lock == LockResult::LeftBehind && c.OpenRequest != 2) {
+    if (lock == LockResult::LeftBehind) {
       const int answer = dialogs.ShowMessage("Remove the lock left behind and open?", platform::kButtonsYesNo,
                                              ClientTitle(c), kInUseHelp);
       if (answer != platform::kYes) return Attempt::Refused;
       lock = ClientLock::RemoveLeftBehind(folder) ? c.Lock.Acquire(folder) : LockResult::InUse;
     }
-    if ((lock == LockResult::InUse || lock == LockResult::LeftBehind) && c.OpenRequest != 2) {
+    if (lock == LockResult::InUse || lock == LockResult::LeftBehind) {
       guard.Unlock();
       dialogs.ShowMessage("Already in use", 0, ClientTitle(c), kInUseHelp);
       return Attempt::Refused;

@@ -94,7 +94,9 @@ class TrialBalanceService {
 // Opens a client as client.OpenRequest asks (1 with the picker, 2 reopen ClientRef,
 // 5 open ClientRef chosen in the client list) for client.ModuleChoice (1 Accounts,
 // above 1 Editor). Ends with the main window (or the Editor's list) shown, or with
-// the start window when the picker is cancelled, or with the client list.
+// the start window when the picker is cancelled, or with the client list. A reopening
+// goes on past this instance's own lock only: a lock file of another instance, or one
+// left behind, is judged as on every opening.
 void OpenClient(ClientState& client, const core::ProgramState& program, ClientHost& host,
                 TrialBalanceService& trialBalance, ClientDialogs& dialogs);
 

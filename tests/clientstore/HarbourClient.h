@@ -59,15 +59,20 @@ class MainWindowHost : public testing::QuietClientHost {
 // The demo installation's settings, HARBOUR copied under `root`, and OpenClient.
 struct HarbourOpener {
   void Open(const std::string& root, core::ProgramState& program, ClientState& client) {
-    std::filesystem::copy(std::string(TAVORA_DEMO) + "/clients/HARBOUR", root + "HARBOUR");
-    program.settings.ClientDataPath = root;
     program.settings.CodeWidth = 3;
     program.settings.ProgramVersion = "QA";
     program.settings.AccountRanges = {0, 299, 499, 799, 999, 998, 996, 997, 1};
     program.EntryCapacity = 5000;
     program.TBColumns = 4;
+    OpenCopy(std::string(TAVORA_DEMO) + "/clients/HARBOUR", "HARBOUR", root, program, client);
+  }
+  // Any client folder copied under `root` as `ref` and opened with the program's settings.
+  void OpenCopy(const std::string& source, const std::string& ref, const std::string& root,
+                core::ProgramState& program, ClientState& client) {
+    std::filesystem::copy(source, root + ref);
+    program.settings.ClientDataPath = root;
     program.UserRights = "5YYYYYY";
-    client.ClientRef = "HARBOUR";
+    client.ClientRef = ref;
     client.OpenRequest = 2;
     client.ModuleChoice = 1;
     recompute = std::make_unique<schedules::TrialBalanceRecompute>(program.settings, schedule, views, dialogs);

@@ -1,5 +1,5 @@
-// The year-end on a copy of the demo client HARBOUR, opened and reopened as the
-// program does it, with the lister's bank pass scripted.
+// The year-end on copies of the demo client HARBOUR and of the year-end fixture clients,
+// opened and reopened as the program does it, with the lister's bank pass scripted.
 
 #include <gtest/gtest.h>
 
@@ -85,6 +85,13 @@ struct YearEndRig {
     opener.Open(root.Path(), program, client);
     folder = root.Path() + "HARBOUR/";
   }
+  // A fixture client, opened with the settings the fixtures are made for; its balance
+  // sheet balances as it stands.
+  explicit YearEndRig(const std::string& fixture) : program(testing::FixtureProgram()), balanceByHand(false) {
+    opener.OpenCopy(testing::FixtureClient(fixture), fixture, root.Path(), program, client);
+    folder = root.Path() + fixture + "/";
+    links.bankBalances = {100, -250, 500};  // an unticked total of -250, then the bank balance
+  }
   // The demo's P&L codes name the reserves code as their carry-forward, which the
   // year-end refuses; its result goes there by hand instead, as a calculation line
   // would put it.
@@ -99,7 +106,7 @@ struct YearEndRig {
     client.TbFigures.Ref(reserves, 1) += result;
   }
   void Run(int choice, FolderOps& ops, bool balance = true) {
-    if (choice == 1 && balance) Balance();
+    if (choice == 1 && balance && balanceByHand) Balance();
     YearEnd(client, program, choice, links, *opener.recompute, dialogs, ops);
   }
   void Run(int choice) {
@@ -107,8 +114,10 @@ struct YearEndRig {
     Run(choice, ops);
   }
   double Tb(int code, int col = 1) const { return client.TbFigures.At(code, col); }
+  std::string File(const std::string& name) const { return core::ReadWholeFile(folder + name); }
   testing::TempFolder root;
   core::ProgramState program;
+  bool balanceByHand = true;
   ClientState client;
   testing::HarbourOpener opener;
   ScriptDialogs dialogs;
@@ -118,10 +127,13 @@ struct YearEndRig {
 
 // The control file as its byte table gives it: name, count, index, then code and
 // flag per year, each line ended by CR LF, numbers with a blank before and after.
-std::string ControlBytes(int count, int index, const std::vector<std::string>& codes) {
-  std::string s = "Harbour Lane Trading Ltd\r\n " + std::to_string(count) + " \r\n " + std::to_string(index) + " \r\n";
+std::string ControlBytes(const std::string& name, int count, int index, const std::vector<std::string>& codes) {
+  std::string s = name + "\r\n " + std::to_string(count) + " \r\n " + std::to_string(index) + " \r\n";
   for (const std::string& c : codes) s += c + "\r\n 0 \r\n";
   return s;
+}
+std::string ControlBytes(int count, int index, const std::vector<std::string>& codes) {
+  return ControlBytes("Harbour Lane Trading Ltd", count, index, codes);
 }
 
 TEST(YearEnd, NextIntoANewYearCarriesTheBalanceSheetAndPreviousStepsBack) {
@@ -143,7 +155,9 @@ TEST(YearEnd, NextIntoANewYearCarriesTheBalanceSheetAndPreviousStepsBack) {
   ASSERT_EQ(r.client.YearCode, "310326");
   for (const char* name : {"2603A01", "310326", "2603TBAS", "260331D"}) EXPECT_TRUE(fs::exists(r.folder + name)) << name;
   for (const auto& [name, bytes] : before) {
-    if (name != "L1CTL") EXPECT_EQ(core::ReadWholeFile(r.folder + name), bytes) << name;
+    if (name != "L1CTL") {
+      EXPECT_EQ(core::ReadWholeFile(r.folder + name), bytes) << name;
+    }
   }
   for (const auto& e : fs::directory_iterator(r.folder))
     EXPECT_EQ(e.path().string().find(".ye"), std::string::npos) << e.path();
@@ -190,7 +204,9 @@ TEST(YearEnd, NextIntoANewYearCarriesTheBalanceSheetAndPreviousStepsBack) {
   EXPECT_EQ(r.client.YearCode, "310325");
   const Snapshot back = Take(r.folder);
   for (const auto& [name, bytes] : next) {
-    if (name != "L1CTL") EXPECT_EQ(back.at(name), bytes) << name;
+    if (name != "L1CTL") {
+      EXPECT_EQ(back.at(name), bytes) << name;
+    }
   }
   EXPECT_EQ(back.at("L1CTL"), ControlBytes(2, 1, {"310325", "310326"}));
 
@@ -368,6 +384,193 @@ TEST(YearEnd, OpeningRecordsSplitTheBank) {
   const std::string expected = record(5, 0, 0, "") + record(0, 0, 0, "L") + record(230331, 1, -250, "Bal B/F") +
                                record(230331, -1, 750, "Bal B/F") + record(230331, 2, -500, "Bal B/F");
   EXPECT_EQ(schedules::ScheduleFileBytes(OpeningRecords(c, o, "310323", true)), expected);
+}
+
+// ---- The year-end fixture clients ------------------------------------------------
+// YEND ends on 31/03/2023. Its balances carry as: 60 -15 (the accrued rent of 50 reversed
+// and carried into 60), bank 310 500 (split by the lister's unticked -250), 320 1300,
+// 341 to 352 as held, 380 -1785 (with 390 carried into it), 810 7 (802's staff count;
+// 801 also carries into 810 but the higher code's figure wins). YEND-NEXT holds the
+// files its year-end should write, made by hand by the fixture script.
+
+std::string Expected(const std::string& name) { return testing::FixtureBytes("YEND-NEXT", name); }
+
+struct OpeningLine {
+  int code;
+  double amount;
+  std::string name;  // as the main year file holds it
+};
+const std::vector<OpeningLine>& OpeningLines() {
+  static const std::vector<OpeningLine> lines = {
+      {60, -15, "Rent and rates"},           {310, -250, "Unticked"},
+      {-310, 750, "Bank current account"},   {320, 1300, "Trade debtors"},
+      {341, 5000, "Freehold property cost"}, {342, -500, "Freehold property depreciation"},
+      {343, 2000, "Plant cost"},             {344, -800, "Plant depreciation"},
+      {345, 6000, "Motor vehicles cost"},    {346, -1500, "Motor vehicles depreciation"},
+      {347, 900, "Stock"},                   {348, 120, "Prepayments"},
+      {349, 35, "Cash in hand"},             {350, -2100, "Trade creditors"},
+      {351, -455, "PAYE and NI"},            {352, -8700, "Directors loan account (Mr and Mrs"},
+      {380, -1785, "Profit and loss reserve"}, {810, 7, "Staff brought forward"},
+  };
+  return lines;
+}
+// The opening balance of each code, bank lines together.
+std::map<int, double> OpeningByCode() {
+  std::map<int, double> m;
+  for (const OpeningLine& l : OpeningLines()) m[std::abs(l.code)] += l.amount;
+  return m;
+}
+
+TEST(YearEndFixture, NextWritesTheNewYearAndPreviousChangesOnlyTheControlFile) {
+  YearEndRig r("YEND");
+  ASSERT_EQ(r.client.YearCode, "310323");
+  const Snapshot before = Take(r.folder);
+  r.dialogs.answers = {"310324"};
+  r.Run(1);
+  EXPECT_EQ(r.dialogs.asked.size(), 1u);
+  EXPECT_EQ(r.dialogs.shown,
+            std::vector<std::string>{"Year End Fixture Ltd: Create opening balances (schedule 1) for 310324"});
+  EXPECT_EQ(r.links.passes, (std::vector<std::pair<int, int>>{{310, 1}}));
+
+  EXPECT_EQ(r.File("2403A01"), Expected("2403A01"));
+  EXPECT_EQ(r.File("2403TBAS"), Expected("2403TBAS"));
+  EXPECT_EQ(r.File("L1CTL"), Expected("L1CTL"));
+  for (const auto& [name, bytes] : before) {
+    if (name != "L1CTL") {
+      EXPECT_EQ(r.File(name), bytes) << name;
+    }
+  }
+
+  // Reopened in the new year: A 1 alone in the directory, its lines named as the codes
+  // (and "Unticked"), dated by the old year-end; column 1 holds the opening balances.
+  ASSERT_EQ(r.client.YearCode, "310324");
+  EXPECT_EQ(r.client.LockCreated(), 1);  // the year-end's own lock, kept through the reopening
+  const MainYearTables& t = r.client.Tables;
+  ASSERT_EQ(t.ScheduleCount, 1);
+  EXPECT_EQ(t.Schedules[1].TypeLetter, 'A');
+  EXPECT_EQ(t.Schedules[1].Number, 1);
+  ASSERT_EQ(t.Schedules[1].EntryCount, 20);
+  EXPECT_EQ(t.Entries[1].Date, 20.0f);
+  EXPECT_EQ(t.Entries[2].Narrative.substr(0, 2), "L ");
+  for (size_t i = 0; i < OpeningLines().size(); ++i) {
+    const EntryRecord& e = t.Entries[i + 3];
+    const OpeningLine& l = OpeningLines()[i];
+    EXPECT_EQ(e.Code, l.code) << i;
+    EXPECT_EQ(e.Amount, l.amount) << l.code;
+    EXPECT_EQ(e.Date, 230331.0f) << l.code;
+    EXPECT_EQ(e.Narrative, l.name + std::string(34 - l.name.size(), ' ')) << l.code;
+  }
+  const std::map<int, double> opening = OpeningByCode();
+  for (int code = 1; code <= 999; ++code) {
+    const auto it = opening.find(code);
+    ASSERT_EQ(r.Tb(code), it == opening.end() ? 0.0 : it->second) << code;
+  }
+  EXPECT_EQ(r.Tb(390, 2), -785);  // the old year as the comparative
+
+  const Snapshot next = Take(r.folder);
+  r.Run(3);
+  EXPECT_EQ(r.client.YearCode, "310323");
+  for (const auto& [name, bytes] : next) {
+    if (name != "L1CTL") {
+      EXPECT_EQ(r.File(name), bytes) << name;
+    }
+  }
+  EXPECT_EQ(r.File("L1CTL"), Expected("L1CTL.previous"));
+}
+
+// The new year's Database rolls its dated entries 2 to 7, unless entry 3 does not hold
+// the old year.
+TEST(YearEndFixture, DatabaseRollsIntoTheNewYear) {
+  std::string otherText = testing::FixtureBytes("YEND", "230331D");
+  const std::string entry3 = "\r\n 3 \r\n 3 \r\n2023\r\n";
+  ASSERT_NE(otherText.find(entry3), std::string::npos);
+  otherText.replace(otherText.find(entry3), entry3.size(), "\r\n 3 \r\n 3 \r\nthis year\r\n");
+  const struct {
+    const char* answer;
+    bool otherEntry3;
+    std::string file, expected;
+  } cases[] = {
+      {"310324", false, "240331D", Expected("240331D")},
+      {"311223", false, "231231D", Expected("231231D")},
+      {"310324", true, "240331D", otherText},
+  };
+  for (const auto& c : cases) {
+    YearEndRig r("YEND");
+    if (c.otherEntry3) r.client.Database.Rows[3].Text = "this year";
+    r.dialogs.answers = {c.answer};
+    r.Run(1);
+    ASSERT_EQ(r.client.YearCode, c.answer);
+    EXPECT_EQ(r.File(c.file), c.expected) << c.answer << " " << c.otherEntry3;
+  }
+}
+
+// Into a held year of 590 records with room for 600: the 20 opening records do not fit,
+// so A 1 is inserted as the Summary Ledger form (one line per code, the bank whole).
+TEST(YearEndFixture, HeldYearWithoutRoomTakesTheSummaryLedgerForm) {
+  YearEndRig r("YENDHELD");
+  ASSERT_EQ(r.program.EntryCapacity, 600);
+  r.Run(1);
+  EXPECT_TRUE(r.dialogs.asked.empty());
+  EXPECT_EQ(r.dialogs.shown,
+            (std::vector<std::string>{
+                "Year End Fixture Ltd: Create opening balances (schedule 1) for 310324",
+                "Too many entries to place Opening Balances as a Data File: Will post as a Summary File"}));
+  EXPECT_EQ(r.File("2403A01"), Expected("2403A01"));
+  ASSERT_EQ(r.client.YearCode, "310324");
+  const MainYearTables& t = r.client.Tables;
+  ASSERT_EQ(t.ScheduleCount, 2);
+  EXPECT_EQ(t.Schedules[1].TypeLetter, 'A');
+  EXPECT_EQ(t.Schedules[1].EntryCount, 0);
+  EXPECT_EQ(t.Schedules[1].LedgerCount, 17);
+  EXPECT_EQ(t.Schedules[2].TypeLetter, 'D');
+  EXPECT_EQ(t.Schedules[2].EntryCount, 590);
+  std::vector<std::pair<int, double>> ledger, expected;
+  for (int i = 1; i <= t.LedgerCount; ++i) ledger.emplace_back(t.SummaryLedger[i].Code, t.SummaryLedger[i].Amount);
+  for (const auto& [code, amount] : OpeningByCode()) expected.emplace_back(code, amount);
+  EXPECT_EQ(ledger, expected);
+  // The held year's sales on top of the opening balances.
+  EXPECT_EQ(r.Tb(1), -588);
+  EXPECT_EQ(r.Tb(310), 500);
+  EXPECT_EQ(r.Tb(320), 1300 + 588);
+}
+
+// Into a held year whose directory is full: the balances stay in their file only and
+// the held main file is written back as it was.
+TEST(YearEndFixture, FullDirectoryKeepsTheBalancesOnDiskOnly) {
+  YearEndRig r("YENDFULL");
+  r.Run(1);
+  EXPECT_EQ(r.dialogs.shown, std::vector<std::string>{
+                                 "Too many batches to insert Opening Balances: Will place Data File on disk only"});
+  ASSERT_EQ(r.client.YearCode, "310324");
+  EXPECT_EQ(r.File("2403A01"), Expected("2403A01"));
+  EXPECT_EQ(r.File("310324"), testing::FixtureBytes("YENDFULL", "310324"));
+  EXPECT_EQ(r.client.Tables.ScheduleCount, 250);
+  EXPECT_EQ(r.client.Tables.Schedules[1].TypeLetter, 'L');
+}
+
+// With 20 years held the oldest leaves the list; its files stay in the folder.
+TEST(YearEndFixture, TwentyYearsHeldDropTheOldestFromTheList) {
+  YearEndRig r("YEND");
+  std::vector<std::string> years;
+  for (int yy = 4; yy <= 23; ++yy) years.push_back(yy < 10 ? "31030" + std::to_string(yy) : "3103" + std::to_string(yy));
+  ASSERT_EQ(years.front(), "310304");
+  core::WriteFileAtomically(r.folder + "L1CTL", ControlBytes("Year End Fixture Ltd", 20, 20, years));
+  core::WriteFileAtomically(r.folder + "310304", "the oldest year's main file");
+  core::WriteFileAtomically(r.folder + "0403TBAS", " 0 \r\n");
+  r.links.Reopen();
+  ASSERT_EQ(r.client.YearCount, 20);
+  ASSERT_EQ(r.client.YearCode, "310323");
+
+  r.dialogs.answers = {"310324"};
+  r.Run(1);
+  ASSERT_EQ(r.client.YearCode, "310324");
+  years.erase(years.begin());
+  years.push_back("310324");
+  EXPECT_EQ(r.File("L1CTL"), ControlBytes("Year End Fixture Ltd", 20, 20, years));
+  EXPECT_EQ(r.client.CurrentYearIndex, 20);
+  EXPECT_EQ(r.File("310304"), "the oldest year's main file");
+  EXPECT_EQ(r.File("0403TBAS"), " 0 \r\n");
+  EXPECT_EQ(r.File("2403A01"), Expected("2403A01"));
 }
 
 // A failure at any file operation leaves the folder as it was and the client opening in

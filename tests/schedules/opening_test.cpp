@@ -348,7 +348,9 @@ TEST(OpenClient, ClientListAndNewClientLeaveThePicker) {
   EXPECT_EQ(bad.host.events[1], "wizard");
 }
 
-TEST(OpenClient, ReopeningAfterAYearEndKeepsGoingPastTheLockFile) {
+// A reopening goes on past the lock this instance kept; any other lock file is judged
+// as on a first opening: never passed, taken or deleted without the user's word.
+TEST(OpenClient, ReopeningPassesOnlyThisInstancesOwnLock) {
   DataPath data;
   Session s(data);
   s.host.picks = {Pick("DEMO3")};
@@ -356,18 +358,33 @@ TEST(OpenClient, ReopeningAfterAYearEndKeepsGoingPastTheLockFile) {
   ASSERT_TRUE(data.Locked());
   s.Open(2);  // the same instance reopens the client it holds
   EXPECT_EQ(s.host.events.back(), "main");
+  EXPECT_TRUE(s.dialogs.messages.empty());
   EXPECT_EQ(s.client.LockCreated(), 1);
 
-  // A lock file this instance did not make is passed, never taken or deleted.
-  DataPath other;
-  core::WriteFileAtomically(other.File("L.TMP"), "");
-  Session r(other);
-  r.client.ClientRef = "DEMO3";
-  r.Open(2);
-  EXPECT_EQ(r.host.events, (std::vector<std::string>{"main"}));
-  EXPECT_EQ(r.client.LockCreated(), 0);
-  clientstore::ReleaseClientLock(r.client);
-  EXPECT_TRUE(other.Locked());
+  const struct {
+    const char* name;
+    std::function<void(DataPath&, Session&)> arrange;
+    Shown message;
+  } cases[] = {
+      {"another instance's lock is refused",
+       [](DataPath& d, Session& r) { r.otherInstance.Acquire(d.Root() + "DEMO3"); },
+       {"Already in use", "Client DEMO3", 7070, {}}},
+      {"a lock left behind is asked about (and kept without a Yes)",
+       [](DataPath& d, Session&) { core::WriteFileAtomically(d.File("L.TMP"), ""); },
+       {"Remove the lock left behind and open?", "Client DEMO3", 7070, {}}},
+  };
+  for (const auto& c : cases) {
+    DataPath other;
+    Session r(other);
+    c.arrange(other, r);
+    r.client.ClientRef = "DEMO3";
+    r.Open(2);  // then Cancel at the picker
+    EXPECT_EQ(r.dialogs.messages, std::vector<Shown>{c.message}) << c.name;
+    EXPECT_EQ(r.host.events, (std::vector<std::string>{"picker", "start"})) << c.name;
+    EXPECT_EQ(r.client.LockCreated(), 0) << c.name;
+    EXPECT_EQ(r.client.Tables.ScheduleCount, 0) << c.name;
+    EXPECT_TRUE(other.Locked()) << c.name;
+  }
 }
 
 TEST(OpenClient, EditorModeStopsAfterTheCodeList) {
