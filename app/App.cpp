@@ -10,7 +10,6 @@
 #include "clientstore/ClientSettingsFile.h"
 #include "clientstore/NewClientWizard.h"
 #include "formatting/DateText.h"
-#include "ixbrl/Tavora.h"
 #include "ixbrl/forms/ConversionWindows.h"
 #include "formatting/FormatFiles.h"
 #include "clientstore/forms/DataPath.h"
@@ -811,18 +810,6 @@ void AppConversionUi::ShowWarnings(const std::vector<std::string>& warnings) {
     // No printer: the list is shown without Print.
   }
   ixbrl::forms::QtConversionUi(printer).ShowWarnings(warnings);
-}
-
-std::string AppHtmlConverter::openHtmlFRS102(const std::string& sFile, const std::string& staggingpath,
-                                             const std::string& soutpath, const std::string& sDefcurrency) {
-  ixbrl::Tavora conversion(ui_);
-  return conversion.openHtmlFRS102(sFile, staggingpath, soutpath, sDefcurrency);
-}
-
-std::string AppHtmlConverter::openHtml(const std::string& sFile, const std::string& staggingpath,
-                                       const std::string& soutpath, const std::string& sDefcurrency) {
-  ixbrl::Tavora conversion(ui_);
-  return conversion.openHtml(sFile, staggingpath, soutpath, sDefcurrency);
 }
 
 void AppIxbrlViewer::Show(const std::string&) { ShowNotAvailable(app_.dialogs, "iXBRL viewer"); }

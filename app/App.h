@@ -28,6 +28,8 @@
 #include "formatting/LayoutEditor.h"
 #include "formatting/forms/RoundingsL.h"
 #include "ixbrl/ConversionUi.h"
+// The conversion library behind the tagged HTML accounts.
+#include "AppHtmlConverter.h"
 #include "output/AccountsExports.h"
 #include "output/AccountsOptions.h"
 #include "output/WordOutput.h"
@@ -125,19 +127,6 @@ class AppConversionUi : public ixbrl::ConversionUi {
 
  private:
   App& app_;
-};
-
-// The conversion library: a new conversion object for every run.
-class AppHtmlConverter : public tagging::HtmlConverter {
- public:
-  explicit AppHtmlConverter(ixbrl::ConversionUi& ui) : ui_(ui) {}
-  std::string openHtmlFRS102(const std::string& sFile, const std::string& staggingpath, const std::string& soutpath,
-                             const std::string& sDefcurrency) override;
-  std::string openHtml(const std::string& sFile, const std::string& staggingpath, const std::string& soutpath,
-                       const std::string& sDefcurrency) override;
-
- private:
-  ixbrl::ConversionUi& ui_;
 };
 
 // Until the program has its iXBRL viewer, showing a document says so.
@@ -757,7 +746,7 @@ class App {
   tagging::HtmlAccountsWriter htmlWriter{
       tags,   formatting,
       pages,  pageViewHooks,
-      client, [this] { return std::make_unique<tagging::FrsOnlyConverter>(std::make_unique<AppHtmlConverter>(conversionUi)); },
+      client, AppHtmlConverters(conversionUi),
       ixbrlViewer};
   AppAccountsExports accountsExports{*this};
   output::AccountsOutputOptions accountsOptions{

@@ -2,6 +2,10 @@
 //
 //   tavora-convert frs102 FILE DBFOLDER CLIENTFOLDER [CURRENCY] [options]
 //
+// FILE is the tagged HTML accounts file as the accounts writer names it, and its name
+// tells the kind of accounts: one ending in "S444.tmp" or "ABBR.tmp" (in any case) holds
+// reduced accounts, one ending in "DORM.tmp" dormant accounts, any other full accounts.
+//
 // Options answer the questions the conversion would ask in its dialogs:
 //   --prev-start DD/MM/YYYY --prev-end DD/MM/YYYY   the previous period's dates
 //   --trading MEMBER                                the trading status, when missing

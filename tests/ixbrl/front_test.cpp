@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "ConversionFixture.h"
+#include "RoadFixture.h"
+#include "StructureCheck.h"
 #include "core/Files.h"
 
 namespace ixbrl {
@@ -18,12 +20,14 @@ struct FrontRun {
   std::string err;
 };
 
-// Runs the front with the display taken away; arguments are quoted for the shell.
-FrontRun RunFront(const ConversionFolders& folders, const std::vector<std::string>& args) {
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(TAVORA_CONVERT) + "'";
+// Runs the front with the display taken away; arguments are quoted for the shell, and
+// what it prints is kept in `scratch`.
+FrontRun RunFront(const std::string& scratch, const std::vector<std::string>& args) {
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                        std::string(TAVORA_CONVERT) + "'";
   for (const std::string& arg : args) command += " '" + arg + "'";
-  const std::string out = folders.temp.Root() + "out.txt";
-  const std::string err = folders.temp.Root() + "err.txt";
+  const std::string out = scratch + "out.txt";
+  const std::string err = scratch + "err.txt";
   const int status = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, core::ReadWholeFile(out),
           core::ReadWholeFile(err)};
@@ -31,7 +35,7 @@ FrontRun RunFront(const ConversionFolders& folders, const std::vector<std::strin
 
 TEST(TavoraConvert, RunsTheFixtureAndWritesTheDocument) {
   ConversionFolders folders;
-  const FrontRun run = RunFront(folders, {"frs102", folders.accounts(), folders.program(),
+  const FrontRun run = RunFront(folders.temp.Root(), {"frs102", folders.accounts(), folders.program(),
                                      folders.client(), "gbp", "--prev-start", "1 April 2022",
                                      "--prev-end", "31/03/2023", "--trading", "BUS.TRADING"});
   // Written, with the warnings of the checks after the path: this fixture tags little.
@@ -43,6 +47,37 @@ TEST(TavoraConvert, RunsTheFixtureAndWritesTheDocument) {
   EXPECT_EQ(folders.ClientFiles(),
             (std::vector<std::string>{"2024-03-31 frs102.tmp", "31-03-2024XBRL.html",
                                       "FRS102FA.tmp2a"}));
+}
+
+// The fixture client's tagged accounts, as full accounts and again as s444 accounts
+// (the accounts file's name tells them apart), in a copy of the client folder: the
+// options answer Enter Dates and Confirm, and the front prints the document's path and
+// then the warnings the checks give.
+TEST(TavoraConvert, TheFixtureClientsAccountsBecomeValidDocuments) {
+  for (const auto& [input, reduced] :
+       {std::pair{"2024-03-31 FRS102.tmp", false}, std::pair{"2024-03-31 S444.tmp", true}}) {
+    road::RoadFolders folders;
+    const FrontRun run = RunFront(
+        folders.temp.Root(),
+        {"frs102", folders.Accounts(input), folders.program(), folders.client(), "--prev-start",
+         "01/04/2022", "--prev-end", "31/03/2023", "--legal-form", "BUS.PRIVATELIMITEDCOMPANYLTD"});
+    EXPECT_EQ(run.exitCode, 3) << input << run.err;
+    EXPECT_EQ(run.err, "") << input;
+    const std::string document = folders.client() + "31-03-2024XBRL.html";
+    std::string printed = document + "\n";
+    for (const std::string& warning : road::ExpectedWarnings(reduced))
+      printed += "warning: " + warning + "\n";
+    EXPECT_EQ(run.out, printed) << input;
+    // The Confirm answer is filed, and the previous period has its dates.
+    const std::string text = core::ReadWholeFile(document);
+    EXPECT_NE(text.find("name='uk-bus:LegalFormEntity'"), std::string::npos) << input;
+    EXPECT_NE(text.find("<xbrli:startDate>2022-04-01</xbrli:startDate>"), std::string::npos) << input;
+
+    EXPECT_EQ(structure::Faults(document), std::vector<std::string>{}) << input;
+    const road::CheckRun check = road::RunCheck(document, folders.temp.Root());
+    EXPECT_EQ(check.exitCode, 0) << input << check.output;
+    EXPECT_NE(check.output.find("Inline XBRL 1.0"), std::string::npos) << check.output;
+  }
 }
 
 TEST(TavoraConvert, FailuresGoToStderrWithExitCodeOne) {
@@ -65,7 +100,7 @@ TEST(TavoraConvert, FailuresGoToStderrWithExitCodeOne) {
        "TreecodesFRS102.sqlite"},
   };
   for (const Case& c : cases) {
-    const FrontRun run = RunFront(folders, c.args);
+    const FrontRun run = RunFront(folders.temp.Root(), c.args);
     EXPECT_EQ(run.exitCode, 1) << c.reason;
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
   }

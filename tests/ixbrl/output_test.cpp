@@ -3,13 +3,12 @@
 // inline-XBRL check accepts.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "ConversionFixture.h"
+#include "RoadFixture.h"
 #include "StructureCheck.h"
 #include "core/Error.h"
 #include "core/Files.h"
@@ -22,52 +21,13 @@
 namespace ixbrl {
 namespace {
 
-using fixture::BuildDatabase;
 using fixture::FixturePath;
+using road::RoadFolders;
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
-}
-
-// A program folder whose taxonomy holds every element and member the fixture client's
-// accounts use, and a client folder.
-struct RoadFolders {
-  RoadFolders() {
-    std::filesystem::create_directories(program());
-    std::filesystem::create_directories(client());
-    BuildDatabase("frs102/Taxonomy.sql", program() + "TreecodesFRS102.sqlite");
-    BuildDatabase("road/Elements.sql", program() + "TreecodesFRS102.sqlite");
-    BuildDatabase("TavoraTag.sql", program() + "TavoraTag.sqlite");
-  }
-  std::string program() const { return temp.Root() + "program/"; }
-  std::string client() const { return temp.Root() + "client/"; }
-  // The fixture client's tagged accounts, under `name`, with `from` replaced by `to`.
-  std::string Accounts(const std::string& name, const std::string& from = "",
-                       const std::string& to = "") const {
-    std::string text =
-        core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/tagging/2024-03-31 FRS102.tmp");
-    if (!from.empty()) ReplaceAll(text, from, to);
-    core::WriteFileAtomically(client() + name, text);
-    return client() + name;
-  }
-  testsupport::TempFolder temp;
-};
-
-struct CheckRun {
-  int exitCode;
-  std::string output;
-};
-
-// check-ixbrl on `document`, run from the project's root.
-CheckRun RunCheck(const std::string& document, const std::string& scratch) {
-  EXPECT_TRUE(std::filesystem::exists(TAVORA_CHECK_IXBRL)) << "missing: " << TAVORA_CHECK_IXBRL;
-  const std::string out = scratch + "check.txt";
-  const std::string command = "cd '" + std::string(TAVORA_PROJECT_ROOT) + "' && '" +
-                              TAVORA_CHECK_IXBRL + "' '" + document + "' >'" + out + "' 2>&1";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, core::ReadWholeFile(out)};
 }
 
 TEST(WholeRoad, FullAndReducedAccountsBecomeValidDocuments) {
@@ -93,38 +53,13 @@ TEST(WholeRoad, FullAndReducedAccountsBecomeValidDocuments) {
     EXPECT_EQ(Count(document, "DescriptionPrincipalActivities"), 0u);
     EXPECT_EQ(structure::Faults(path), std::vector<std::string>{}) << c.input;
 
-    // The cover-page rows with the registered number and the officers are not part of
-    // the converted body, so their facts are reported missing; the equity anchors name
-    // a member the taxonomy has no dimension for.
-    const std::vector<std::string> expected = {
-        "The tag uk-core:Equity requires a dimension other than the default. This tag must be "
-        "resolved before submission.",
-        "The tag uk-core:Equity requires a dimension other than the default. This tag must be "
-        "resolved before submission.",
-        "The tag UKCompaniesHouseRegisteredNumber is missing from the XBRL report, Please ensure a "
-        "valid registered number has been entered/tagged",
-        "The tag BalanceSheetDate is missing from the XBRL report, Please ensure the balance sheet "
-        "signing date is in on the balance sheet and a director has been added to the system",
-        "The tag DateAuthorisationFinancialStatementsForIssue is missing from the XBRL report, "
-        "Please ensure the date of siging the accountants report has been entered/tagged",
-        "The tag DirectorSigningFinancialStatements is missing from the XBRL report, Please ensure "
-        "a director is in the report and the date of signing the accountants report has been "
-        "entered/tagged",
-        "The tag DirectorSigningDirectorsReport is missing from the XBRL report, Please ensure a "
-        "director is in the report and the date of signing the directors report has been "
-        "entered/tagged",
-        "The tag NameEntityOfficer is missing from the XBRL report, Please ensure a director is in "
-        "the report and the directors name has been entered/tagged",
-        "The tag DateSigningDirectorsReport is missing from the XBRL report, Please ensure a "
-        "director is in the report and the signing date has been completed",
-        "The tag DescriptionPrincipalActivities is missing from the XBRL report, Please ensure the "
-        "companies description of principal actvities has been entered/tagged"};
-    std::vector<std::string> wanted = expected;
-    // Reduced accounts need no directors' report.
-    if (c.frs102SchemaRefs == 1) wanted.erase(wanted.begin() + 8), wanted.erase(wanted.begin() + 6);
-    EXPECT_EQ(ui.warnings, wanted) << c.input;
+    // The share capital is filed under its equity class, so no fact is left on the
+    // default dimension.
+    EXPECT_EQ(Count(document, "<xbrldi:explicitMember dimension=\"uk-core:EquityClassesDimension\">"
+                              "uk-core:ShareCapital</xbrldi:explicitMember>"), 2u) << c.input;
+    EXPECT_EQ(ui.warnings, road::ExpectedWarnings(c.frs102SchemaRefs == 1)) << c.input;
 
-    const CheckRun check = RunCheck(path, folders.temp.Root());
+    const road::CheckRun check = road::RunCheck(path, folders.temp.Root());
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("Inline XBRL 1.0"), std::string::npos) << check.output;
   }
