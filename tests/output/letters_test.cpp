@@ -134,6 +134,31 @@ TEST(LetterFields, TemplateWithoutFieldsIsStillSavedAndDamagedOnesLeaveNoLetter)
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Root()), fs::directory_iterator()), 1);
 }
 
+// The demo practice's template is what its source gives, and makes a letter from the
+// demo client's Database.
+TEST(LetterFields, DemoTemplateFromItsSourceMergesTheDemoClient) {
+  TempFolder folder;
+  const std::string demo = std::string(TAVORA_DEMO) + "/program/";
+  int status = 0;
+  Shell(Quoted(TAVORA_LETTER_TOOL) + " " + Quoted(demo + "letter_template_source.txt") + " " +
+            Quoted(folder.Root() + "made.docx"),
+        &status);
+  ASSERT_EQ(status, 0);
+  const std::string templatePath = demo + "Letter Template 1.docx";
+  EXPECT_EQ(Shell("unzip -p " + Quoted(folder.Root() + "made.docx") + " word/document.xml"),
+            Shell("unzip -p " + Quoted(templatePath) + " word/document.xml"))
+      << "run the tool again: the template no longer matches its source";
+
+  const clientstore::ClientDatabase harbour =
+      clientstore::ReadDatabaseFile(std::string(TAVORA_DEMO) + "/clients/HARBOUR/250331D", 200);
+  MakeLetter(templatePath, folder.Root() + "Approval.docx", harbour, 200, kToday);
+  const std::string xml = Shell("unzip -p " + Quoted(folder.Root() + "Approval.docx") + " word/document.xml");
+  for (const char* text : {">3 March 2025<", ">Harbour Lane Trading Ltd<", ">12 Harbour Lane<", ">Falmouth<",
+                           ">Accounts for the period ended 31 March 2025<"})
+    EXPECT_NE(xml.find(text), std::string::npos) << text;
+  EXPECT_EQ(xml.find("[t"), std::string::npos);
+}
+
 // A local time as a file's modification time.
 void SetModified(const std::string& path, int year, int month, int day, int hour, int minute) {
   std::tm local{};
