@@ -892,3 +892,23 @@ int AppListerLinks::PickCode(listwin::ListContext& ctx, const std::string& capti
                               ctx.program.settings.HighestAccountCode());
 }
 void AppListerLinks::ReturnToConfiguration(listwin::ListContext& ctx) { listwin::OpenScreen(ctx, 3030); }
+
+// The letters window (File menu: Letters and Email).
+void AppOutputServices::ShowLetters(bool email, const std::string& caption) {
+  output::Letters letters({app_.program.ProgramFolder,
+                           core::JoinPath(app_.program.settings.ClientDataPath, app_.client.ClientRef) + "/",
+                           app_.client.Database, app_.client.DatabaseRowLimit},
+                          app_.dialogs, app_.processes, *this);
+  output::FrmLetter form(letters, email, QString::fromStdString(core::Cp1252ToUtf8(caption)), &app_.mainForm);
+  form.exec();
+}
+void AppOutputServices::ShowEmailForm(const std::string&, const std::string&) {
+  ShowNotAvailable(app_.dialogs, "Email");
+}
+void AppOutputServices::ShowHelp(int helpId) { app_.ShowHelp(helpId); }
+output::CalendarDate AppOutputServices::Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}

@@ -35,6 +35,9 @@
 #include "output/WordOutput.h"
 #include "output/PrintDialogModel.h"
 #include "output/forms/PrintDialogForm.h"
+// The letters window.
+#include "output/Letters.h"
+#include "output/forms/FrmLetter.h"
 #include "platform/qt/QtPrinter.h"
 #include "output/AccountsOutput.h"
 #include "output/Fonts.h"
@@ -577,6 +580,22 @@ class AppFormattingServices : public shell::FormattingServices {
   App& app_;
 };
 
+// The File menu's Letters and Email: the letters window over the open client, with the
+// code picker that these services also offer. The e-mail window is not there yet.
+class AppOutputServices : public shell::ClientCodePicker, public output::LetterServices {
+ public:
+  AppOutputServices(App& app, listwin::ListContext& lists, listwin::PromptVariables& vars,
+                    clientstore::ClientState& client, listwin::CodePickerDisplay& display)
+      : shell::ClientCodePicker(lists, vars, client, display), app_(app) {}
+  void ShowLetters(bool email, const std::string& caption) override;
+  void ShowEmailForm(const std::string& fullPath, const std::string& name) override;
+  void ShowHelp(int helpId) override;
+  output::CalendarDate Today() override;
+
+ private:
+  App& app_;
+};
+
 class App {
  public:
   App();
@@ -657,7 +676,7 @@ class App {
   AppSession session{*this};
   AppScheduleServices scheduleServices{*this};
   AppFormattingServices formats{*this};
-  shell::ClientCodePicker output{lists, promptVars, client, codePickerWindow};
+  AppOutputServices output{*this, lists, promptVars, client, codePickerWindow};
   AppPromptBar promptBar{*this};
   listwin::QtCellEditors cellEditors;
   AppCellEditHooks cellEditHooks{*this};

@@ -1,0 +1,137 @@
+#include "output/forms/FrmLetter.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "core/Encoding.h"
+
+namespace output {
+
+namespace {
+
+constexpr int kTwips = 15;  // the design's twips to a pixel
+constexpr int kFullWidth = 17715, kLettersWidth = 11715, kEmailWidth = 5965, kHeight = 8265;
+
+int Px(int twips) { return twips / kTwips; }
+
+QString Text(const std::string& cp1252) { return QString::fromStdString(core::Cp1252ToUtf8(cp1252)); }
+
+QPushButton* Button(QWidget* parent, const char* caption, int left, int top, int width) {
+  auto* button = new QPushButton(caption, parent);
+  button->setGeometry(Px(left), Px(top), Px(width), Px(375));
+  return button;
+}
+
+}  // namespace
+
+FrmLetter::FrmLetter(Letters& model, bool emailMode, const QString& caption, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      model_(model) {
+  QFont font("Tahoma");
+  font.setPointSizeF(9.75);
+  setFont(font);
+  Build();
+  model_.Load(emailMode);
+  setWindowTitle(caption);
+  if (emailMode) {
+    Frame[kLetterTemplates]->hide();
+    Frame[kClientLetters]->hide();
+    Frame[kEmailTemplates]->move(Px(50), Frame[kEmailTemplates]->y());
+    setFixedSize(Px(kEmailWidth), Px(kHeight));
+  } else {
+    setFixedSize(Px(kLettersWidth), Px(kHeight));
+  }
+  for (int list = 0; list < 3; ++list) ShowList(list);
+  Cmm[3]->setEnabled(model_.LoadExistingEnabled());
+}
+
+void FrmLetter::Build() {
+  struct FrameDesign {
+    const char* caption;
+    int left, top, width, height;
+    int gridLeft, gridTop, gridWidth, gridHeight;  // inside the frame
+  };
+  const FrameDesign frames[3] = {{"Letter templates", 120, 120, 5775, 7455, 100, 360, 5535, 6255},
+                                 {"Existing client letters", 6240, 120, 5295, 7455, 100, 360, 5055, 6255},
+                                 {"Email templates", 11880, 120, 5775, 8055, 100, 360, 5535, 6855}};
+  const int dateWidth = QFontMetrics(font()).horizontalAdvance(" 01-01-2006 hh mm");
+  for (int list = 0; list < 3; ++list) {
+    const FrameDesign& d = frames[list];
+    Frame[list] = new QGroupBox(d.caption, this);
+    Frame[list]->setGeometry(Px(d.left), Px(d.top), Px(d.width), Px(d.height));
+    QTableWidget* grid = Grid[list] = new QTableWidget(0, 2, Frame[list]);
+    grid->setGeometry(Px(d.gridLeft), Px(d.gridTop), Px(d.gridWidth), Px(d.gridHeight));
+    grid->setHorizontalHeaderLabels({"Name", "Date"});
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setSectionsClickable(false);
+    grid->horizontalHeader()->viewport()->installEventFilter(this);
+    grid->setColumnWidth(1, dateWidth);
+    grid->setColumnWidth(0, Px(d.gridWidth - 200) - dateWidth);
+    connect(grid, &QTableWidget::currentCellChanged, this,
+            [this, list](int row, int, int, int) { model_.SetCurrent(list, row); });
+  }
+  const int buttonTop = 7700;  // below the frames
+  Cmm[1] = Button(Frame[kLetterTemplates], "Create new letter", 100, 360 + 6255 + 120, 2655);
+  Cmm[2] = Button(Frame[kLetterTemplates], "Load/Edit template", 2980, 360 + 6255 + 120, 2655);
+  Cmm[3] = Button(Frame[kClientLetters], "Load existing letter", 100, 360 + 6255 + 120, 2655);
+  Cmm[3]->setEnabled(false);
+  Cmm[0] = Button(Frame[kEmailTemplates], "Load template", 100, 360 + 6855 + 120, 1800);
+  CmmHlp[1] = Button(Frame[kEmailTemplates], "Help", 2000, 360 + 6855 + 120, 1200);
+  CmmExit[1] = Button(Frame[kEmailTemplates], "Exit", 3400, 360 + 6855 + 120, 1200);
+  CmmHlp[0] = Button(this, "Help", 8840, buttonTop, 1200);
+  CmmExit[0] = Button(this, "Exit", 10220, buttonTop, 1200);
+  for (int index = 0; index < 4; ++index) connect(Cmm[index], &QPushButton::clicked, this, [this, index] { Press(index); });
+  for (int k = 0; k < 2; ++k) {
+    connect(CmmHlp[k], &QPushButton::clicked, this, [this] { model_.Services().ShowHelp(model_.HelpId()); });
+    connect(CmmExit[k], &QPushButton::clicked, this, &QDialog::reject);
+  }
+  resize(Px(kFullWidth), Px(kHeight));
+}
+
+void FrmLetter::ShowList(int list) {
+  QTableWidget* grid = Grid[list];
+  const LetterFileList& files = model_.List(list);
+  const QSignalBlocker quiet(grid);
+  grid->setRowCount(static_cast<int>(files.Rows.size()));
+  for (int row = 0; row < static_cast<int>(files.Rows.size()); ++row) {
+    grid->setItem(row, 0, new QTableWidgetItem(Text(files.Rows[row].Name)));
+    grid->setItem(row, 1, new QTableWidgetItem(Text(files.Rows[row].DateText)));
+  }
+  if (!files.Rows.empty()) grid->setCurrentCell(files.Current, 0);
+}
+
+bool FrmLetter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    for (int list = 0; list < 3; ++list) {
+      if (watched != Grid[list]->horizontalHeader()->viewport()) continue;
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::RightButton) {
+        const int x = static_cast<int>(mouse->position().x());
+        model_.HeadingRightClick(list, x > Grid[list]->columnWidth(0) - 1 ? 1 : 0);
+        ShowList(list);
+      }
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void FrmLetter::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    model_.Services().ShowHelp(model_.HelpId());
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void FrmLetter::Press(int index) {
+  if (model_.Press(index)) accept();
+}
+
+}  // namespace output
