@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -166,6 +165,15 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// "YYYY-MM-DD" in digits.
+bool IsDate(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool dash = i == 4 || i == 7;
+    if (dash ? text[i] != '-' : !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return text.size() == 10;
+}
+
 // The release's files by lower-case name; the folder layout differs between releases.
 class ReleaseFiles {
  public:
@@ -184,13 +192,15 @@ class ReleaseFiles {
     if (it == byName_.end()) return std::nullopt;
     return it->second;
   }
+  // The date in the entry point's name ("FRS-102-2014-09-01.xsd"), else in the core
+  // schema's; empty when neither is there.
   std::string DateFromNames() const {
-    static const std::regex entry("frs-102-(\\d{4}-\\d{2}-\\d{2})\\.xsd");
-    static const std::regex core("frc-core-(\\d{4}-\\d{2}-\\d{2})\\.xsd");
-    for (const auto* pattern : {&entry, &core}) {
+    for (const std::string prefix : {"frs-102-", "frc-core-"}) {
       for (const auto& [name, path] : byName_) {
-        std::smatch match;
-        if (std::regex_match(name, match, *pattern)) return match[1];
+        if (name.size() == prefix.size() + 14 && name.rfind(prefix, 0) == 0 &&
+            name.compare(name.size() - 4, 4, ".xsd") == 0 && IsDate(name.substr(prefix.size(), 10))) {
+          return name.substr(prefix.size(), 10);
+        }
       }
     }
     return "";
