@@ -1,0 +1,51 @@
+// tavora-taxonomy-import: builds the taxonomy database and the tree file from a
+// taxonomy release folder.
+//
+//   tavora-taxonomy-import RELEASEFOLDER OUTPUTFOLDER [--date YYYY-MM-DD] [--minimum-set FILE]
+//
+// Writes "TreecodesFRS102.sqlite" and "TreeViewFRS102.csv" into OUTPUTFOLDER and prints
+// what it wrote, table by table. Exit codes: 0 written, 1 nothing was written (the
+// reason, naming the file and line, on stderr), 2 a wrong command line.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "taxtree/import/Import.h"
+
+int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: tavora-taxonomy-import RELEASEFOLDER OUTPUTFOLDER [--date YYYY-MM-DD] [--minimum-set FILE]\n";
+  taxtree::import::ImportOptions options;
+  std::vector<std::string> folders;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if ((arg == "--date" || arg == "--minimum-set") && i + 1 < argc) {
+      (arg == "--date" ? options.date : options.minimumSetFile) = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-') {
+      folders.push_back(arg);
+    } else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  if (folders.size() != 2) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  options.releaseFolder = folders[0];
+  options.outputFolder = folders[1];
+  try {
+    taxtree::import::ImportReport report = taxtree::import::ImportTaxonomy(options);
+    std::cout << "Release " << report.date << "\n";
+    for (const std::string& line : report.lines) std::cout << line << "\n";
+    return 0;
+  } catch (const core::AppError& e) {
+    std::cerr << "tavora-taxonomy-import: " << e.text() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "tavora-taxonomy-import: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,638 @@
+#include "taxtree/import/Import.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+#include "core/Encoding.h"
+#include "core/Error.h"
+#include "core/FileOps.h"
+#include "core/Files.h"
+#include "core/Paths.h"
+#include "taxtree/import/Linkbases.h"
+#include "taxtree/import/TreeOrder.h"
+
+namespace taxtree::import {
+namespace {
+
+// What a column holds.
+enum class V {
+  ElementId, Type, Balance, Period,
+  LabelText, LabelName, LabelRole,
+  LinkRole, Order, ContextElement, AllFlag, Arcrole, From, To,
+  RefElement, RefLink, RefKind, RefKey, RefRole,
+  Name, Number, Paragraph, Section, Part, Schedule, Year, Appendix, Example,
+  RoleUri, RoleDefinition,
+  Count
+};
+
+enum class Kind { Elements, Labels, Definitions, References, RoleTypes };
+
+struct Column {
+  int field;         // FieldN
+  V value;
+  bool indexed;      // the readers filter on it
+  const char* readBy;
+};
+
+struct TableSpec {
+  const char* table;   // named as the readers' queries name it, whatever the release date
+  Kind kind;
+  const char* stem;    // the file's name is stem + "-" + date + suffix
+  const char* suffix;
+  std::vector<Column> columns;
+};
+
+constexpr const char* kPanel = "tag attribute panel";
+constexpr const char* kConversion = "conversion element sets";
+constexpr const char* kLabels = "label lookup";
+constexpr const char* kWalk = "dimension walk of both controls";
+constexpr const char* kConversionWalk = "conversion dimension walk";
+constexpr const char* kLoaders = "domain loaders";
+constexpr const char* kReferences = "reference panel and reference lines";
+
+std::vector<Column> LabelColumnsA() {
+  return {{4, V::LabelText, false, kLabels}, {6, V::LabelName, true, kLabels}, {7, V::LabelRole, true, kLabels}};
+}
+std::vector<Column> LabelColumnsB() {
+  return {{4, V::LabelText, false, kLabels}, {5, V::LabelName, true, kLabels}, {6, V::LabelRole, true, kLabels}};
+}
+// The reference key and role, then the parts at the given fields, then the element,
+// link and kind-check columns.
+std::vector<Column> ReferenceColumns(std::vector<std::pair<int, V>> parts, int element, int link, int kind) {
+  std::vector<Column> columns{{8, V::RefKey, true, kReferences}, {9, V::RefRole, false, kReferences}};
+  for (auto [field, value] : parts) columns.push_back({field, value, false, kReferences});
+  columns.push_back({element, V::RefElement, true, kReferences});
+  columns.push_back({link, V::RefLink, false, kReferences});
+  columns.push_back({kind, V::RefKind, true, kReferences});
+  return columns;
+}
+
+// Every table the importer writes, its source file and its columns. Columns not listed
+// stay NULL.
+const std::vector<TableSpec>& Tables() {
+  static const std::vector<TableSpec> tables = [] {
+    const std::vector<std::pair<int, V>> coreParts{{11, V::Name}, {12, V::Number}, {14, V::Paragraph},
+        {15, V::Section}, {16, V::Part}, {18, V::Schedule}, {20, V::Year}};
+    return std::vector<TableSpec>{
+        {"frc-core-2023-01-01", Kind::Elements, "frc-core", ".xsd",
+         {{14, V::ElementId, true, kPanel}, {18, V::Type, false, kConversion}, {20, V::Balance, false, kPanel},
+          {21, V::Period, false, kConversion}}},
+        {"bus-2023-01-01", Kind::Elements, "bus", ".xsd",
+         {{14, V::ElementId, true, kPanel}, {18, V::Type, false, kConversion}, {20, V::Period, false, kConversion}}},
+        {"direp-2023-01-01", Kind::Elements, "direp", ".xsd",
+         {{14, V::ElementId, true, kPanel}, {18, V::Type, false, kConversion}, {20, V::Balance, false, kPanel},
+          {21, V::Period, false, kConversion}}},
+        {"aurep-2023-01-01", Kind::Elements, "aurep", ".xsd",
+         {{14, V::ElementId, true, kPanel}, {18, V::Type, false, kConversion}, {19, V::Balance, false, kPanel},
+          {20, V::Period, false, kConversion}}},
+        {"accrep-2023-01-01", Kind::Elements, "accrep", ".xsd",
+         {{14, V::ElementId, true, kPanel}, {18, V::Type, false, kConversion}, {19, V::Period, false, kConversion}}},
+        {"frc-core-2023-01-01-label", Kind::Labels, "frc-core", "-label.xml", LabelColumnsA()},
+        {"bus-2023-01-01-label", Kind::Labels, "bus", "-label.xml", LabelColumnsA()},
+        {"direp-2023-01-01-label", Kind::Labels, "direp", "-label.xml", LabelColumnsA()},
+        {"aurep-2023-01-01-label", Kind::Labels, "aurep", "-label.xml", LabelColumnsA()},
+        {"accrep-2023-01-01-label", Kind::Labels, "accrep", "-label.xml", LabelColumnsA()},
+        {"countries-2023-01-01-label", Kind::Labels, "countries", "-label.xml", LabelColumnsA()},
+        {"currencies-2023-01-01-label", Kind::Labels, "currencies", "-label.xml", LabelColumnsB()},
+        {"languages-2023-01-01-label", Kind::Labels, "languages", "-label.xml", LabelColumnsB()},
+        {"frc-core-2023-01-01-definition", Kind::Definitions, "frc-core", "-definition.xml",
+         {{6, V::LinkRole, true, kWalk}, {8, V::Order, false, kWalk}, {12, V::ContextElement, false, kWalk},
+          {15, V::Arcrole, false, kConversionWalk}, {16, V::From, true, kLoaders},
+          {18, V::To, true, kWalk}}},
+        {"bus-2023-01-01-definition", Kind::Definitions, "bus", "-definition.xml",
+         {{6, V::LinkRole, true, kLoaders}, {8, V::Order, false, kWalk}, {10, V::AllFlag, false, kWalk},
+          {14, V::Arcrole, false, kConversionWalk}, {15, V::From, true, kLoaders}, {17, V::To, true, kWalk}}},
+        {"direp-2023-01-01-definition", Kind::Definitions, "direp", "-definition.xml",
+         {{6, V::LinkRole, false, kWalk}, {8, V::Order, false, kWalk}, {10, V::AllFlag, false, kWalk},
+          {14, V::From, true, kWalk}, {16, V::To, true, kWalk}}},
+        {"aurep-2023-01-01-definition", Kind::Definitions, "aurep", "-definition.xml",
+         {{6, V::LinkRole, false, kWalk}, {8, V::Order, false, kWalk}, {10, V::AllFlag, false, kWalk},
+          {11, V::From, true, kWalk}, {13, V::To, true, kWalk}, {15, V::To, false, kWalk}}},
+        {"accrep-2023-01-01-definition", Kind::Definitions, "accrep", "-definition.xml",
+         {{6, V::LinkRole, false, kWalk}, {8, V::Order, false, kWalk}, {10, V::AllFlag, false, kWalk},
+          {11, V::From, true, kWalk}, {13, V::To, true, kWalk}, {15, V::To, false, kWalk}}},
+        {"currencies-2023-01-01-definition", Kind::Definitions, "currencies", "-definition.xml",
+         {{11, V::From, true, kLoaders}, {12, V::To, false, kLoaders}}},
+        {"countries-2023-01-01-definition", Kind::Definitions, "countries", "-definition.xml",
+         {{11, V::From, true, kLoaders}, {13, V::To, false, kLoaders}}},
+        {"languages-2023-01-01-definition", Kind::Definitions, "languages", "-definition.xml",
+         {{11, V::From, true, kLoaders}, {12, V::To, false, kLoaders}}},
+        {"Uk-exchanges-2023-01-01-definition", Kind::Definitions, "uk-exchanges", "-definition.xml",
+         {{11, V::From, false, kLoaders}, {12, V::To, false, kLoaders}}},
+        {"frc-core-2023-01-01-reference", Kind::References, "frc-core", "-reference.xml",
+         ReferenceColumns(coreParts, 23, 24, 26)},
+        // The business table's element column shares Field16 with the part "Part";
+        // they never meet on one row (arc rows and reference rows are apart).
+        {"bus-2023-01-01-reference", Kind::References, "bus", "-reference.xml",
+         ReferenceColumns(coreParts, 16, 17, 19)},
+        {"aurep-2023-01-01-reference", Kind::References, "aurep", "-reference.xml",
+         ReferenceColumns({{11, V::Name}, {12, V::Number}, {14, V::Paragraph}, {15, V::Section},
+                           {17, V::Schedule}, {19, V::Year}}, 22, 23, 25)},
+        {"direp-2023-01-01-reference", Kind::References, "direp", "-reference.xml",
+         ReferenceColumns({{11, V::Appendix}, {13, V::Example}, {15, V::Name}, {16, V::Number},
+                           {17, V::Paragraph}, {18, V::Section}, {19, V::Schedule}, {21, V::Year}}, 24, 25, 27)},
+        {"accrep-2023-01-01-reference", Kind::References, "accrep", "-reference.xml",
+         ReferenceColumns({{11, V::Name}, {12, V::Paragraph}}, 14, 15, 17)},
+        {"ref-2023-01-01", Kind::RoleTypes, "ref", ".xsd",
+         {{7, V::RoleUri, true, kReferences}, {8, V::RoleDefinition, false, kReferences}}},
+    };
+  }();
+  return tables;
+}
+
+constexpr const char* kStandardLabelRole = "http://www.xbrl.org/2003/role/label";
+constexpr const char* kDefaultReferenceRole = "http://www.xbrl.org/2003/role/reference";
+constexpr const char* kAllArcrole = "http://xbrl.org/int/dim/arcrole/all";
+constexpr const char* kPresentationRefRole = "http://www.xbrl.org/2003/role/presentationLinkbaseRef";
+constexpr int kDeepestTreeLine = 10;
+
+using Cell = std::variant<std::string, double>;
+using Row = std::array<std::optional<Cell>, static_cast<size_t>(V::Count)>;
+
+void Set(Row& row, V value, std::optional<Cell> cell) { row[static_cast<size_t>(value)] = std::move(cell); }
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// "YYYY-MM-DD" in digits.
+bool IsDate(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool dash = i == 4 || i == 7;
+    if (dash ? text[i] != '-' : !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return text.size() == 10;
+}
+
+// The release's files by lower-case name; the folder layout differs between releases.
+class ReleaseFiles {
+ public:
+  explicit ReleaseFiles(const std::string& folder) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> all;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (it->is_regular_file(ec)) all.push_back(it->path());
+    }
+    std::sort(all.begin(), all.end());
+    for (const auto& path : all) byName_.emplace(Lower(path.filename().string()), path.string());
+  }
+  std::optional<std::string> Find(const std::string& name) const {
+    auto it = byName_.find(Lower(name));
+    if (it == byName_.end()) return std::nullopt;
+    return it->second;
+  }
+  // The date in the entry point's name ("FRS-102-2014-09-01.xsd"), else in the core
+  // schema's; empty when neither is there.
+  std::string DateFromNames() const {
+    for (const std::string prefix : {"frs-102-", "frc-core-"}) {
+      for (const auto& [name, path] : byName_) {
+        if (name.size() == prefix.size() + 14 && name.rfind(prefix, 0) == 0 &&
+            name.compare(name.size() - 4, 4, ".xsd") == 0 && IsDate(name.substr(prefix.size(), 10))) {
+          return name.substr(prefix.size(), 10);
+        }
+      }
+    }
+    return "";
+  }
+  // Schemas of the release date, in name order.
+  std::vector<std::string> Schemas(const std::string& date) const {
+    std::vector<std::string> paths;
+    for (const auto& [name, path] : byName_) {
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xsd") == 0 && name.find(date) != std::string::npos) {
+        paths.push_back(path);
+      }
+    }
+    return paths;
+  }
+  bool Empty() const { return byName_.empty(); }
+
+ private:
+  std::map<std::string, std::string> byName_;
+};
+
+bool IsEnglish(const Resource& resource) {
+  if (!resource.lang) return true;
+  std::string lang = Lower(*resource.lang);
+  return lang == "en" || lang.rfind("en-", 0) == 0;
+}
+
+std::vector<Row> ElementRows(const Schema& schema) {
+  std::vector<Row> rows;
+  for (const SchemaElement& e : schema.elements) {
+    Row row;
+    Set(row, V::ElementId, e.id);
+    if (e.type) Set(row, V::Type, *e.type);
+    if (e.balance) Set(row, V::Balance, *e.balance);
+    if (e.period) Set(row, V::Period, *e.period);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// One row per element-label relationship in English. The label's name is made from the
+// element id: releases name their label resources in ways of their own.
+std::vector<Row> LabelRows(const Linkbase& linkbase, std::unordered_map<std::string, std::string>& standardLabels) {
+  std::vector<Row> rows;
+  for (const ExtendedLink& link : linkbase.links) {
+    for (const LinkArc& arc : link.arcs) {
+      for (const std::string& id : arc.fromIds) {
+        for (const Resource* label : arc.toResources) {
+          if (!IsEnglish(*label)) continue;
+          std::string role = label->role.value_or(kStandardLabelRole);
+          if (role == kStandardLabelRole) standardLabels.emplace(id, label->text.value_or(""));
+          Row row;
+          Set(row, V::LabelText, label->text);
+          Set(row, V::LabelName, id + "_lbl");
+          Set(row, V::LabelRole, role);
+          rows.push_back(std::move(row));
+        }
+      }
+    }
+  }
+  return rows;
+}
+
+struct LinkRelationships {
+  std::vector<Relationship> relationships;
+  std::vector<const LinkArc*> arcs;  // the arc behind each relationship
+};
+
+LinkRelationships Relationships(const Linkbase& linkbase) {
+  LinkRelationships out;
+  for (const ExtendedLink& link : linkbase.links) {
+    for (const LinkArc& arc : link.arcs) {
+      for (const std::string& from : arc.fromIds) {
+        for (const std::string& to : arc.toIds) {
+          out.relationships.push_back({link.role, arc.arcrole, from, to, arc.order, arc.prohibited, arc.priority});
+          out.arcs.push_back(&arc);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<Row> DefinitionRows(const Linkbase& linkbase) {
+  LinkRelationships all = Relationships(linkbase);
+  std::vector<Row> rows;
+  for (const TreeStep& step : TreeOrder(all.relationships)) {
+    if (step.relationship < 0) continue;
+    const Relationship& r = all.relationships[static_cast<size_t>(step.relationship)];
+    const LinkArc& arc = *all.arcs[static_cast<size_t>(step.relationship)];
+    bool isAll = r.arcrole == kAllArcrole;
+    Row row;
+    Set(row, V::LinkRole, r.role);
+    Set(row, V::Order, r.order);
+    if (isAll && arc.contextElement) Set(row, V::ContextElement, *arc.contextElement);
+    if (isAll) Set(row, V::AllFlag, std::string("TRUE"));
+    Set(row, V::Arcrole, r.arcrole);
+    Set(row, V::From, r.from);
+    Set(row, V::To, r.to);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::optional<V> PartValue(const std::string& name) {
+  static const std::unordered_map<std::string, V> parts{{"Name", V::Name}, {"Number", V::Number},
+      {"Paragraph", V::Paragraph}, {"Section", V::Section}, {"Part", V::Part}, {"Schedule", V::Schedule},
+      {"Year", V::Year}, {"Appendix", V::Appendix}, {"Example", V::Example}};
+  auto it = parts.find(name);
+  if (it == parts.end()) return std::nullopt;
+  return it->second;
+}
+
+// A row per roleRef (its role in the kind-check column), then per arc a row naming the
+// element and its reference link, and a row per reference of it.
+std::vector<Row> ReferenceRows(const Linkbase& linkbase) {
+  std::vector<Row> rows;
+  for (const std::string& role : linkbase.roleRefs) {
+    Row row;
+    Set(row, V::RefKind, role);
+    rows.push_back(std::move(row));
+  }
+  for (const ExtendedLink& link : linkbase.links) {
+    for (const LinkArc& arc : link.arcs) {
+      for (const std::string& id : arc.fromIds) {
+        Row arcRow;
+        Set(arcRow, V::RefElement, id);
+        Set(arcRow, V::RefLink, id + "_ref");
+        rows.push_back(std::move(arcRow));
+        for (const Resource* reference : arc.toResources) {
+          Row row;
+          Set(row, V::RefKey, id + "_ref");
+          Set(row, V::RefRole, reference->role.value_or(kDefaultReferenceRole));
+          for (const auto& [name, value] : reference->parts) {
+            if (auto part = PartValue(name)) Set(row, *part, value);
+          }
+          rows.push_back(std::move(row));
+        }
+      }
+    }
+  }
+  return rows;
+}
+
+std::vector<Row> RoleTypeRows(const Schema& schema) {
+  std::vector<Row> rows;
+  for (const RoleType& role : schema.roleTypes) {
+    Row row;
+    Set(row, V::RoleUri, role.uri);
+    Set(row, V::RoleDefinition, role.definition);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+int FieldCount(const TableSpec& spec) {
+  int count = 0;
+  for (const Column& c : spec.columns) count = std::max(count, c.field);
+  return count;
+}
+
+// The SQLite file being written; removed again unless it is finished.
+class DatabaseWriter {
+ public:
+  explicit DatabaseWriter(std::string path) : path_(std::move(path)) {
+    std::filesystem::remove(path_);
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      Fail("cannot create");
+    }
+    Exec("BEGIN");
+  }
+  ~DatabaseWriter() {
+    sqlite3_close(db_);
+    if (!finished_) std::filesystem::remove(path_);
+  }
+  void Exec(const std::string& sql) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
+  }
+  void WriteTable(const TableSpec& spec, const std::vector<Row>& rows) {
+    int fields = FieldCount(spec);
+    std::string quoted = "\"" + std::string(spec.table) + "\"";
+    std::string create = "CREATE TABLE " + quoted + " (ID INTEGER PRIMARY KEY";
+    std::string insert = "INSERT INTO " + quoted + " VALUES (?";
+    for (int f = 1; f <= fields; ++f) {
+      create += ", Field" + std::to_string(f);
+      insert += ", ?";
+    }
+    Exec(create + ")");
+    std::unordered_set<int> indexed;
+    for (const Column& c : spec.columns) {
+      if (c.indexed && indexed.insert(c.field).second) {
+        std::string field = "Field" + std::to_string(c.field);
+        Exec("CREATE INDEX \"" + std::string(spec.table) + "-" + field + "\" ON " + quoted + " (" + field + ")");
+      }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, (insert + ")").c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(insert);
+    long long id = 0;
+    for (const Row& row : rows) {
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      sqlite3_bind_int64(stmt, 1, ++id);
+      for (const Column& c : spec.columns) {
+        const auto& cell = row[static_cast<size_t>(c.value)];
+        if (!cell) continue;  // a field two values share keeps the one present
+        if (const auto* text = std::get_if<std::string>(&*cell)) {
+          sqlite3_bind_text(stmt, c.field + 1, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        } else {
+          sqlite3_bind_double(stmt, c.field + 1, std::get<double>(*cell));
+        }
+      }
+      if (sqlite3_step(stmt) != SQLITE_DONE) {
+        sqlite3_finalize(stmt);
+        Fail(insert);
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  void WriteImportInfo(const std::vector<std::array<std::string, 3>>& info, const std::string& date) {
+    Exec(std::string("CREATE TABLE ") + kImportInfoTable +
+         " (ID INTEGER PRIMARY KEY, TableName TEXT, SourceFile TEXT, ReleaseDate TEXT, Rows INTEGER)");
+    sqlite3_stmt* stmt = nullptr;
+    std::string insert = std::string("INSERT INTO ") + kImportInfoTable + " VALUES (NULL, ?, ?, ?, ?)";
+    if (sqlite3_prepare_v2(db_, insert.c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(insert);
+    for (const auto& [table, file, rows] : info) {
+      sqlite3_reset(stmt);
+      sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+      if (file.empty()) sqlite3_bind_null(stmt, 2);
+      else sqlite3_bind_text(stmt, 2, file.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(stmt, 3, date.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(stmt, 4, std::stoll(rows));
+      if (sqlite3_step(stmt) != SQLITE_DONE) {
+        sqlite3_finalize(stmt);
+        Fail(insert);
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  void Finish() {
+    Exec("COMMIT");
+    if (sqlite3_close(db_) != SQLITE_OK) Fail("close");
+    db_ = nullptr;
+    finished_ = true;
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) {
+    std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+    throw core::AppError(core::kErrDeviceIo, path_ + ": " + message + " (" + what + ")");
+  }
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  bool finished_ = false;
+};
+
+// A tree text as the tree file holds it: "|", CR and LF would break the line apart,
+// so they become blanks (and are counted); then Windows-1252.
+std::string TreeText(std::string text, int& cleaned) {
+  for (char& c : text) {
+    if (c == '|' || c == '\r' || c == '\n') {
+      c = ' ';
+      ++cleaned;
+    }
+  }
+  return core::Utf8ToCp1252(text);
+}
+
+struct TreeFileResult {
+  std::string bytes;
+  std::string sourceFile;
+};
+
+// The tree file from the presentation linkbases of the entry point: roles in the order
+// of their definition text, each walked depth first by order.
+TreeFileResult BuildTreeFile(const ReleaseFiles& files, const std::string& date, const ElementIndex& elements,
+                             const std::unordered_map<std::string, std::string>& roleDefinitions,
+                             const std::unordered_map<std::string, std::string>& standardLabels,
+                             const std::unordered_set<std::string>& minimumSet, ImportReport& report) {
+  std::string entryName = "FRS-102-" + date + ".xsd";
+  auto entry = files.Find(entryName);
+  if (!entry) {
+    report.lines.push_back(std::string(kTreeFileName) + ": empty, the release has no " + entryName);
+    return {"", ""};
+  }
+  std::vector<Linkbase> linkbases;
+  std::vector<Relationship> relationships;
+  for (const std::string& href : ReadLinkbaseRefs(*entry, kPresentationRefRole)) {
+    std::string name = std::filesystem::path(href).filename().string();
+    auto path = files.Find(name);
+    if (!path) {
+      report.lines.push_back(std::string(kTreeFileName) + ": the release has no " + name);
+      continue;
+    }
+    linkbases.push_back(ReadLinkbase(*path, elements));
+    auto part = Relationships(linkbases.back());
+    relationships.insert(relationships.end(), part.relationships.begin(), part.relationships.end());
+  }
+  auto definitionOf = [&](const std::string& role) {
+    auto it = roleDefinitions.find(role);
+    return it != roleDefinitions.end() ? it->second : role;
+  };
+  std::vector<std::string> roles = RolesInOrder(relationships);
+  std::stable_sort(roles.begin(), roles.end(),
+                   [&](const std::string& a, const std::string& b) { return definitionOf(a) < definitionOf(b); });
+
+  struct Line {
+    int depth;
+    std::string kind, label, element, section;
+    bool marked = false;
+  };
+  std::vector<Line> lines;
+  std::array<int, kDeepestTreeLine + 1> latestAtDepth{};
+  for (const TreeStep& step : TreeOrder(relationships, roles)) {
+    if (step.depth > kDeepestTreeLine) {
+      ++report.deepLinesLeftOut;
+      continue;
+    }
+    const auto found = elements.find(step.element);
+    std::string kind = "0";
+    if (found != elements.end() && found->second.isAbstract) kind = "2";
+    else if (found != elements.end() && found->second.isTuple) kind = "1";
+    auto label = standardLabels.find(step.element);
+    lines.push_back({step.depth, kind,
+                     TreeText(label != standardLabels.end() ? label->second : "", report.cleanedCharacters),
+                     TreeText(step.element, report.cleanedCharacters),
+                     TreeText(definitionOf(step.role), report.cleanedCharacters)});
+    int index = static_cast<int>(lines.size()) - 1;
+    latestAtDepth[static_cast<size_t>(step.depth)] = index;
+    if (minimumSet.count(step.element) != 0) {
+      for (int d = 0; d <= step.depth; ++d) lines[static_cast<size_t>(latestAtDepth[static_cast<size_t>(d)])].marked = true;
+    }
+  }
+  std::string bytes;
+  int lineId = 0;
+  for (const Line& line : lines) {
+    bytes += std::to_string(++lineId) + "|" + std::to_string(line.depth) + "|" + line.kind + "|" + line.label +
+             "|" + line.element + "|" + line.section + "||" + (line.marked ? "1" : "") + "\r\n";
+  }
+  report.treeLines = lineId;
+  report.lines.push_back(std::string(kTreeFileName) + ": " + std::to_string(lineId) + " lines from " + entryName +
+                         ", " + std::to_string(report.deepLinesLeftOut) + " deeper than " +
+                         std::to_string(kDeepestTreeLine) + " left out, " + std::to_string(report.cleanedCharacters) +
+                         " characters cleaned");
+  return {bytes, entryName};
+}
+
+std::unordered_set<std::string> ReadMinimumSet(const std::string& path) {
+  std::unordered_set<std::string> ids;
+  if (path.empty()) return ids;
+  std::string text = core::ReadWholeFile(path);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string id = text.substr(start, end - start);
+    while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+    while (!id.empty() && std::isspace(static_cast<unsigned char>(id.front()))) id.erase(0, 1);
+    if (!id.empty()) ids.insert(id);
+    start = end + 1;
+  }
+  return ids;
+}
+
+}  // namespace
+
+ImportReport ImportTaxonomy(const ImportOptions& options) {
+  ImportReport report;
+  ReleaseFiles files(options.releaseFolder);
+  report.date = options.date.empty() ? files.DateFromNames() : options.date;
+  if (files.Empty() || report.date.empty() || files.Schemas(report.date).empty()) {
+    throw core::AppError(core::kErrFileNotFound,
+                         options.releaseFolder + ": no taxonomy release files" +
+                             (report.date.empty() ? std::string() : " dated " + report.date) + " in the folder");
+  }
+  std::unordered_set<std::string> minimumSet = ReadMinimumSet(options.minimumSetFile);
+
+  ElementIndex elements;
+  std::unordered_map<std::string, std::string> roleDefinitions;
+  std::unordered_map<std::string, Schema> schemas;
+  for (const std::string& path : files.Schemas(report.date)) {
+    Schema schema = ReadSchema(path);
+    for (const SchemaElement& e : schema.elements) elements.emplace(e.id, e);
+    for (const RoleType& r : schema.roleTypes) {
+      if (r.definition) roleDefinitions.emplace(r.uri, *r.definition);
+    }
+    schemas.emplace(path, std::move(schema));
+  }
+
+  std::string dbPath = core::JoinPath(options.outputFolder, kDatabaseFileName);
+  DatabaseWriter db(dbPath + ".new~import");
+  std::unordered_map<std::string, std::string> standardLabels;
+  std::vector<std::array<std::string, 3>> info;
+  for (const TableSpec& spec : Tables()) {
+    std::string name = std::string(spec.stem) + "-" + report.date + spec.suffix;
+    auto path = files.Find(name);
+    std::vector<Row> rows;
+    if (path) {
+      switch (spec.kind) {
+        case Kind::Elements: rows = ElementRows(schemas.at(*path)); break;
+        case Kind::RoleTypes: rows = RoleTypeRows(schemas.at(*path)); break;
+        case Kind::Labels: rows = LabelRows(ReadLinkbase(*path, elements), standardLabels); break;
+        case Kind::Definitions: rows = DefinitionRows(ReadLinkbase(*path, elements)); break;
+        case Kind::References: rows = ReferenceRows(ReadLinkbase(*path, elements)); break;
+      }
+      report.lines.push_back(std::string(spec.table) + ": " + std::to_string(rows.size()) + " rows from " + name);
+    } else {
+      report.emptyTables.push_back(spec.table);
+      report.lines.push_back(std::string(spec.table) + ": empty, the release has no " + name);
+    }
+    db.WriteTable(spec, rows);
+    info.push_back({spec.table, path ? name : "", std::to_string(rows.size())});
+  }
+  TreeFileResult tree = BuildTreeFile(files, report.date, elements, roleDefinitions, standardLabels, minimumSet, report);
+  info.push_back({kTreeFileName, tree.sourceFile, std::to_string(report.treeLines)});
+  db.WriteImportInfo(info, report.date);
+  db.Finish();
+
+  // Both new files stand beside the old ones before either is renamed over.
+  core::SystemFileOps ops;
+  std::string treePath = core::JoinPath(options.outputFolder, kTreeFileName);
+  std::string treeTemp = core::WriteTemporaryBeside(treePath, tree.bytes, ops);
+  if (ops.Rename(db.Path(), dbPath) != 0) {
+    int err = errno;
+    ops.Unlink(treeTemp);
+    throw core::FileError(err, dbPath);
+  }
+  if (ops.Rename(treeTemp, treePath) != 0) {
+    int err = errno;
+    ops.Unlink(treeTemp);
+    throw core::FileError(err, treePath);
+  }
+  return report;
+}
+
+}  // namespace taxtree::import

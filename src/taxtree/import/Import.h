@@ -1,0 +1,44 @@
+#pragma once
+// The taxonomy importer: reads a taxonomy release folder (schemas; label, definition,
+// reference and presentation linkbases; the reference schema's role types), finding
+// each file by its name for the release date, and writes "TreecodesFRS102.sqlite" and
+// "TreeViewFRS102.csv" into an output folder. Both are written beside the old files and
+// renamed over them only when the whole import has succeeded, so a failed import
+// leaves the old files as they were.
+
+#include <string>
+#include <vector>
+
+namespace taxtree::import {
+
+inline constexpr const char* kDatabaseFileName = "TreecodesFRS102.sqlite";
+inline constexpr const char* kTreeFileName = "TreeViewFRS102.csv";
+// The table that records the release and the file behind each table.
+inline constexpr const char* kImportInfoTable = "ImportInfo";
+
+struct ImportOptions {
+  std::string releaseFolder;
+  std::string outputFolder;
+  // The release date as the file names carry it ("2014-09-01"); empty: taken from the
+  // entry point's or the core schema's file name.
+  std::string date;
+  // Optional: a list of element ids (one a line) whose tree lines, and the lines above
+  // them, get the minimum-set marker.
+  std::string minimumSetFile;
+};
+
+struct ImportReport {
+  std::string date;
+  std::vector<std::string> lines;        // one a table, then the tree file's counts
+  std::vector<std::string> emptyTables;  // tables left empty because their file is missing
+  int treeLines = 0;
+  int deepLinesLeftOut = 0;    // tree lines deeper than 10, left out with their subtrees
+  int cleanedCharacters = 0;   // "|", CR and LF in tree texts, written as blanks
+};
+
+// Runs the import. Throws core::AppError with a message naming the file and line when
+// the release cannot be read (malformed XML, a locator naming no element, an arc naming
+// an unknown label, no release files); the output folder is then unchanged.
+ImportReport ImportTaxonomy(const ImportOptions& options);
+
+}  // namespace taxtree::import
