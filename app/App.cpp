@@ -905,3 +905,36 @@ int AppListerLinks::PickCode(listwin::ListContext& ctx, const std::string& capti
                               ctx.program.settings.HighestAccountCode());
 }
 void AppListerLinks::ReturnToConfiguration(listwin::ListContext& ctx) { listwin::OpenScreen(ctx, 3030); }
+
+// ---- The e-mail form ----
+
+void AppEmailServices::MarkChanged() { app_.mainLogic.MarkChanged(); }
+
+std::optional<std::string> AppEmailServices::PickFile(const std::string& title, const std::string& prompt,
+                                                      const std::string& folder, int helpId) {
+  listwin::ListContext& lists = app_.lists;
+  lists.ChoiceLabel = title;  // the file picker's caption
+  lists.ChoiceCaption = prompt;
+  lists.ScreenText = folder;
+  lists.HelpId = helpId;
+  listwin::ShowFilePicker(lists, app_.promptVars, app_.filePickerWindow, folder);
+  if (app_.promptVars.LastKey == 27) return std::nullopt;
+  return lists.ScreenText;
+}
+
+void AppEmailServices::ShowHelp(int helpId) { app_.ShowHelp(helpId); }
+
+void AppEmailServices::ReportError(const core::AppError& error) {
+  app_.errors.ReportError(app_.lists.ErrorContext(error.number(), 0, error.text()));
+}
+
+void App::ShowEmail(const std::string& fullPath, const std::string& name) {
+  output::EmailFormContext context{program,
+                                   client,
+                                   [this](int n) { return clientstore::DatabaseStoreText(lists, n, 3); },
+                                   dialogs,
+                                   screen,
+                                   mailer,
+                                   emailServices};
+  output::ShowEmailForm(context, fullPath, name, &mainForm);
+}

@@ -33,6 +33,10 @@
 #include "output/WordOutput.h"
 #include "output/PrintDialogModel.h"
 #include "output/forms/PrintDialogForm.h"
+// The e-mail form and the mail layer.
+#include "output/EmailForm.h"
+#include "output/forms/FrmLEmail.h"
+#include "platform/Mail.h"
 #include "platform/qt/QtPrinter.h"
 #include "output/AccountsOutput.h"
 #include "output/Fonts.h"
@@ -173,6 +177,21 @@ class AppAccountsExports : public output::AccountsExports, public output::Export
 
   output::WordOutputState wordState;
   output::RecordingPortal portal;
+
+ private:
+  App& app_;
+};
+
+// The e-mail form's services over the open client: the change mark, the file picker,
+// help and the error report.
+class AppEmailServices : public output::EmailFormServices {
+ public:
+  explicit AppEmailServices(App& app) : app_(app) {}
+  void MarkChanged() override;
+  std::optional<std::string> PickFile(const std::string& title, const std::string& prompt, const std::string& folder,
+                                      int helpId) override;
+  void ShowHelp(int helpId) override;
+  void ReportError(const core::AppError& error) override;
 
  private:
   App& app_;
@@ -780,6 +799,14 @@ class App {
   shell::MarginsScreen margins{listPrompts, configServices};
   shell::QtNewPasswordPrompt newPasswordPrompt{[this](int topic) { ShowHelp(topic); }};
   shell::PasswordsScreen passwordsScreen{newPasswordPrompt};
+
+  // The e-mail form: the messages it prepares are written into the user's mail folder
+  // and opened with the desktop's mail program. ShowEmail opens the form for the
+  // template at fullPath named name (the Letters form's "Load template").
+  AppEmailServices emailServices{*this};
+  listwin::QtFilePicker filePickerWindow{screen};
+  platform::EmlMailer mailer{platform::UserMailFolder(), processes};
+  void ShowEmail(const std::string& fullPath, const std::string& name);
 
  private:
   void LoadStart();
