@@ -805,7 +805,7 @@ class App {
   // template at fullPath named name (the Letters form's "Load template").
   AppEmailServices emailServices{*this};
   listwin::QtFilePicker filePickerWindow{screen};
-  platform::EmlMailer mailer{platform::UserMailFolder(), processes};
+  platform::EmlMailer mailer{"", processes};
   void ShowEmail(const std::string& fullPath, const std::string& name);
 
  private:

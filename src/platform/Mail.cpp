@@ -251,6 +251,7 @@ void EmlMailer::Display(const MailMessage& message) {
   const std::time_t now = clock_();
   const std::string text = EmlText(message, attachments, {MailDate(now), Boundary(now, message.Reference)});
 
+  if (folder_.empty()) folder_ = UserMailFolder();
   const std::string stem = folder_ + FileNamePart(message.Reference) + "-" + TimeStampPart(now);
   std::string path = stem + ".eml";
   std::error_code ignored;

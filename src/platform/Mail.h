@@ -61,9 +61,10 @@ std::string MailDate(std::time_t when);
 // ~/.local/share/tavora/mail.
 std::string UserMailFolder();
 
-// Writes each message into `folder` as "<reference>-<yyyymmdd-hhmmss>.eml" (with "-2",
-// "-3" ... when that name is taken) and opens it with the desktop's handler, the path
-// as its one argument.
+// Writes each message into `folder` (an empty folder: UserMailFolder, found when the
+// first message is written) as "<reference>-<yyyymmdd-hhmmss>.eml" (with "-2", "-3" ...
+// when that name is taken) and opens it with the desktop's handler, the path as its
+// one argument.
 class EmlMailer : public Mailer {
  public:
   EmlMailer(std::string folder, ProcessRunner& runner, std::string opener = kUrlOpener,

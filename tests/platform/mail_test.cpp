@@ -124,6 +124,19 @@ TEST(EmlMailer, ReferenceIsMadeSafeForTheFileName) {
   EXPECT_EQ(f.mailer.LastPath(), f.mail.Root() + "___x_y-20250303-090500.eml");
 }
 
+TEST(EmlMailer, WithoutAFolderUsesTheUsersOwnMadeForTheOwnerOnly) {
+  MailerFixture f;
+  const std::string own = f.mail.Root() + "own/mail";
+  setenv("TAVORA_MAIL_HOME", own.c_str(), 1);
+  EmlMailer mailer{"", f.runner, "/usr/bin/xdg-open", [] { return std::time_t(1740992700); }};
+  MailMessage m;
+  m.Reference = "HARBOUR";
+  mailer.Display(m);
+  unsetenv("TAVORA_MAIL_HOME");
+  EXPECT_EQ(mailer.LastPath(), own + "/HARBOUR-20250303-090500.eml");
+  EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
 // Runs the reader script on a file: its lines decoded from hex.
 std::vector<std::string> ReadWithPython(const std::string& path) {
   const std::string script = std::string(TAVORA_FIXTURES) + "/../platform/read_eml.py";
