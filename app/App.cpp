@@ -900,10 +900,18 @@ void AppOutputServices::ShowLetters(bool email, const std::string& caption) {
                            app_.client.Database, app_.client.DatabaseRowLimit},
                           app_.dialogs, app_.processes, *this);
   output::FrmLetter form(letters, email, QString::fromStdString(core::Cp1252ToUtf8(caption)), &app_.mainForm);
+  pendingEmail_.reset();
   form.exec();
+  // The e-mail form opens once the letters window has closed, as the letters window
+  // gives way to it.
+  if (pendingEmail_) {
+    const auto [path, name] = *pendingEmail_;
+    pendingEmail_.reset();
+    app_.ShowEmail(path, name);
+  }
 }
-void AppOutputServices::ShowEmailForm(const std::string&, const std::string&) {
-  ShowNotAvailable(app_.dialogs, "Email");
+void AppOutputServices::ShowEmailForm(const std::string& fullPath, const std::string& name) {
+  pendingEmail_ = std::make_pair(fullPath, name);
 }
 void AppOutputServices::ShowHelp(int helpId) { app_.ShowHelp(helpId); }
 output::CalendarDate AppOutputServices::Today() {
@@ -911,4 +919,37 @@ output::CalendarDate AppOutputServices::Today() {
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// ---- The e-mail form ----
+
+void AppEmailServices::MarkChanged() { app_.mainLogic.MarkChanged(); }
+
+std::optional<std::string> AppEmailServices::PickFile(const std::string& title, const std::string& prompt,
+                                                      const std::string& folder, int helpId) {
+  listwin::ListContext& lists = app_.lists;
+  lists.ChoiceLabel = title;  // the file picker's caption
+  lists.ChoiceCaption = prompt;
+  lists.ScreenText = folder;
+  lists.HelpId = helpId;
+  listwin::ShowFilePicker(lists, app_.promptVars, app_.filePickerWindow, folder);
+  if (app_.promptVars.LastKey == 27) return std::nullopt;
+  return lists.ScreenText;
+}
+
+void AppEmailServices::ShowHelp(int helpId) { app_.ShowHelp(helpId); }
+
+void AppEmailServices::ReportError(const core::AppError& error) {
+  app_.errors.ReportError(app_.lists.ErrorContext(error.number(), 0, error.text()));
+}
+
+void App::ShowEmail(const std::string& fullPath, const std::string& name) {
+  output::EmailFormContext context{program,
+                                   client,
+                                   [this](int n) { return clientstore::DatabaseStoreText(lists, n, 3); },
+                                   dialogs,
+                                   screen,
+                                   mailer,
+                                   emailServices};
+  output::ShowEmailForm(context, fullPath, name, &mainForm);
 }

@@ -38,6 +38,10 @@
 // The letters window.
 #include "output/Letters.h"
 #include "output/forms/FrmLetter.h"
+// The e-mail form and the mail layer.
+#include "output/EmailForm.h"
+#include "output/forms/FrmLEmail.h"
+#include "platform/Mail.h"
 #include "platform/qt/QtPrinter.h"
 #include "output/AccountsOutput.h"
 #include "output/Fonts.h"
@@ -165,6 +169,21 @@ class AppAccountsExports : public output::AccountsExports, public output::Export
 
   output::WordOutputState wordState;
   output::RecordingPortal portal;
+
+ private:
+  App& app_;
+};
+
+// The e-mail form's services over the open client: the change mark, the file picker,
+// help and the error report.
+class AppEmailServices : public output::EmailFormServices {
+ public:
+  explicit AppEmailServices(App& app) : app_(app) {}
+  void MarkChanged() override;
+  std::optional<std::string> PickFile(const std::string& title, const std::string& prompt, const std::string& folder,
+                                      int helpId) override;
+  void ShowHelp(int helpId) override;
+  void ReportError(const core::AppError& error) override;
 
  private:
   App& app_;
@@ -581,7 +600,8 @@ class AppFormattingServices : public shell::FormattingServices {
 };
 
 // The File menu's Letters and Email: the letters window over the open client, with the
-// code picker that these services also offer. The e-mail window is not there yet.
+// code picker that these services also offer. "Load template" hands over to the e-mail
+// form, which opens once the letters window has closed.
 class AppOutputServices : public shell::ClientCodePicker, public output::LetterServices {
  public:
   AppOutputServices(App& app, listwin::ListContext& lists, listwin::PromptVariables& vars,
@@ -594,6 +614,7 @@ class AppOutputServices : public shell::ClientCodePicker, public output::LetterS
 
  private:
   App& app_;
+  std::optional<std::pair<std::string, std::string>> pendingEmail_;  // path and name
 };
 
 class App {
@@ -788,6 +809,14 @@ class App {
   shell::MarginsScreen margins{listPrompts, configServices};
   shell::QtNewPasswordPrompt newPasswordPrompt{[this](int topic) { ShowHelp(topic); }};
   shell::PasswordsScreen passwordsScreen{newPasswordPrompt};
+
+  // The e-mail form: the messages it prepares are written into the user's mail folder
+  // and opened with the desktop's mail program. ShowEmail opens the form for the
+  // template at fullPath named name (the Letters form's "Load template").
+  AppEmailServices emailServices{*this};
+  listwin::QtFilePicker filePickerWindow{screen};
+  platform::EmlMailer mailer{"", processes};
+  void ShowEmail(const std::string& fullPath, const std::string& name);
 
  private:
   void LoadStart();

@@ -128,6 +128,8 @@ std::string NumberText(long long value) {
   return value >= 0 ? " " + text : text;
 }
 
+std::string PrintedNumberText(long long value) { return NumberText(value) + " "; }
+
 std::string NumberText(double value) {
   if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
     return NumberText(static_cast<long long>(value));

@@ -31,6 +31,9 @@ long long WholeNumberIn(std::string_view text, long long low, long long high, co
 // digits and no leading zero before the point (" .5", "-.25").
 std::string NumberText(double value);
 std::string NumberText(long long value);
+// A whole number as a print line writes it: the sign's place (a blank when not
+// negative), the digits and one trailing blank (" 2 ", "-3 ").
+std::string PrintedNumberText(long long value);
 
 // The number of lines a TextFileReader finds in the bytes.
 size_t CountLines(std::string_view bytes);
