@@ -57,6 +57,19 @@ class LineBuffer {
   std::string text_;
 };
 
+// A cell of several lines (a Database entry) is written on its row's one line: each
+// line break becomes a blank.
+std::string OnOneLine(const std::string& t) {
+  if (t.find_first_of("\r\n") == std::string::npos) return t;
+  std::string out;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const bool pair = t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n';
+    out += t[i] == '\r' || t[i] == '\n' ? ' ' : t[i];
+    if (pair) ++i;
+  }
+  return out;
+}
+
 // The cell's own underscores stay when it begins with one or holds a double one;
 // otherwise each stands for a blank.
 void BlankUnderscores(std::string& t) {
@@ -107,6 +120,7 @@ void PlaceCell(LineBuffer& line, std::string t, int n, int align, int prefix, co
   const int w = c.W[static_cast<size_t>(n)];
   const int f = c.F[static_cast<size_t>(n)];
   const int e = c.FigureOffset(n);
+  t = OnOneLine(t);
   BlankUnderscores(t);
   if (static_cast<unsigned char>(t[0]) == kRuleCode) t = "---";
   if (t == "--") return line.Fill(start, start + w, '-');
@@ -232,7 +246,13 @@ void SectionTextOutput::WriteFormedLineToFile(int r, std::string& out) {
     return;
   }
   s.Work.CurrentLine = lineIndex;
-  formatting::SplitLayoutLine(s);
+  // Page, continuation and note codes read as on the formed page the row stands on.
+  formatting::FieldCodeContext& fields = FieldContext();
+  fields.DrawnRow = r;
+  fields.DrawnContentsIndex = m->ContentsIndex;
+  if (!formatting::SplitLayoutLine(s, &fields))
+    throw core::AppError(formatting::kFieldCodeErrNumber,
+                         "A field code of page row " + std::to_string(r) + " cannot be read");
   formatting::LineCells cells = s.Work.Cells;
   for (std::string& cell : cells)
     if (!cell.empty()) cell = formatting::ShowCurrencySign(cell, ctx_.program.CurrencySign);
@@ -241,10 +261,27 @@ void SectionTextOutput::WriteFormedLineToFile(int r, std::string& out) {
   out += kLineEnd;
 }
 
+namespace {
+// The page view's field codes need no drawing.
+class NoDrawing : public formatting::FormedLineDrawer {
+ public:
+  void DrawFormedLine(listwin::ListContext&, platform::Surface&, const formatting::FormedRowDrawing&) override {}
+};
+}  // namespace
+
+formatting::FieldCodeContext& SectionTextOutput::FieldContext() {
+  if (!fields_) {
+    NoDrawing none;
+    fields_ = formatting::PageViewHooks(acc_, none).Fields();
+  }
+  return *fields_;
+}
+
 std::string SectionTextOutput::SectionText() {
   const formatting::FormedPages& p = acc_.pages;
   const int count = std::clamp<int>(p.PageCount, 0, formatting::kMaxPages);
   loadedContents_ = 0;
+  fields_.reset();  // the paging may have changed since the last run
   std::string out;
   for (int page = 1; page <= count; ++page) {
     const int first = p.PageTable[0][static_cast<size_t>(page - 1)] + 1;

@@ -7,6 +7,7 @@
 // path question is asked again.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "formatting/AccountsScreens.h"
@@ -80,11 +81,13 @@ class SectionTextOutput {
  private:
   bool AskPath(const std::string& extension, std::string& proposal, std::string& path);
   void LoadColumns(int contentsIndex);
+  formatting::FieldCodeContext& FieldContext();
 
   formatting::AccountsContext& acc_;
   listwin::ListContext& ctx_;
   CharColumnTable columns_;
   int loadedContents_ = 0;  // the entry whose columns are in columns_; 0 = none
+  std::optional<formatting::FieldCodeContext> fields_;  // of the pages being written
   std::string fullPath_;
 };
 

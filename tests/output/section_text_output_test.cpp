@@ -125,6 +125,8 @@ TEST(FixedWidthLineTest, CellsStandWhereTheirRulesPutThem) {
        At({{23, Dashes(23, 27)}, {29, "1234567890"}, {39, Dashes(39, 59)}})},
       {"right-aligned text longer than the line is cut", {{1, digits60, 1}}, digits60.substr(2) + " "},
       {"trailing blanks do not count", {{4, "12   "}}, At({{37, "12"}})},
+      {"an entry of several lines stays on one", {{2, "J Patel\r\nS Morgan\rFalmouth"}},
+       At({{3, "J Patel S Morgan Falmouth"}})},
   };
   for (const Case& c : cases) {
     formatting::LineCells cells{};
@@ -188,16 +190,19 @@ class SectionTextOutputTest : public ::testing::Test {
       pages.PageMap[i + 1] = PageMapRow{static_cast<int16_t>(rows[i].first),
                                         static_cast<int16_t>(filler ? 0 : line), 240};
     }
-    for (size_t p = 0; p < lastRows.size(); ++p) pages.PageTable[0][p + 1] = static_cast<int16_t>(lastRows[p]);
+    for (size_t p = 0; p < lastRows.size(); ++p) {
+      pages.PageTable[0][p + 1] = static_cast<int16_t>(lastRows[p]);
+      pages.PageTable[1][p + 1] = static_cast<int16_t>(p + 1);  // the printed page number
+    }
     pages.PageCount = static_cast<int16_t>(lastRows.size());
     pages.PageRowCount = static_cast<int16_t>(rows.size());
   }
 
   // Two pages: a header row, a body line, an empty line, a filler row inside the page
   // and the footer closing page 1; page 2 has the currency headings, the footer and
-  // the closing filler row.
+  // the closing filler row. The footer shows its page's number.
   void TwoPages() {
-    const std::string footer = Line({{2, "Signed_by", 1}});
+    const std::string footer = Line({{2, "Signed_by <P>", 1}});
     Pages({{-1, Line({{2, "Balance sheet", 2}})},
            {1, Line({{2, "Cash_at bank"}, {4, "1,234"}, {6, "(56)"}})},
            {1, "\x01"},
@@ -313,18 +318,31 @@ TEST_F(SectionTextOutputTest, AMissingFolderIsReportedAndNothingWritten) {
 }
 
 TEST_F(SectionTextOutputTest, AFailureOnTheWayLeavesTheOldFileWhole) {
-  TwoPages();
-  pages.PageMap[6].ContentsIndex = 7;  // an entry that does not exist, on page 2
-  const std::string path = Folder() + "ACCS.TXT";
-  core::WriteFileAtomically(path, "old");
-  ui.lines = {Folder() + "ACCS"};
-  ui.choices = {2};
-  out.SaveSectionToFile(".TXT");
-  ASSERT_EQ(ui.errors.size(), 1u);
-  EXPECT_EQ(ui.errors[0].number(), 9);
-  EXPECT_EQ(core::ReadWholeFile(path), "old");
-  EXPECT_EQ(FolderFiles(), std::vector<std::string>{"ACCS.TXT"});
-  EXPECT_TRUE(ui.messages.empty());
+  // Both faults stand on page 2, after rows that could have been written.
+  const struct {
+    const char* what;
+    void (*damage)(formatting::FormattingState&, formatting::FormedPages&);
+    int error;
+  } cases[] = {
+      {"an entry that does not exist", [](auto&, auto& p) { p.PageMap[6].ContentsIndex = 7; }, 9},
+      {"a field code that cannot be read", [](auto& s, auto&) { s.LineTable[1506].Text = Line({{2, "<X>"}}); }, 21},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TwoPages();
+    c.damage(state, pages);
+    const std::string path = Folder() + "ACCS.TXT";
+    core::WriteFileAtomically(path, "old");
+    ui.errors.clear();
+    ui.lines = {Folder() + "ACCS"};
+    ui.choices = {2};
+    out.SaveSectionToFile(".TXT");
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].number(), c.error);
+    EXPECT_EQ(core::ReadWholeFile(path), "old");
+    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"ACCS.TXT"});
+    EXPECT_TRUE(ui.messages.empty());
+  }
 }
 
 }  // namespace
