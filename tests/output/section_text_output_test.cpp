@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "FormedAccountsRig.h"
 #include "core/Files.h"
-#include "formatting/FakeUi.h"
 #include "formatting/PageSettings.h"
-#include "listwin/ListTestSupport.h"
 #include "output/SectionTextOutput.h"
-#include "support/TempFolder.h"
 
 namespace output {
 namespace {
-
-using formatting::PageMapRow;
 
 struct CellSpec {
   int column;
@@ -155,7 +151,7 @@ TEST(SectionTextPathTest, DotsAndSlashesCountInTheFileNameOnly) {
   }
 }
 
-class SectionTextOutputTest : public ::testing::Test {
+class SectionTextOutputTest : public ::testing::Test, public testing::FormedAccountsRig {
  protected:
   void SetUp() override {
     formatting::SizeFormattingTables(state, 5, 8, {0, 250, 1500, 3500}, {0, 250, 1500, 3500});
@@ -177,25 +173,6 @@ class SectionTextOutputTest : public ::testing::Test {
 
   static std::string Settings(const formatting::PageLayoutValues& v) {
     return formatting::StorePageSettings(formatting::NewLayoutPageSettings(), v, 100);
-  }
-
-  // Page rows as (entry, line); a filler row (entry 0) has no line. Pages end at the
-  // rows given.
-  void Pages(const std::vector<std::pair<int, std::string>>& rows, const std::vector<int>& lastRows) {
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const int line = 1501 + static_cast<int>(i);
-      const bool filler = rows[i].first == 0;
-      state.LineTable[static_cast<size_t>(line)].Text = rows[i].second;
-      state.RowMap[static_cast<size_t>(line)] = line;
-      pages.PageMap[i + 1] = PageMapRow{static_cast<int16_t>(rows[i].first),
-                                        static_cast<int16_t>(filler ? 0 : line), 240};
-    }
-    for (size_t p = 0; p < lastRows.size(); ++p) {
-      pages.PageTable[0][p + 1] = static_cast<int16_t>(lastRows[p]);
-      pages.PageTable[1][p + 1] = static_cast<int16_t>(p + 1);  // the printed page number
-    }
-    pages.PageCount = static_cast<int16_t>(lastRows.size());
-    pages.PageRowCount = static_cast<int16_t>(rows.size());
   }
 
   // Two pages: a header row, a body line, an empty line, a filler row inside the page
@@ -221,14 +198,6 @@ class SectionTextOutputTest : public ::testing::Test {
     return names;
   }
 
-  testsupport::TempFolder tmp;
-  listwin::testing::ListFixture f;
-  formatting::FormattingState state;
-  formatting::FormedPages pages;
-  clientstore::ClientState client;
-  formatting::AccountsView view;
-  formatting::testing::FakeUi ui;
-  formatting::AccountsContext acc{state, pages, client, view, ui};
   SectionTextOutput out{acc, f.ctx};
 };
 
