@@ -36,6 +36,12 @@ bool IsGraphLine(const std::string& line) {
   return !line.empty() && static_cast<unsigned char>(line[0]) >= 2 && static_cast<unsigned char>(line[0]) <= 5;
 }
 
+// The page view's field context is wanted without its drawing.
+class NoDrawing : public formatting::FormedLineDrawer {
+ public:
+  void DrawFormedLine(listwin::ListContext&, platform::Surface&, const formatting::FormedRowDrawing&) override {}
+};
+
 // One line being built: a fixed buffer that never grows. Whatever falls before the
 // first or after the last position is cut off.
 class LineBuffer {
@@ -235,7 +241,7 @@ void SectionTextOutput::WriteFormedLineToFile(int r, std::string& out) {
   const int display = m->DisplayRow;
   const int lineIndex =
       display >= 0 && static_cast<size_t>(display) < s.RowMap.size() ? std::abs(s.RowMap[static_cast<size_t>(display)]) : 0;
-  if (lineIndex < 0 || static_cast<size_t>(lineIndex) >= s.LineTable.size()) throw core::AppError(core::kErrSubscript);
+  if (static_cast<size_t>(lineIndex) >= s.LineTable.size()) throw core::AppError(core::kErrSubscript);
   const std::string& text = s.LineTable[static_cast<size_t>(lineIndex)].Text;
   if (IsEmptyFormedLine(text)) {
     out += kLineEnd;
@@ -260,14 +266,6 @@ void SectionTextOutput::WriteFormedLineToFile(int r, std::string& out) {
   out += FixedWidthLine(cells, s.Work.Attrs, columns_, options);
   out += kLineEnd;
 }
-
-namespace {
-// The page view's field codes need no drawing.
-class NoDrawing : public formatting::FormedLineDrawer {
- public:
-  void DrawFormedLine(listwin::ListContext&, platform::Surface&, const formatting::FormedRowDrawing&) override {}
-};
-}  // namespace
 
 formatting::FieldCodeContext& SectionTextOutput::FieldContext() {
   if (!fields_) {
