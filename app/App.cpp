@@ -18,6 +18,7 @@
 #include "clientstore/forms/FrmChangeYE.h"
 #include "core/Paths.h"
 #include "listwin/ListWindow.h"
+#include "output/SectionTextOutput.h"
 #include "shell/FontSets.h"
 #include "core/Text.h"
 #include "shell/PageSize.h"
@@ -860,8 +861,9 @@ void AppAccountsExports::WriteAccountsToWord(listwin::ListContext& ctx, bool tab
   word.WriteAccountsToWord();
 }
 
-void AppAccountsExports::SaveSectionToFile(listwin::ListContext&, const std::string&) {
-  ShowNotAvailable(app_.dialogs, "ASCII");
+// The fixed-width text file of the formed accounts ("ASCII").
+void AppAccountsExports::SaveSectionToFile(listwin::ListContext& ctx, const std::string& extension) {
+  output::SectionTextOutput(app_.accounts, ctx).SaveSectionToFile(extension);
 }
 
 void AppAccountsExports::SaveAccounts(listwin::ListContext&) {

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "formatting/FakeUi.h"
+#include "FormedAccountsRig.h"
 #include "formatting/PageViewScreen.h"
 #include "listwin/ListPrinting.h"
-#include "listwin/ListTestSupport.h"
 #include "output/AccountsOptions.h"
 #include "platform/RecordingPrinter.h"
 
@@ -61,7 +60,7 @@ class RecordingExports : public AccountsExports {
   int htmlRuns = 0;
 };
 
-class AccountsOptionsTest : public ::testing::Test {
+class AccountsOptionsTest : public ::testing::Test, public testing::FormedAccountsRig {
  protected:
   void SetUp() override {
     formatting::SizeFormattingTables(state, 5, 8, {0, 250, 1500, 3500}, {0, 250, 1500, 3500});
@@ -125,13 +124,6 @@ class AccountsOptionsTest : public ::testing::Test {
     return out;
   }
 
-  listwin::testing::ListFixture f;
-  formatting::FormattingState state;
-  formatting::FormedPages pages;
-  clientstore::ClientState client;
-  formatting::AccountsView view;
-  formatting::testing::FakeUi ui;
-  formatting::AccountsContext acc{state, pages, client, view, ui};
   RecordingLinks links;
   RecordingProgress progress;
   RecordingExports exports;

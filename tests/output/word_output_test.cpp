@@ -10,18 +10,15 @@
 
 #include <unistd.h>
 
-#include "formatting/FakeUi.h"
+#include "FormedAccountsRig.h"
 #include "formatting/PageSettings.h"
-#include "listwin/ListTestSupport.h"
 #include "output/WordOutput.h"
 #include "platform/RecordingSurface.h"
-#include "support/TempFolder.h"
 
 namespace output {
 namespace {
 
 namespace word = platform::word;
-using formatting::PageMapRow;
 
 class RecordingProgress : public formatting::FormingProgress {
  public:
@@ -67,7 +64,7 @@ std::string WideSettings(int lead = 1) {
   return formatting::StorePageSettings(formatting::NewLayoutPageSettings(), v, 100);
 }
 
-class WordOutputTest : public ::testing::Test {
+class WordOutputTest : public ::testing::Test, public testing::FormedAccountsRig {
  protected:
   void SetUp() override {
     formatting::SizeFormattingTables(state, 5, 8, {0, 250, 1500, 3500}, {0, 250, 1500, 3500});
@@ -103,23 +100,6 @@ class WordOutputTest : public ::testing::Test {
     measuring.charWidth = 100;
   }
 
-  // Page rows: (entry, line) per row; pages end at the rows given.
-  void Pages(const std::vector<std::pair<int, std::string>>& rows, const std::vector<int>& lastRows) {
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const int line = 1501 + static_cast<int>(i);
-      state.LineTable[static_cast<size_t>(line)].Text = rows[i].second;
-      state.RowMap[static_cast<size_t>(line)] = line;
-      pages.PageMap[i + 1] = PageMapRow{static_cast<int16_t>(rows[i].first),
-                                        static_cast<int16_t>(rows[i].first == 0 ? 0 : line), 240};
-    }
-    for (size_t p = 0; p < lastRows.size(); ++p) {
-      pages.PageTable[0][p + 1] = static_cast<int16_t>(lastRows[p]);
-      pages.PageTable[1][p + 1] = static_cast<int16_t>(p + 1);
-    }
-    pages.PageCount = static_cast<int16_t>(lastRows.size());
-    pages.PageRowCount = static_cast<int16_t>(rows.size());
-  }
-
   // Writes one line of entry 1 as page row 1 of a new document; returns the document.
   word::Document& WriteOne(const std::string& line, bool tables = false) {
     Pages({{1, line}}, {1});
@@ -137,14 +117,6 @@ class WordOutputTest : public ::testing::Test {
 
   std::string Path(const std::string& name) { return tmp.Root() + "/HARB/" + name; }
 
-  testsupport::TempFolder tmp;
-  listwin::testing::ListFixture f;
-  formatting::FormattingState state;
-  formatting::FormedPages pages;
-  clientstore::ClientState client;
-  formatting::AccountsView view;
-  formatting::testing::FakeUi ui;
-  formatting::AccountsContext acc{state, pages, client, view, ui};
   RecordingProgress progress;
   platform::RecordingSurface measuring;
   platform::FakeProcessRunner process;
