@@ -75,17 +75,24 @@ void TreeControlFRS102::TreeStyleButton() {
   }
 }
 
-void TreeControlFRS102::UserControl_Initialize() {
+namespace {
+
+// The design children where they stand now.
+std::vector<ChildPlace> CurrentPlaces(const TreeControlState& state) {
   std::vector<ChildPlace> places = DesignPlaces();
-  for (std::size_t i = 0; i < places.size(); ++i) places[i].rect = state_.childPlaces[i];
-  RecordLayout(state_.layout, places, state_.Height, state_.Width);
+  for (std::size_t i = 0; i < places.size(); ++i) places[i].rect = state.childPlaces[i];
+  return places;
+}
+
+}  // namespace
+
+void TreeControlFRS102::UserControl_Initialize() {
+  RecordLayout(state_.layout, CurrentPlaces(state_), state_.Height, state_.Width);
   state_.cboBoolean = "True";
 }
 
 void TreeControlFRS102::UserControl_Resize() {
-  std::vector<ChildPlace> places = DesignPlaces();
-  for (std::size_t i = 0; i < places.size(); ++i) places[i].rect = state_.childPlaces[i];
-  state_.childPlaces = ScaleControls(state_.layout, places, state_.Height, state_.Width);
+  state_.childPlaces = ScaleControls(state_.layout, CurrentPlaces(state_), state_.Height, state_.Width);
 }
 
 // ---------------------------------------------------------------------------------
