@@ -80,6 +80,8 @@ std::vector<std::string> SampleTreeLines() {
       "11|1|0|Turnover|core_TurnoverRevenue|Profit and loss||1",
       "12|1|0|Trade debtors due after one year|core_TradeDebtors|Profit and loss||",
       "13|1|0|Profit for the year|core_ProfitLoss|Profit and loss||1",
+      // The tree file is Windows-1252: "\xA3" is the pound sign.
+      "14|1|0|Dividend of \xA3 per share|core_DividendPerShare|Profit and loss||",
   };
 }
 

@@ -53,6 +53,8 @@ TEST(TreeControlForm, MirrorsTheTreeAndTheHitsAndTakesAHitToItsNode) {
   EXPECT_EQ(sheet->childCount(), 2);  // the empty grouping was pruned
   EXPECT_EQ(sheet->child(1)->text(0), "Officer details");
   EXPECT_FALSE(sheet->icon(0).isNull());
+  ASSERT_EQ(tree->topLevelItem(1)->childCount(), 4);
+  EXPECT_EQ(tree->topLevelItem(1)->child(3)->text(0), QString::fromUtf8("Dividend of \u00a3 per share"));
 
   f.Search("debtors");
   QTreeWidget* hits = f.Tree("lstFind");

@@ -56,7 +56,7 @@ int Pixels(double twips) { return static_cast<int>(std::lround(twips / TreeContr
 
 TreeControlForm::TreeControlForm(TreeControlFRS102& control, QWidget* parent)
     : QWidget(parent), control_(control) {
-  QFont font = this->font();
+  QFont font("Tahoma");
   font.setPointSizeF(8.25);
   setFont(font);
   QGroupBox* frame = nullptr;
