@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/Text.h"
+
 namespace core {
 namespace {
 
@@ -28,6 +30,10 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   if (!out.empty() && out.back() != '/') out += '/';
   out += name;
   return out;
+}
+
+std::string FieldText(const std::optional<std::string>& value) {
+  return value ? Trim(*value) : std::string();
 }
 
 bool FileExists(const std::string& path) {

@@ -2,6 +2,7 @@
 // Path building and existence tests. The separator is "/"; a client data path always
 // ends in "/".
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace core {
 // Folder and name joined by exactly one "/": both are trimmed of blanks, one leading
 // "/" of the name is dropped, and an empty folder gives the name alone.
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+// A database value as text: empty for null, otherwise the value without leading and
+// trailing blanks.
+std::string FieldText(const std::optional<std::string>& value);
 
 // True when the path names an existing file (not a folder); never fails.
 bool FileExists(const std::string& path);

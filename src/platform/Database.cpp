@@ -33,7 +33,8 @@ bool Database::Open(const std::string& path, bool readOnly, std::string* error) 
 }
 
 void Database::Close() {
-  if (db_) sqlite3_close(db_);
+  // A statement still open keeps the connection alive until it is finalised.
+  if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
 }
@@ -80,10 +81,6 @@ Recordset Database::Query(const std::string& sql, const std::vector<std::string>
   return Recordset(std::move(columns), std::move(rows));
 }
 
-std::string FieldText(const std::optional<std::string>& value) {
-  return value ? core::Trim(*value) : std::string();
-}
-
 Recordset::Recordset(std::vector<std::string> columns, std::vector<Row> rows)
     : columns_(std::move(columns)), rows_(std::move(rows)) {}
 
@@ -95,6 +92,98 @@ const std::optional<std::string>& Recordset::Field(const std::string& column) co
     throw core::AppError(3265, "Item not found in this collection.");
   if (Eof()) throw core::AppError(3021, "No current record.");
   return rows_[current_][index];
+}
+
+Statement Database::Prepare(const std::string& sql) const {
+  if (!db_) throw core::AppError(3704, "Operation is not allowed when the object is closed.");
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    throw core::AppError(3001, sqlite3_errmsg(db_));
+  }
+  return Statement(db_, stmt);
+}
+
+Statement::~Statement() { Close(); }
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+  other.db_ = nullptr;
+  other.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+  if (this != &other) {
+    Close();
+    db_ = other.db_;
+    stmt_ = other.stmt_;
+    other.db_ = nullptr;
+    other.stmt_ = nullptr;
+  }
+  return *this;
+}
+
+void Statement::Close() {
+  if (stmt_) sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+  db_ = nullptr;
+}
+
+void Statement::Require() const {
+  if (!stmt_) throw core::AppError(3704, "Operation is not allowed when the object is closed.");
+}
+
+void Statement::Reset() {
+  Require();
+  sqlite3_reset(stmt_);
+}
+
+void Statement::BindText(int index, const std::string& value) {
+  Require();
+  sqlite3_reset(stmt_);
+  if (sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
+                        SQLITE_TRANSIENT) != SQLITE_OK)
+    throw core::AppError(3001, sqlite3_errmsg(db_));
+}
+
+void Statement::BindInteger(int index, long long value) {
+  Require();
+  sqlite3_reset(stmt_);
+  if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
+    throw core::AppError(3001, sqlite3_errmsg(db_));
+}
+
+void Statement::BindNull(int index) {
+  Require();
+  sqlite3_reset(stmt_);
+  if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) throw core::AppError(3001, sqlite3_errmsg(db_));
+}
+
+bool Statement::Step() {
+  Require();
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  std::string reason = sqlite3_errmsg(db_);
+  sqlite3_reset(stmt_);
+  throw core::AppError(3001, reason);
+}
+
+int Statement::ColumnCount() const {
+  Require();
+  return sqlite3_column_count(stmt_);
+}
+
+std::string Statement::ColumnName(int column) const {
+  Require();
+  const char* name = sqlite3_column_name(stmt_, column);
+  return name ? name : "";
+}
+
+std::optional<std::string> Statement::Column(int column) const {
+  Require();
+  if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
 bool Database::HasColumn(const std::string& table, const std::string& column) const {

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Paths.h"
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
-// A database value as text: empty for null, otherwise the value without leading and
-// trailing blanks.
-std::string FieldText(const std::optional<std::string>& value);
+using core::FieldText;
 
 // The rows of a query, held in memory and read forward, with fields by column name
 // (any letter case). Built by Database::Query, or directly from columns and rows where
@@ -43,6 +44,41 @@ class Recordset {
   size_t current_ = 0;
 };
 
+// A prepared statement: values are bound to its parameters (numbered from 1), rows are
+// stepped forward, and a column tells null from an empty text. Made by
+// Database::Prepare; it must be closed before its database.
+class Statement {
+ public:
+  Statement() = default;
+  ~Statement();
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&& other) noexcept;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool IsOpen() const { return stmt_ != nullptr; }
+  void Close();
+  // Rewinds to the first row; the bound values stay.
+  void Reset();
+  void BindText(int index, const std::string& value);
+  void BindInteger(int index, long long value);
+  void BindNull(int index);
+  // Moves to the next row: true when there is one. Throws AppError 3001 with the
+  // database's reason when the step fails, and 3704 when the statement is closed.
+  bool Step();
+  int ColumnCount() const;
+  std::string ColumnName(int column) const;
+  // The current row's value of a column (from 0); nothing for null.
+  std::optional<std::string> Column(int column) const;
+
+ private:
+  friend class Database;
+  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  void Require() const;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
 class Database {
  public:
   Database() = default;
@@ -63,6 +99,10 @@ class Database {
   // Every row of a query. Throws AppError (3001, with the database's reason) when the
   // statement fails, so a missing table or column is never read as "no rows".
   Recordset Query(const std::string& sql, const std::vector<std::string>& params = {}) const;
+  // A statement made ready for binding and stepping. Throws AppError 3704 when the
+  // database is closed, and 3001 with the database's reason (which names a missing
+  // table or column) when the text does not compile.
+  Statement Prepare(const std::string& sql) const;
   // Whether a table has a column of that name.
   bool HasColumn(const std::string& table, const std::string& column) const;
 

@@ -148,6 +148,51 @@ TEST(Database, QueryGivesRowsWithFieldsByNameAndRefusesFailingStatements) {
   EXPECT_THROW(db.Query("SELECT Code FROM NoSuchTable"), core::AppError);
 }
 
+TEST(Database, PreparedStatementBindsStepsAndTellsNullFromEmpty) {
+  TempDir dir;
+  std::string path = dir / "taxonomy.sqlite";
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  sqlite3_exec(raw, "CREATE TABLE [bus-label] (ID INTEGER, Field4, Field6);"
+               "INSERT INTO [bus-label] VALUES (2, '', 'bus_A_lbl'), (1, NULL, 'bus_A_lbl'),"
+               "(3, ' O''Brien ', 'bus_B''s_lbl');",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
+
+  Database db;
+  EXPECT_THROW(db.Prepare("SELECT 1"), core::AppError);  // closed
+  ASSERT_TRUE(db.Open(path, true));
+  Statement byName = db.Prepare("SELECT ID, Field4 FROM [bus-label] WHERE Field6 = ? AND ID >= ? ORDER BY ID");
+  EXPECT_EQ(byName.ColumnCount(), 2);
+  EXPECT_EQ(byName.ColumnName(1), "Field4");
+  byName.BindText(1, "bus_A_lbl");
+  byName.BindInteger(2, 0);
+  ASSERT_TRUE(byName.Step());
+  EXPECT_EQ(byName.Column(0), "1");
+  EXPECT_FALSE(byName.Column(1).has_value());  // null
+  ASSERT_TRUE(byName.Step());
+  EXPECT_EQ(byName.Column(1), std::optional<std::string>(""));  // present but empty
+  EXPECT_FALSE(byName.Step());
+
+  // Binding again rewinds; a value with an apostrophe is a value, not SQL.
+  byName.BindText(1, "bus_B's_lbl");
+  ASSERT_TRUE(byName.Step());
+  EXPECT_EQ(byName.Column(1), " O'Brien ");
+  EXPECT_EQ(FieldText(byName.Column(1)), "O'Brien");
+  byName.Reset();
+  EXPECT_TRUE(byName.Step());
+
+  try {
+    db.Prepare("SELECT Field7 FROM [bus-label]");
+    ADD_FAILURE() << "a missing column must fail";
+  } catch (const core::AppError& e) {
+    EXPECT_NE(std::string(e.what()).find("Field7"), std::string::npos);
+  }
+  EXPECT_THROW(db.Prepare("SELECT * FROM [core-label]"), core::AppError);
+  byName.Close();
+  EXPECT_THROW(byName.Step(), core::AppError);
+}
+
 TEST(MessageBoxes, ButtonSetsAndFakeAnswers) {
   EXPECT_EQ(ButtonAnswers(kButtonsYesNo), (std::vector<int>{kYes, kNo}));
   EXPECT_EQ(ButtonAnswers(kButtonsYesNo + kDefaultSecond), (std::vector<int>{kYes, kNo}));

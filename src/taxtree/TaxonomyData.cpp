@@ -1,0 +1,92 @@
+#include "taxtree/TaxonomyData.h"
+
+#include "core/Error.h"
+#include "core/Paths.h"
+
+namespace taxtree {
+
+TaxonomySet::TaxonomySet(std::string name, std::string table, std::vector<std::string> columns)
+    : name_(std::move(name)), table_(std::move(table)), columns_(std::move(columns)) {}
+
+void TaxonomySet::Open(const platform::Database& connection) {
+  // The table and column names are this set's own constants, never outside input.
+  std::string sql = "SELECT ";
+  for (std::size_t i = 0; i < columns_.size(); ++i) sql += (i ? ", " : "") + columns_[i];
+  sql += " FROM [" + table_ + "] ORDER BY ID";
+  try {
+    statement_ = connection.Prepare(sql);
+  } catch (const core::AppError& e) {
+    if (e.number() != 3001) throw;
+    throw core::AppError(3078, name_ + " cannot read the table [" + table_ + "]: " + e.text());
+  }
+}
+
+platform::Statement& TaxonomySet::Rows() {
+  statement_.Reset();
+  return statement_;
+}
+
+namespace {
+
+TaxonomySet MakeLabelSet(const char* name, const char* part, bool resourceFirst) {
+  return TaxonomySet(name, std::string(part) + "-2023-01-01-label",
+                     resourceFirst ? std::vector<std::string>{"Field4", "Field5", "Field6"}
+                                   : std::vector<std::string>{"Field4", "Field6", "Field7"});
+}
+
+}  // namespace
+
+TaxonomyData::TaxonomyData()
+    : labelSets_{MakeLabelSet("CoreLabelSet", "frc-core", false), MakeLabelSet("BusLabelSet", "bus", false),
+                 MakeLabelSet("DirepLabelSet", "direp", false), MakeLabelSet("AurepLabelSet", "aurep", false),
+                 MakeLabelSet("AccrepLabelSet", "accrep", false),
+                 MakeLabelSet("CountriesLabelSet", "countries", false),
+                 MakeLabelSet("CurrenciesLabelSet", "currencies", true),
+                 MakeLabelSet("LanguagesLabelSet", "languages", true)},
+      definitionSets_{
+          TaxonomySet("CoreDefinitionSet", "frc-core-2023-01-01-definition",
+                      {"ID", "Field6", "Field16", "Field18"}),
+          TaxonomySet("CurrenciesDefinitionSet", "currencies-2023-01-01-definition",
+                      {"ID", "Field11", "Field12"}),
+          TaxonomySet("CountriesDefinitionSet", "countries-2023-01-01-definition",
+                      {"ID", "Field11", "Field13"})} {}
+
+void TaxonomyData::Open(const std::string& treeDataPath) {
+  CloseTree();
+  const std::string path = core::JoinPath(treeDataPath, kTaxonomyDatabaseName);
+  std::string reason;
+  if (!core::FileExists(path) || !connection_.Open(path, /*readOnly=*/true, &reason))
+    throw core::AppError(3024, "Could not find file '" + path + "'." +
+                                   (reason.empty() ? "" : " (" + reason + ")"));
+  try {
+    OpenLabelSets();
+    InitialiseDefinitionSets();
+  } catch (...) {
+    CloseTree();
+    throw;
+  }
+}
+
+void TaxonomyData::OpenLabelSets() {
+  for (TaxonomySet& set : labelSets_) set.Open(connection_);
+}
+
+void TaxonomyData::CloseLabelSets() {
+  for (TaxonomySet& set : labelSets_) set.Close();
+}
+
+void TaxonomyData::InitialiseDefinitionSets() {
+  for (TaxonomySet& set : definitionSets_) set.Open(connection_);
+}
+
+void TaxonomyData::CloseDefinitionSets() {
+  for (TaxonomySet& set : definitionSets_) set.Close();
+}
+
+void TaxonomyData::CloseTree() {
+  CloseLabelSets();
+  CloseDefinitionSets();
+  connection_.Close();
+}
+
+}  // namespace taxtree

@@ -1,0 +1,63 @@
+#include "taxtree/TreeSearch.h"
+
+#include <charconv>
+
+#include "core/Error.h"
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "taxtree/TreeBuilder.h"
+#include "taxtree/TreeControlMembers.h"
+#include "taxtree/TreeFile.h"
+
+namespace taxtree {
+namespace {
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+  std::int32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void Search(TreeControlState& state, platform::MessageBox& messages) {
+  state.lstFind.clear();
+  state.lstFindSelected = -1;
+  if (state.txtsearch.empty() || state.TreeDataPath.empty()) return;
+  const std::string wanted = core::UpperCase(state.txtsearch);
+  try {
+    TreeFile file(core::JoinPath(state.TreeDataPath, kTreeFileName));
+    std::vector<std::string> f;
+    while (file.Next(f)) {
+      if (f.size() <= kElementName) continue;
+      if (core::UpperCase(f[kElementName]).find(wanted) == std::string::npos &&
+          core::UpperCase(f[kLabelText]).find(wanted) == std::string::npos)
+        continue;
+      state.lstFind.push_back({f[kLineId], f[kKind], f[kLabelText], f[kElementName],
+                               f.size() > kSection ? f[kSection] : std::string()});
+    }
+  } catch (const core::AppError& e) {
+    messages.Show(e.text(), platform::kButtonsOk, kControlTitle);
+  }
+}
+
+std::optional<std::int32_t> HitLineId(const SearchHit& hit) { return ParseInt32(hit.LineId); }
+
+void DoubleClickHit(TreeControlState& state, TreeNodes& nodes, TreeControlMembers& members) {
+  if (state.lstFindSelected < 0 || state.lstFindSelected >= static_cast<int>(state.lstFind.size()))
+    return;
+  const SearchHit& hit = state.lstFind[state.lstFindSelected];
+  const auto lineId = HitLineId(hit);
+  if (!lineId) return;
+  for (int id : nodes.Order()) {
+    const std::string& tag = nodes.Node(id).tag;
+    if (tag.empty() || ParseInt32(std::string_view(tag).substr(0, tag.size() - 1)) != lineId) continue;
+    nodes.Select(id);
+    state.sSelectedTag = hit.ElementName;
+    members.NodeClick(id);
+    return;
+  }
+}
+
+}  // namespace taxtree

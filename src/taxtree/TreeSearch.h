@@ -1,0 +1,31 @@
+#pragma once
+// The search of the tree file by a text in an element name or label, and the double
+// click that takes a hit to its node.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/Ui.h"
+#include "taxtree/TreeControlState.h"
+#include "taxtree/TreeNodes.h"
+
+namespace taxtree {
+
+class TreeControlMembers;
+
+// Fills `lstFind` with the lines whose element name or label holds `txtsearch` (any
+// letter case), in file order, whether or not the tree shows them. An empty text, or no
+// data folder, lists nothing and reads nothing. Lines too short to hold an element name
+// are passed over; a file that cannot be read shows its message and lists what was
+// found before.
+void Search(TreeControlState& state, platform::MessageBox& messages);
+
+// The line number of a hit's key as a 32-bit number, or nothing when it is not one.
+std::optional<std::int32_t> HitLineId(const SearchHit& hit);
+
+// The double click on the selected hit: selects the first node whose tag is the hit's
+// line number, sets `sSelectedTag` to the element name and hands the node to the node
+// click. With no selected hit, or a line the tree does not show, nothing happens.
+void DoubleClickHit(TreeControlState& state, TreeNodes& nodes, TreeControlMembers& members);
+
+}  // namespace taxtree

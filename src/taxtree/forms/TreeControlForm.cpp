@@ -1,0 +1,237 @@
+#include "taxtree/forms/TreeControlForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QTreeWidget>
+
+#include <cmath>
+
+#include "platform/qt/QtPlatform.h"
+#include "taxtree/ControlLayout.h"
+#include "taxtree/TreeFile.h"
+
+namespace taxtree {
+namespace {
+
+using platform::ToQt;
+
+// The small pictures of the node kinds: "A0" item, "A1" tuple, "A2" heading.
+QIcon KindIcon(const std::string& key) {
+  static std::map<std::string, QIcon> icons;
+  auto found = icons.find(key);
+  if (found != icons.end()) return found->second;
+  QPixmap pixmap(12, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (key == "A2") {
+    p.setBrush(QColor(230, 190, 80));
+    p.setPen(QColor(150, 110, 30));
+    p.drawRect(1, 3, 10, 7);
+  } else if (key == "A1") {
+    p.setBrush(QColor(90, 160, 90));
+    p.setPen(QColor(40, 100, 40));
+    p.drawRect(2, 2, 8, 8);
+    p.drawLine(4, 6, 8, 6);
+  } else {
+    p.setBrush(QColor(70, 120, 200));
+    p.setPen(QColor(30, 60, 130));
+    p.drawEllipse(2, 2, 8, 8);
+  }
+  p.end();
+  return icons[key] = QIcon(pixmap);
+}
+
+int Pixels(double twips) { return static_cast<int>(std::lround(twips / TreeControlForm::kTwipsPerPixel)); }
+
+}  // namespace
+
+TreeControlForm::TreeControlForm(TreeControlFRS102& control, QWidget* parent)
+    : QWidget(parent), control_(control) {
+  QFont font("Tahoma");
+  font.setPointSizeF(8.25);
+  setFont(font);
+  QGroupBox* frame = nullptr;
+  for (const ChildControl& c : DesignControls()) {
+    QWidget* parentWidget = c.inFrame ? static_cast<QWidget*>(frame) : this;
+    QWidget* w = nullptr;
+    switch (c.kind) {
+      case ChildKind::Tree:
+      case ChildKind::CheckTree: {
+        auto* tree = new QTreeWidget(parentWidget);
+        tree->setHeaderHidden(true);
+        if (c.name == "TrAssets") tree_ = tree;
+        w = tree;
+        break;
+      }
+      case ChildKind::Label:
+      case ChildKind::OpaqueLabel: {
+        auto* label = new QLabel(ToQt(c.text), parentWidget);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (c.kind == ChildKind::OpaqueLabel) {
+          label->setAutoFillBackground(true);
+          label->setWordWrap(true);
+        }
+        if (c.name == "lblTag") {
+          QFont big = label->font();
+          big.setPointSizeF(9.75);
+          label->setFont(big);
+        }
+        w = label;
+        break;
+      }
+      case ChildKind::CheckBox:
+        w = new QCheckBox(ToQt(c.text), parentWidget);
+        break;
+      case ChildKind::Option:
+        w = new QRadioButton(ToQt(c.text), parentWidget);
+        break;
+      case ChildKind::List: {
+        auto* list = new QComboBox(parentWidget);
+        if (c.name == "cboBoolean") list->addItems({"True", "False"});
+        if (c.name == "CboTuple")
+          for (int i = 1; i <= 30; ++i) list->addItem(QString::number(i));
+        if (c.name == "Cbocurrency")
+          for (const std::string& code : CurrencyCodes()) list->addItem(ToQt(code));
+        w = list;
+        break;
+      }
+      case ChildKind::TextBox:
+        search_ = new QLineEdit(parentWidget);
+        connect(search_, &QLineEdit::returnPressed, this, [this] { RunSearch(); });
+        w = search_;
+        break;
+      case ChildKind::Button: {
+        auto* button = new QPushButton(ToQt(c.text), parentWidget);
+        if (c.name == "cmdFind") connect(button, &QPushButton::clicked, this, [this] { RunSearch(); });
+        if (c.name == "cmdImage")
+          connect(button, &QPushButton::clicked, this, [this, button] {
+            button->setEnabled(false);
+            for (int i = 0; i < 3; ++i)
+              if (auto* option = static_cast<QRadioButton*>(Child("optimage", i)); option->isChecked())
+                control_.State().optimage = i;
+            control_.TreeStyleButton();
+            Refresh();
+            button->setEnabled(true);
+          });
+        w = button;
+        break;
+      }
+      case ChildKind::ListView:
+        hits_ = new QTreeWidget(parentWidget);
+        hits_->setRootIsDecorated(false);
+        hits_->setHeaderLabels({"Label", "Tag", "Section"});
+        hits_->header()->resizeSection(0, 300);
+        hits_->header()->resizeSection(1, 260);
+        connect(hits_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+          control_.State().lstFindSelected = hits_->indexOfTopLevelItem(item);
+          control_.DoubleClickHit();
+          RefreshTree();
+        });
+        w = hits_;
+        break;
+      case ChildKind::Frame:
+        frame = new QGroupBox(ToQt(c.text), parentWidget);
+        w = frame;
+        break;
+      case ChildKind::ImageList:
+        break;
+    }
+    if (w) w->setVisible(c.visible);
+    children_.push_back(w);
+  }
+  resize(Pixels(kDesignWidth), Pixels(kDesignHeight));
+  PlaceChildren();
+}
+
+QWidget* TreeControlForm::Child(const std::string& name, int arrayIndex) const {
+  const auto& design = DesignControls();
+  for (std::size_t i = 0; i < design.size(); ++i)
+    if (design[i].name == name && design[i].arrayIndex == arrayIndex) return children_[i];
+  return nullptr;
+}
+
+void TreeControlForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  TreeControlState& state = control_.State();
+  state.Height = event->size().height() * kTwipsPerPixel;
+  state.Width = event->size().width() * kTwipsPerPixel;
+  control_.UserControl_Resize();
+  PlaceChildren();
+}
+
+void TreeControlForm::PlaceChildren() {
+  const auto& places = control_.State().childPlaces;
+  for (std::size_t i = 0; i < children_.size() && i < places.size(); ++i) {
+    if (!children_[i]) continue;
+    const TwipsRect& r = places[i];
+    children_[i]->setGeometry(Pixels(r.Left), Pixels(r.Top), Pixels(r.width), Pixels(r.height));
+  }
+}
+
+void TreeControlForm::RunSearch() {
+  control_.State().txtsearch = platform::FromQt(search_->text());
+  control_.Search();
+  RefreshHits();
+}
+
+void TreeControlForm::Refresh() {
+  const TreeControlState& state = control_.State();
+  RefreshTree();
+  RefreshHits();
+  if (state.OptYear >= 0)
+    if (auto* year = static_cast<QRadioButton*>(Child("OptYear", state.OptYear))) year->setChecked(true);
+  if (state.optimage >= 0)
+    if (auto* style = static_cast<QRadioButton*>(Child("optimage", state.optimage))) style->setChecked(true);
+  if (!state.Cbocurrency.empty())
+    static_cast<QComboBox*>(Child("Cbocurrency"))->setCurrentText(ToQt(state.Cbocurrency));
+  if (!state.cboBoolean.empty())
+    static_cast<QComboBox*>(Child("cboBoolean"))->setCurrentText(ToQt(state.cboBoolean));
+}
+
+void TreeControlForm::RefreshTree() {
+  const TreeNodes& nodes = control_.Nodes();
+  const TreeControlState& state = control_.State();
+  tree_->clear();
+  std::map<int, QTreeWidgetItem*> items;
+  QTreeWidgetItem* selected = nullptr;
+  for (int id : nodes.Order()) {
+    const TreeNode& node = nodes.Node(id);
+    auto* item = node.parent == -1 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(items.at(node.parent));
+    item->setText(0, ToQt(node.text));
+    if (state.imagesAttached && !node.image.empty()) item->setIcon(0, KindIcon(node.image));
+    if (state.imagesAttached) {
+      const std::uint32_t rgb = BgrToRgb(node.colour);
+      item->setForeground(0, QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
+    if (node.bold || state.BoldNodeIndex == id) {
+      QFont bold = item->font(0);
+      bold.setBold(true);
+      item->setFont(0, bold);
+    }
+    if (id == nodes.Selected()) selected = item;
+    items[id] = item;
+  }
+  if (selected) {
+    for (QTreeWidgetItem* up = selected->parent(); up; up = up->parent()) up->setExpanded(true);
+    tree_->setCurrentItem(selected);
+  }
+}
+
+void TreeControlForm::RefreshHits() {
+  hits_->clear();
+  for (const SearchHit& hit : control_.State().lstFind) {
+    auto* item = new QTreeWidgetItem(hits_, {ToQt(hit.LabelText), ToQt(hit.ElementName), ToQt(hit.Section)});
+    item->setIcon(0, KindIcon("A" + hit.Kind));
+  }
+}
+
+}  // namespace taxtree

@@ -1,0 +1,44 @@
+#pragma once
+// The window of the FRS 102 tree control: the child controls at their design places,
+// scaled with the window, mirroring the control's tree, search hits and choices.
+
+#include <QWidget>
+
+#include <map>
+#include <string>
+
+#include "taxtree/TreeControl.h"
+
+class QTreeWidget;
+class QLineEdit;
+
+namespace taxtree {
+
+class TreeControlForm : public QWidget {
+ public:
+  // Twips in a pixel of the window.
+  static constexpr int kTwipsPerPixel = 15;
+
+  TreeControlForm(TreeControlFRS102& control, QWidget* parent = nullptr);
+  // Shows the control's current nodes, hits and choices.
+  void Refresh();
+  // A child by name (and index within its control array).
+  QWidget* Child(const std::string& name, int arrayIndex = -1) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void RefreshTree();
+  void RefreshHits();
+  void PlaceChildren();
+  void RunSearch();
+
+  TreeControlFRS102& control_;
+  std::vector<QWidget*> children_;  // in the order of the design children; null for none
+  QTreeWidget* tree_ = nullptr;
+  QTreeWidget* hits_ = nullptr;
+  QLineEdit* search_ = nullptr;
+};
+
+}  // namespace taxtree
