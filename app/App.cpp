@@ -92,6 +92,8 @@ App::App()
   schedules::RegisterScheduleSummary(lists, summaryScreens);
   schedules::RegisterCalculationsSummary(lists, summaryScreens);
   schedules::RegisterSummaryScreen(lists, summaryScreens);
+  // The Calculations screen.
+  schedules::RegisterCalculationsScreen(lists, calculationsScreen);
   clientstore::RegisterClientListScreen(lists, clientList);
   // The trial balance, TB columns, management types, Database and code list comparer.
   clientstore::RegisterTrialBalanceScreen(lists, trialBalance);
@@ -905,3 +907,19 @@ int AppListerLinks::PickCode(listwin::ListContext& ctx, const std::string& capti
                               ctx.program.settings.HighestAccountCode());
 }
 void AppListerLinks::ReturnToConfiguration(listwin::ListContext& ctx) { listwin::OpenScreen(ctx, 3030); }
+
+// ---- The Calculations screen and printing every schedule -----------------------------
+
+int AppCalculationsLinks::PickCode(listwin::ListContext&, const std::string& caption, const std::string&,
+                                   const std::string& codeSearch, int codeFilter, int codeLimit, int) {
+  return app_.output.PickCode(caption, codeSearch, codeFilter, codeLimit);
+}
+void AppFigureViews::RefreshCalculationsWindow() {
+  listwin::ListContext& lists = app_.lists;
+  if (lists.Slot(schedules::kCalculationsSlot).SlotOpen != -1 || listwin::BoxUp(lists)) return;
+  listwin::KeptContract kept(lists);
+  lists.ScreenId = schedules::kCalculationsScreen;
+  lists.WinSlot = schedules::kCalculationsSlot;
+  listwin::RefreshRowCount(lists);
+}
+void AppScheduleListLinks::ProcessPendingEvents(listwin::ListContext&) { app_.mainForm.ProcessEvents(); }
