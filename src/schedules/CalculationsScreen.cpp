@@ -33,12 +33,6 @@ std::string CodeName(const clientstore::ClientState& client, int code) {
 
 bool WindowOpen(listwin::ListContext& ctx) { return ctx.Slot(kCalculationsSlot).SlotOpen == -1; }
 
-void Dispatch(listwin::ListContext& ctx, int screenId, const std::string& key) {
-  ctx.ScreenId = screenId;
-  ctx.ScreenKey = key;
-  listwin::DispatchScreen(ctx);
-}
-
 }  // namespace
 
 void CalculationsScreen::Here(listwin::ListContext& ctx) const {
@@ -266,7 +260,7 @@ void CalculationsScreen::Menu(listwin::ListContext& ctx) {
   if (ctx.PrintRunIndex == 0) choice = prompts_.ChooseOptionFirst(ctx, kTitle, "Print,Summary,", 4047);
   Here(ctx);
   if (choice == 1) PrintWithSummary(ctx);
-  else if (choice == 2) Dispatch(ctx, kCalculationsSummaryScreen, "open");
+  else if (choice == 2) listwin::OpenScreen(ctx, kCalculationsSummaryScreen);
 }
 
 void CalculationsScreen::PrintWithSummary(listwin::ListContext& ctx) {
@@ -274,14 +268,17 @@ void CalculationsScreen::PrintWithSummary(listwin::ListContext& ctx) {
   if (ctx.draw.PrintingOn != 1) return;
   // The summary's window is built as on the screen, not on the printer.
   ctx.draw.PrintingOn = 0;
-  Dispatch(ctx, kCalculationsSummaryScreen, "open");
+  listwin::OpenScreen(ctx, kCalculationsSummaryScreen);
   ctx.draw.PrintingOn = 1;
   PlaceSummaryOnJob(ctx);
   ctx.WinSlot = kSummarySlot;
   listwin::PrintListPages(ctx);
   listwin::EndPrintJob(ctx);
+  // The summary's Esc opens this screen again.
   ctx.WinSlot = kSummarySlot;
-  Dispatch(ctx, kCalculationsSummaryScreen, "esc");
+  ctx.ScreenId = kCalculationsSummaryScreen;
+  ctx.ScreenKey = "esc";
+  listwin::DispatchScreen(ctx);
 }
 
 void CalculationsScreen::Leave(listwin::ListContext& ctx) {
@@ -305,7 +302,7 @@ void CalculationsScreen::Leave(listwin::ListContext& ctx) {
     Here(ctx);
     return;
   }
-  Dispatch(ctx, kScheduleListScreen, "open");
+  listwin::OpenScreen(ctx, kScheduleListScreen);
 }
 
 void RegisterCalculationsScreen(listwin::ListContext& ctx, CalculationsScreen& screen) {

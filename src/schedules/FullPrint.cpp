@@ -114,7 +114,7 @@ void FullPrint(listwin::ListContext& ctx, const clientstore::ClientState& client
       if (ctx.Slot(kTrialBalanceSlot).SlotOpen != 0) listwin::CloseListWindow(ctx, kTrialBalanceSlot);
       processEvents();
       for (int screen : {kTrialBalanceScreen, kActiveSchedulesScreen}) {
-        Dispatch(ctx, screen, ctx.WinSlot, "open");
+        listwin::OpenScreen(ctx, screen);
         processEvents();
         prompts.PrintCurrentList(ctx);
         processEvents();
@@ -123,7 +123,7 @@ void FullPrint(listwin::ListContext& ctx, const clientstore::ClientState& client
     }
     if (ctx.ListPageNumber > 0 && ctx.PrintDialogs) ctx.PrintDialogs->RestoreDefaultPrinter(ctx);
   }
-  Dispatch(ctx, kScheduleListScreen, kScheduleListSlot, "open");
+  listwin::OpenScreen(ctx, kScheduleListScreen);
 }
 
 }  // namespace schedules

@@ -18,6 +18,7 @@
 
 #include "../listwin/ListTestSupport.h"
 #include "ScriptDialogs.h"
+#include "ScriptPrompts.h"
 #include "listwin/ListPrinting.h"
 #include "platform/RecordingPrinter.h"
 #include "schedules/ActiveSchedules.h"
@@ -31,32 +32,6 @@
 namespace schedules::testing {
 
 using listwin::ListContext;
-
-// Lines and menus answered from queues (Esc when empty); lists print for real.
-class CalcPrompts : public clientstore::ListPrompts {
- public:
-  std::optional<std::string> AskLine(ListContext&, const std::string& prompt, int, const std::string& text,
-                                     int helpId) override {
-    asked.push_back(prompt + "|" + text + "|" + std::to_string(helpId));
-    if (lines.empty()) return std::nullopt;
-    std::string line = lines.front();
-    lines.pop_front();
-    return line;
-  }
-  int ChooseOptionFirst(ListContext& ctx, const std::string& prompt, const std::string& options, int helpId) override {
-    return ChooseOption(ctx, prompt, options, 1, helpId);
-  }
-  int ChooseOption(ListContext&, const std::string& prompt, const std::string& options, int, int helpId) override {
-    menus.push_back(prompt + "|" + options + "|" + std::to_string(helpId));
-    if (choices.empty()) return 0;
-    const int c = choices.front();
-    choices.pop_front();
-    return c;
-  }
-  std::deque<std::string> lines;
-  std::deque<int> choices;
-  std::vector<std::string> asked, menus;
-};
 
 // The code picker answered from a queue (cancelled when empty).
 class CalcLinks : public CalculationsLinks {
@@ -72,16 +47,6 @@ class CalcLinks : public CalculationsLinks {
   }
   std::deque<int> picks;
   std::vector<std::string> pickers;
-};
-
-class Notices : public ChangeNotices {
- public:
-  void MarkChanged() override { ++changes; }
-  void ClearRoundedColumn(int) override {}
-  void InvalidateTrialBalance() override {}
-  void InvalidateNominalLedger() override {}
-  void UnloadSideWindows() override {}
-  int changes = 0;
 };
 
 class RunLinks : public ScheduleListLinks {
@@ -115,6 +80,7 @@ struct CalcYear : listwin::testing::ListFixture {
     client.Tables.Schedules.assign(1, {});
     client.Tables.Entries.assign(1, {});
     client.Tables.SummaryLedger.assign(1, {});
+    prompts.printLists = true;
     ctx.ListPrinter = &printer;
     ctx.PrintDialogs = &printDialog;
     RegisterCalculationsScreen(ctx, calc);
@@ -217,9 +183,9 @@ struct CalcYear : listwin::testing::ListFixture {
   ScriptDialogs quiet;
   NoFigureViews views;
   TrialBalanceRecompute recompute{program.settings, schedule, views, quiet};
-  CalcPrompts prompts;
+  ScriptPrompts prompts;
   CalcLinks links;
-  Notices notices;
+  CountingNotices notices;
   RunLinks listLinks;
   SummaryLinks summaryLinks;
   CalculationsScreen calc{client, schedule, recompute, prompts, notices, links};

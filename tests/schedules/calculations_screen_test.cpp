@@ -23,7 +23,7 @@ TEST(CalculationsScreen, InsertOnTheSpareRowEntersALineAndStartsTheNext) {
   EXPECT_EQ(y.links.pickers,
             std::vector<std::string>{"Select Code for result of calculation|Enter Account Code for result||4|999|4042"});
   EXPECT_EQ(y.prompts.asked,
-            std::vector<std::string>{"Enter Figure or Formula (sequential as you would a calculator) for Tax charge||4045"});
+            std::vector<std::string>{"Enter Figure or Formula (sequential as you would a calculator) for Tax charge|31||4045"});
   EXPECT_EQ(y.notices.changes, 1);
   EXPECT_FALSE(y.keys.sent.empty());  // {down}{insert}: the next new line
   EXPECT_EQ(y.ctx.Slot(kCalculationsSlot).SlotRowCount, 1);
@@ -69,7 +69,7 @@ TEST(CalculationsScreen, EmptyFormulaOffersTheLineAbove) {
   y.prompts.lines = {"", "C500/4"};
   y.Calc("ins", 2);
   ASSERT_EQ(y.prompts.asked.size(), 2u);
-  EXPECT_EQ(y.prompts.asked[1], "Enter Figure or Formula (sequential as you would a calculator) for Deferred tax|C1*2|4045");
+  EXPECT_EQ(y.prompts.asked[1], "Enter Figure or Formula (sequential as you would a calculator) for Deferred tax|31|C1*2|4045");
   EXPECT_EQ(y.client.Tables.CalcLines[2].Result, 50);
   // On row 1 an empty answer is taken.
   CalcYear z;

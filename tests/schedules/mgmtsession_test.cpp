@@ -208,9 +208,9 @@ TEST(MgmtSession, CalculationsScreenLeavesTheYearAlone) {
   const auto lines = f.client.Tables.CalcLines;
   ScheduleState schedule;
   TrialBalanceRecompute recompute{f.program.settings, schedule, f.views, f.quiet};
-  CalcPrompts prompts;
+  ScriptPrompts prompts;
   CalcLinks links;
-  Notices notices;
+  CountingNotices notices;
   CalculationsScreen calc{f.client, schedule, recompute, prompts, notices, links};
   RegisterCalculationsScreen(f.ctx, calc);
   f.ctx.RegisterScreen(kScheduleListScreen, [](listwin::ListContext&) {});

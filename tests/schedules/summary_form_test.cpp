@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FormFixture.h"
+#include "ScriptPrompts.h"
 #include "schedules/CalculationsScreen.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/ScheduleSummary.h"
@@ -91,14 +92,8 @@ TEST(CalculationsForm, TheLinesAreDrawn) {
   NoFigureViews views;
   RecalcCurrentCalculations(f.client, 999, 998, views, quiet);
 
-  class NoPrompts : public clientstore::ListPrompts {} prompts;
-  class NoNotices : public ChangeNotices {
-    void MarkChanged() override {}
-    void ClearRoundedColumn(int) override {}
-    void InvalidateTrialBalance() override {}
-    void InvalidateNominalLedger() override {}
-    void UnloadSideWindows() override {}
-  } notices;
+  testing::ScriptPrompts prompts;
+  testing::CountingNotices notices;
   class NoTrialBalance : public clientstore::TrialBalanceService {
     void RecomputeTrialBalance(clientstore::ClientState&) override {}
     void RecalcCurrentCalculations(clientstore::ClientState&) override {}
