@@ -92,6 +92,8 @@ App::App()
   schedules::RegisterScheduleSummary(lists, summaryScreens);
   schedules::RegisterCalculationsSummary(lists, summaryScreens);
   schedules::RegisterSummaryScreen(lists, summaryScreens);
+  // The Calculations screen.
+  schedules::RegisterCalculationsScreen(lists, calculationsScreen);
   clientstore::RegisterClientListScreen(lists, clientList);
   // The trial balance, TB columns, management types, Database and code list comparer.
   clientstore::RegisterTrialBalanceScreen(lists, trialBalance);
@@ -955,3 +957,19 @@ void App::ShowEmail(const std::string& fullPath, const std::string& name) {
                                    emailServices};
   output::ShowEmailForm(context, fullPath, name, &mainForm);
 }
+
+// ---- The Calculations screen and printing every schedule -----------------------------
+
+int AppCalculationsLinks::PickCode(listwin::ListContext&, const std::string& caption, const std::string&,
+                                   const std::string& codeSearch, int codeFilter, int codeLimit, int) {
+  return app_.output.PickCode(caption, codeSearch, codeFilter, codeLimit);
+}
+void AppFigureViews::RefreshCalculationsWindow() {
+  listwin::ListContext& lists = app_.lists;
+  if (lists.Slot(schedules::kCalculationsSlot).SlotOpen != -1 || listwin::BoxUp(lists)) return;
+  listwin::KeptContract kept(lists);
+  lists.ScreenId = schedules::kCalculationsScreen;
+  lists.WinSlot = schedules::kCalculationsSlot;
+  listwin::RefreshRowCount(lists);
+}
+void AppScheduleListLinks::ProcessPendingEvents(listwin::ListContext&) { app_.mainForm.ProcessEvents(); }

@@ -60,6 +60,7 @@
 #include "platform/Registry.h"
 #include "platform/qt/QtPlatform.h"
 #include "schedules/Calculations.h"
+#include "schedules/CalculationsScreen.h"
 #include "schedules/ContextWindows.h"
 #include "schedules/DataScheduleEditor.h"
 #include "schedules/ManagementSession.h"
@@ -295,7 +296,7 @@ class AppFigureViews : public schedules::FigureViews {
   void InvalidateTrialBalance() override;
   void InvalidateNominalLedger() override;
   void UnloadSideWindows() override {}
-  void RefreshCalculationsWindow() override {}
+  void RefreshCalculationsWindow() override;
   void SetMainCaption() override;
   void BusyOn() override;
   void BusyOff() override;
@@ -347,6 +348,18 @@ class AppScheduleListLinks : public schedules::ScheduleListLinks {
   void UnloadSideWindows() override;
   bool FillEmptySchedule(listwin::ListContext& ctx) override;
   void HideTickedTotal() override;
+  void ProcessPendingEvents(listwin::ListContext& ctx) override;
+
+ private:
+  App& app_;
+};
+
+// The Calculations screen: its code picker.
+class AppCalculationsLinks : public schedules::CalculationsLinks {
+ public:
+  explicit AppCalculationsLinks(App& app) : app_(app) {}
+  int PickCode(listwin::ListContext& ctx, const std::string& caption, const std::string& prompt,
+               const std::string& codeSearch, int codeFilter, int codeLimit, int helpId) override;
 
  private:
   App& app_;
@@ -734,6 +747,10 @@ class App {
                                        changeNotices, recompute, sheet,        sheetTransfer, systemBox};
   AppSummaryLinks summaryLinks{*this};
   schedules::SummaryScreens summaryScreens{client, schedule, listPrompts, summaryLinks};
+  // The Calculations screen.
+  AppCalculationsLinks calculationsLinks{*this};
+  schedules::CalculationsScreen calculationsScreen{client,      schedule,      recompute,
+                                                   listPrompts, changeNotices, calculationsLinks};
   clientstore::ClientListScreen clientList;
   // The trial balance and code list, the TB columns, management types, the Database
   // and the code list comparer.

@@ -197,15 +197,14 @@ FormulaResult Evaluate(const std::string& formula, const core::TbFigures& tb, in
   }
 }
 
-// The code that receives line's result in `column`, or 0 when none does.
-int TargetOf(const clientstore::CalcLine& line, const core::TbFigures& tb, int column, int highestCode,
-             int suspenseCode) {
+}  // namespace
+
+int CalculationTarget(const clientstore::CalcLine& line, const core::TbFigures& tb, int column, int highestCode,
+                      int suspenseCode) {
   int target = line.Code;
   if (target < 1 || target > highestCode) target = suspenseCode;
   return target >= 1 && tb.Contains(target, column) ? target : 0;
 }
-
-}  // namespace
 
 FormulaResult EvaluateFormula(const std::string& formula, const core::TbFigures& tb, int column,
                               int highestCode, clientstore::ClientDialogs& dialogs) {
@@ -219,7 +218,7 @@ bool RecalcCalculations(clientstore::ClientState& client, int highestCode, int s
   ReadWatch watch;
   watch.firstWriter.assign(static_cast<size_t>(std::max(client.TbFigures.HighestCode(), 0)) + 1, 0);
   for (int i = t.CalcLineCount; i >= 1; --i) {
-    const int target = TargetOf(t.CalcLines[i], client.TbFigures, column, highestCode, suspenseCode);
+    const int target = CalculationTarget(t.CalcLines[i], client.TbFigures, column, highestCode, suspenseCode);
     if (target != 0) watch.firstWriter[static_cast<size_t>(target)] = i;
   }
   for (int i = 1; i <= t.CalcLineCount; ++i) {
@@ -229,7 +228,7 @@ bool RecalcCalculations(clientstore::ClientState& client, int highestCode, int s
                                dialogs, &watch);
     line.Result = r.Amount;
     line.Formula = Padded(r.Formula, kFormulaLength);
-    const int target = TargetOf(line, client.TbFigures, column, highestCode, suspenseCode);
+    const int target = CalculationTarget(line, client.TbFigures, column, highestCode, suspenseCode);
     if (target != 0) client.TbFigures.Ref(target, column) = r.Amount;
   }
   FinishRecalculation(client, views);

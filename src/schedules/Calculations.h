@@ -60,6 +60,12 @@ struct FormulaResult {
 FormulaResult EvaluateFormula(const std::string& formula, const core::TbFigures& tb, int column,
                               int highestCode, clientstore::ClientDialogs& dialogs);
 
+// The code that receives `line`'s result in `column`: its target code, the suspense
+// code when the target is outside 1 .. highestCode, 0 when neither is a code of the
+// table.
+int CalculationTarget(const clientstore::CalcLine& line, const core::TbFigures& tb, int column, int highestCode,
+                      int suspenseCode);
+
 // Evaluates every calculation line in list order into column TbColumn: each result is
 // kept in its line and replaces the target code's figure, so a later line reads the
 // results of earlier ones. A corrected formula is stored back into its line. A target

@@ -8,6 +8,7 @@
 #include "core/TextFile.h"
 #include "listwin/ErrorReport.h"
 #include "listwin/ListWindow.h"
+#include "schedules/FullPrint.h"
 #include "schedules/Recompute.h"
 #include "schedules/ScheduleLifecycle.h"
 
@@ -45,7 +46,10 @@ bool ScheduleListLinks::FillEmptySchedule(listwin::ListContext& ctx) {
 }
 void ScheduleListLinks::InsertSchedule(listwin::ListContext& ctx) { NotAvailable(ctx, "Creating a schedule"); }
 void ScheduleListLinks::DeleteSchedule(listwin::ListContext& ctx) { NotAvailable(ctx, "Deleting a schedule"); }
-void ScheduleListLinks::FullPrint(listwin::ListContext& ctx) { NotAvailable(ctx, "Full-print"); }
+void ScheduleListLinks::FullPrint(listwin::ListContext& ctx, const clientstore::ClientState& client,
+                                  clientstore::ListPrompts& prompts) {
+  schedules::FullPrint(ctx, client, prompts, [this, &ctx] { ProcessPendingEvents(ctx); });
+}
 void ScheduleListLinks::LedgerUpdate(listwin::ListContext& ctx) { NotAvailable(ctx, "The ledger update"); }
 
 void DataScheduleList::operator()(listwin::ListContext& ctx) {
@@ -114,7 +118,7 @@ void DataScheduleList::Enter(listwin::ListContext& ctx) {
   if (ctx.CurRow < 1) ctx.CurRow = ctx.Window(kScheduleListSlot).Vscl1.value;
   const int v = RowValue(ctx.CurRow);
   if (v == 0) return;
-  const bool printing = FullPrintRow != 0;
+  const bool printing = ctx.PrintRunIndex != 0;
   if (v == -kCalculationsType) {
     OpenScreen(ctx, kCalculationsScreen);
     return;
@@ -246,7 +250,7 @@ void DataScheduleList::Menu(listwin::ListContext& ctx) {
   const std::string prompt = ctx.Window(kScheduleListSlot).Caption;
   switch (prompts_.ChooseOptionFirst(ctx, prompt, options, 4030)) {
     case 1: prompts_.PrintCurrentList(ctx); break;
-    case 2: links_.FullPrint(ctx); break;
+    case 2: links_.FullPrint(ctx, client_, prompts_); break;
     case 3: OpenScreen(ctx, kActiveSchedulesScreen); break;
     case 4: lifecycle_ ? lifecycle_->MenuLedgerUpdate(ctx) : links_.LedgerUpdate(ctx); break;
     default: break;

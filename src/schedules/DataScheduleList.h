@@ -43,8 +43,11 @@ class ScheduleListLinks {
   // Insert and Delete on the list.
   virtual void InsertSchedule(listwin::ListContext& ctx);
   virtual void DeleteSchedule(listwin::ListContext& ctx);
-  // The printing of every schedule in one run.
-  virtual void FullPrint(listwin::ListContext& ctx);
+  // The printing of every schedule in one run (see FullPrint.h), with the main
+  // window's pending events processed between its steps.
+  virtual void FullPrint(listwin::ListContext& ctx, const clientstore::ClientState& client,
+                         clientstore::ListPrompts& prompts);
+  virtual void ProcessPendingEvents(listwin::ListContext&) {}
   // The update of a Sales or Purchase Ledger schedule of CurrentScheduleType from its
   // ledger posting file.
   virtual void LedgerUpdate(listwin::ListContext& ctx);
@@ -67,10 +70,10 @@ class DataScheduleList {
   // attached (it must outlive the screen); until then to the links.
   void AttachLifecycle(ScheduleLifecycle& lifecycle) { lifecycle_ = &lifecycle; }
 
-  // `ScheduleListRows`, rebuilt on every "open".
+  // `ScheduleListRows`, rebuilt on every "open". While every schedule prints in one
+  // run, the row printing is the list context's PrintRunIndex; Enter then shows no
+  // messages and fills no empty schedule.
   ScheduleListRows Rows;
-  // While a full print runs: the list row being printed; Enter then shows no messages.
-  int FullPrintRow = 0;
 
  private:
   void Open(listwin::ListContext& ctx);

@@ -391,15 +391,7 @@ void PrintWithSummary(listwin::ListContext& ctx, ScheduleCommandContext& c) {
   ctx.draw.PrintingOn = 0;
   c.links.OpenScheduleSummary(ctx);
   ctx.draw.PrintingOn = 1;
-  const int rows = ctx.Slot(kSummarySlot).SlotRowCount;
-  const int height = ctx.PrintLineHeight * (rows + 5);
-  if (ctx.draw.PrinterY + height > ctx.PrintPageBottom) {
-    // At the page's bottom the next row starts a new page with its header.
-    ctx.draw.PrinterY = ctx.PrintPageBottom;
-  } else {
-    // Below the schedule on the same page: a gap, then the summary's headings.
-    ctx.ListHeaderState = 1;
-  }
+  PlaceSummaryOnJob(ctx);
   ctx.WinSlot = kSummarySlot;
   c.links.PrintListPages(ctx);
   c.links.EndPrintJob(ctx);
@@ -438,7 +430,7 @@ void PrintCsv(listwin::ListContext& ctx, ScheduleCommandContext& c) {
 
 void PrintSchedule(listwin::ListContext& ctx, ScheduleCommandContext& c) {
   int choice = 1;
-  if (c.flags.FullPrintRow == 0)
+  if (ctx.PrintRunIndex == 0)  // a run prints every schedule with its summary
     choice = c.prompts.ChooseOption(ctx, "Print Data Schedule", "Include-summary,Exclude-summary,CSV-file,", 1, 4255);
   switch (choice) {
     case 1: PrintWithSummary(ctx, c); break;

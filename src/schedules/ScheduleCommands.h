@@ -31,7 +31,6 @@ struct ScheduleEditorFlags {
   int ShownBankCode = 0;   // the bank code of the ticked-total box; 0 none
   double TickedTotal = 0;  // the ticked total of ShownBankCode
   int TickAllSign = 0;     // -1 tick the whole column, +1 untick it, 0 cancelled
-  int FullPrintRow = 0;    // not 0 while every schedule is printed in one run
   void ClearAutomation() {
     DateColumnAuto.clear(), CodeColumnAuto.clear(), VatColumnAuto.clear(), NarrativeColumnAuto.clear();
   }

@@ -53,6 +53,14 @@ std::pair<int, int> CurrentSlice(const clientstore::ClientState& client, const S
 
 }  // namespace
 
+void PlaceSummaryOnJob(listwin::ListContext& ctx) {
+  const int rows = ctx.Slot(kSummarySlot).SlotRowCount;
+  if (ctx.draw.PrinterY + ctx.PrintLineHeight * (rows + 5) > ctx.PrintPageBottom)
+    ctx.draw.PrinterY = ctx.PrintPageBottom;
+  else
+    ctx.ListHeaderState = 1;
+}
+
 SummaryCodes SummaryCodesOf(const clientstore::ClientState& client, const core::ProgramState& program) {
   SummaryCodes codes;
   codes.HighestCode = std::min<int>(program.settings.HighestAccountCode(), client.TbFigures.HighestCode());

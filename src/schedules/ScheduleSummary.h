@@ -117,6 +117,12 @@ PostingRefusal CheckPosting(const clientstore::ClientState& client, ScheduleStat
 void PostToSummaryLedger(clientstore::ClientState& client, ScheduleState& s, const SummaryList& list,
                          int ledgerCapacity);
 
+// Before the summary window (slot 1) prints as the continuation of an open job: when
+// its rows and five printer lines do not fit above the page's print limit, the next
+// row starts a new page with its header; otherwise a gap and the summary's headings
+// follow on the same page.
+void PlaceSummaryOnJob(listwin::ListContext& ctx);
+
 // What the summary screens need of the program.
 class SummaryLinks {
  public:

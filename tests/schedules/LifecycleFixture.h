@@ -19,6 +19,7 @@
 #include "../listwin/ListTestSupport.h"
 #include "../support/TempFolder.h"
 #include "ScriptDialogs.h"
+#include "ScriptPrompts.h"
 #include "schedules/DataScheduleEditor.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/LedgerPosting.h"
@@ -35,32 +36,7 @@ using listwin::ListContext;
 
 inline constexpr std::array<int16_t, 9> kRanges = {0, 300, 400, 800, 999, 998, 0, 0, 1};
 
-class LifecyclePrompts : public clientstore::ListPrompts {
- public:
-  std::optional<std::string> AskLine(ListContext&, const std::string& prompt, int maxLength, const std::string& text,
-                                     int helpId) override {
-    asked.push_back(prompt + "|" + std::to_string(maxLength) + "|" + text + "|" + std::to_string(helpId));
-    if (lines.empty()) return std::nullopt;  // Esc
-    std::string line = lines.front();
-    lines.pop_front();
-    return line;
-  }
-  int ChooseOptionFirst(ListContext& ctx, const std::string& prompt, const std::string& options, int helpId) override {
-    return ChooseOption(ctx, prompt, options, 1, helpId);
-  }
-  int ChooseOption(ListContext&, const std::string& prompt, const std::string& options, int, int helpId) override {
-    menus.push_back(prompt + "|" + options + "|" + std::to_string(helpId));
-    if (choices.empty()) return 0;
-    int c = choices.front();
-    choices.pop_front();
-    return c;
-  }
-  void PrintCurrentList(ListContext&) override {}
-
-  std::deque<std::string> lines;
-  std::deque<int> choices;
-  std::vector<std::string> asked, menus;
-};
+using LifecyclePrompts = ScriptPrompts;
 
 // The editor's cells answered from a queue (Esc when it is empty); the text each
 // question started with is recorded.
@@ -88,16 +64,6 @@ class LifecycleLinks : public ScheduleListLinks {
   int hides = 0, fills = 0;
   // When set, the filling itself; true asks the number again.
   std::function<bool(ListContext&)> fill;
-};
-
-class CountingNotices : public ChangeNotices {
- public:
-  void MarkChanged() override { ++changes; }
-  void ClearRoundedColumn(int) override {}
-  void InvalidateTrialBalance() override {}
-  void InvalidateNominalLedger() override {}
-  void UnloadSideWindows() override {}
-  int changes = 0;
 };
 
 class CountingTrialBalance : public clientstore::TrialBalanceService {

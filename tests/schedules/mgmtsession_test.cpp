@@ -9,6 +9,7 @@
 
 #include "../listwin/ListTestSupport.h"
 #include "../support/TempFolder.h"
+#include "CalcYear.h"
 #include "ScriptDialogs.h"
 #include "clientstore/Opening.h"
 #include "core/Files.h"
@@ -197,6 +198,39 @@ TEST(MgmtSession, RoundTripGivesTheYearBack) {
   EXPECT_EQ(FolderBytes(f.folder.Root() + "DEMO5"), files);
   f.End();  // no session: nothing changes
   EXPECT_EQ(f.client.TBColumnFiles, columnFiles);
+}
+
+// The Calculations screen during a session only reads the year: opened and left with
+// Esc, it leaves column 1 as it was and the session's columns as the start made them.
+TEST(MgmtSession, CalculationsScreenLeavesTheYearAlone) {
+  SessionFixture f;
+  const core::TbFigures year = f.client.TbFigures;
+  const auto lines = f.client.Tables.CalcLines;
+  ScheduleState schedule;
+  TrialBalanceRecompute recompute{f.program.settings, schedule, f.views, f.quiet};
+  ScriptPrompts prompts;
+  CalcLinks links;
+  CountingNotices notices;
+  CalculationsScreen calc{f.client, schedule, recompute, prompts, notices, links};
+  RegisterCalculationsScreen(f.ctx, calc);
+  f.ctx.RegisterScreen(kScheduleListScreen, [](listwin::ListContext&) {});
+  for (int type : {1, 4}) {
+    f.Type(type, 3, 5);
+    f.Start();
+    const core::TbFigures session = f.client.TbFigures;
+    for (const char* key : {"open", "esc"}) {
+      f.ctx.ScreenId = kCalculationsScreen;
+      f.ctx.ScreenKey = key;
+      listwin::DispatchScreen(f.ctx);
+    }
+    for (int code = 1; code <= 999; ++code) {
+      ASSERT_EQ(f.Tb(code, 1), year.At(code, 1)) << code;
+      for (int c = 2; c <= 3; ++c) ASSERT_EQ(f.Tb(code, c), session.At(code, c)) << code << "," << c;
+    }
+    EXPECT_EQ(f.client.Tables.CalcLines, lines);
+    f.End();
+  }
+  EXPECT_EQ(notices.changes, 0);
 }
 
 }  // namespace

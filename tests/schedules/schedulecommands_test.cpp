@@ -480,7 +480,7 @@ TEST(ScheduleCommandsTest, PrintWithTheSummaryInOneJob) {
   // A cancelled print dialog prints nothing more; a full print run asks nothing.
   CommandsFixture f;
   f.cmdLinks.printDialogOk = false;
-  f.flags.FullPrintRow = 3;
+  f.ctx.PrintRunIndex = 3;
   PrintSchedule(f.ctx, f.c);
   EXPECT_EQ(f.cmdLinks.calls, std::vector<std::string>{"job slot=5"});
   EXPECT_TRUE(f.cmdPrompts.menus.empty());

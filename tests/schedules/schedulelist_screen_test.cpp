@@ -66,7 +66,9 @@ class FakeLinks : public ScheduleListLinks {
   }
   void InsertSchedule(ListContext& ctx) override { calls.push_back("insert " + std::to_string(ctx.CurRow)); }
   void DeleteSchedule(ListContext& ctx) override { calls.push_back("delete " + std::to_string(ctx.CurRow)); }
-  void FullPrint(ListContext&) override { calls.push_back("full print"); }
+  void FullPrint(ListContext&, const clientstore::ClientState&, clientstore::ListPrompts&) override {
+    calls.push_back("full print");
+  }
   void LedgerUpdate(ListContext&) override { calls.push_back("ledger update"); }
 
   std::vector<std::string> calls;
@@ -253,7 +255,7 @@ TEST(DataScheduleListScreen, PeriodGuardWhileAPeriodIsSelected) {
   for (const auto& c : cases) {
     ScreenFixture f;
     f.client.CurrentPeriod = 3;
-    f.list.FullPrintRow = c.fullPrint ? 1 : 0;
+    f.ctx.PrintRunIndex = c.fullPrint ? 1 : 0;
     f.OpenList();
     f.KeyAt(c.row, 1, listwin::kKeyEnter);
     if (*c.message) {

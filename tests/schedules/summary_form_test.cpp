@@ -8,7 +8,11 @@
 #include <string>
 
 #include "FormFixture.h"
+#include "ScriptPrompts.h"
+#include "schedules/CalculationsScreen.h"
+#include "schedules/DataScheduleList.h"
 #include "schedules/ScheduleSummary.h"
+#include "support/QtTestSupport.h"
 
 // Under the leak checker: the font library keeps a cache it never frees.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -66,6 +70,52 @@ TEST(ScheduleSummaryForm, ASalesSummaryWithItsTotalsIsDrawn) {
   const std::string path = ::testing::TempDir() + "schedule_summary.png";
   ASSERT_TRUE(picture.save(QString::fromStdString(path)));
   std::printf("schedule summary picture: %s\n", path.c_str());
+  EXPECT_GT(InkedPixels(picture), 1000);
+}
+
+// The Calculations screen with three lines, two of them on one target.
+TEST(CalculationsForm, TheLinesAreDrawn) {
+  testing::ScheduleFormFixture f;
+  f.Name(500, "Corporation tax charge");
+  f.Name(510, "Deferred tax");
+  f.ShopTakings({Entry(200, 0), Entry(110, 0), Entry(300, 1200, 200)});
+  auto& lines = f.client.Tables.CalcLines;
+  for (auto [code, formula] : {std::pair{500, "C300*-0.19"}, std::pair{510, "C500/10"}, std::pair{500, "C500+15"}}) {
+    clientstore::CalcLine line;
+    line.Code = static_cast<int16_t>(code);
+    line.Formula = formula;
+    line.Formula.resize(clientstore::CalcLine::kFormulaLength, ' ');
+    lines.push_back(line);
+  }
+  f.client.Tables.CalcLineCount = 3;
+  testing::ScriptDialogs quiet;
+  NoFigureViews views;
+  RecalcCurrentCalculations(f.client, 999, 998, views, quiet);
+
+  testing::ScriptPrompts prompts;
+  testing::CountingNotices notices;
+  class NoTrialBalance : public clientstore::TrialBalanceService {
+    void RecomputeTrialBalance(clientstore::ClientState&) override {}
+    void RecalcCurrentCalculations(clientstore::ClientState&) override {}
+  } trialBalance;
+  CalculationsLinks links;
+  CalculationsScreen screen(f.client, f.schedule, trialBalance, prompts, notices, links);
+  RegisterCalculationsScreen(f.ctx, screen);
+  f.ctx.ScreenId = kCalculationsScreen;
+  f.ctx.ScreenKey = "open";
+  listwin::DispatchScreen(f.ctx);
+  QApplication::processEvents();
+
+  listwin::FormPort* port = f.Port(kCalculationsSlot);
+  ASSERT_NE(port, nullptr);
+  listwin::ListWindowForm* form = port->Form();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Outer()->windowTitle(), "Calculations");
+  EXPECT_EQ(f.ctx.Slot(kCalculationsSlot).SlotRowCount, 3);
+  const QImage picture = form->Outer()->grab().toImage();
+  const std::string path = testsupport::PicturePath("calculations_screen.png");
+  ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+  std::printf("calculations picture: %s\n", path.c_str());
   EXPECT_GT(InkedPixels(picture), 1000);
 }
 
