@@ -854,9 +854,9 @@ std::string AppAccountsExports::RegistryValue(const std::string& app, const std:
   return app_.registry.Get(app, section, key);
 }
 
-void AppAccountsExports::WriteAccountsToWord(listwin::ListContext& ctx, bool tableMode, bool portal) {
+void AppAccountsExports::WriteAccountsToWord(listwin::ListContext& ctx, bool tableMode, bool toPortal) {
   wordState.WordTableMode = tableMode;
-  wordState.SendToPortal = portal ? -1 : 0;
+  wordState.SendToPortal = toPortal ? -1 : 0;
   app_.formats.SaveLayoutIfChanged();
   output::WordOutput word(app_.accounts, ctx, wordState,
                           {app_.formingClient, app_.formedMeasure, &app_.processes, &this->portal});

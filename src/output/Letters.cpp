@@ -242,8 +242,9 @@ bool Letters::OpenLetter() {
   }
   const platform::StartResult started = platform::OpenUrl(processes_, fullPath_, opener_);
   if (!started.started) {
-    dialogs_.ShowMessage("The document cannot be opened: " + started.errorText, platform::kButtonsOk, fullPath_,
-                         HelpId());
+    // The document itself is in place; it is the desktop's opener that failed.
+    dialogs_.ShowMessage("The document is saved but cannot be opened: " + opener_ + ": " + started.errorText,
+                         platform::kButtonsOk, fullPath_, HelpId());
     return false;
   }
   return true;

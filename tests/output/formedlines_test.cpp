@@ -56,7 +56,7 @@ TEST(ParseFormedLine, KeepsTheDisplayTextWithoutItsTags) {
 }
 
 TEST(ParseFormedLine, NoCellsForEmptyAndGraphLines) {
-  for (const std::string line : {std::string(), std::string("\x01"), std::string("\x03\x02" "a\x01" "b\x01")}) {
+  for (const std::string& line : {std::string(), std::string("\x01"), std::string("\x03\x02" "a\x01" "b\x01")}) {
     formatting::LineCells cells;
     cells[2] = "old";
     formatting::CellAttrs attrs{};

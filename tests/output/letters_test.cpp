@@ -140,7 +140,7 @@ TEST(LetterFields, DemoTemplateFromItsSourceMergesTheDemoClient) {
   TempFolder folder;
   const std::string demo = std::string(TAVORA_DEMO) + "/program/";
   int status = 0;
-  Shell(Quoted(TAVORA_LETTER_TOOL) + " " + Quoted(demo + "letter_template_source.txt") + " " +
+  Shell(Quoted(TAVORA_LETTER_TOOL) + " " + Quoted(std::string(TAVORA_DEMO) + "/letters/letter_template_source.txt") + " " +
             Quoted(folder.Root() + "made.docx"),
         &status);
   ASSERT_EQ(status, 0);

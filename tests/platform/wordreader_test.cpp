@@ -76,7 +76,9 @@ TEST(WordReader, ChangesKeepTheFirstRunsFormatAndEveryOtherPart) {
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) {
     EXPECT_EQ(after[i].first, before[i].first);
-    if (after[i].first != DocxPackage::kMainDocument) EXPECT_EQ(after[i].second, before[i].second) << after[i].first;
+    if (after[i].first != DocxPackage::kMainDocument) {
+      EXPECT_EQ(after[i].second, before[i].second) << after[i].first;
+    }
   }
   // The package written reads back the same.
   const DocxPackage again = DocxPackage::Parse(package.Bytes(), "again");

@@ -96,6 +96,14 @@ const std::vector<TableSpec>& Tables() {
           {20, V::Period, false, kConversion}}},
         {"accrep-2023-01-01", Kind::Elements, "accrep", ".xsd",
          {{14, V::ElementId, true, kPanel}, {18, V::Type, false, kConversion}, {19, V::Period, false, kConversion}}},
+        // The detailed profit-and-loss parts have release dates of their own; a release
+        // without them gives the empty tables the conversion's element sets open.
+        {"dpl-2013-10-01", Kind::Elements, "dpl", ".xsd",
+         {{16, V::ElementId, true, kConversion}, {20, V::Type, false, kConversion},
+          {21, V::Balance, false, kPanel}, {22, V::Period, false, kConversion}}},
+        {"dpl-frc-2015-02-14", Kind::Elements, "dpl-frc", ".xsd",
+         {{10, V::ElementId, true, kConversion}, {14, V::Type, false, kConversion},
+          {16, V::Period, false, kConversion}}},
         {"frc-core-2023-01-01-label", Kind::Labels, "frc-core", "-label.xml", LabelColumnsA()},
         {"bus-2023-01-01-label", Kind::Labels, "bus", "-label.xml", LabelColumnsA()},
         {"direp-2023-01-01-label", Kind::Labels, "direp", "-label.xml", LabelColumnsA()},

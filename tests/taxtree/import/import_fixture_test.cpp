@@ -42,6 +42,7 @@ TEST_F(ImportFixtureTest, TablesAndTreeFileEqualTheHandWrittenOnes) {
 TEST_F(ImportFixtureTest, ReportNamesTheTablesLeftEmpty) {
   auto report = ImportTaxonomy(Options());
   std::vector<std::string> expected{"direp-2023-01-01", "aurep-2023-01-01", "accrep-2023-01-01",
+      "dpl-2013-10-01", "dpl-frc-2015-02-14",
       "direp-2023-01-01-label", "aurep-2023-01-01-label", "accrep-2023-01-01-label", "languages-2023-01-01-label",
       "direp-2023-01-01-definition", "aurep-2023-01-01-definition", "accrep-2023-01-01-definition",
       "languages-2023-01-01-definition", "Uk-exchanges-2023-01-01-definition", "bus-2023-01-01-reference",

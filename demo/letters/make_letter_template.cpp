@@ -1,6 +1,6 @@
 // Makes the demo practice's letter template "Letter Template 1.docx" from its readable
 // source with the program's own document writer:
-//   make_letter_template letter_template_source.txt "Letter Template 1.docx"
+//   make_letter_template letter_template_source.txt "../program/Letter Template 1.docx"
 // Each source line is a paragraph; "# " starts a comment line and "* " a bold heading.
 
 #include <fstream>
