@@ -39,4 +39,19 @@ inline std::string TrimRight(std::string_view text) {
   return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
+// Every CR LF, CR alone and LF alone becomes `with`.
+inline std::string ReplaceLineBreaks(std::string_view text, std::string_view with) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += with;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace core

@@ -1,3 +1,4 @@
+#include "core/Text.h"
 #include "output/EmailTemplates.h"
 
 #include <cmath>
@@ -39,22 +40,7 @@ size_t ReadCount(core::TextFileReader& in, const std::string& name, const char* 
   return count;
 }
 
-// CR LF, CR alone and LF alone each become `with`.
-std::string ReplaceLineBreaks(std::string_view text, std::string_view with) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == kCr || text[i] == kLf) {
-      if (text[i] == kCr && i + 1 < text.size() && text[i + 1] == kLf) ++i;
-      out += with;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-std::string OneLine(std::string_view text) { return ReplaceLineBreaks(text, " "); }
+std::string OneLine(std::string_view text) { return core::ReplaceLineBreaks(text, " "); }
 
 }  // namespace
 
@@ -90,7 +76,7 @@ std::string EmailTemplateBytes(const EmailTemplate& value) {
   line(core::PrintedNumberText(static_cast<long long>(value.Attachments.size())));
   for (const std::string& path : value.Attachments) line(OneLine(path));
   line(core::PrintedNumberText(0));
-  line(ReplaceLineBreaks(value.Body, kCrLf));
+  line(core::ReplaceLineBreaks(value.Body, kCrLf));
   return out;
 }
 

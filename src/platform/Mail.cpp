@@ -10,6 +10,7 @@
 #include "core/FileLimits.h"
 #include "core/Files.h"
 #include "core/Paths.h"
+#include "core/Text.h"
 
 namespace platform {
 namespace {
@@ -18,24 +19,9 @@ constexpr const char* kCrLf = "\r\n";
 constexpr char kHex[] = "0123456789ABCDEF";
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// Every CR LF, CR alone and LF alone becomes `with`.
-std::string ReplaceLineBreaks(std::string_view text, std::string_view with) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += with;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 // A header value: one line, control characters as blanks, in UTF-8.
 std::string HeaderText(std::string_view text) {
-  std::string line = ReplaceLineBreaks(text, " ");
+  std::string line = core::ReplaceLineBreaks(text, " ");
   for (char& c : line)
     if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = ' ';
   return core::Cp1252ToUtf8(line);
@@ -186,7 +172,7 @@ std::string EmlText(const MailMessage& message, const std::vector<EmlAttachment>
   out += "Content-Type: text/plain; charset=utf-8\r\n";
   out += "Content-Transfer-Encoding: quoted-printable\r\n";
   out += kCrLf;
-  out += QuotedPrintable(core::Cp1252ToUtf8(ReplaceLineBreaks(message.Body, kCrLf)));
+  out += QuotedPrintable(core::Cp1252ToUtf8(core::ReplaceLineBreaks(message.Body, kCrLf)));
   out += kCrLf;
   for (const EmlAttachment& a : attachments) {
     out += "--" + b + kCrLf;
