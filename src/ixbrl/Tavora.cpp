@@ -21,9 +21,10 @@ constexpr int kErrNotBuilt = 445;
 
 }  // namespace
 
-Tavora::Tavora(ConversionUi& ui, TavoraSettings settings)
+Tavora::Tavora(ConversionUi& ui, TavoraSettings settings, HttpPost* http)
     : ui_(ui),
       settings_(std::move(settings)),
+      http_(http),
       converter_(std::make_unique<frs102::Frs102TagConverter>(state_, ui_)) {}
 
 Tavora::~Tavora() = default;
@@ -48,7 +49,9 @@ int16_t Tavora::GetTupleOrderDir(const std::string&, int16_t&, int16_t&) {
   NotBuiltYet("GetTupleOrderDir");
 }
 
-float Tavora::GetBuildNumber(const std::string&) { NotBuiltYet("GetBuildNumber"); }
+float Tavora::GetBuildNumber(const std::string& sProductcheck) {
+  return QueryBuildNumber(settings_, http_, ui_, sProductcheck);
+}
 
 void Tavora::CheckForErrors(const std::string& shtml) { checks::CheckForErrors(state_, ui_, shtml); }
 
@@ -101,13 +104,17 @@ void Tavora::CheckForErrorsFRS102(const std::string& shtml) {
   checks::CheckForErrorsFRS102(state_, ui_, shtml);
 }
 
-std::string Tavora::PasswordCheck(const std::string&, const std::string&, bool,
-                                  const std::string&, bool) {
-  NotBuiltYet("PasswordCheck");
+std::string Tavora::PasswordCheck(const std::string& sConnString, const std::string& sOldPassword,
+                                  bool, const std::string&, bool bcheck) {
+  // The password never enters the connection: only the data source is read from the
+  // string, so a password text cannot name another file or add properties.
+  if (DatabaseOpens(sConnString) && bcheck) return "True";
+  return sOldPassword;
 }
 
-bool Tavora::AlterNorwakePassword(const std::string&, platform::Database&, const std::string&) {
-  NotBuiltYet("AlterNorwakePassword");
+bool Tavora::AlterNorwakePassword(const std::string&, platform::Database& Conn, const std::string&) {
+  Conn.Close();
+  return false;
 }
 
 }  // namespace ixbrl

@@ -210,10 +210,6 @@ TEST(Tavora, MakesOneConversionAndRefusesWhatIsNotBuilt) {
   }
   EXPECT_THROW(other.GetTupleOrderDir("t", group, fallback), core::AppError);
   EXPECT_THROW(other.GetDPLDimension("d", position, true), core::AppError);
-  EXPECT_THROW(other.GetBuildNumber("p"), core::AppError);
-  EXPECT_THROW(other.PasswordCheck("c", "p"), core::AppError);
-  platform::Database db;
-  EXPECT_THROW(other.AlterNorwakePassword("p", db, "o"), core::AppError);
 }
 
 }  // namespace
