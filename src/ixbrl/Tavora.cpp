@@ -7,6 +7,8 @@
 #include "ixbrl/frs102/Dimensions.h"
 #include "ixbrl/frs102/Driver.h"
 #include "ixbrl/frs102/FactConverter.h"
+#include "ixbrl/ukgaap/Dimensions.h"
+#include "ixbrl/ukgaap/Tuples.h"
 
 namespace ixbrl {
 
@@ -45,8 +47,9 @@ std::string Tavora::openHtml(const std::string&, const std::string&, const std::
   NotBuiltYet("openHtml");
 }
 
-int16_t Tavora::GetTupleOrderDir(const std::string&, int16_t&, int16_t&) {
-  NotBuiltYet("GetTupleOrderDir");
+int16_t Tavora::GetTupleOrderDir(const std::string& sTag, int16_t& StupleGroup, int16_t& idefault) {
+  return static_cast<int16_t>(ukgaap::RankOf(
+      ukgaap::TupleMembers(state_, ukgaap::TupleSet::Dir, StupleGroup), sTag, idefault));
 }
 
 float Tavora::GetBuildNumber(const std::string& sProductcheck) {
@@ -80,8 +83,12 @@ std::string Tavora::GetDimension(const std::string& sName, size_t& iActVal,
   return "";
 }
 
-std::string Tavora::GetDPLDimension(std::string, size_t&, bool, bool, bool, const std::string&) {
-  NotBuiltYet("GetDPLDimension");
+std::string Tavora::GetDPLDimension(std::string sdim, size_t& ipos, bool BDuration, bool bStart,
+                                    bool bPrevYear, const std::string&) {
+  if (ipos > 32767)
+    throw core::AppError(core::kErrOverflow, "The member position " + std::to_string(ipos) + " is too large.");
+  return ukgaap::GetDPLDimension(state_, ui_, sdim, static_cast<int>(ipos), BDuration, bStart,
+                                 bPrevYear);
 }
 
 std::string Tavora::openHtmlFRS102(const std::string& sFile, const std::string& staggingpath,

@@ -208,6 +208,7 @@ TEST(Tavora, MakesOneConversionAndRefusesWhatIsNotBuilt) {
   } catch (const core::AppError& e) {
     EXPECT_EQ(e.text(), "openHtml is not built yet.");
   }
+  // Without the tag database open, the lookups fail as any unopened database does.
   EXPECT_THROW(other.GetTupleOrderDir("t", group, fallback), core::AppError);
   EXPECT_THROW(other.GetDPLDimension("d", position, true), core::AppError);
 }
