@@ -7,6 +7,8 @@
 #include "ixbrl/frs102/Dimensions.h"
 #include "ixbrl/frs102/Driver.h"
 #include "ixbrl/frs102/FactConverter.h"
+#include "ixbrl/ukgaap/Dimensions.h"
+#include "ixbrl/ukgaap/Tuples.h"
 
 namespace ixbrl {
 
@@ -21,9 +23,10 @@ constexpr int kErrNotBuilt = 445;
 
 }  // namespace
 
-Tavora::Tavora(ConversionUi& ui, TavoraSettings settings)
+Tavora::Tavora(ConversionUi& ui, TavoraSettings settings, HttpPost* http)
     : ui_(ui),
       settings_(std::move(settings)),
+      http_(http),
       converter_(std::make_unique<frs102::Frs102TagConverter>(state_, ui_)) {}
 
 Tavora::~Tavora() = default;
@@ -44,11 +47,14 @@ std::string Tavora::openHtml(const std::string&, const std::string&, const std::
   NotBuiltYet("openHtml");
 }
 
-int16_t Tavora::GetTupleOrderDir(const std::string&, int16_t&, int16_t&) {
-  NotBuiltYet("GetTupleOrderDir");
+int16_t Tavora::GetTupleOrderDir(const std::string& sTag, int16_t& StupleGroup, int16_t& idefault) {
+  return static_cast<int16_t>(ukgaap::RankOf(
+      ukgaap::TupleMembers(state_, ukgaap::TupleSet::Dir, StupleGroup), sTag, idefault));
 }
 
-float Tavora::GetBuildNumber(const std::string&) { NotBuiltYet("GetBuildNumber"); }
+float Tavora::GetBuildNumber(const std::string& sProductcheck) {
+  return QueryBuildNumber(settings_, http_, ui_, sProductcheck);
+}
 
 void Tavora::CheckForErrors(const std::string& shtml) { checks::CheckForErrors(state_, ui_, shtml); }
 
@@ -77,8 +83,12 @@ std::string Tavora::GetDimension(const std::string& sName, size_t& iActVal,
   return "";
 }
 
-std::string Tavora::GetDPLDimension(std::string, size_t&, bool, bool, bool, const std::string&) {
-  NotBuiltYet("GetDPLDimension");
+std::string Tavora::GetDPLDimension(std::string sdim, size_t& ipos, bool BDuration, bool bStart,
+                                    bool bPrevYear, const std::string&) {
+  if (ipos > 32767)
+    throw core::AppError(core::kErrOverflow, "The member position " + std::to_string(ipos) + " is too large.");
+  return ukgaap::GetDPLDimension(state_, ui_, sdim, static_cast<int>(ipos), BDuration, bStart,
+                                 bPrevYear);
 }
 
 std::string Tavora::openHtmlFRS102(const std::string& sFile, const std::string& staggingpath,
@@ -101,13 +111,17 @@ void Tavora::CheckForErrorsFRS102(const std::string& shtml) {
   checks::CheckForErrorsFRS102(state_, ui_, shtml);
 }
 
-std::string Tavora::PasswordCheck(const std::string&, const std::string&, bool,
-                                  const std::string&, bool) {
-  NotBuiltYet("PasswordCheck");
+std::string Tavora::PasswordCheck(const std::string& sConnString, const std::string& sOldPassword,
+                                  bool, const std::string&, bool bcheck) {
+  // The password never enters the connection: only the data source is read from the
+  // string, so a password text cannot name another file or add properties.
+  if (DatabaseOpens(sConnString) && bcheck) return "True";
+  return sOldPassword;
 }
 
-bool Tavora::AlterNorwakePassword(const std::string&, platform::Database&, const std::string&) {
-  NotBuiltYet("AlterNorwakePassword");
+bool Tavora::AlterNorwakePassword(const std::string&, platform::Database& Conn, const std::string&) {
+  Conn.Close();
+  return false;
 }
 
 }  // namespace ixbrl

@@ -10,19 +10,16 @@
 
 #include "ixbrl/ConversionState.h"
 #include "ixbrl/ConversionUi.h"
+#include "ixbrl/HttpPost.h"
+#include "ixbrl/Utilities.h"
 #include "ixbrl/frs102/TagConverter.h"
 
 namespace ixbrl {
 
-// Settings of the library. SQLite databases take no password; the tag-database
-// password is kept for the older database files and is never shown or written out.
-struct TavoraSettings {
-  std::string tagDatabasePassword;
-};
-
 class Tavora {
  public:
-  explicit Tavora(ConversionUi& ui, TavoraSettings settings = {});
+  // `http` carries the build-number query; without one no request is made.
+  explicit Tavora(ConversionUi& ui, TavoraSettings settings = {}, HttpPost* http = nullptr);
   ~Tavora();
   Tavora(const Tavora&) = delete;
   Tavora& operator=(const Tavora&) = delete;
@@ -51,9 +48,13 @@ class Tavora {
                                     bool bStart = false, bool bPrevYear = false,
                                     const std::string& sRelatedTag = "");
   void CheckForErrorsFRS102(const std::string& shtml);
+  // Whether the database a connection string's "Data Source=" names opens: "True"
+  // with `bcheck`, otherwise `sOldPassword`; `sOldPassword` when it does not open.
+  // SQLite files carry no password, so nothing is altered and no setting is returned.
   std::string PasswordCheck(const std::string& sConnString, const std::string& sOldPassword,
                             bool bAlterDB = false, const std::string& sProduct = "",
                             bool bcheck = false);
+  // Closes `Conn` and returns false: there is no password to move.
   bool AlterNorwakePassword(const std::string& sProduct, platform::Database& Conn,
                             const std::string& sOldPwd);
 
@@ -68,6 +69,7 @@ class Tavora {
 
   ConversionUi& ui_;
   TavoraSettings settings_;
+  HttpPost* http_;
   ConversionState state_;
   std::unique_ptr<frs102::TagConverter> converter_;
   bool converted_ = false;

@@ -2,9 +2,12 @@
 // A structural check of a written inline-XBRL document through xmllint's XPath: ids are
 // unique, every contextRef and unitRef names a context or unit of the document, every
 // prefix of a name, dimension, member or measure is declared, every ix:nonFraction has
-// decimals, and no byte is above 127. Returns the faults found, none for a sound file.
+// decimals, and no byte is above 127. Tuples: tupleIDs are unique, every member's
+// tupleRef names an ix:tuple and it has an order, no two members of a tuple share an
+// order, and every ix:tuple has a member. Returns the faults found, none for a sound file.
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +44,32 @@ inline std::vector<std::string> Values(const std::string& results) {
     if (!line.empty()) values.push_back(line);
   }
   return values;
+}
+
+inline std::string Count(const std::string& path, const std::string& query) {
+  std::string n = XPath(path, "count(" + query + ")");
+  while (!n.empty() && (n.back() == '\n' || n.back() == ' ')) n.pop_back();
+  return n;
+}
+
+inline void TupleFaults(const std::string& path, std::vector<std::string>& faults) {
+  std::set<std::string> tuples;
+  for (const std::string& id : Values(XPath(path, "//*[local-name()='tuple']/@tupleID")))
+    if (!tuples.insert(id).second) faults.push_back("tupleID " + id + " twice");
+  if (Count(path, "//*[@tupleRef][not(@order)]") != "0") {
+    faults.push_back("a tuple member without an order");
+    return;  // the two lists below would not pair up
+  }
+  const auto refs = Values(XPath(path, "//*[@tupleRef]/@tupleRef"));
+  const auto orders = Values(XPath(path, "//*[@tupleRef]/@order"));
+  std::map<std::string, std::set<std::string>> used;
+  for (size_t i = 0; i < refs.size() && i < orders.size(); ++i) {
+    if (!tuples.count(refs[i])) faults.push_back("tupleRef " + refs[i] + " names no tuple");
+    if (!used[refs[i]].insert(orders[i]).second)
+      faults.push_back("order " + orders[i] + " twice in " + refs[i]);
+  }
+  for (const std::string& id : tuples)
+    if (!used.count(id)) faults.push_back("tuple " + id + " has no member");
 }
 
 inline std::vector<std::string> Faults(const std::string& path) {
@@ -86,6 +115,7 @@ inline std::vector<std::string> Faults(const std::string& path) {
   if (missingDecimals != "0")
     faults.push_back("an ix:nonFraction without decimals");
   if (contexts.empty()) faults.push_back("no context");
+  TupleFaults(path, faults);
   return faults;
 }
 

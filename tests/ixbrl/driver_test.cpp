@@ -208,12 +208,9 @@ TEST(Tavora, MakesOneConversionAndRefusesWhatIsNotBuilt) {
   } catch (const core::AppError& e) {
     EXPECT_EQ(e.text(), "openHtml is not built yet.");
   }
+  // Without the tag database open, the lookups fail as any unopened database does.
   EXPECT_THROW(other.GetTupleOrderDir("t", group, fallback), core::AppError);
   EXPECT_THROW(other.GetDPLDimension("d", position, true), core::AppError);
-  EXPECT_THROW(other.GetBuildNumber("p"), core::AppError);
-  EXPECT_THROW(other.PasswordCheck("c", "p"), core::AppError);
-  platform::Database db;
-  EXPECT_THROW(other.AlterNorwakePassword("p", db, "o"), core::AppError);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ namespace ixbrl::frs102 {
 
 namespace {
 
-constexpr const char* kDimensionDomain = "http://xbrl.org/int/dim/arcrole/dimension-domain";
 // No hierarchy of the taxonomy is anywhere near this deep; a longer walk is a fault of
 // the tables.
 constexpr int kMaxWalkSteps = 64;
@@ -22,19 +21,11 @@ bool Contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
 
-// Rows in table order, the criterion compared without regard to letter case.
 platform::Recordset Rows(const platform::Database& db, const std::string& table,
                          const std::string& columns, const std::string& where,
                          const std::vector<std::string>& params) {
-  return db.Query("SELECT " + columns + " FROM [" + table + "] WHERE " + where + " ORDER BY rowid",
-                  params);
+  return DefinitionRows(db, table, columns, where, params);
 }
-
-struct ReportTable {
-  const char* name;
-  const char* parent;
-  const char* child;
-};
 
 std::string CoreStep(const platform::Database& db, const std::string& element, bool& found,
                      std::string& memberName, bool firstStep) {
@@ -77,42 +68,14 @@ std::string BusStep(const platform::Database& db, const std::string& element, bo
   return parent;
 }
 
-// The reports' tables name no dimension: the walk goes up while the parent is not
-// itself the child of a flagged row, and ends without a dimension when it is.
-std::string ReportStep(const platform::Database& db, const ReportTable& t,
-                       const std::string& element) {
-  const std::string columns = std::string("[") + t.parent + "] AS Parent";
-  platform::Recordset arcs =
-      Rows(db, t.name, columns, std::string("[") + t.child + "] = ? COLLATE NOCASE", {element});
-  if (arcs.Eof()) return {};
-  const std::string parent = arcs.Text("Parent");
-  platform::Recordset flagged =
-      Rows(db, t.name, columns,
-           std::string("[") + t.child + "] = ? COLLATE NOCASE AND [Field10] = 'TRUE'", {parent});
-  return flagged.Eof() ? parent : std::string();
-}
-
-// Countries and currencies have one dimension each; a member the table does not list
-// has no context, since its name would be under no declared prefix.
-std::string ListStep(const platform::Database& db, const char* table, const char* column,
-                     const char* dimension, const std::string& element, bool& found,
-                     std::string& memberName) {
-  platform::Recordset rows =
-      Rows(db, table, std::string("[") + column + "] AS Member",
-           std::string("[") + column + "] = ? COLLATE NOCASE", {element});
-  if (rows.Eof()) return {};
-  memberName = rows.Text("Member");
-  found = true;
-  return dimension;
-}
-
 struct Dimension {
   std::string dimension;  // empty when the walk found none
   std::string member;
 };
 
 // Walks from member M (as the accounts write it) up to its dimension.
-Dimension WalkToDimension(const platform::Database& db, const std::string& member) {
+Dimension WalkToDimension(const DimensionFlavour& flavour, const platform::Database& db,
+                          const std::string& member) {
   Dimension result;
   result.member = member;
   std::string element = core::UpperCase(member);
@@ -128,7 +91,7 @@ Dimension WalkToDimension(const platform::Database& db, const std::string& membe
     if (seen.size() > static_cast<size_t>(kMaxWalkSteps))
       throw core::AppError(core::kErrInvalidCall,
                            "The dimension of member " + member + " lies deeper than any hierarchy of the taxonomy.");
-    element = FindDimensionFRS102(db, core::UpperCase(element), found, result.member, firstStep);
+    element = flavour.step(db, core::UpperCase(element), found, result.member, firstStep);
     firstStep = false;
   }
   if (!found || element.empty()) return {};
@@ -136,12 +99,17 @@ Dimension WalkToDimension(const platform::Database& db, const std::string& membe
   return result;
 }
 
-contexts::ExplicitMember MemberLine(const Dimension& d, int position) {
+// The segment line of a member; a dimension or member under no declared prefix gives
+// an empty line, which is left out.
+contexts::ExplicitMember MemberLine(const DimensionFlavour& flavour, const Dimension& d,
+                                    int position) {
   std::string member = d.member;
   ReplaceAll(member, ".", "_");
-  member = DeclaredQName(member);
+  member = flavour.qname(member);
+  const std::string dimension = flavour.qname(d.dimension);
+  if (member.empty() || dimension.empty()) return {};
   if (position != 0) member += std::to_string(position);
-  return {DeclaredQName(d.dimension), member};
+  return {dimension, member};
 }
 
 contexts::PeriodKind KindOf(bool duration, bool atStart) {
@@ -180,20 +148,61 @@ struct DplRow {
   std::string tag;
 };
 
-DplRow FindDplRow(ConversionState& state, const std::string& member) {
+DplRow FindDplRow(const DimensionFlavour& flavour, ConversionState& state,
+                  const std::string& member) {
   std::string value = member;
   ReplaceAll(value, "DPL.", "");
   value = core::UpperCase(value);
-  state.SqlText = "SELECT [Dimension], [tag] FROM [dpl-dimensions] WHERE UPPER([value]) = ? ORDER BY rowid";
-  platform::Recordset rows = Taxonomy(state).Query(state.SqlText, {value});
+  state.SqlText = "SELECT [Dimension], [tag] FROM [" + flavour.dplTable +
+                  "] WHERE UPPER([value]) = ? ORDER BY rowid";
+  platform::Recordset rows = flavour.dplDatabase(state).Query(state.SqlText, {value});
   if (rows.Eof()) return {};
   DplRow row{true, rows.Text("Dimension"), rows.Text("tag")};
-  // A row without its dimension or member would give a context that names nothing.
-  row.found = !row.dimension.empty() && !row.tag.empty();
+  // A row without its dimension or member, or one under a prefix the document does
+  // not declare, would give a context that names nothing.
+  row.found = !flavour.qname(row.dimension).empty() && !flavour.qname(row.tag).empty();
   return row;
 }
 
 }  // namespace
+
+std::string ReportStep(const platform::Database& db, const ReportTable& t,
+                       const std::string& element) {
+  const std::string columns = std::string("[") + t.parent + "] AS Parent";
+  platform::Recordset arcs =
+      Rows(db, t.name, columns, std::string("[") + t.child + "] = ? COLLATE NOCASE", {element});
+  if (arcs.Eof()) return {};
+  const std::string parent = arcs.Text("Parent");
+  platform::Recordset flagged =
+      Rows(db, t.name, columns,
+           std::string("[") + t.child + "] = ? COLLATE NOCASE AND [Field10] = 'TRUE'", {parent});
+  return flagged.Eof() ? parent : std::string();
+}
+
+std::string ListStep(const platform::Database& db, const char* table, const char* column,
+                     const char* dimension, const std::string& element, bool& found,
+                     std::string& memberName) {
+  platform::Recordset rows =
+      Rows(db, table, std::string("[") + column + "] AS Member",
+           std::string("[") + column + "] = ? COLLATE NOCASE", {element});
+  if (rows.Eof()) return {};
+  memberName = rows.Text("Member");
+  found = true;
+  return dimension;
+}
+
+platform::Recordset DefinitionRows(const platform::Database& db, const std::string& table,
+                                   const std::string& columns, const std::string& where,
+                                   const std::vector<std::string>& params) {
+  return db.Query("SELECT " + columns + " FROM [" + table + "] WHERE " + where + " ORDER BY rowid",
+                  params);
+}
+
+const DimensionFlavour& Frs102Flavour() {
+  static const DimensionFlavour flavour{
+      FindDimensionFRS102, DeclaredQName, "dpl-dimensions", Taxonomy, "bus:EntityOfficersDimension"};
+  return flavour;
+}
 
 contexts::ContextInputs ContextInputsOf(ConversionState& s) {
   return {s.EntityIdentifier,  s.PeriodStart,      s.PeriodEnd,
@@ -239,58 +248,84 @@ std::string FindDimensionFRS102(const platform::Database& db, const std::string&
   return {};
 }
 
-std::string AddDimensionContextFRS102(ConversionState& state, const std::string& memberText,
-                                      int position, bool duration, bool atStart, bool previous) {
+std::string AddDimensionContextWith(const DimensionFlavour& flavour, ConversionState& state,
+                                    const std::string& memberText, int position, bool duration,
+                                    bool atStart, bool previous) {
   contexts::ContextInputs in = ContextInputsOf(state);
   const std::vector<std::string> members = SplitMembers(PeriodMemberText(memberText, previous));
   if (members[0] == "STARTPERIOD") return contexts::AddStartPeriodContext(in, previous);
 
   const platform::Database& db = Taxonomy(state);
-  const Dimension first = WalkToDimension(db, members[0]);
+  const Dimension first = WalkToDimension(flavour, db, members[0]);
   if (first.dimension.empty()) return {};
-  std::vector<contexts::ExplicitMember> lines = {MemberLine(first, position)};
+  std::vector<contexts::ExplicitMember> lines = {MemberLine(flavour, first, position)};
+  if (lines[0].member.empty()) return {};
   for (size_t i = 1; i < members.size(); ++i) {
-    const Dimension further = WalkToDimension(db, members[i]);
-    if (!further.dimension.empty()) lines.push_back(MemberLine(further, 0));
+    const Dimension further = WalkToDimension(flavour, db, members[i]);
+    if (further.dimension.empty()) continue;
+    contexts::ExplicitMember line = MemberLine(flavour, further, 0);
+    if (!line.member.empty()) lines.push_back(std::move(line));
   }
   const contexts::PeriodKind kind = KindOf(duration, atStart);
   return contexts::AddDimensionalContext(
       in, contexts::DimensionalContextId(memberText, position, kind, previous), lines, kind,
       previous);
+}
+
+std::string GetDPLDimensionWith(const DimensionFlavour& flavour, ConversionState& state,
+                                ConversionUi& ui, const std::string& memberText, int position,
+                                bool duration, bool atStart, bool previous) {
+  const std::vector<std::string> members = SplitMembers(PeriodMemberText(memberText, previous));
+  state.DplDimensionUsed = true;
+  const DplRow first = FindDplRow(flavour, state, members[0]);
+  if (!first.found) {
+    ui.MessageBox(members[0], 0, "");
+    return {};
+  }
+  std::string member = flavour.qname(first.tag);
+  if (position != 0 && first.dimension == flavour.officerDimension)
+    member += std::to_string(position);
+  std::vector<contexts::ExplicitMember> lines = {{flavour.qname(first.dimension), member}};
+  for (size_t i = 1; i < members.size(); ++i) {
+    const DplRow further = FindDplRow(flavour, state, members[i]);
+    if (further.found)
+      lines.push_back({flavour.qname(further.dimension), flavour.qname(further.tag)});
+  }
+  contexts::ContextInputs in = ContextInputsOf(state);
+  const contexts::PeriodKind kind = KindOf(duration, atStart);
+  return contexts::AddDimensionalContext(
+      in, contexts::DimensionalContextId(memberText, position, kind, previous), lines, kind,
+      previous);
+}
+
+std::string AddStartPeriodContextWith(const DimensionFlavour& flavour, ConversionState& state,
+                                      ConversionUi& ui, const std::string& memberText,
+                                      int position, bool duration, bool atStart, bool previous) {
+  if (PeriodMemberText(memberText, previous) != "STARTPERIOD")
+    return GetDPLDimensionWith(flavour, state, ui, memberText, position, duration, atStart,
+                               previous);
+  contexts::ContextInputs in = ContextInputsOf(state);
+  return contexts::AddStartPeriodContext(in, previous);
+}
+
+std::string AddDimensionContextFRS102(ConversionState& state, const std::string& memberText,
+                                      int position, bool duration, bool atStart, bool previous) {
+  return AddDimensionContextWith(Frs102Flavour(), state, memberText, position, duration, atStart,
+                                 previous);
 }
 
 std::string GetDPLDimensionFRS102(ConversionState& state, ConversionUi& ui,
                                   const std::string& memberText, int position, bool duration,
                                   bool atStart, bool previous) {
-  const std::vector<std::string> members = SplitMembers(PeriodMemberText(memberText, previous));
-  state.DplDimensionUsed = true;
-  const DplRow first = FindDplRow(state, members[0]);
-  if (!first.found) {
-    ui.MessageBox(members[0], 0, "");
-    return {};
-  }
-  std::string member = DeclaredQName(first.tag);
-  if (position != 0 && first.dimension == "bus:EntityOfficersDimension")
-    member += std::to_string(position);
-  std::vector<contexts::ExplicitMember> lines = {{DeclaredQName(first.dimension), member}};
-  for (size_t i = 1; i < members.size(); ++i) {
-    const DplRow further = FindDplRow(state, members[i]);
-    if (further.found) lines.push_back({DeclaredQName(further.dimension), DeclaredQName(further.tag)});
-  }
-  contexts::ContextInputs in = ContextInputsOf(state);
-  const contexts::PeriodKind kind = KindOf(duration, atStart);
-  return contexts::AddDimensionalContext(
-      in, contexts::DimensionalContextId(memberText, position, kind, previous), lines, kind,
-      previous);
+  return GetDPLDimensionWith(Frs102Flavour(), state, ui, memberText, position, duration, atStart,
+                             previous);
 }
 
 std::string AddStartPeriodContextFRS102(ConversionState& state, ConversionUi& ui,
                                         const std::string& memberText, int position,
                                         bool duration, bool atStart, bool previous) {
-  if (PeriodMemberText(memberText, previous) != "STARTPERIOD")
-    return GetDPLDimensionFRS102(state, ui, memberText, position, duration, atStart, previous);
-  contexts::ContextInputs in = ContextInputsOf(state);
-  return contexts::AddStartPeriodContext(in, previous);
+  return AddStartPeriodContextWith(Frs102Flavour(), state, ui, memberText, position, duration,
+                                   atStart, previous);
 }
 
 }  // namespace ixbrl::frs102

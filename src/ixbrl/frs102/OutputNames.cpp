@@ -4,7 +4,7 @@
 
 namespace ixbrl::frs102 {
 
-OutputNames OutputFileNames(const ConversionState& state) {
+OutputNames OutputFileNames(const ConversionState& state, const std::string& abbreviatedKind) {
   if (state.PeriodEnd.empty()) {
     const bool abbreviated = state.DormantAccounts || state.GaapAbbreviated;
     return {"FAXBRL.html", abbreviated ? "1FAABBR.html" : "1FAXBRL.html"};
@@ -15,7 +15,7 @@ OutputNames OutputFileNames(const ConversionState& state) {
   if (state.DormantAccounts)
     output = end + "DORM.html";
   else if (state.GaapAbbreviated)
-    output = end + "s444.html";
+    output = end + abbreviatedKind + ".html";
   else
     output = end + "XBRL.html";
   return {output, "1" + output};

@@ -16,6 +16,8 @@ struct OutputNames {
 
 // From PeriodEnd, DormantAccounts and GaapAbbreviated: "31-03-2024XBRL.html" and
 // "131-03-2024XBRL.html" for a period end of 31/03/2024; "FAXBRL.html" without one.
-OutputNames OutputFileNames(const ConversionState& state);
+// Abbreviated accounts are named by `abbreviatedKind` ("s444" here, "ABBR" for the
+// older UK-GAAP accounts).
+OutputNames OutputFileNames(const ConversionState& state, const std::string& abbreviatedKind = "s444");
 
 }  // namespace ixbrl::frs102

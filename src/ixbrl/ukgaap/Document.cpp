@@ -1,0 +1,70 @@
+#include "ixbrl/ukgaap/Document.h"
+
+#include "core/Error.h"
+#include "ixbrl/contexts/Contexts.h"
+
+namespace ixbrl::ukgaap {
+
+const std::string_view kHtmlElement =
+    "<html xmlns='http://www.w3.org/1999/xhtml' xmlns:iso4217='http://www.xbrl.org/2003/iso4217' "
+    "xmlns:ix='http://www.xbrl.org/2008/inlineXBRL' xmlns:link='http://www.xbrl.org/2003/linkbase' "
+    "xmlns:xbrli='http://www.xbrl.org/2003/instance' xmlns:xlink='http://www.w3.org/1999/xlink' "
+    "xmlns:ixt='http://www.xbrl.org/inlineXBRL/transformation/2010-04-20' "
+    "xmlns:xbrldi='http://xbrl.org/2006/xbrldi' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'"
+    " xmlns:uk-gaap=\"http://www.xbrl.org/uk/gaap/core/2009-09-01\""
+    " xmlns:uk-bus=\"http://www.xbrl.org/uk/cd/business/2009-09-01\""
+    " xmlns:uk-direp=\"http://www.xbrl.org/uk/reports/direp/2009-09-01\""
+    " xmlns:uk-aurep=\"http://www.xbrl.org/uk/reports/aurep/2009-09-01\""
+    " xmlns:uk-countries=\"http://www.xbrl.org/uk/cd/countries/2009-09-01\">";
+
+const std::string_view kSchemaRefLine =
+    "<link:schemaRef xlink:href=\"http://www.xbrl.org/uk/gaap/core/2009-09-01/uk-gaap-full-2009-09-01.xsd\" "
+    "xlink:type=\"simple\"/>";
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+std::string Fact(const std::string& context, const std::string& name, const std::string& attributes,
+                 const std::string& value) {
+  return "<ix:nonNumeric contextRef='" + context + "' name='" + name + "'" + attributes + ">" + value +
+         "</ix:nonNumeric>" + kCrLf;
+}
+
+}  // namespace
+
+frs102::OutputNames UkGaapOutputNames(const ConversionState& state) {
+  return frs102::OutputFileNames(state, "ABBR");
+}
+
+std::string HiddenHeadFacts(const ConversionState& state) {
+  const std::string end = contexts::IdDate(state.PeriodEnd);
+  return Fact("FY" + end + "A", "uk-bus:StartDateForPeriodCoveredByReport", "",
+              contexts::ElementDate(state.PeriodStart)) +
+         Fact("FY" + end, "uk-bus:NameAuthor", " order='1' tupleRef='Tuple.1'", "Tavora Accounts Production") +
+         Fact("FY" + end, "uk-bus:DescriptionOrTitleAuthor", " order='2' tupleRef='Tuple.1'", "Software");
+}
+
+std::string HiddenTailFacts(const ConversionState& state, const PreScanAnswers& answers,
+                            std::vector<std::string>& warnings) {
+  const std::string context = "FY" + contexts::IdDate(state.PeriodEnd);
+  struct Item {
+    const std::optional<bool>& answer;
+    const char* name;
+  } const items[] = {
+      {answers.trading, "uk-bus:EntityTrading"},
+      {answers.dormant, "uk-bus:EntityDormant"},
+      {answers.cashFlowExempt, "uk-gaap:CompanyExemptFromPreparingCashFlowStatementUnderFRS1"},
+  };
+  std::string text;
+  for (const Item& item : items) {
+    if (item.answer)
+      text += Fact(context, item.name, "", *item.answer ? "true" : "false");
+    else
+      warnings.push_back(std::string("The accounts do not tag ") + item.name +
+                         " with a yes or no, so it is not filed.");
+  }
+  return text;
+}
+
+}  // namespace ixbrl::ukgaap

@@ -1,0 +1,54 @@
+#pragma once
+// The document texts of the UK-GAAP flow: the html element, which binds every prefix
+// the flow writes to its 2009 namespace, the one schema reference, the output names,
+// and the facts of the hidden section.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ixbrl/ConversionState.h"
+#include "ixbrl/frs102/OutputNames.h"
+
+namespace ixbrl::ukgaap {
+
+// Each prefix the flow writes, with its 2009 namespace.
+struct Binding {
+  const char* prefix;
+  const char* ns;
+};
+inline constexpr Binding kBindings[] = {
+    {"uk-gaap", "http://www.xbrl.org/uk/gaap/core/2009-09-01"},
+    {"uk-bus", "http://www.xbrl.org/uk/cd/business/2009-09-01"},
+    {"uk-direp", "http://www.xbrl.org/uk/reports/direp/2009-09-01"},
+    {"uk-aurep", "http://www.xbrl.org/uk/reports/aurep/2009-09-01"},
+    {"uk-countries", "http://www.xbrl.org/uk/cd/countries/2009-09-01"},
+};
+
+// The html element that replaces the input's "<html>" line.
+extern const std::string_view kHtmlElement;
+// The one schema reference; it brings in business, countries and both reports.
+extern const std::string_view kSchemaRefLine;
+
+// E + "DORM.html", E + "ABBR.html" or E + "XBRL.html" and their staging names.
+frs102::OutputNames UkGaapOutputNames(const ConversionState& state);
+
+// The hidden facts after the author tuple: the start date at the end instant, and the
+// author's name and description in the author tuple at orders 1 and 2.
+std::string HiddenHeadFacts(const ConversionState& state);
+
+// What the first pass read from the anchors of trading status, dormancy and the
+// cash-flow exemption; nothing when no anchor gave a yes or no.
+struct PreScanAnswers {
+  std::optional<bool> trading;
+  std::optional<bool> dormant;
+  std::optional<bool> cashFlowExempt;
+};
+
+// The closing hidden facts: each filed only from its anchor's answer; for a missing
+// one no fact is filed and `warnings` gets a line naming it.
+std::string HiddenTailFacts(const ConversionState& state, const PreScanAnswers& answers,
+                            std::vector<std::string>& warnings);
+
+}  // namespace ixbrl::ukgaap
