@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "AppHtmlConverter.h"
+#include "FormatSource.h"
 #include "core/Files.h"
 #include "formatting/FakeUi.h"
 #include "formatting/FormatFiles.h"
@@ -129,6 +131,69 @@ struct DemoRoad {
   NoDrawing drawer;
   formatting::PageViewHooks pageView{acc, drawer};
 };
+
+demo::SourceReader DemoSources() {
+  return [](const std::string& name) { return core::ReadWholeFile(kDemo + "/formatgen/" + name); };
+}
+
+// The generator makes the committed files of the format from its source, writing only
+// its own layouts: the reused ones stay the accounts format's files.
+TEST(DemoFrs102Format, GeneratorMakesTheCommittedFilesAndLeavesTheReusedLayouts) {
+  testsupport::TempFolder temp;
+  const std::string folder = temp.Root() + "HARBOUR/";
+  const demo::FormatSource source =
+      demo::ParseFormatSource(core::ReadWholeFile(kDemo + "/formatgen/FRS102.fmt"), kCharWidth, DemoSources());
+  demo::WriteDemoFormat(source, folder, "", "HARBOUR");
+  std::vector<std::string> written;
+  for (const auto& file : fs::directory_iterator(folder)) {
+    const std::string name = file.path().filename().string();
+    written.push_back(name);
+    EXPECT_TRUE(core::ReadWholeFile(file.path().string()) == core::ReadWholeFile(testsupport::kDemoClient + name))
+        << name << " differs";
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"FBS.L", "FCONTS.L", "FCOVER.L", "FCOVGAP.L", "FDIRREP.L", "FPL.L",
+                                               "FRS102.F", "XBRLCO.L", "XBRLFRS.L"}));
+  // Entries in the source's order, the reused ones among them.
+  ASSERT_EQ(source.Format.Entries.size(), 20u);
+  EXPECT_EQ(source.Format.Entries[0].LayoutFileName, "XBRLFRS ");
+  EXPECT_EQ(source.Format.Entries[5].LayoutFileName, "FOOTER  ");
+  EXPECT_EQ(source.Format.Entries[19].LayoutFileName, "SHARES  ");
+}
+
+TEST(DemoFrs102Format, TagsAndReusedLayoutsInTheSource) {
+  const std::string base = "format B\nlayout ONE\nlines:\n2: one\nlayout TWO\nlines:\n2: two\n";
+  const demo::SourceReader read = [&](const std::string& name) {
+    if (name != "base.fmt") throw core::AppError(53, "no " + name);
+    return base;
+  };
+  const demo::FormatSource source = demo::ParseFormatSource(
+      "format F\nreuses: base.fmt\nreuse TWO\nlayout OWN\nlines:\n2: Sales\xC2\xAC" "a\\b#uk-core_X#Y=CY#F\nreuse ONE\n",
+      kCharWidth, read);
+  ASSERT_EQ(source.Format.Entries.size(), 3u);
+  EXPECT_EQ(source.Format.Entries[0].LayoutFileName, "TWO     ");
+  EXPECT_EQ(source.Format.Entries[1].LayoutFileName, "OWN     ");
+  EXPECT_EQ(source.Format.Entries[2].LayoutFileName, "ONE     ");
+  ASSERT_EQ(source.Layouts.size(), 1u);
+  ASSERT_EQ(source.Layouts[0].Lines.size(), 1u);
+  // "¬" is stored as the single byte that joins a cell text to its tags.
+  EXPECT_NE(source.Layouts[0].Lines[0].find("Sales\xAC" "a\\b#uk-core_X#Y=CY#F"), std::string::npos);
+
+  const std::pair<std::string, std::string> cases[] = {
+      {"format F\nreuse ONE\n", "line 2: no reused source has a layout ONE"},
+      {"format F\nreuses: base.fmt\nreuse THREE\n", "line 3: no reused source has a layout THREE"},
+      {"format F\nreuses: base.fmt\nreuse ONE\ncolumn: 2\n", "line 4: expected \"key: value\""},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      demo::ParseFormatSource(text, kCharWidth, read);
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const core::AppError& e) {
+      EXPECT_EQ(e.text(), message) << text;
+    }
+  }
+  EXPECT_THROW(demo::ParseFormatSource("format F\nreuses: base.fmt\n", kCharWidth), core::AppError);
+}
 
 TEST(DemoFrs102Road, TheDemoFormatBecomesAFileableDocument) {
   if (!fs::exists(kRelease)) GTEST_SKIP() << "the public FRC release is not at " << kRelease;
