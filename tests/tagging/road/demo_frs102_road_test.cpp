@@ -27,6 +27,7 @@
 #include "listwin/ListTestSupport.h"
 #include "schedules/ScriptDialogs.h"
 #include "support/DemoClient.h"
+#include "tagging/AccountsTestSupport.h"
 #include "tagging/HtmlAccounts.h"
 #include "tagging/TagState.h"
 #include "taxtree/import/Import.h"
@@ -49,11 +50,6 @@ class LineHigh : public formatting::FormingOutput {
   void SetToolbarFont(int) override {}
   void MarkPageViewClosed() override {}
   void UnloadLayoutEditor() override {}
-};
-
-class NoDrawing : public formatting::FormedLineDrawer {
- public:
-  void DrawFormedLine(listwin::ListContext&, platform::Surface&, const formatting::FormedRowDrawing&) override {}
 };
 
 void RunSql(const std::string& sql, const std::string& path) {
@@ -128,7 +124,7 @@ struct DemoRoad {
   TagState tags{list.ctx};
   formatting::AccountsView view;
   formatting::AccountsContext acc{state, pages, client, view, ui};
-  NoDrawing drawer;
+  testing::NoDrawing drawer;
   formatting::PageViewHooks pageView{acc, drawer};
 };
 
@@ -214,7 +210,6 @@ TEST(DemoFrs102Road, TheDemoFormatBecomesAFileableDocument) {
   RunSql(core::ReadWholeFile(kDemo + "/tags/TavoraTag.sql"), road.ProgramFolder() + "TavoraTag.sqlite");
 
   ixbrl::ScriptedConversionUi ui;
-  ui.confirmAnswer = {"", "BUS.PRIVATELIMITEDCOMPANYLTD"};
   RecordingViewer viewer;
   HtmlAccountsWriter writer(road.tags, road.state, road.pages, road.pageView, road.client, AppHtmlConverters(ui),
                             viewer);
@@ -225,8 +220,10 @@ TEST(DemoFrs102Road, TheDemoFormatBecomesAFileableDocument) {
   EXPECT_TRUE(fs::exists(client + "2025-03-31 FRS102.tmp"));
   EXPECT_EQ(viewer.calls, (std::vector<std::string>{"unload", "unload", "show " + document}));
   EXPECT_TRUE(road.list.dialogs.asked.empty());
-  // The accounts give both periods, so the conversion asks for no dates.
+  // The accounts give both periods and the legal form, so the conversion asks for no
+  // dates and confirms nothing.
   EXPECT_TRUE(ui.datePresets.empty());
+  EXPECT_TRUE(ui.confirmQuestions.empty());
   for (const auto& m : ui.messages) ADD_FAILURE() << "message: " << m.prompt;
   // Every fact a filing needs is in the accounts: the signing dates and directors, the
   // principal activity and the registered number, so the conversion warns of nothing.
@@ -271,6 +268,7 @@ TEST(DemoFrs102Road, TheDemoFormatBecomesAFileableDocument) {
     const char* value;
   } texts[] = {
       {"uk-bus:UKCompaniesHouseRegisteredNumber", "FY31032025", "09876543"},
+      {"uk-bus:LegalFormEntity", "BUS.PRIVATELIMITEDCOMPANYLTD", "private company limited by shares"},
       {"uk-bus:DescriptionPrincipalActivities", "FY31032025", "Retail of marine and outdoor equipment"},
       {"uk-bus:NameEntityOfficer", "BUS.DIRECTOR1", "J Patel"},
       {"uk-bus:NameEntityOfficer", "BUS.DIRECTOR2", "S Morgan"},
