@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "clientstore/MainYearFile.h"
+#include "core/Encoding.h"
 #include "core/Error.h"
 #include "formatting/LayoutLine.h"
 #include "formatting/PageSettings.h"
@@ -66,14 +67,18 @@ std::vector<int> Numbers(const std::string& s, int lineNumber) {
   return out;
 }
 
-// The source is UTF-8; the files hold the currency placeholder for "£".
+// The source is UTF-8; the files hold the currency placeholder for "£" and the
+// single-byte sign that joins a cell's text to its tags for "¬".
 std::string StoredText(const std::string& s) {
   std::string out;
-  const std::string pound = "\xC2\xA3";
+  const std::string pound = "\xC2\xA3", tagSign = "\xC2\xAC";
   for (size_t i = 0; i < s.size(); ++i) {
     if (s.compare(i, pound.size(), pound) == 0) {
       out += formatting::kCurrencyPlaceholder;
       i += pound.size() - 1;
+    } else if (s.compare(i, tagSign.size(), tagSign) == 0) {
+      out += core::kNotSign;
+      i += tagSign.size() - 1;
     } else {
       out += s[i];
     }
@@ -142,15 +147,18 @@ std::string PageSettingsOf(const LayoutShape& shape, int charWidth, int lineNumb
 
 }  // namespace
 
-FormatSource ParseFormatSource(const std::string& text, int accountsCharWidth) {
+FormatSource ParseFormatSource(const std::string& text, int accountsCharWidth, const SourceReader& readSource) {
   FormatSource out;
   out.Format.Format = formatting::NewFormatRecord();
-  enum class In { Nothing, Format, Layout, Lines } in = In::Nothing;
+  enum class In { Nothing, Format, Layout, Lines, Reused } in = In::Nothing;
   LayoutShape shape;
   int layoutLine = 0;
+  bool layoutOpen = false;
+  std::vector<FormatSource> bases;  // the sources whose layouts this one reuses
 
   auto finishLayout = [&] {
-    if (out.Layouts.empty()) return;
+    if (!layoutOpen) return;
+    layoutOpen = false;
     formatting::LayoutFile& l = out.Layouts.back();
     l.PageSettings = PageSettingsOf(shape, accountsCharWidth, layoutLine);
     l.Record.PageSettings = l.PageSettings;
@@ -191,9 +199,23 @@ FormatSource ParseFormatSource(const std::string& text, int accountsCharWidth) {
       l.Record.RoundingsMark = 'Z';
       l.RoundingItemCount = 2;
       out.Layouts.push_back(l);
+      layoutOpen = true;
       shape = LayoutShape{};
       layoutLine = lineNumber;
       in = In::Layout;
+      continue;
+    }
+    if (line.rfind("reuse ", 0) == 0) {
+      if (in == In::Nothing) Fail(lineNumber, "a layout needs its format first");
+      finishLayout();
+      const std::string name = FileName(Trim(line.substr(6)), lineNumber);
+      const formatting::ContentsRecord* entry = nullptr;
+      for (const FormatSource& base : bases)
+        for (const formatting::ContentsRecord& e : base.Format.Entries)
+          if (Trim(e.LayoutFileName) == name) entry = &e;
+      if (entry == nullptr) Fail(lineNumber, "no reused source has a layout " + name);
+      out.Format.Entries.push_back(*entry);
+      in = In::Reused;
       continue;
     }
     if (in == In::Lines && (line == "~" || std::isdigit(static_cast<unsigned char>(line.front())))) {
@@ -206,7 +228,7 @@ FormatSource ParseFormatSource(const std::string& text, int accountsCharWidth) {
       continue;
     }
     const size_t colon = line.find(':');
-    if (colon == std::string::npos || in == In::Nothing || in == In::Lines)
+    if (colon == std::string::npos || in == In::Nothing || in == In::Lines || in == In::Reused)
       Fail(lineNumber, "expected \"key: value\"");
     const std::string key = Trim(line.substr(0, colon));
     const std::string value = Trim(line.substr(colon + 1));
@@ -218,6 +240,10 @@ FormatSource ParseFormatSource(const std::string& text, int accountsCharWidth) {
       else if (key == "comparative-mode") formatting::SetOptionCode(f, 2, Number(value, lineNumber));
       else if (key == "figure-mode") formatting::SetOptionCode(f, 3, Number(value, lineNumber));
       else if (key == "note-letters") f.NoteLetterCase = value == "upper" ? "U" : "l";
+      else if (key == "reuses") {
+        if (!readSource) Fail(lineNumber, "no other source can be read here");
+        bases.push_back(ParseFormatSource(readSource(value), accountsCharWidth, readSource));
+      }
       else Fail(lineNumber, "unknown format key " + key);
       continue;
     }
@@ -249,7 +275,7 @@ FormatSource ParseFormatSource(const std::string& text, int accountsCharWidth) {
     }
   }
   finishLayout();
-  if (out.Layouts.empty()) throw core::AppError(kBadSource, "the source holds no layout");
+  if (out.Format.Entries.empty()) throw core::AppError(kBadSource, "the source holds no layout");
   return out;
 }
 
@@ -260,6 +286,7 @@ void WriteDemoFormat(const FormatSource& source, const std::string& folder, cons
     formatting::WriteLayoutFile(folder + Trim(l.Record.LayoutFileName) + ".L", l);
   const std::string name = Trim(source.Format.Format.FormatFileName);
   formatting::WriteFormatFile(folder + name + ".F", source.Format);
+  if (yearFile.empty()) return;
 
   // The demo base settings: codes up to 999 and room for the year's entries.
   clientstore::MainYearCapacities caps;

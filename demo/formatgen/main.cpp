@@ -1,5 +1,8 @@
 // Writes the demo client's accounts format from its source:
 //   tavora_formatgen SOURCE CLIENT_FOLDER YEAR_FILE CLIENT_REF
+// A YEAR_FILE of "-" leaves the year's list of formats as it is. Sources a source
+// reuses are read from the folder of SOURCE.
+#include <filesystem>
 #include <iostream>
 
 #include "FormatSource.h"
@@ -15,8 +18,13 @@ int main(int argc, char** argv) {
     std::string folder = argv[2];
     if (folder.empty() || folder.back() != '/') folder += '/';
     // The demo program's accounts character width (twips).
-    const demo::FormatSource source = demo::ParseFormatSource(core::ReadWholeFile(argv[1]), 100);
-    demo::WriteDemoFormat(source, folder, argv[3], argv[4]);
+    const std::string sourceFolder = std::filesystem::path(argv[1]).parent_path().string();
+    const demo::SourceReader read = [&](const std::string& name) {
+      return core::ReadWholeFile(sourceFolder.empty() ? name : sourceFolder + "/" + name);
+    };
+    const demo::FormatSource source = demo::ParseFormatSource(core::ReadWholeFile(argv[1]), 100, read);
+    const std::string yearFile = argv[3];
+    demo::WriteDemoFormat(source, folder, yearFile == "-" ? "" : yearFile, argv[4]);
   } catch (const core::AppError& e) {
     std::cerr << argv[1] << ": " << e.text() << "\n";
     return 1;
