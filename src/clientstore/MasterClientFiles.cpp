@@ -164,7 +164,7 @@ std::vector<PackageRecord> ReadPackageRecords(const std::string& b) {
 }
 
 void CopyTree(const fs::path& from, const fs::path& to) {
-  fs::create_directory(to);
+  fs::create_directories(to);
   for (const fs::directory_entry& e : fs::directory_iterator(from)) {
     fs::path target = to / e.path().filename();
     if (e.is_symlink()) continue;  // nothing received is a link; never follow one
@@ -321,6 +321,14 @@ void CopyFileKeepingTime(const std::string& source, const std::string& destinati
   times[1] = st.st_mtim;
   if (::utimensat(AT_FDCWD, destination.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
     throw core::AppError(core::kErrPathFileAccess, "Cannot set the time of " + destination);
+}
+
+void CopyFolderKeepingTimes(const std::string& from, const std::string& to) {
+  try {
+    CopyTree(from, to);
+  } catch (const fs::filesystem_error& e) {
+    throw core::AppError(core::kErrPathFileAccess, e.code().message());
+  }
 }
 
 // --- Steps ----------------------------------------------------------------------------

@@ -76,6 +76,10 @@ void EnsureFolder(const std::string& path);
 // last-write time. Throws core::AppError.
 void CopyFileKeepingTime(const std::string& source, const std::string& destination);
 
+// Copies a folder with everything in it into `to` (made when missing), overwriting
+// files of the same names and keeping their times; links are passed over. Throws.
+void CopyFolderKeepingTimes(const std::string& from, const std::string& to);
+
 // --- The state of the master-client steps -----------------------------------------------
 
 struct MasterClientEntry {
