@@ -85,6 +85,13 @@ void Fail(MasterContext& ctx, const core::AppError& error, const std::string& pa
   Message(ctx, "File " + path + kNewLine + error.text(), "Download");
 }
 
+// No answer: told by mode, and not at all in the automatic check.
+void NoConnection(MasterContext& ctx) {
+  ctx.ErrNumber = 1;
+  if (ctx.MCtype == 3) Message(ctx, "Connection problem. Cannot download for master client installation.", "Internet");
+  else if (ctx.MCtype != 2) Message(ctx, "Connection problem. Cannot check for master client updates.", "Internet");
+}
+
 void ReadMasterClientDates(MasterContext& ctx, const std::string& path, const std::string& bytes) {
   core::TextFileReader reader(bytes);
   reader.SetName(path);
@@ -358,9 +365,7 @@ void DownloadMasterFile(MasterContext& ctx, const std::string& serverName, const
   if (!answer.ok) {
     using platform::HttpFailure;
     if (answer.failure == HttpFailure::Connection) {
-      ctx.ErrNumber = 1;
-      if (ctx.MCtype == 3) Message(ctx, "Connection problem. Cannot download for master client installation.", "Internet");
-      else if (ctx.MCtype != 2) Message(ctx, "Connection problem. Cannot check for master client updates.", "Internet");
+      NoConnection(ctx);
       return;
     }
     if (answer.failure == HttpFailure::TooLarge) {
@@ -374,9 +379,7 @@ void DownloadMasterFile(MasterContext& ctx, const std::string& serverName, const
   }
   const std::string& body = answer.body;
   if (answer.status == 200 && body.empty()) {
-    ctx.ErrNumber = 1;
-    if (ctx.MCtype == 3) Message(ctx, "Connection problem. Cannot download for master client installation.", "Internet");
-    else if (ctx.MCtype != 2) Message(ctx, "Connection problem. Cannot check for master client updates.", "Internet");
+    NoConnection(ctx);
     return;
   }
   if (answer.status != 200 || body.size() <= 3 || body.compare(0, 3, "<!D") == 0) {

@@ -376,7 +376,11 @@ void MasterUpd::ConvertAll(MasterUpdateStatus from, MasterUpdateStatus to) {
 
 // Copies into the installed master client are refused while it is open (its lock file
 // is there): another instance would save over them or read a half-replaced format.
-bool MasterUpd::Locked() const { return core::FileExists(core::JoinPath(InstalledFolder(), kLockFile)); }
+bool MasterUpd::Locked(const std::string& title) {
+  if (!core::FileExists(core::JoinPath(InstalledFolder(), kLockFile))) return false;
+  Message("Master client " + ctx_.CurrentMasterClient + " is open. Close it before copying into it.", title);
+  return true;
+}
 
 bool MasterUpd::CopyOne(const MasterUpdateRow& row, std::string& error) {
   try {
@@ -396,10 +400,7 @@ void MasterUpd::DoUpdateAtCursor() {
   if (at < 0 || static_cast<size_t>(at) >= rows_.size()) return;
   MasterUpdateRow& row = rows_[static_cast<size_t>(at)];
   if (row.Status != MasterUpdateStatus::Ready || !IsSafeMasterFileName(row.File)) return;
-  if (Locked()) {
-    Message("Master client " + ctx_.CurrentMasterClient + " is open. Close it before updating.", "Cannot update");
-    return;
-  }
+  if (Locked("Cannot update")) return;
   std::string error;
   if (!CopyOne(row, error)) {
     Message(error + " : " + row.File, "Cannot update");
@@ -411,10 +412,7 @@ void MasterUpd::DoUpdateAtCursor() {
 }
 
 void MasterUpd::DoUpdateAllReady() {
-  if (Locked()) {
-    Message("Master client " + ctx_.CurrentMasterClient + " is open. Close it before updating.", "Cannot update");
-    return;
-  }
+  if (Locked("Cannot update")) return;
   for (size_t i = 0; i < rows_.size(); ++i) {
     MasterUpdateRow& row = rows_[i];
     if (row.Status != MasterUpdateStatus::Ready || !IsSafeMasterFileName(row.File)) continue;
@@ -448,10 +446,7 @@ void MasterUpd::FormatOverwrite(const std::string& formatFile) {
                                 platform::kButtonsYesNo, "Overwrite", kMasterHelpTopic) != platform::kYes)
     return;
   if (!IsSafeMasterFileName(formatFile)) return;
-  if (Locked()) {
-    Message("Master client " + mc + " is open. Close it before replacing.", "Cannot replace " + mc);
-    return;
-  }
+  if (Locked("Cannot replace " + mc)) return;
   const std::string source = MasterFilePath(DownloadedFolder(), formatFile);
   const std::string target = MasterFilePath(InstalledFolder(), formatFile);
   if (!core::FileExists(source)) {
@@ -503,10 +498,7 @@ void MasterUpd::ClientOverwrite() {
     Message("Missing folder " + source, "Cannot replace " + mc);
     return;
   }
-  if (Locked()) {
-    Message("Master client " + mc + " is open. Close it before replacing.", "Cannot replace " + mc);
-    return;
-  }
+  if (Locked("Cannot replace " + mc)) return;
   try {
     CopyFolderKeepingTimes(source, InstalledFolder());
   } catch (const core::AppError& e) {

@@ -105,7 +105,8 @@ class MasterUpd {
   void EndPass();
   Step Turn();
   Step FetchPackage();
-  bool Locked() const;
+  // True (and told under `title`) while the installed master client is open.
+  bool Locked(const std::string& title);
   bool CopyOne(const MasterUpdateRow& row, std::string& error);
   std::string InstalledFolder() const;
   std::string DownloadedFolder() const;
