@@ -4,6 +4,7 @@
 // put in Files() are served by name. Nothing here reaches beyond the loopback address.
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,7 @@ class HttpsServer {
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("openssl failed");
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that is killed takes its server with it
       std::string cert = r + "server.pem", key = r + "server.key", port = r + "port";
       std::string files = Files();
       execlp("python3", "python3", script.c_str(), cert.c_str(), key.c_str(), files.c_str(), port.c_str(),
