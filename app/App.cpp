@@ -386,7 +386,7 @@ clientstore::PickerAnswer AppClientHost::ShowClientPicker(const clientstore::Pic
                     : app_.startWindow.isVisible() ? static_cast<QWidget*>(&app_.startWindow)
                                                    : nullptr;
   return clientstore::ShowClientPicker(request, inputs, app_.systemBox, [this](int topic) { app_.ShowHelp(topic); },
-                                       {}, parent);
+                                       [this] { app_.StartMasterUpdates(1); }, parent);
 }
 
 void AppClientHost::FocusStartWindow() { app_.FocusStartWindow(); }
@@ -546,6 +546,23 @@ void AppLauncherHost::OpenConfiguration() {
   shell::OpenConfiguration(app_.lists, "frm1");
 }
 // Backup and restore: the start window's sub-list, and one run of the chosen item.
+// Master clients: the start window's check and installation.
+void AppLauncherHost::StartMasterUpdate(int mcType) { app_.StartMasterUpdates(mcType); }
+
+// Master clients: the settings, the program's state and the window.
+void App::StartMasterUpdates(int mcType) {
+  clientstore::MasterContext ctx;
+  ctx.ProgramFolder = program.ProgramFolder;
+  ctx.ClientDataPath = program.settings.ClientDataPath;
+  ctx.settings = clientstore::ReadMasterClientSettings(registry);
+  ctx.http = &http;
+  ctx.dialogs = &clientDialogs;
+  QWidget* parent = mainForm.isVisible() ? static_cast<QWidget*>(&mainForm)
+                    : startWindow.isVisible() ? static_cast<QWidget*>(&startWindow)
+                                              : nullptr;
+  clientstore::StartMasterUpdates(ctx, program, mcType, [this](int topic) { ShowHelp(topic); }, parent);
+}
+
 void AppLauncherHost::ShowBackupRestore(int) { app_.startWindow.ShowBackupList(); }
 void AppLauncherHost::RunBackupRestore(bool restore) {
   core::ProgramState& p = app_.program;

@@ -100,6 +100,9 @@
 #include "schedules/TickedTotal.h"
 #include "tagging/HtmlAccounts.h"
 #include "tagging/TagState.h"
+// Master clients: the download layer and the Master Clients window.
+#include "clientstore/forms/MasterUpdWindow.h"
+#include "platform/Http.h"
 
 class App;
 
@@ -476,6 +479,7 @@ class AppLauncherHost : public shell::LauncherHost {
   void OpenConfiguration() override;
   void ShowBackupRestore(int moduleChoice) override;
   void RunBackupRestore(bool restore) override;
+  void StartMasterUpdate(int mcType) override;
 
  private:
   void NotAvailable(const std::string& what);
@@ -650,6 +654,9 @@ class App {
   void ShowMainFrame();
   void CloseListWindows();
   void ShowHelp(int topic) { help.ShowHelp(kF1, topic); }
+  // Master clients: the Master Clients window with `MCtype` (1 picker, 2 check, 3 install).
+  void StartMasterUpdates(int mcType);
+  platform::CurlHttpClient http;
   int ExitCode() const { return exitCode_; }
   void Close() { practiceDb.Close(); }
   // Where the main window stands now, in twips.

@@ -1,0 +1,65 @@
+#pragma once
+// Fakes and byte builders shared by the master-client tests.
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clientstore/Dialogs.h"
+
+namespace clientstore {
+
+// Records every message; answers Yes/No questions from a script (Yes when it runs out).
+class ScriptedMasterDialogs : public ClientDialogs {
+ public:
+  int ShowMessage(const std::string& p, int buttons, const std::string& t, int) override {
+    shown.push_back(t + ": " + p);
+    if ((buttons & 0xF) == 4 && !answers.empty()) {
+      int a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    return (buttons & 0xF) == 4 ? 6 : 1;
+  }
+  AskTextResult AskText(const std::string&, const std::string&, const std::string&, int) override { return {}; }
+  int ChooseFromList(const std::string&, const std::string&, const std::vector<std::string>&, int, int) override {
+    return 0;
+  }
+  void Beep() override {}
+  std::vector<std::string> shown;
+  std::deque<int> answers;
+};
+
+// A package record as the byte table gives it: name length (4 bytes, signed, little
+// endian), name, OLE date (8-byte IEEE double), content length (4 bytes), content.
+inline std::string Int32Bytes(std::int32_t v) {
+  std::string b(4, '\0');
+  auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  return b;
+}
+inline std::string DoubleBytes(double d) {
+  std::uint64_t u;
+  std::memcpy(&u, &d, 8);
+  std::string b(8, '\0');
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  return b;
+}
+inline std::string PackageRecordBytes(const std::string& name, double date, const std::string& content) {
+  return Int32Bytes(static_cast<std::int32_t>(name.size())) + name + DoubleBytes(date) +
+         Int32Bytes(static_cast<std::int32_t>(content.size())) + content;
+}
+inline std::string PackageEnd() { return Int32Bytes(-1); }
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace clientstore

@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "MasterFakes.h"
+#include "clientstore/MasterUpdates.h"
+#include "support/TempFolder.h"
+
+namespace clientstore {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kServer = "https://mc.example.test/registrations/docs/Tavora/";
+const double kJan = 46037 + (10 * 3600 + 20 * 60 + 30) / 86400.0;  // 15/01/2026 10:20:30
+const char* kJanText = "15/01/2026 10:20:30";
+
+class FakeMasterView : public MasterUpdView {
+ public:
+  void SetCaption(const std::string& c) override { caption = c; }
+  void ShowSelectionView(const MasterSelectionView& v) override {
+    selection = v;
+    view = "selection";
+  }
+  void ShowProgressView(const std::string& text) override {
+    progress = text;
+    view = "progress";
+  }
+  void ShowReportView(const std::vector<MasterUpdateRow>& r, const std::vector<bool>& s,
+                      const int (&w)[kMasterColumns]) override {
+    rows = r;
+    shownRows = s;
+    view = "report";
+    ++reports;
+    (void)w;
+  }
+  bool IsShown() const override { return visible; }
+  void ShowModal() override {
+    visible = true;
+    ++modals;
+    if (onModal) onModal();
+    visible = false;
+  }
+  void CloseWindow() override { ++closeRequests; }
+  int CursorRow() const override { return cursor; }
+  void SetCursorRow(int row) override { cursor = row; }
+  MasterWindowPlace Place() const override { return {100, 200, 6000}; }
+  void SetPlace(const MasterWindowPlace& p) override { placed = p; }
+  void ColumnWidths(int (&w)[kMasterColumns]) const override {
+    const int widths[kMasterColumns] = {960, 1000, 5000, 0, 1900, 1900, 1900, 1800};
+    std::copy(std::begin(widths), std::end(widths), std::begin(w));
+  }
+
+  std::string caption, progress, view;
+  MasterSelectionView selection;
+  std::vector<MasterUpdateRow> rows;
+  std::vector<bool> shownRows;
+  bool visible = false;
+  int modals = 0, reports = 0, closeRequests = 0, cursor = -1;
+  MasterWindowPlace placed;
+  std::function<void()> onModal;
+};
+
+class MasterUpdTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "Europe/London", 1);
+    tzset();
+    fs::create_directory(temp_.Root() + "prog");
+    fs::create_directory(temp_.Root() + "data");
+    ctx_.ProgramFolder = temp_.Root() + "prog/";
+    ctx_.ClientDataPath = temp_.Root() + "data/";
+    ctx_.settings.MasterClientServer = kServer;
+    ctx_.http = &http_;
+    ctx_.dialogs = &dialogs_;
+  }
+  void TearDown() override {
+    unsetenv("TZ");
+    tzset();
+  }
+  std::string Prog(const std::string& n) const { return ctx_.ProgramFolder + n; }
+  std::string Data(const std::string& n) const { return ctx_.ClientDataPath + n; }
+  void Serve(const std::string& name, const std::string& bytes) { http_.Answer(kServer + name, 200, bytes); }
+  size_t Requests(const std::string& name) const {
+    size_t n = 0;
+    for (const platform::HttpRequest& r : http_.requests) n += r.url == kServer + name;
+    return n;
+  }
+  // Master client MC on the server: a package of A.F and B.L dated kJan, and a report.
+  void ServeMaster(const std::string& mc, const std::string& reportDate, const std::string& rows) {
+    Serve(mc + "-P.txt", PackageRecordBytes("A.F", kJan, "format") + PackageRecordBytes("B.L", kJan, "layout") +
+                             PackageEnd());
+    Serve(mc + "-Updates.txt", reportDate + "\r\n" + rows);
+  }
+  void SetTime(const std::string& path, std::time_t t) {
+    struct timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+  }
+
+  testsupport::TempFolder temp_;
+  platform::FakeHttpClient http_;
+  ScriptedMasterDialogs dialogs_;
+  MasterContext ctx_;
+  core::ProgramState program_;
+  FakeMasterView view_;
+};
+
+TEST_F(MasterUpdTest, FirstInstallationOfTwoMasterClientsKeepsEveryFileTime) {
+  Serve("MCdates.txt", "1\r\nMA\r\n01/02/2026\r\nMB\r\n01/02/2026\r\n");
+  ServeMaster("MA", "01/02/2026", std::string("A.F|F1|First|1||") + kJanText + "|\r\n");
+  ServeMaster("MB", "01/02/2026", std::string("B.L|F1|Second|1||") + kJanText + "|\r\n");
+  WriteBytes(Prog("NewInst.tmp"), "");
+  MasterUpd upd(ctx_, program_, view_);
+  upd.MCtype = 3;
+  view_.onModal = [&] {
+    EXPECT_TRUE(view_.selection.InstallVisible);
+    EXPECT_EQ(view_.caption, "Master Client Installation");
+    EXPECT_EQ(view_.selection.List1Ticks, (std::vector<bool>{true, true}));
+    upd.Install();
+  };
+  upd.MCstart();
+  for (const char* mc : {"MA", "MB"}) {
+    EXPECT_EQ(ReadBytes(Data(mc) + "/A.F"), "format");
+    struct stat st {};
+    stat((Data(mc) + "/B.L").c_str(), &st);
+    EXPECT_EQ(UkDateTimeText(st.st_mtim.tv_sec), kJanText);
+  }
+  EXPECT_EQ(view_.reports, 0);  // freshly installed: every row is Done, nothing to show
+  EXPECT_EQ(upd.MCtype, 1);     // the installation turns into the update mode
+  EXPECT_EQ(view_.caption, "Master Client Updates");
+  EXPECT_EQ(program_.session.TickedMasterClients, "MA,MB");
+  EXPECT_FALSE(program_.MasterUpdatesOffered);
+  EXPECT_FALSE(fs::exists(Prog("NewInst.tmp")));
+}
+
+TEST_F(MasterUpdTest, InstallWithNothingTickedDoesNothing) {
+  Serve("MCdates.txt", "0\r\nMA\r\n01/02/2026\r\n");
+  MasterUpd upd(ctx_, program_, view_);
+  upd.MCtype = 3;
+  view_.onModal = [&] {
+    upd.SetTicks({false});
+    EXPECT_EQ(program_.session.TickedMasterClients, "-");
+    upd.Install();
+  };
+  upd.MCstart();
+  EXPECT_EQ(Requests("MA-P.txt"), 0u);
+  EXPECT_EQ(program_.session.TickedMasterClients, "-");
+}
+
+TEST_F(MasterUpdTest, CheckAfterTheServerMovesOnDownloadsAndDerivesStatuses) {
+  // Installed earlier; the local report is older than the server's date.
+  Serve("MCdates.txt", "0\r\nMA\r\n01/03/2026\r\n");
+  fs::create_directories(Prog("MA-T"));
+  WriteBytes(Prog("MA-P.txt"), PackageEnd());
+  WriteBytes(Prog("MA-Updates.txt"), "01/02/2026\r\n");
+  fs::create_directories(Data("MA"));
+  WriteBytes(Data("MA/A.F"), "changed here");
+  SetTime(Data("MA/A.F"), 1772000000);  // 25/02/2026, after A.F's last update
+  ServeMaster("MA", "01/03/2026",
+              std::string("A.F|F1|Changed locally|1|01/01/2026 00:00:00|") + kJanText + "|\r\n" +
+                  "B.L|F1|New layout|2||" + kJanText + "|\r\n");
+  MasterUpd upd(ctx_, program_, view_);
+  upd.MCtype = 1;
+  view_.onModal = [&] { upd.CheckNow(2); };
+  upd.MCstart();
+  EXPECT_EQ(Requests("MA-P.txt"), 1u);
+  EXPECT_EQ(Requests("MA-Updates.txt"), 1u);
+  ASSERT_EQ(view_.rows.size(), 2u);
+  EXPECT_EQ(view_.rows[0].Status, MasterUpdateStatus::Check);
+  EXPECT_EQ(view_.rows[0].Master, "25/02/2026 06:13:20");
+  EXPECT_EQ(view_.rows[1].Status, MasterUpdateStatus::Ready);
+  EXPECT_EQ(ReadBytes(Prog("MA-T/B.L")), "layout");
+}
+
+TEST_F(MasterUpdTest, CurrentLocalReportDownloadsNothingAndShowsStoredStatuses) {
+  Serve("MCdates.txt", "0\r\nMA\r\n01/03/2026\r\n");
+  fs::create_directories(Prog("MA-T"));
+  fs::create_directories(Data("MA"));
+  WriteBytes(Prog("MA-P.txt"), PackageEnd());
+  WriteBytes(Prog("MA-Updates.txt"), "01/03/2026\r\nX.L|F|e|1||01/03/2026 00:00:00|\r\nX.L|F|e|1||01/03/2026 00:00:00|\r\n");
+  MasterClientUserState stored;
+  stored.Rows = {{"X.L", "01/03/2026 00:00:00", 3}};
+  WriteBytes(Prog("MA-UpdatesUser.cdb"), MasterClientUserStateBytes(stored));
+  MasterUpd upd(ctx_, program_, view_);
+  upd.MCtype = 1;
+  view_.onModal = [&] { upd.CheckNow(0); };
+  upd.MCstart();
+  EXPECT_EQ(http_.requests.size(), 1u);  // MCdates.txt only
+  ASSERT_EQ(view_.rows.size(), 2u);
+  EXPECT_EQ(view_.rows[0].Status, MasterUpdateStatus::Hold);   // the first of two equal rows
+  EXPECT_EQ(view_.rows[1].Status, MasterUpdateStatus::Ready);  // is new, not below a Hold
+}
+
+TEST_F(MasterUpdTest, AutomaticCheckWithNothingNewShowsNoWindowYetWithdrawsTheOffer) {
+  Serve("MCdates.txt", "0\r\nMA\r\n01/03/2026\r\n");
+  fs::create_directories(Prog("MA-T"));
+  fs::create_directories(Data("MA"));
+  WriteBytes(Prog("MA-P.txt"), PackageEnd());
+  WriteBytes(Prog("MA-Updates.txt"), "01/03/2026\r\n");
+  program_.session.TickedMasterClients = "MA";
+  MasterUpd upd(ctx_, program_, view_);
+  upd.MCtype = 2;
+  upd.MCstart();
+  EXPECT_EQ(view_.modals, 0);
+  EXPECT_FALSE(program_.MasterUpdatesOffered);
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(MasterUpdTest, StatusesOfTheReport) {
+  // Rows and the installed file's time; the expected status and Master text.
+  struct Case {
+    const char* what;
+    std::string rows;  // report lines after the date
+    std::string stored;
+    std::time_t installed;  // 0: no installed file
+    std::vector<MasterUpdateStatus> statuses;
+    std::string master;  // Master of the first row
+  };
+  using S = MasterUpdateStatus;
+  const std::time_t jan = 1768472430;  // kJanText
+  const std::time_t feb = 1772000000;  // 25/02/2026 06:13:20
+  const Case cases[] = {
+      {"installed file carries this update", "A.F|f|e|1|01/01/2026|15/01/2026 10:20:30|\r\n", "", jan, {S::Done}, ""},
+      {"changed after last update", "A.F|f|e|1|01/01/2026|20/03/2026 00:00:00|\r\n", "", feb, {S::Check}, "25/02/2026 06:13:20"},
+      {"changed before last update", "A.F|f|e|1|01/03/2026|20/03/2026 00:00:00|\r\n", "", feb, {S::Ready}, ""},
+      {"empty last update is the earliest", "A.F|f|e|1||20/03/2026 00:00:00|\r\n", "", feb, {S::Check}, "25/02/2026 06:13:20"},
+      {"no installed file", "A.F|f|e|1||20/03/2026 00:00:00|\r\n", "", 0, {S::Ready}, ""},
+      {"hold shows the time", "A.F|f|e|1||20/03/2026 00:00:00|\r\n", "A.F\r\n20/03/2026 00:00:00\r\n 3\r\n", feb, {S::Hold}, "25/02/2026 06:13:20"},
+      {"new row above a held one", "A.F|f|e|2||21/03/2026 00:00:00|\r\nA.F|f|e|1||20/03/2026 00:00:00|\r\n",
+       "A.F\r\n20/03/2026 00:00:00\r\n 3\r\n", 0, {S::Check, S::Hold}, ""},
+      {"stored unknown number reads Ready", "A.F|f|e|1||20/03/2026 00:00:00|\r\n", "A.F\r\n20/03/2026 00:00:00\r\n 4\r\n", 0, {S::Ready}, ""},
+      {"outside name never looked at", "..\\A.F|f|e|1||20/03/2026 00:00:00|\r\n", "", feb, {S::Ready}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(ctx_.ProgramFolder);
+    fs::remove_all(ctx_.ClientDataPath);
+    fs::create_directories(Prog("MA-T"));
+    fs::create_directories(Data("MA"));
+    WriteBytes(Prog("MA-P.txt"), PackageEnd());
+    WriteBytes(Prog("MA-Updates.txt"), "01/03/2026\r\n" + c.rows);
+    if (!c.stored.empty())
+      WriteBytes(Prog("MA-UpdatesUser.cdb"), " 960\r\n 1000\r\n 5000\r\n 0\r\n 1900\r\n 1900\r\n 1900\r\n 1800\r\n 0\r\n 0\r\n 6000\r\n" + c.stored);
+    if (c.installed != 0) {
+      WriteBytes(Data("MA/A.F"), "x");
+      WriteBytes(Data("A.F"), "x");
+      SetTime(Data("MA/A.F"), c.installed);
+      SetTime(Data("A.F"), c.installed);
+    }
+    Serve("MCdates.txt", "0\r\nMA\r\n01/03/2026\r\n");
+    view_ = FakeMasterView();
+    MasterUpd upd(ctx_, program_, view_);
+    upd.MCtype = 1;
+    view_.onModal = [&] { upd.CheckNow(2); };
+    upd.MCstart();
+    ASSERT_EQ(view_.rows.size(), c.statuses.size());
+    for (size_t i = 0; i < c.statuses.size(); ++i) EXPECT_EQ(view_.rows[i].Status, c.statuses[i]) << i;
+    EXPECT_EQ(view_.rows[0].Master, c.master);
+  }
+}
+
+class MasterReportTest : public MasterUpdTest {
+ protected:
+  void SetUp() override {
+    MasterUpdTest::SetUp();
+    fs::create_directories(Prog("MA-T"));
+    fs::create_directories(Data("MA"));
+  }
+  void ShowReport(const std::string& rows, const std::function<void(MasterUpd&)>& act) {
+    Serve("MCdates.txt", "0\r\nMA\r\n01/03/2026\r\n");
+    fs::create_directories(Prog("MA-T"));
+    fs::create_directories(Data("MA"));
+    WriteBytes(Prog("MA-P.txt"), PackageEnd());
+    WriteBytes(Prog("MA-Updates.txt"), "01/03/2026\r\n" + rows);
+    MasterUpd upd(ctx_, program_, view_);
+    upd.MCtype = 1;
+    view_.onModal = [&] {
+      upd.CheckNow(2);
+      ASSERT_TRUE(upd.ReportShowing());
+      act(upd);
+    };
+    upd.MCstart();
+  }
+};
+
+TEST_F(MasterReportTest, DoUpdateCopiesReadyRowsOnlyInsideTheFolderAndNotUnderALock) {
+  WriteBytes(Prog("MA-T/A.F"), "new");
+  WriteBytes(Prog("MA-T/H.F"), "held");
+  SetTime(Prog("MA-T/A.F"), 1768472430);
+  ShowReport("A.F|f|e|1||x|\r\nH.F|f|e|1||x|\r\n..\\x|f|e|1||x|\r\nMISSING.F|f|e|1||x|\r\n", [&](MasterUpd& upd) {
+    upd.SetCursorStatus(MasterUpdateStatus::Hold);  // no cursor: nothing
+    view_.cursor = 1;
+    upd.SetCursorStatus(MasterUpdateStatus::Hold);
+    EXPECT_EQ(upd.StatusItemsEnabled(), (std::vector<bool>{true, true, false}));
+    upd.DoUpdateAtCursor();  // Hold: nothing
+    view_.cursor = 2;
+    upd.DoUpdateAtCursor();  // outside the folder: nothing
+    WriteBytes(Data("MA/L.TMP"), "");
+    view_.cursor = 0;
+    upd.DoUpdateAtCursor();  // open elsewhere: refused
+    EXPECT_FALSE(fs::exists(Data("MA/A.F")));
+    fs::remove(Data("MA/L.TMP"));
+    dialogs_.shown.clear();
+    upd.DoUpdateAtCursor();
+    EXPECT_EQ(dialogs_.shown, std::vector<std::string>{"A.F: File has been updated"});
+    view_.cursor = 3;
+    dialogs_.shown.clear();
+    upd.DoUpdateAtCursor();
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_NE(dialogs_.shown[0].find(" : MISSING.F"), std::string::npos);
+    EXPECT_EQ(dialogs_.shown[0].rfind("Cannot update: ", 0), 0u);
+    EXPECT_EQ(upd.Rows()[3].Status, MasterUpdateStatus::Ready);
+    upd.ClientNext();
+  });
+  EXPECT_EQ(ReadBytes(Data("MA/A.F")), "new");
+  struct stat st {};
+  stat(Data("MA/A.F").c_str(), &st);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1768472430);
+  EXPECT_FALSE(fs::exists(Data("MA/H.F")));
+  EXPECT_FALSE(fs::exists(Data("x")));
+  EXPECT_FALSE(fs::exists(Prog("x")));
+  // Next saved the statuses.
+  std::optional<MasterClientUserState> saved = ReadMasterClientUserState(Prog("MA-UpdatesUser.cdb"));
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->Rows.size(), 4u);
+  EXPECT_EQ(saved->Rows[0].Status, 1);
+  EXPECT_EQ(saved->Rows[1].Status, 3);
+}
+
+TEST_F(MasterReportTest, FormatOverwriteRefusesALayoutNamedOutsideTheFolder) {
+  // A format file: 70-byte format record, count 2, two 168-byte contents records.
+  std::string format(70, ' ');
+  format += std::string("\x02\x00", 2);
+  std::string first = "../x" + std::string(164, ' ');
+  std::string second = "GOOD    " + std::string(160, ' ');
+  format += first + second;
+  WriteBytes(Prog("MA-T/M.F"), format);
+  WriteBytes(Prog("MA-T/GOOD.L"), "good layout");
+  WriteBytes(Prog("x.L"), "outside");
+  WriteBytes(Data("MA/M.F"), "old");
+  ShowReport("M.F|f|e|1||x|\r\n", [&](MasterUpd& upd) {
+    EXPECT_EQ(upd.FormatOverwriteItems(), std::vector<std::string>{"M.F"});
+    dialogs_.shown.clear();
+    upd.FormatOverwrite("M.F");
+  });
+  EXPECT_EQ(ReadBytes(Data("MA/M.F")), format);
+  EXPECT_EQ(ReadBytes(Data("MA/GOOD.L")), "good layout");
+  EXPECT_FALSE(fs::exists(Data("x.L")));
+  EXPECT_FALSE(fs::exists(Data("MA/x.L")));
+  ASSERT_GE(dialogs_.shown.size(), 3u);
+  EXPECT_EQ(dialogs_.shown[1], "Cannot replace MA: Not a layout name: ../x.L");
+  EXPECT_EQ(dialogs_.shown[2], "Copy: Format M.F copied");
+}
+
+TEST_F(MasterReportTest, ClosingMovesOnWhileTheReportShowsAndIsRefusedDuringARequest) {
+  ShowReport("A.F|f|e|1||x|\r\n", [&](MasterUpd& upd) {
+    ctx_.RequestRunning = true;
+    EXPECT_FALSE(upd.QueryClose(false));
+    EXPECT_TRUE(upd.ReportShowing());
+    ctx_.RequestRunning = false;
+    EXPECT_FALSE(upd.QueryClose(false));  // moves on instead; the pass ends
+    EXPECT_FALSE(upd.ReportShowing());
+    EXPECT_EQ(view_.view, "selection");
+    EXPECT_TRUE(upd.QueryClose(false));
+  });
+  EXPECT_TRUE(fs::exists(Prog("MA-UpdatesUser.cdb")));
+  EXPECT_EQ(program_.session.TickedMasterClients, "-");
+}
+
+}  // namespace
+}  // namespace clientstore
