@@ -113,6 +113,8 @@ App::App()
   });
   formatting::RegisterFormatListScreen(lists, formatList);
   formatting::RegisterFormatOptions(lists, formatOptions);
+  // Master-client checks' windows.
+  formatOptions.SetMasterChecksView(&masterChecksWindow);
   formatting::RegisterFormatContentsScreen(lists, formatContents);
   formatting::RegisterAccountsPageView(lists, pageView);
   // The layout editor, its side screens and the Editor file list.
@@ -367,14 +369,48 @@ void AppSession::ChangeYearEnd() {
        [this] { app_.mainLogic.SetMainCaption(); }, [this](int topic) { app_.ShowHelp(topic); }},
       &app_.mainForm);
 }
-void AppSession::CompareDatabaseWithMaster() { NotAvailable("Compare with master"); }
+void AppSession::CompareDatabaseWithMaster() {
+  // Database > Compare with master: against the master client of the open format.
+  const formatting::FormattingState& f = app_.formatting;
+  std::string master;
+  if (f.CurrentFormat > 0 && f.CurrentFormat < static_cast<int>(f.Formats.size()))
+    master = f.Formats[static_cast<size_t>(f.CurrentFormat)].MasterClient;
+  clientstore::CompareDatabaseWithMaster(app_.lists, app_.client, app_.listPrompts, app_.clientScreenLinks,
+                                         app_.masterDbWindow, master);
+}
 std::string AppSession::PickCurrencyCode(const std::string& present) {
   return clientstore::PickCurrencyCode(present, app_.program.ProgramFolder, app_.clientDialogs);
 }
 std::string AppSession::AskCurrencySign(const std::string& present) {
   return clientstore::AskCurrencySign(present, app_.clientDialogs);
 }
-void AppSession::ShowClientPortalLog(const std::string&, const std::string&, int) { NotAvailable("Portal logs"); }
+void AppSession::ShowClientPortalLog(const std::string& user, const std::string& folder, int product) {
+  clientstore::Portal portal = app_.accountsExports.portal.Make();
+  portal.ShowClientPortalLog(
+      user, folder, portal.GetClientPortalId(app_.program.settings.ClientDataPath + app_.client.ClientRef), product);
+}
+
+// ---- AppPortal ----
+
+clientstore::Portal AppPortal::Make() {
+  clientstore::PortalSettings settings;
+  settings.HelperFolder = app_.program.PortalHelperFolder;
+  const char* temp = std::getenv("TEMP");
+  settings.TempFolder = temp && *temp ? std::string(temp)
+                                      : app_.registry.Get(shell::kRegistryApp, shell::kRegistrySection, "DataPath");
+  settings.InfoPageUrl = app_.registry.Get(shell::kRegistryApp, shell::kRegistrySection, "PortalInfoPage");
+  return clientstore::Portal(settings, app_.practiceDb.IsOpen() ? &app_.practiceIds : nullptr, app_.processes,
+                             app_.dialogs, [] { return std::time(nullptr); });
+}
+std::string AppPortal::GetClientPortalId(const std::string& clientFolder) {
+  return Make().GetClientPortalId(clientFolder);
+}
+std::string AppPortal::AppendPortalBatchLine(const std::string& user, const std::string& batch, int product,
+                                             const std::string& portalId, const std::string& path,
+                                             const std::string& displayPath, const std::string& userCapitals) {
+  return Make().AppendPortalBatchLine(user, batch, product, portalId, path, displayPath, userCapitals);
+}
+bool AppPortal::PushPendingPortalBatch(std::string& pending) { return Make().PushPendingPortalBatch(pending); }
 
 // ---- AppClientHost ----
 
@@ -863,6 +899,9 @@ bool AppAccountsExports::StartProgram(const std::string& program) {
   return app_.processes.Start(program, {}).started;
 }
 
+bool AppAccountsExports::PortalHelperInstalled() {
+  return portal.Make().PortalHelperInstalled(app_.program.PortalHelperFolder);
+}
 void AppAccountsExports::ShowFiler() { ShowNotAvailable(app_.dialogs, "Companies House Filer"); }
 void AppAccountsExports::ExportCorporationTax() { ShowNotAvailable(app_.dialogs, "Norwake Corporation Tax"); }
 

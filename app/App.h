@@ -27,6 +27,8 @@
 #include "formatting/EditorFileList.h"
 #include "formatting/LayoutEditor.h"
 #include "formatting/forms/RoundingsL.h"
+#include "formatting/forms/MasterChks.h"
+#include "clientstore/forms/MasterDBChks.h"
 #include "ixbrl/ConversionUi.h"
 // The conversion library behind the tagged HTML accounts.
 #include "AppHtmlConverter.h"
@@ -85,6 +87,8 @@
 #include "shell/MainServices.h"
 #include "shell/MainWindow.h"
 #include "shell/PracticeDatabase.h"
+#include "clientstore/MasterDatabaseChecks.h"
+#include "clientstore/Portal.h"
 #include "core/ProgramState.h"
 #include "shell/Startup.h"
 #include "shell/forms/Frm1.h"
@@ -125,6 +129,23 @@ class AppSession : public shell::ClientSession {
   App& app_;
 };
 
+// Portal hand-off: the Word output's document portal over the suite's portal program,
+// with identifiers from the practice database.
+class AppPortal : public output::DocumentPortal {
+ public:
+  explicit AppPortal(App& app) : app_(app) {}
+  std::string GetClientPortalId(const std::string& clientFolder) override;
+  std::string AppendPortalBatchLine(const std::string& user, const std::string& batch, int product,
+                                    const std::string& portalId, const std::string& path,
+                                    const std::string& displayPath, const std::string& userCapitals) override;
+  bool PushPendingPortalBatch(std::string& pending) override;
+  // The portal as the settings stand now (the helper folder is read at start-up).
+  clientstore::Portal Make();
+
+ private:
+  App& app_;
+};
+
 // What a conversion asks of the user: messages through the program's message box, the
 // Enter Dates, Confirm and Warnings windows of the conversion's forms.
 class AppConversionUi : public ixbrl::ConversionUi {
@@ -156,7 +177,7 @@ class AppIxbrlViewer : public tagging::HTMLviewer {
 // they are not available yet.
 class AppAccountsExports : public output::AccountsExports, public output::ExportsServices {
  public:
-  explicit AppAccountsExports(App& app) : app_(app) {}
+  explicit AppAccountsExports(App& app) : portal(app), app_(app) {}
   void Run(listwin::ListContext& ctx, int row, const std::string& rowText) override;
   void WriteHtmlAccounts(listwin::ListContext&) override;
 
@@ -165,14 +186,14 @@ class AppAccountsExports : public output::AccountsExports, public output::Export
   bool StartProgram(const std::string& program) override;
   void ShowFiler() override;
   void ExportCorporationTax() override;
-  bool PortalHelperInstalled() override { return false; }
+  bool PortalHelperInstalled() override;
   std::string RegistryValue(const std::string& app, const std::string& section, const std::string& key) override;
   void WriteAccountsToWord(listwin::ListContext& ctx, bool tableMode, bool portal) override;
   void SaveSectionToFile(listwin::ListContext& ctx, const std::string& extension) override;
   void SaveAccounts(listwin::ListContext& ctx) override;
 
   output::WordOutputState wordState;
-  output::RecordingPortal portal;
+  AppPortal portal;
 
  private:
   App& app_;
@@ -682,6 +703,7 @@ class App {
   listwin::QtCodePicker codePickerWindow;
   clientstore::ProgramDialogs clientDialogs;
   shell::SqlitePracticeDatabase practiceDb;
+  shell::PracticeDbIds practiceIds{practiceDb};
 
   // Program-wide state.
   core::ProgramState program;
@@ -795,6 +817,9 @@ class App {
   AppAccountsLinks accountsLinks{*this};
   formatting::FormatListScreen formatList{accounts, accountsLinks};
   formatting::FormatOptions formatOptions{accounts, accountsLinks};
+  // Master-client checks: the format's (Format Options row 13) and the Database's.
+  formatting::QtMasterChecksView masterChecksWindow{lists, [this](int topic) { ShowHelp(topic); }, &mainForm};
+  clientstore::QtMasterDbView masterDbWindow{[this](int topic) { ShowHelp(topic); }, &mainForm};
   formatting::FormatContentsScreen formatContents{accounts, accountsLinks, accountsLinks};
   formatting::PageViewHooks pageViewHooks{accounts, formingOutput};
   formatting::AccountsPageView pageView{accounts, accountsLinks, pageViewHooks, formatting.FormingMode};

@@ -370,7 +370,12 @@ void FormatOptions::MasterChecks(listwin::ListContext& ctx) {
     a_.ui.ShowMessage("No master", "0", title, kHelpMasterChecks);
     return;
   }
-  a_.ui.ShowMessage(listwin::NotAvailableText(title), "0", title, kHelpMasterChecks);
+  if (!checksView_) {
+    a_.ui.ShowMessage(listwin::NotAvailableText(title), "0", title, kHelpMasterChecks);
+    return;
+  }
+  formatting::MasterChecks checks(a_, links_, ClientFolder{ctx.program.settings.ClientDataPath, a_.client.ClientRef});
+  if (checks.Fill()) checksView_->ShowModal(checks);
 }
 
 void RegisterFormatOptions(listwin::ListContext& ctx, FormatOptions& screen) {

@@ -6,6 +6,7 @@
 // accounts to the new page at once, without forming them again.
 
 #include "formatting/AccountsScreens.h"
+#include "formatting/MasterChecks.h"
 
 namespace formatting {
 
@@ -19,6 +20,10 @@ class FormatOptions {
 
   // The name of paper code 1 to 4 (`RightMargins` element 1); empty for another code.
   static std::string PaperName(int code);
+
+  // The window of the master-client checks (row 13); without one the row says that the
+  // checks are not available.
+  void SetMasterChecksView(MasterChecksView* view) { checksView_ = view; }
 
  private:
   void Open(listwin::ListContext& ctx);
@@ -47,6 +52,7 @@ class FormatOptions {
 
   AccountsContext& a_;
   AccountsLinks& links_;
+  MasterChecksView* checksView_ = nullptr;
 };
 
 // Registers the screen under its id; the screen must outlive the context.

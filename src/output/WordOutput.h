@@ -31,7 +31,8 @@ class DocumentPortal {
   virtual std::string AppendPortalBatchLine(const std::string& user, const std::string& batch, int product,
                                             const std::string& portalId, const std::string& path,
                                             const std::string& displayPath, const std::string& userCapitals) = 0;
-  virtual void PushPendingPortalBatch(const std::string& batch) = 0;
+  // Hands the pending batch to the portal and empties it; false when none was pending.
+  virtual bool PushPendingPortalBatch(std::string& pending) = 0;
 };
 
 // Records the hand-offs; tests and a program without the portal use it.
@@ -47,7 +48,12 @@ class RecordingPortal : public DocumentPortal {
     return batch + user + "," + std::to_string(product) + "," + portalId + "," + path + "," + displayPath + "," +
            userCapitals + "\r\n";
   }
-  void PushPendingPortalBatch(const std::string& batch) override { pushed.push_back(batch); }
+  bool PushPendingPortalBatch(std::string& pending) override {
+    if (pending.empty()) return false;
+    pushed.push_back(pending);
+    pending.clear();
+    return true;
+  }
   std::vector<std::string> folders, pushed;
 };
 

@@ -1,8 +1,16 @@
 #include "shell/PracticeDatabase.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "core/Paths.h"
+#include "core/Error.h"
+#include "core/Protect.h"
 #include "core/TextFile.h"
 
 namespace shell {
@@ -33,6 +41,45 @@ std::optional<int> SqlitePracticeDatabase::UpgradeNumber() const {
   if (number >= kHighest) return std::numeric_limits<int>::max();
   if (number <= kLowest) return std::numeric_limits<int>::min();
   return static_cast<int>(number);
+}
+
+std::string GuidText(const unsigned char (&bytes)[16]) {
+  unsigned char b[16];
+  std::copy(std::begin(bytes), std::end(bytes), b);
+  b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
+  b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+  char text[40];
+  std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0], b[1],
+                b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  return text;
+}
+
+std::string SqlitePracticeDatabase::NewUniqueId() {
+  if (!db_.IsOpen()) throw core::AppError(3704, "The practice database is not open.");
+  if (!db_.HasColumn("UniqueID", "REPID"))
+    throw core::AppError(3265, "The practice database has no UniqueID.REPID field.");
+  // The identifier the database would give a new row, taken from the system's random
+  // source; no row is made, so the table is left exactly as it was.
+  unsigned char bytes[16];
+  const int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  const bool read = fd >= 0 && ::read(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes);
+  if (fd >= 0) close(fd);
+  if (!read) throw core::AppError(5, "No random source for a new identifier.");
+  return GuidText(bytes);
+}
+
+std::string ChoosePracticeDbPassword(const std::function<std::string(const std::string& password)>& tryOpen,
+                                     const std::string& formerPassword, const std::string& password) {
+  return tryOpen(formerPassword) == kNotAValidPassword ? password : formerPassword;
+}
+
+PracticeDbPasswords ReadPracticeDbPasswords(const platform::Registry& registry) {
+  auto read = [&](const char* name) {
+    const std::string stored = registry.Get(kRegistryApp, kRegistrySection, name);
+    if (stored.empty()) return std::string();
+    return core::UnprotectText(stored).value_or(std::string());
+  };
+  return {read("PracticeDbFormerPassword"), read("PracticeDbPassword")};
 }
 
 int CheckandlaunchRVupgrade(PracticeDatabase& db, const platform::Registry& registry,

@@ -2,9 +2,12 @@
 // The suite's shared practice database and the launcher of its upgrade program, as the
 // start-up uses them.
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "clientstore/Portal.h"
+#include "core/Error.h"
 #include "listwin/Dialogs.h"
 #include "platform/Database.h"
 #include "platform/Process.h"
@@ -31,7 +34,46 @@ class PracticeDatabase {
   virtual std::string LastError() const = 0;
   // SYSTEM_INFO.db_upgrade_no, or nothing when the column or the value is missing.
   virtual std::optional<int> UpgradeNumber() const = 0;
+  // `NewUniqueId`: a fresh identifier for a new UniqueID row, in the text form of a
+  // GUID field ("{" + upper-case hex groups 8-4-4-4-12 + "}"); nothing is written.
+  // Throws AppError when the database is not open or has no UniqueID.REPID.
+  virtual std::string NewUniqueId() { throw core::AppError(3704, "The practice database is not open."); }
 };
+
+// The practice database as the portal's source of identifiers.
+class PracticeDbIds : public clientstore::PortalIdSource {
+ public:
+  explicit PracticeDbIds(PracticeDatabase& db) : db_(db) {}
+  std::string NewUniqueId() override { return db_.NewUniqueId(); }
+
+ private:
+  PracticeDatabase& db_;
+};
+
+// The GUID text of 16 bytes, marked as a random (version 4, variant 1) identifier.
+std::string GuidText(const unsigned char (&bytes)[16]);
+
+// The message the database gives for a wrong database password.
+inline constexpr const char* kNotAValidPassword = "Not a valid password.";
+
+// `ChoosePracticeDbPassword`: opens and closes a trial connection with the former
+// password. It is the answer when the trial works, and also for any failure other than
+// the database's "Not a valid password." (a missing file, say), for which the answer
+// is the current password. `tryOpen` answers the error text, empty on success.
+// Neither the SQLite file nor the Jet reader checks a database password, so with them
+// the former password is always the answer; the choice is kept for a connection that
+// does check.
+std::string ChoosePracticeDbPassword(const std::function<std::string(const std::string& password)>& tryOpen,
+                                     const std::string& formerPassword, const std::string& password);
+
+// The two database passwords, kept in the user's settings only in protected form
+// (values "PracticeDbFormerPassword" and "PracticeDbPassword" of application "RV+",
+// section "Controls"). There are no built-in passwords: a value that is
+// missing or cannot be read back is empty.
+struct PracticeDbPasswords {
+  std::string Former, Current;
+};
+PracticeDbPasswords ReadPracticeDbPasswords(const platform::Registry& registry);
 
 // The practice database "Hesperline" as a SQLite file ("Hesperline.sqlite") in its
 // folder. A Jet file is not read here.
@@ -44,6 +86,7 @@ class SqlitePracticeDatabase : public PracticeDatabase {
   std::string Folder() const override { return folder_; }
   std::string LastError() const override { return error_; }
   std::optional<int> UpgradeNumber() const override;
+  std::string NewUniqueId() override;
 
  private:
   const platform::Registry& registry_;

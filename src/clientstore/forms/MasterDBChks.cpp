@@ -1,0 +1,95 @@
+#include "clientstore/forms/MasterDBChks.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace clientstore {
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+}
+
+MasterDBChksForm::MasterDBChksForm(MasterDBChks& checks, std::function<void(int)> help, QWidget* parent)
+    : QDialog(parent), checks_(checks), help_(std::move(help)) {
+  setWindowTitle(QString::fromStdString(checks.Caption()));
+  Grid = new QTableWidget(this);
+  Grid->setColumnCount(6);
+  Grid->setHorizontalHeaderLabels({"No.", "Client title", "Client entry", "Master title", "Master entry", "Title"});
+  for (int c = 0; c < 6; ++c) Grid->setColumnWidth(c, kMasterDbWidths[c] / kTwipsPerPixel);
+  Grid->verticalHeader()->hide();
+  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  CopyRow = new QPushButton("Copy current row", this);
+  CopyAdditional = new QPushButton("Copy additional rows", this);
+  ShowAll = new QPushButton("Show all rows", this);
+  DifferentOnly = new QPushButton("Show different titles only", this);
+  Help = new QPushButton("Help", this);
+  Exit = new QPushButton("Exit", this);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {CopyRow, CopyAdditional, ShowAll, DifferentOnly, Help, Exit}) buttons->addWidget(b);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Grid);
+  layout->addLayout(buttons);
+  int width = 40;
+  for (int w : kMasterDbWidths) width += w / kTwipsPerPixel;
+  resize(width, 480);
+
+  connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    checks_.MoveTo(row + 1);
+    CopyRow->setEnabled(checks_.CopyCurrentEnabled());
+  });
+  auto act = [this](void (MasterDBChks::*what)()) {
+    return [this, what] {
+      (checks_.*what)();
+      Refill();
+      Grid->setFocus();
+    };
+  };
+  connect(CopyRow, &QPushButton::clicked, this, act(&MasterDBChks::CopyCurrentRow));
+  connect(CopyAdditional, &QPushButton::clicked, this, act(&MasterDBChks::CopyAdditionalRows));
+  connect(ShowAll, &QPushButton::clicked, this, act(&MasterDBChks::ShowAllRows));
+  connect(DifferentOnly, &QPushButton::clicked, this, act(&MasterDBChks::ShowDifferentTitlesOnly));
+  connect(Help, &QPushButton::clicked, this, [this] {
+    if (help_) help_(kMasterDbHelp);
+  });
+  connect(Exit, &QPushButton::clicked, this, &QDialog::accept);
+  Refill();
+  Grid->setCurrentCell(0, 1);
+}
+
+void MasterDBChksForm::Refill() {
+  const auto& rows = checks_.Rows();
+  const QSignalBlocker block(Grid);
+  Grid->setRowCount(static_cast<int>(rows.size()) - 1);
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const MasterDbRow& row = rows[r];
+    const std::string* cells[6] = {&row.No, &row.ClientTitle, &row.ClientEntry,
+                                   &row.MasterTitle, &row.MasterEntry, &row.Mark};
+    for (int c = 0; c < 6; ++c) {
+      auto* item = new QTableWidgetItem(QString::fromStdString(*cells[c]).replace(QChar(1), "\n"));
+      if (c == 0) item->setTextAlignment(Qt::AlignCenter);
+      Grid->setItem(static_cast<int>(r) - 1, c, item);
+    }
+    Grid->setRowHidden(static_cast<int>(r) - 1, row.Hidden);
+  }
+  CopyRow->setEnabled(checks_.CopyCurrentEnabled());
+  ShowAll->setEnabled(checks_.ShowAllEnabled());
+  DifferentOnly->setEnabled(checks_.DifferentOnlyEnabled());
+}
+
+void MasterDBChksForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    if (help_) help_(kMasterDbHelp);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void QtMasterDbView::ShowModal(MasterDBChks& checks) {
+  MasterDBChksForm form(checks, help_, parent_);
+  form.exec();
+}
+
+}  // namespace clientstore

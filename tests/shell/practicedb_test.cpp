@@ -1,0 +1,95 @@
+// The practice database's identifiers for the portal and the choice of its password.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "ShellTestSupport.h"
+#include "core/Protect.h"
+#include "platform/Registry.h"
+#include "shell/PracticeDatabase.h"
+
+namespace shell {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void MakeDatabase(const std::string& path, const char* sql) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+}
+
+TEST(PracticeDatabase, NewUniqueIdGivesFreshGuidsAndWritesNothing) {
+  testing::ProgramFolder folder("uniqueid");
+  const std::string path = folder.File("Hesperline.sqlite");
+  MakeDatabase(path, "CREATE TABLE UniqueID (REPID TEXT); CREATE TABLE SYSTEM_INFO (db_upgrade_no);");
+  const std::string before = Slurp(path);
+  platform::MemoryRegistry registry;
+  SqlitePracticeDatabase db(registry);
+  ASSERT_TRUE(db.Open(folder.Program())) << db.LastError();
+  const std::string first = db.NewUniqueId(), second = db.NewUniqueId();
+  const std::regex guid("\\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\\}");
+  EXPECT_TRUE(std::regex_match(first, guid)) << first;
+  EXPECT_TRUE(std::regex_match(second, guid)) << second;
+  EXPECT_NE(first, second);
+  db.Close();
+  EXPECT_EQ(Slurp(path), before);
+  EXPECT_THROW(db.NewUniqueId(), core::AppError);  // closed
+}
+
+TEST(PracticeDatabase, NewUniqueIdNeedsTheField) {
+  testing::ProgramFolder folder("noreprid");
+  MakeDatabase(folder.File("Hesperline.sqlite"), "CREATE TABLE UniqueID (OTHER TEXT);");
+  platform::MemoryRegistry registry;
+  SqlitePracticeDatabase db(registry);
+  ASSERT_TRUE(db.Open(folder.Program()));
+  EXPECT_THROW(db.NewUniqueId(), core::AppError);
+  PracticeDbIds ids(db);
+  EXPECT_THROW(ids.NewUniqueId(), core::AppError);
+}
+
+TEST(PracticeDatabase, GuidTextFromBytes) {
+  const unsigned char bytes[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0xF6, 0x77,
+                                   0xC8, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+  EXPECT_EQ(GuidText(bytes), "{00112233-4455-4677-8899-AABBCCDDEEFF}");
+}
+
+TEST(PracticeDatabase, PasswordChoiceFollowsTheTrialsError) {
+  struct Case {
+    std::string error, chosen;
+  };
+  for (const Case& c : std::vector<Case>{{"", "former"},
+                                         {"Not a valid password.", "current"},
+                                         {"not a valid password.", "former"},
+                                         {"Could not find file.", "former"}}) {
+    std::vector<std::string> tried;
+    auto trial = [&](const std::string& password) {
+      tried.push_back(password);
+      return c.error;
+    };
+    EXPECT_EQ(ChoosePracticeDbPassword(trial, "former", "current"), c.chosen) << c.error;
+    EXPECT_EQ(tried, std::vector<std::string>{"former"});
+  }
+}
+
+TEST(PracticeDatabase, PasswordsAreReadOnlyInProtectedForm) {
+  platform::MemoryRegistry registry;
+  EXPECT_EQ(ReadPracticeDbPasswords(registry).Former, "");
+  registry.Set(kRegistryApp, kRegistrySection, "PracticeDbFormerPassword", core::ProtectText("old secret"));
+  registry.Set(kRegistryApp, kRegistrySection, "PracticeDbPassword", "stored in the clear");
+  const PracticeDbPasswords passwords = ReadPracticeDbPasswords(registry);
+  EXPECT_EQ(passwords.Former, "old secret");
+  EXPECT_EQ(passwords.Current, "");
+}
+
+}  // namespace
+}  // namespace shell
