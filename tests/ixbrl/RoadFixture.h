@@ -62,14 +62,12 @@ inline std::vector<std::string> ExpectedWarnings(bool reduced) {
       "The tag DirectorSigningDirectorsReport is missing from the XBRL report, Please ensure a "
       "director is in the report and the date of signing the directors report has been "
       "entered/tagged",
-      "The tag NameEntityOfficer is missing from the XBRL report, Please ensure a director is in "
-      "the report and the directors name has been entered/tagged",
       "The tag DateSigningDirectorsReport is missing from the XBRL report, Please ensure a "
       "director is in the report and the signing date has been completed",
       "The tag DescriptionPrincipalActivities is missing from the XBRL report, Please ensure the "
       "companies description of principal actvities has been entered/tagged"};
   if (reduced) {
-    warnings.erase(warnings.begin() + 6);
+    warnings.erase(warnings.begin() + 5);
     warnings.erase(warnings.begin() + 4);
   }
   return warnings;

@@ -59,6 +59,22 @@ TEST(WholeRoad, FullAndReducedAccountsBecomeValidDocuments) {
                               "uk-core:ShareCapital</xbrldi:explicitMember>"), 2u) << c.input;
     EXPECT_EQ(ui.warnings, road::ExpectedWarnings(c.frs102SchemaRefs == 1)) << c.input;
 
+    // The four-line registered office is filed, every line in the one registered office
+    // context. (The notes' three-line one sits in rows the document does not show.)
+    EXPECT_EQ(Count(document, "contextRef='RegisteredOffice'"), 4u) << c.input;
+    EXPECT_EQ(Count(document, "<xbrli:context id=\"RegisteredOffice\">"), 1u) << c.input;
+    EXPECT_EQ(Count(document, "<xbrldi:explicitMember dimension=\"uk-bus:EntityContactTypeDimension\">"
+                              "uk-bus:RegisteredOffice</xbrldi:explicitMember>"), 1u) << c.input;
+    EXPECT_EQ(Count(document, "name='uk-bus:AddressLine3'>York</ix:nonNumeric>"), 1u) << c.input;
+    // Two directors and a secretary, each on its own member; the signer's hidden fact
+    // is on the second director's context.
+    for (const char* member : {"Director1", "Director2", "CompanySecretary1"})
+      EXPECT_EQ(Count(document, std::string("<xbrldi:explicitMember dimension=\"uk-bus:EntityOfficersDimension\">uk-bus:") +
+                                    member + "</xbrldi:explicitMember>"), 1u) << member;
+    EXPECT_EQ(Count(document, "name='uk-bus:NameEntityOfficer'>"), 3u) << c.input;
+    EXPECT_EQ(Count(document, "contextRef='BUS_DIRECTOR2' name='uk-bus:NameDirectorSigningAccounts'"), 1u)
+        << c.input;
+
     const road::CheckRun check = road::RunCheck(path, folders.temp.Root());
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("Inline XBRL 1.0"), std::string::npos) << check.output;

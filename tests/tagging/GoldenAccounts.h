@@ -15,7 +15,9 @@ inline std::string Tag(const std::string& element, const std::string& items) { r
 // The formed accounts of a small FRS 102 client over three pages: a blank first page,
 // the two leading tables the conversion reads for the period, the registered number
 // and the dormant answer, a balance sheet with a split figure column running over a
-// page break, and a notes layout with an office address and nested markers. The client
+// page break, a notes layout with a three-line office address and nested markers, and a layout of
+// the officers (two directors, one signing, and a secretary) with a four-line office
+// address typed on one line. The client
 // keeps its accounts in pounds.
 inline void BuildGoldenAccounts(AccountsFixture& f) {
   f.list().program.CurrencySign = "\xA3";
@@ -25,6 +27,7 @@ inline void BuildGoldenAccounts(AccountsFixture& f) {
   const int company = f.AddLayout({30, 40});
   const int balance = f.AddLayout({30, 4, 2, 24, 1, 12}, {10, 10});
   const int notes = f.AddLayout({4, 60});
+  const int officers = f.AddLayout({4, 60});
 
   f.AddFiller();
   f.AddFiller();
@@ -62,6 +65,13 @@ inline void BuildGoldenAccounts(AccountsFixture& f) {
   f.AddRow(notes, Line({{2, "Profit for the year was ##12,345> after tax & charges." + Tag("uk-core_ProfitLoss", "#Y=CY#F") +
                                 Tag("uk-core_ProfitLossOnOrdinaryActivitiesAfterTax", "#Y=CY#F")}}));
   f.AddRow(notes, Line({{2, "The director\x92s e-mail is j_smith@example.com \x96 see note 3."}}));
+  const std::string officer = "uk-bus_NameEntityOfficer";
+  f.AddRow(officers, Line({{2, "Officers and registered office", 0, 1}}));
+  f.AddRow(officers, Line({{2, "A Jones" + Tag(officer, "#Y=CY#D=DIRECTOR.1.E#F")}}));
+  f.AddRow(officers, Line({{2, "B Brown" + Tag(officer, "#Y=CY#D=BUS_DIRECTOR.2.E#F")}}));
+  f.AddRow(officers, Line({{2, "C Clark" + Tag(officer, "#Y=CY#D=SECRETARY.1.E#F")}}));
+  f.AddRow(officers, Line({{2, "B Brown" + Tag("uk-bus_NameDirectorSigningAccounts", "#Y=CY#F")}}));
+  f.AddRow(officers, Line({{2, "Unit 4, Mill Lane, York, YO1 7HH" + kNot + "#Address:Office"}}));
   f.EndPage();
 }
 

@@ -1,8 +1,10 @@
 #include "ixbrl/frs102/FactConverter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "core/Error.h"
 #include "core/Text.h"
@@ -171,10 +173,47 @@ bool IsFixedType(const std::string& type) {
   return t == "xbrli:fixeditemtype" || t == "types:fixeditemtype";
 }
 
+// The address lines the taxonomy has elements for; the writer numbers further lines on.
+constexpr int kLastAddressLine = 3;
+const char* const kAddressElements[] = {"AddressLine1", "AddressLine2", "AddressLine3", "PostalCodeZip"};
+
+// One "Office" address line anchor of a line: where it starts and ends, its shown
+// text, and the number of its AddressLine element.
+struct AddressAnchor {
+  size_t start, textStart, textEnd, end;
+  size_t digitsStart, digitsEnd;
+  int number;
+};
+
+std::vector<AddressAnchor> OfficeAddressAnchors(const std::string& line) {
+  static const std::string kHead = core::UpperCase(kAnchorStart) + "\"OFFICE UK-BUS_ADDRESSLINE";
+  std::vector<AddressAnchor> out;
+  for (size_t p = line.find(kAnchorStart); p != std::string::npos; p = line.find(kAnchorStart, p + 1)) {
+    if (core::UpperCase(line.substr(p, kHead.size())) != kHead) continue;
+    const size_t digits = p + kHead.size();
+    size_t q = digits;
+    const int number = ReadDigits(line, q, 1, 4);
+    if (number < 0 || q >= line.size() || line[q] != '"') continue;
+    const size_t gt = line.find('>', q);
+    const size_t close = gt == std::string::npos ? gt : line.find(kClose, gt + 1);
+    // An anchor that encloses another is left to the conversion as it stands.
+    if (close == std::string::npos || line.find(kAnchorStart, gt) < close) continue;
+    out.push_back({p, gt + 1, close, close + std::strlen(kClose), digits, q, number});
+  }
+  return out;
+}
+
 }  // namespace
 
 ParsedTag ParseTagText(std::string text) {
   ParsedTag tag;
+  // An address line's tag text names its address kind first ("OFFICE UK-BUS_..."); no
+  // other tag text holds a blank before its namespace ends.
+  if (const size_t blank = text.find(' ');
+      blank != std::string::npos && blank > 0 && blank < text.find_first_of("_:")) {
+    tag.addressKind = text.substr(0, blank);
+    text = core::Trim(text.substr(blank + 1));
+  }
   auto take = [&](std::string_view prefix, size_t longerThan) {
     return text.size() > longerThan && StartsWith(text, prefix);
   };
@@ -253,6 +292,7 @@ struct Frs102TagConverter::Anchor {
   std::string ns;        // the namespace the fact is written under
   std::string part1;     // the element as the tag text writes it
   FoundElement element;
+  std::string tagText;  // as the anchor writes it, for the messages that name it
   bool instant = false;
   std::string id;  // the context
   bool registeredSecretary = false;
@@ -269,6 +309,7 @@ Frs102TagConverter::Frs102TagConverter(ConversionState& state, ConversionUi& ui)
 Frs102TagConverter::~Frs102TagConverter() = default;
 
 void Frs102TagConverter::ConvertLine(std::string& line) {
+  FoldExtraAddressLines(line);
   // Each call replaces one anchor start, so the loop ends.
   while (Contains(line, kAnchorStart)) line = ConvertTagFRS102(line);
 }
@@ -319,6 +360,8 @@ std::string Frs102TagConverter::Convert(const std::string& line) {
   std::string tagText = quote == std::string::npos ? std::string() : core::UpperCase(segment.substr(0, quote + 1));
   ReplaceAll(tagText, "\"", "");
   a.shown = GetAnchorText(line);
+  a.tagText = segment.substr(0, quote == std::string::npos ? 0 : quote + 1);
+  ReplaceAll(a.tagText, "\"", "");
   // Steps 2 to 4.
   a.tag = ParseTagText(tagText);
   ApplyPeriodPrefixes(a.tag);
@@ -356,6 +399,7 @@ void Frs102TagConverter::ApplyPeriodPrefixes(const ParsedTag& tag) {
 }
 
 Frs102TagConverter::Replacement Frs102TagConverter::Emit(Anchor& a) {
+  if (!a.tag.addressKind.empty()) return AddressFact(a);
   // Step 5: the element.
   const std::vector<std::string>& parts = a.tag.parts;
   if (parts.size() < 2) return Shown(a);
@@ -463,6 +507,10 @@ std::string Frs102TagConverter::ContextOfDottedMember(Anchor& a) {
 
 std::string Frs102TagConverter::ContextOfNumberedMember(Anchor& a) {
   std::string f1 = a.tag.parts[2];
+  // Officers are named with or without the business prefix.
+  const std::string officer = f1.rfind("BUS_", 0) == 0 ? f1.substr(4) : f1;
+  if (officer == "DIRECTOR") return OfficerContext(a, true);
+  if (officer == "SECRETARY" || officer == "COMPANYSECRETARY") return OfficerContext(a, false);
   const std::string& f2 = a.tag.parts[3];
   const bool atStart = a.instant && a.tag.parts[4] == "S";
   const std::string suffix = !a.instant ? "" : atStart ? "A" : "B";
@@ -476,9 +524,135 @@ std::string Frs102TagConverter::ContextOfNumberedMember(Anchor& a) {
   id = AddDimensionContextFRS102(state_, f1, position, !a.instant, atStart, a.tag.previous);
   if (id.empty()) return id;
   state_.ContextRegistry.AddSlot(id, id);
-  if (f1 == "DIRECTOR") AddPerson(true, f1 + std::to_string(position), a.shown, id);
-  if (f1 == "SECRETARY") AddPerson(false, f1 + std::to_string(position), a.shown, id);
   return id;
+}
+
+std::string Frs102TagConverter::OfficerContext(Anchor& a, bool director) {
+  const std::string& f2 = a.tag.parts[3];
+  const bool atStart = a.instant && a.tag.parts[4] == "S";
+  const std::string suffix = !a.instant ? "" : atStart ? "A" : "B";
+  const std::optional<long long> number = WholeNumber(f2);
+  // The taxonomy numbers its officers from 1; the member is what the anchor's number
+  // names, so each officer has a context of its own.
+  const std::string member = std::string(director ? "Director" : "CompanySecretary") + f2;
+  const std::string memberText =
+      (director ? "BUS_DIRECTOR" : "BUS_COMPANYSECRETARY") + (number ? std::to_string(*number) : f2);
+  const std::string key = (a.tag.previous ? "Prev" : "") + memberText + suffix;
+  std::string id = state_.ContextRegistry.FindContext(key);
+  if (!id.empty()) return id;
+  if (number && *number >= 1)
+    id = AddDimensionContextFRS102(state_, (a.tag.previous ? "Prev" : "") + memberText, 0,
+                                   !a.instant, atStart, a.tag.previous);
+  if (id.empty()) {
+    ui_.MessageBox("The officer tag " + a.tagText + " names " + member +
+                       ", which is not among the taxonomy's officers; \"" + a.shown +
+                       "\" is kept without a fact.",
+                   48, "");
+    return id;
+  }
+  state_.ContextRegistry.AddSlot(key, id);
+  // An officer of the previous period does not sign this period's accounts.
+  if (!a.tag.previous) AddPerson(director, member, a.shown, id);
+  return id;
+}
+
+Frs102TagConverter::Replacement Frs102TagConverter::AddressFact(Anchor& a) {
+  const std::vector<std::string>& parts = a.tag.parts;
+  a.ns = parts.empty() ? std::string() : parts[0];
+  a.part1 = parts.size() > 1 ? parts[1] : std::string();
+  if (a.tag.addressKind != "OFFICE") {
+    ui_.MessageBox("The address line \"" + a.shown + "\" is tagged " + a.tagText +
+                       "; only a registered office address is filed, so the line is kept without a fact.",
+                   48, "");
+    return Shown(a, contexts::kMarkerError);
+  }
+  if (!sets_) sets_ = std::make_unique<ElementSets>(state_);
+  std::optional<FoundElement> found;
+  if (parts.size() == 2 && a.ns == "uk-bus") found = sets_->Find(ElementSetId::Bus, a.part1);
+  const bool addressLine =
+      found && std::any_of(std::begin(kAddressElements), std::end(kAddressElements),
+                           [&](const char* e) { return core::LowerCase(found->name) == core::LowerCase(e); });
+  if (!addressLine) {
+    ui_.MessageBox("The registered office line \"" + a.shown + "\" is tagged " + a.tagText +
+                       ", which is no address line of the taxonomy; the line is kept without a fact.",
+                   48, "");
+    return Shown(a, contexts::kMarkerError);
+  }
+  a.element = *found;
+  a.instant = a.element.periodType != "duration";
+  a.id = RegisteredOfficeContext(a.instant);
+  return {TextFact(a, a.ns, a.element.name, false, a.id), true};
+}
+
+std::string Frs102TagConverter::RegisteredOfficeContext(bool instant) {
+  const std::string key = std::string("RegisteredOffice") + (instant ? "B" : "");
+  std::string id = state_.ContextRegistry.FindContext(key);
+  if (!id.empty()) return id;
+  contexts::ContextInputs in = ContextInputsOf(state_);
+  const contexts::PeriodKind kind = instant ? contexts::PeriodKind::EndInstant : contexts::PeriodKind::Duration;
+  // The taxonomy files the registered office as a contact type, beside the address
+  // lines in its contact-information hypercube.
+  id = contexts::AddDimensionalContext(
+      in, contexts::DimensionalContextId("RegisteredOffice", 0, kind, false),
+      {{"uk-bus:EntityContactTypeDimension", "uk-bus:RegisteredOffice"}}, kind, false);
+  state_.ContextRegistry.AddSlot(key, id);
+  return id;
+}
+
+void Frs102TagConverter::FoldExtraAddressLines(std::string& line) {
+  const std::vector<AddressAnchor> anchors = OfficeAddressAnchors(line);
+  struct Edit {
+    size_t from, to;
+    std::string text;
+  };
+  std::vector<Edit> edits;
+  std::string folded;  // the lines joined to the target, for the message
+  const AddressAnchor* target = nullptr;
+  std::string extra;
+  auto finish = [&] {
+    if (target && !extra.empty()) edits.push_back({target->textEnd, target->textEnd, extra});
+    extra.clear();
+    target = nullptr;
+  };
+  for (size_t k = 0; k < anchors.size(); ++k) {
+    const AddressAnchor& an = anchors[k];
+    if (an.number < kLastAddressLine) {
+      finish();  // a new address begins
+      continue;
+    }
+    if (an.number == kLastAddressLine || !target) {
+      finish();
+      target = &an;
+      if (an.number != kLastAddressLine)
+        edits.push_back({an.digitsStart, an.digitsEnd, std::to_string(kLastAddressLine)});
+      continue;
+    }
+    const std::string shown = line.substr(an.textStart, an.textEnd - an.textStart);
+    extra += ", " + shown;
+    folded += (folded.empty() ? "" : ", ") + shown;
+    // The joining text before the line goes with it.
+    size_t from = an.start;
+    const size_t previousEnd = anchors[k - 1].end;
+    const std::string joiner = line.substr(previousEnd, an.start - previousEnd);
+    if (joiner == "<br />" || joiner == ", ") from = previousEnd;
+    edits.push_back({from, an.end, ""});
+  }
+  finish();
+  if (edits.empty()) return;
+  std::sort(edits.begin(), edits.end(), [](const Edit& x, const Edit& y) { return x.from < y.from; });
+  std::string result;
+  size_t copied = 0;
+  for (const Edit& e : edits) {
+    result += line.substr(copied, e.from - copied) + e.text;
+    copied = e.to;
+  }
+  result += line.substr(copied);
+  line = result;
+  if (!folded.empty())
+    ui_.MessageBox("The registered office address has more lines than the taxonomy's " +
+                       std::to_string(kLastAddressLine) + " address lines; \"" + folded +
+                       "\" is filed with address line " + std::to_string(kLastAddressLine) + ".",
+                   48, "");
 }
 
 void Frs102TagConverter::AddPerson(bool director, const std::string& member,

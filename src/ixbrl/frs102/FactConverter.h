@@ -18,6 +18,9 @@ namespace ixbrl::frs102 {
 
 // What the prefixes of a tag text say, and the parts the rest splits into.
 struct ParsedTag {
+  // The address kind ("OFFICE") that an address line's tag text names before its
+  // namespace, one blank between them; empty for any other tag.
+  std::string addressKind;
   bool previous = false;
   bool sign = false;
   bool dpl = false;
@@ -30,8 +33,8 @@ struct ParsedTag {
   std::vector<std::string> parts;
 };
 
-// Reads the prefixes of an upper-cased tag text, in their fixed order, and splits the
-// rest into parts.
+// Reads the address kind and the prefixes of an upper-cased tag text, in their fixed
+// order, and splits the rest into parts.
 ParsedTag ParseTagText(std::string text);
 
 // "DD/MM/YYYY" dates one year and one day before `periodStart`, for the Enter Dates
@@ -56,8 +59,14 @@ class Frs102TagConverter : public TagConverter {
   std::string ContextOfOneField(Anchor& a);
   std::string ContextOfDottedMember(Anchor& a);
   std::string ContextOfNumberedMember(Anchor& a);
+  std::string OfficerContext(Anchor& a, bool director);
+  std::string RegisteredOfficeContext(bool instant);
+  // Joins the lines of an office address beyond the taxonomy's last address line into
+  // that line, so that none of them is lost, and says so.
+  void FoldExtraAddressLines(std::string& line);
   struct Replacement;
   Replacement Emit(Anchor& a);
+  Replacement AddressFact(Anchor& a);
   Replacement NumericFact(Anchor& a);
   std::string TextFact(Anchor& a, const std::string& ns, const std::string& name, bool fixed,
                        const std::string& id);

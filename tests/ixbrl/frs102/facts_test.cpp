@@ -234,7 +234,7 @@ TEST_F(ConverterTest, NoFactWithoutAContext) {
       {"uk-core_Turnover|COUNTRIES_WALES", "uk-core:Turnover|5|DimensionError"},
       {"uk-core_Turnover|DIREP_POLITICALDONATIONS", "uk-core:Turnover|5|DimensionError"},
       {"uk-core_Turnover|A.1.S.X", "uk-core:Turnover|5|DimensionError"},
-      {"uk-core_Turnover|DIRECTOR.1.S", "uk-core:Turnover|5|DimensionError"},
+      {"uk-core_Turnover|DIRECTOR.3.S", "uk-core:Turnover|5|DimensionError"},
       // Members are named as the taxonomy's tables store them; only the element of a
       // tag carries "uk-" in front.
       {"uk-core_Turnover|uk-core_Abc", "uk-core:Turnover|5|DimensionError"},
