@@ -277,3 +277,22 @@ TEST(TagReplay, SetTagFindsTheFirstNodeByPathTagOrKey) {
     EXPECT_EQ(s.sFullpath, path) << tag;
   }
 }
+
+TEST(TagReplay, TheTreeStyleButtonAndASearchHitUseTheRealMembers) {
+  ControlRig rig;
+  TreeControlState& s = rig.control.State();
+  rig.members.SetTag("core_Dual", 2);
+  rig.members.SetDimensions("core_ClassA1|countries_England", 2);
+  s.optimage = 2;
+  rig.control.TreeStyleButton();  // rebuilds the tree, then selects and ticks again
+  EXPECT_EQ(s.sSelectedTag, "core_Dual");
+  EXPECT_EQ(rig.control.Nodes().Selected(), rig.Node("core_Dual"));
+  EXPECT_EQ(rig.members.GetDimensions(), "core_ClassA1|countries_England");
+
+  s.lstFind = {{"5", "0", "Flag", "core_Flag", "Profit and loss"}};
+  s.lstFindSelected = 0;
+  rig.control.DoubleClickHit();
+  EXPECT_EQ(s.sSelectedTag, "core_Flag");
+  EXPECT_EQ(s.sType, "BOOLEAN");
+  EXPECT_EQ(rig.control.DimNodes().Count(), 0u);
+}
