@@ -30,42 +30,48 @@ std::string CutAtHash(const std::string& key) { return key.substr(0, key.find('#
 // ---------------------------------------------------------------------------------
 // Labels.
 
+namespace {
+
+// The rows both controls share: the five parts with layout A labels, then currencies
+// and languages with layout B.
+std::vector<LabelPrefix> SharedLabelPrefixes() {
+  return {
+      {"core_", "frc-core-2023-01-01-label", "Field6", "Field7", false, nullptr},
+      {"bus_", "bus-2023-01-01-label", "Field6", "Field7", true, nullptr},
+      {"direp_", "direp-2023-01-01-label", "Field6", "Field7", false, nullptr},
+      {"aurep_", "aurep-2023-01-01-label", "Field6", "Field7", false, nullptr},
+      {"accrep_", "accrep-2023-01-01-label", "Field6", "Field7", false, nullptr},
+      {"curr_", "currencies-2023-01-01-label", "Field5", "Field6", false, nullptr},
+      {"lang_", "languages-2023-01-01-label", "Field5", "Field6", false, nullptr},
+      {"common_", nullptr, nullptr, nullptr, false, kNotApplicable},
+  };
+}
+
+LabelPrefixTable WithRows(std::vector<LabelPrefix> more, bool reportUnknownPrefix) {
+  std::vector<LabelPrefix> rows = SharedLabelPrefixes();
+  rows.insert(rows.end(), more.begin(), more.end());
+  return {std::move(rows), reportUnknownPrefix};
+}
+
+}  // namespace
+
 const LabelPrefixTable& Frs102LabelPrefixes() {
-  static const LabelPrefixTable table{
-      {
-          {"core_", "frc-core-2023-01-01-label", "Field6", "Field7", false, nullptr},
-          {"bus_", "bus-2023-01-01-label", "Field6", "Field7", true, nullptr},
-          {"direp_", "direp-2023-01-01-label", "Field6", "Field7", false, nullptr},
-          {"aurep_", "aurep-2023-01-01-label", "Field6", "Field7", false, nullptr},
-          {"accrep_", "accrep-2023-01-01-label", "Field6", "Field7", false, nullptr},
-          {"countries_", "countries-2023-01-01-label", "Field6", "Field7", false, nullptr},
-          {"curr_", "currencies-2023-01-01-label", "Field5", "Field6", false, nullptr},
-          {"lang_", "languages-2023-01-01-label", "Field5", "Field6", false, nullptr},
-          {"common_", nullptr, nullptr, nullptr, false, kNotApplicable},
-      },
-      false};
+  static const LabelPrefixTable table =
+      WithRows({{"countries_", "countries-2023-01-01-label", "Field6", "Field7", false, nullptr}}, false);
   return table;
 }
 
 const LabelPrefixTable& DplLabelPrefixes() {
-  static const LabelPrefixTable table{
+  static const LabelPrefixTable table = WithRows(
       {
-          {"core_", "frc-core-2023-01-01-label", "Field6", "Field7", false, nullptr},
-          {"bus_", "bus-2023-01-01-label", "Field6", "Field7", true, nullptr},
-          {"direp_", "direp-2023-01-01-label", "Field6", "Field7", false, nullptr},
-          {"aurep_", "aurep-2023-01-01-label", "Field6", "Field7", false, nullptr},
-          {"accrep_", "accrep-2023-01-01-label", "Field6", "Field7", false, nullptr},
           {"countries_", "uk-countries-2009-09-01-label", "Field5", "Field6", false, nullptr},
           {"uk-countries_", "uk-countries-2009-09-01-label", "Field5", "Field6", false, nullptr},
-          {"curr_", "currencies-2023-01-01-label", "Field5", "Field6", false, nullptr},
-          {"lang_", "languages-2023-01-01-label", "Field5", "Field6", false, nullptr},
           {"dpl_", "dpl-2013-10-01-label", "Field6", "Field7", false, nullptr},
           // This table keeps the label id in Field5 beside the role in Field7.
           {"dpl-frc_", "dpl-frc-2015-02-14-label", "Field5", "Field7", false, nullptr},
-          {"common_", nullptr, nullptr, nullptr, false, kNotApplicable},
           {"uk-common_", nullptr, nullptr, nullptr, false, kNotApplicable},
       },
-      true};
+      true);
   return table;
 }
 
