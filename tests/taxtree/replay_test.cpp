@@ -63,10 +63,10 @@ TEST(TagReplay, ThroughThePluginInTheHostsOrder) {
 namespace {
 
 struct PanelPicture {
+  QApplication& app = testsupport::TestApplication();
   treetest::ControlRig rig;
   taxtree::TreeControlForm form{rig.control};
   PanelPicture() {
-    testsupport::TestApplication();
     rig.control.UserControl_Initialize();
     form.Refresh();
     form.show();
