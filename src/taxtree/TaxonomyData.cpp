@@ -83,7 +83,27 @@ void TaxonomyData::CloseDefinitionSets() {
   for (TaxonomySet& set : definitionSets_) set.Close();
 }
 
+std::vector<TaxonomyData::Row> TaxonomyData::Query(const std::string& sql, const std::vector<std::string>& params) {
+  if (!connection_.IsOpen()) throw core::AppError(3704, "Operation is not allowed when the object is closed.");
+  auto found = prepared_.find(sql);
+  if (found == prepared_.end()) found = prepared_.emplace(sql, connection_.Prepare(sql)).first;
+  platform::Statement& statement = found->second;
+  statement.Reset();
+  for (std::size_t i = 0; i < params.size(); ++i) statement.BindText(static_cast<int>(i) + 1, params[i]);
+  std::vector<Row> rows;
+  const int columns = statement.ColumnCount();
+  while (statement.Step()) {
+    Row row;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c) row.push_back(statement.Column(c));
+    rows.push_back(std::move(row));
+  }
+  statement.Reset();
+  return rows;
+}
+
 void TaxonomyData::CloseTree() {
+  prepared_.clear();
   CloseLabelSets();
   CloseDefinitionSets();
   connection_.Close();

@@ -5,7 +5,9 @@
 // fails when its set is opened, with the set and the table named.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Database.h"
@@ -60,6 +62,11 @@ class TaxonomyData {
   void CloseTree();
 
   bool IsOpen() const { return connection_.IsOpen(); }
+  using Row = std::vector<std::optional<std::string>>;
+  // The rows of one of the control's own fixed statements, with `params` bound in
+  // order. Each statement is prepared once and kept until the database closes. Throws
+  // AppError 3704 when the database is closed, 3001 when the statement fails.
+  std::vector<Row> Query(const std::string& sql, const std::vector<std::string>& params);
   const platform::Database& Connection() const { return connection_; }
   TaxonomySet& LabelSet(LabelSetIndex which) { return labelSets_[which]; }
   TaxonomySet& DefinitionSet(DefinitionSetIndex which) { return definitionSets_[which]; }
@@ -70,6 +77,7 @@ class TaxonomyData {
   platform::Database connection_;
   std::array<TaxonomySet, 8> labelSets_;
   std::array<TaxonomySet, 3> definitionSets_;
+  std::unordered_map<std::string, platform::Statement> prepared_;
 };
 
 }  // namespace taxtree

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/Error.h"
+#include "taxtree/ControlMembers.h"
 
 namespace taxtree {
 
@@ -22,8 +23,9 @@ platform::CallResult TreeComponent::Guard(const std::function<platform::Variant(
 }
 
 TreeComponent::TreeComponent(platform::MessageBox& messages, std::unique_ptr<TreeControlMembers> members)
-    : members_(members ? std::move(members) : std::make_unique<MissingMembers>()),
+    : members_(members ? std::move(members) : std::make_unique<ControlMembers>()),
       control_(messages, *members_) {
+  if (auto* own = dynamic_cast<ControlMembers*>(members_.get())) own->Attach(control_);
   control_.UserControl_Initialize();
 }
 

@@ -12,7 +12,8 @@ namespace taxtree {
 
 class TreeComponent : public platform::ComponentObject {
  public:
-  // The members of the panel, dimension and reference parts default to MissingMembers.
+  // The members of the panel, dimension and reference parts default to the control's
+  // own (ControlMembers).
   explicit TreeComponent(platform::MessageBox& messages,
                          std::unique_ptr<TreeControlMembers> members = nullptr);
   platform::CallResult GetProperty(std::int32_t dispatchId) noexcept override;

@@ -166,23 +166,71 @@ const Method kMethods[] = {
        c.SetYearDates(Integer(a[0]), Text(a[1]), Text(a[2]));
        return Variant{};
      }},
-    {dispid::SetYear, "SetYear", nullptr},
-    {dispid::Setcurrency, "Setcurrency", nullptr},
-    {dispid::Getcurrency, "Getcurrency", nullptr},
-    {dispid::GetBoolean, "GetBoolean", nullptr},
-    {dispid::SetBoolean, "SetBoolean", nullptr},
-    {dispid::PopulateInfo, "PopulateInfo", nullptr},
-    {dispid::SetTuplegroup, "SetTuplegroup", nullptr},
-    {dispid::GetTuplegroup, "GetTuplegroup", nullptr},
-    {dispid::GetTagInfo, "GetTagInfo", nullptr},
+    {dispid::SetYear, "SetYear",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 1);
+       c.Panel().SetYear(Integer(a[0]));
+       return Variant{};
+     }},
+    {dispid::Setcurrency, "Setcurrency",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 1);
+       return Variant::FromBoolean(c.Panel().Setcurrency(Text(a[0])));
+     }},
+    {dispid::Getcurrency, "Getcurrency",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 0);
+       return Variant::FromText(c.Panel().Getcurrency());
+     }},
+    {dispid::GetBoolean, "GetBoolean",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 0);
+       return Variant::FromText(c.Panel().GetBoolean());
+     }},
+    {dispid::SetBoolean, "SetBoolean",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 1);
+       return Variant::FromBoolean(c.Panel().SetBoolean(Text(a[0])));
+     }},
+    {dispid::PopulateInfo, "PopulateInfo",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 1);
+       c.Panel().PopulateInfo(Text(a[0]));
+       return Variant{};
+     }},
+    {dispid::SetTuplegroup, "SetTuplegroup",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 1);
+       c.Panel().SetTuplegroup(Integer(a[0]));
+       return Variant{};
+     }},
+    {dispid::GetTuplegroup, "GetTuplegroup",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 0);
+       return Variant::FromInteger(c.Panel().GetTuplegroup());
+     }},
+    {dispid::GetTagInfo, "GetTagInfo",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 1);
+       return Variant::FromText(c.Panel().GetTagInfo(Text(a[0])));
+     }},
     {dispid::CloseTree, "CloseTree",
      [](TreeControlFRS102& c, const Args& a) {
        Count(a, 0);
        c.CloseTree();
        return Variant{};
      }},
-    {dispid::getReverse, "getReverse", nullptr},
-    {dispid::SetReverse, "SetReverse", nullptr},
+    {dispid::getReverse, "getReverse",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 0);
+       return Variant::FromBoolean(c.Panel().getReverse());
+     }},
+    {dispid::SetReverse, "SetReverse",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 1);
+       c.Panel().SetReverse(Boolean(a[0]));
+       return Variant{};
+     }},
     {dispid::GetDimensions, "GetDimensions",
      [](TreeControlFRS102& c, const Args& a) {
        Count(a, 0);
@@ -217,7 +265,12 @@ const Method kMethods[] = {
        Count(a, 1);
        return Variant::FromTextArray(c.Members().GetReferenceInfo(Text(a[0])));
      }},
-    {dispid::ClearInfo, "ClearInfo", nullptr},
+    {dispid::ClearInfo, "ClearInfo",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 0);
+       c.Panel().ClearInfo();
+       return Variant{};
+     }},
     {dispid::GetTRUEReferenceInfo, "GetTRUEReferenceInfo", nullptr},
 };
 

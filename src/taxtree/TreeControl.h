@@ -10,6 +10,7 @@
 
 #include "platform/Component.h"
 #include "platform/Ui.h"
+#include "taxtree/TagPanel.h"
 #include "taxtree/TaxonomyData.h"
 #include "taxtree/TreeControlMembers.h"
 #include "taxtree/TreeControlState.h"
@@ -36,6 +37,10 @@ class TreeControlFRS102 {
 
   // The search button (or Enter in the search box) and the double click on a hit.
   void Search();
+  // A key typed in the search box: Enter (13) runs the search.
+  void txtsearch_KeyPress(int KeyAscii) {
+    if (KeyAscii == 13) Search();
+  }
   void DoubleClickHit();
   // The Tree Style button with the chosen `optimage` button.
   void TreeStyleButton();
@@ -59,10 +64,17 @@ class TreeControlFRS102 {
   const TreeNodes& Nodes() const { return nodes_; }
   TaxonomyData& Data() { return data_; }
   TreeControlMembers& Members() { return members_; }
+  platform::MessageBox& Messages() { return messages_; }
+  // The dimension tree `trDim`.
+  TreeNodes& DimNodes() { return trDim_; }
+  const TreeNodes& DimNodes() const { return trDim_; }
+  // The attribute panel over this control's state.
+  TagPanel Panel() { return TagPanel(state_, data_, members_); }
 
  private:
   TreeControlState state_;
   TreeNodes nodes_;
+  TreeNodes trDim_;
   TaxonomyData data_;
   platform::MessageBox& messages_;
   TreeControlMembers& members_;

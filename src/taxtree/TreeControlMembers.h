@@ -1,7 +1,7 @@
 #pragma once
 // The members of the tree control that the attribute panel, the dimension tree and the
-// reference panel provide. The control calls them through this interface; until those
-// are built, `MissingMembers` answers each with an error.
+// reference panel provide. The control calls them through this interface:
+// `ControlMembers` are its own, and `MissingMembers` answers each with an error.
 
 #include <string>
 #include <vector>

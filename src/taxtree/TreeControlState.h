@@ -74,6 +74,20 @@ struct TreeControlState {
   std::string txtsearch;
   std::vector<SearchHit> lstFind;
   int lstFindSelected = -1;    // index of the selected hit, -1 none
+
+  // The attribute panel: captions, the value controls' choices and what is shown.
+  std::string lblTag;
+  std::array<std::string, 3> lblTaginfo;  // type, period, balance
+  int CboTuple = 0;                       // the chosen tuple group, 0 none
+  bool ChkReverse = false;
+  bool currencyShown = false;             // `Cbocurrency` and `lblcurrrency`
+  bool reverseShown = true;               // `ChkReverse`
+  bool booleanShown = false;              // `lblBoolean` and `cboBoolean`
+  bool tupleShown = false;                // `lblTuple` and `CboTuple`
+  std::array<bool, 4> referencesShown{};  // `lblReference`, `lblReferenceValue`, then the second pair
+  bool TrAssetsEnabled = true;
+  bool trDimEnabled = true;
+  bool trDimImagesAttached = true;        // `ImageList1` attached to `trDim`
 };
 
 }  // namespace taxtree

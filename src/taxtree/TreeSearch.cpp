@@ -45,6 +45,8 @@ void Search(TreeControlState& state, platform::MessageBox& messages) {
 std::optional<std::int32_t> HitLineId(const SearchHit& hit) { return ParseInt32(hit.LineId); }
 
 void DoubleClickHit(TreeControlState& state, TreeNodes& nodes, TreeControlMembers& members) {
+  // A double click while a node click runs would change the selection under it.
+  if (state.ClickBusy) return;
   if (state.lstFindSelected < 0 || state.lstFindSelected >= static_cast<int>(state.lstFind.size()))
     return;
   const SearchHit& hit = state.lstFind[state.lstFindSelected];

@@ -47,8 +47,8 @@ TEST(TreePlugin, HostStartsAndClosesTheControlByIdAndSurvivesFailures) {
   auto failing = control->Invoke(dispid::InitialiseData, {Variant::FromInteger(1)});
   EXPECT_EQ(failing.error.number, 380);
   EXPECT_NE(failing.error.text.find("XYZ"), std::string::npos);
-  EXPECT_EQ(control->Invoke(dispid::GetTagInfo, {Variant::FromText("core_X")}).error.number,
-            platform::kErrMemberNotFound);
+  // Before the database is open its readers fail as errors, not crashes.
+  EXPECT_EQ(control->Invoke(dispid::GetTagInfo, {Variant::FromText("core_X")}).error.number, 3704);
   EXPECT_TRUE(control->Set(dispid::sDefaultcurr, Variant::FromText("")).Ok());
 
   // Step 1: after creating the window.

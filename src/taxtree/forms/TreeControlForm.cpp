@@ -16,6 +16,7 @@
 
 #include "platform/qt/QtPlatform.h"
 #include "taxtree/ControlLayout.h"
+#include "taxtree/MemberChoice.h"
 #include "taxtree/TreeFile.h"
 
 namespace taxtree {
@@ -69,6 +70,7 @@ TreeControlForm::TreeControlForm(TreeControlFRS102& control, QWidget* parent)
         auto* tree = new QTreeWidget(parentWidget);
         tree->setHeaderHidden(true);
         if (c.name == "TrAssets") tree_ = tree;
+        if (c.name == "trDim") dims_ = tree;
         w = tree;
         break;
       }
@@ -150,6 +152,36 @@ TreeControlForm::TreeControlForm(TreeControlFRS102& control, QWidget* parent)
   }
   resize(Pixels(kDesignWidth), Pixels(kDesignHeight));
   PlaceChildren();
+  ConnectPanel();
+}
+
+void TreeControlForm::ConnectPanel() {
+  connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    control_.Members().NodeClick(item->data(0, Qt::UserRole).toInt());
+    Refresh();
+  });
+  connect(dims_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+    if (refreshing_) return;
+    NodeCheck(control_.DimNodes(), item->data(0, Qt::UserRole).toInt());
+    RefreshDims();
+  });
+  for (int i = 0; i < 2; ++i)
+    connect(static_cast<QRadioButton*>(Child("OptYear", i)), &QRadioButton::clicked, this, [this, i] {
+      control_.Panel().OptYearClick(i);
+      Refresh();
+    });
+  connect(static_cast<QCheckBox*>(Child("ChkReverse")), &QCheckBox::toggled, this, [this](bool on) {
+    if (!refreshing_) control_.Panel().SetReverse(on);
+  });
+  auto choice = [this](const char* name, auto apply) {
+    auto* list = static_cast<QComboBox*>(Child(name));
+    connect(list, &QComboBox::currentTextChanged, this, [this, apply](const QString& text) {
+      if (!refreshing_) apply(platform::FromQt(text));
+    });
+  };
+  choice("Cbocurrency", [this](const std::string& code) { control_.Panel().Setcurrency(code); });
+  choice("cboBoolean", [this](const std::string& value) { control_.Panel().SetBoolean(value); });
+  choice("CboTuple", [this](const std::string& group) { control_.State().CboTuple = std::stoi(group); });
 }
 
 QWidget* TreeControlForm::Child(const std::string& name, int arrayIndex) const {
@@ -195,6 +227,46 @@ void TreeControlForm::Refresh() {
     static_cast<QComboBox*>(Child("Cbocurrency"))->setCurrentText(ToQt(state.Cbocurrency));
   if (!state.cboBoolean.empty())
     static_cast<QComboBox*>(Child("cboBoolean"))->setCurrentText(ToQt(state.cboBoolean));
+  RefreshPanel();
+  RefreshDims();
+}
+
+void TreeControlForm::RefreshPanel() {
+  const TreeControlState& state = control_.State();
+  refreshing_ = true;
+  static_cast<QLabel*>(Child("lblTag"))->setText(ToQt(state.lblTag));
+  for (int i = 0; i < 3; ++i) static_cast<QLabel*>(Child("lblTaginfo", i))->setText(ToQt(state.lblTaginfo[i]));
+  for (const char* name : {"lblcurrrency", "Cbocurrency"}) Child(name)->setVisible(state.currencyShown);
+  for (const char* name : {"lblBoolean", "cboBoolean"}) Child(name)->setVisible(state.booleanShown);
+  for (const char* name : {"lblTuple", "CboTuple"}) Child(name)->setVisible(state.tupleShown);
+  const char* references[] = {"lblReference", "lblReferenceValue", "lblReference2", "lblReferenceValue2"};
+  for (int i = 0; i < 4; ++i) Child(references[i])->setVisible(state.referencesShown[i]);
+  auto* reverse = static_cast<QCheckBox*>(Child("ChkReverse"));
+  reverse->setVisible(state.reverseShown);
+  reverse->setChecked(state.ChkReverse);
+  auto* tuple = static_cast<QComboBox*>(Child("CboTuple"));
+  tuple->setCurrentIndex(state.CboTuple - 1);  // -1 for none
+  tree_->setEnabled(state.TrAssetsEnabled);
+  dims_->setEnabled(state.trDimEnabled);
+  refreshing_ = false;
+}
+
+void TreeControlForm::RefreshDims() {
+  const TreeNodes& nodes = control_.DimNodes();
+  const bool images = control_.State().trDimImagesAttached;
+  refreshing_ = true;
+  dims_->clear();
+  std::map<int, QTreeWidgetItem*> items;
+  for (int id : nodes.Order()) {
+    const TreeNode& node = nodes.Node(id);
+    auto* item = node.parent == -1 ? new QTreeWidgetItem(dims_) : new QTreeWidgetItem(items.at(node.parent));
+    item->setText(0, ToQt(node.text));
+    item->setData(0, Qt::UserRole, id);
+    item->setCheckState(0, node.checked ? Qt::Checked : Qt::Unchecked);
+    if (images && !node.image.empty()) item->setIcon(0, KindIcon(node.image));
+    items[id] = item;
+  }
+  refreshing_ = false;
 }
 
 void TreeControlForm::RefreshTree() {
@@ -207,6 +279,7 @@ void TreeControlForm::RefreshTree() {
     const TreeNode& node = nodes.Node(id);
     auto* item = node.parent == -1 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(items.at(node.parent));
     item->setText(0, ToQt(node.text));
+    item->setData(0, Qt::UserRole, id);
     if (state.imagesAttached && !node.image.empty()) item->setIcon(0, KindIcon(node.image));
     if (state.imagesAttached) {
       const std::uint32_t rgb = BgrToRgb(node.colour);

@@ -31,12 +31,17 @@ class TreeControlForm : public QWidget {
  private:
   void RefreshTree();
   void RefreshHits();
+  void RefreshPanel();
+  void RefreshDims();
+  void ConnectPanel();
   void PlaceChildren();
   void RunSearch();
 
   TreeControlFRS102& control_;
   std::vector<QWidget*> children_;  // in the order of the design children; null for none
   QTreeWidget* tree_ = nullptr;
+  QTreeWidget* dims_ = nullptr;
+  bool refreshing_ = false;  // the window's own changes are not the user's
   QTreeWidget* hits_ = nullptr;
   QLineEdit* search_ = nullptr;
 };
