@@ -65,7 +65,8 @@ App::App()
       errors(dialogs, screen),
       recompute(program.settings, schedule, figureViews, clientDialogs),
       mainLogic(shell::MainWindowContext{program, client, formatting, lists, dialogs, keys, errors, screen, processes,
-                                         session, scheduleServices, formats, output, promptBar, &help},
+                                         session, scheduleServices, formats, output, promptBar, &help,
+                                         &formedMeasure},  // the measuring strip
                 mainForm),
       pickDisplay(screen, program, [this] { return MainGeometry(); }),
       scheduleList(client, schedule, recompute, listPrompts, scheduleLinks),
@@ -791,7 +792,13 @@ int AppAccountsLinks::MeasureLineHeight(const std::string& lineText, const forma
   return app_.formingOutput.MeasureLineHeight(lineText, page, layoutFontSet);
 }
 
-void AppAccountsLinks::SetToolbarFont(int fontSet) { app_.formingOutput.SetToolbarFont(fontSet); }
+// `SetToolbarFont`: the main window's measuring strip (the surface the forming output
+// measures on) takes font set fontSet.
+void AppAccountsLinks::SetToolbarFont(int fontSet) {
+  app_.lists.draw.ActiveFontSet = fontSet;
+  app_.mainLogic.SetToolbarFont();
+  app_.formingOutput.SetToolbarFont(fontSet);
+}
 
 void AppAccountsLinks::OpenLayout(listwin::ListContext& ctx) { app_.layoutEditing.OpenLayout(ctx); }
 
@@ -826,6 +833,11 @@ void AppListHooks::StoreLayoutCell(listwin::ListContext& ctx, int row, int col, 
 int AppListHooks::LayoutFontSet() { return app_.layoutEditing.FontSet(); }
 void AppListHooks::SaveLayoutIfChanged(listwin::ListContext&) { app_.formats.SaveLayoutIfChanged(); }
 void AppListHooks::MeasureLayoutSection(listwin::ListContext& ctx) { app_.layoutEditing.MeasureSection(ctx); }
+// List-window activation: the layout editor's cell-style strip, the nominal ledger's
+// work file.
+void AppListHooks::LayoutEditorActivated(listwin::ListContext&) { app_.mainLogic.ActivateLayoutEditor(); }
+void AppListHooks::PaintToolbar(listwin::ListContext&) { app_.mainLogic.LeaveLayoutEditor(); }
+void AppListHooks::CloseNominalLedgerFile(listwin::ListContext&) { app_.nominalLedger.CloseWorkFile(); }
 
 void AppCellEditHooks::SplitLayoutLine(listwin::ListContext& ctx, int line) {
   app_.layoutEditing.SplitToCells(ctx, line);
@@ -936,6 +948,8 @@ void AppAccountsExports::SaveAccounts(listwin::ListContext&) {
 
 void AppClientHost::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
 void AppScheduleServices::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
+// The main window's Popup items: the posting-entry screen's automation switches.
+schedules::ScheduleEditorFlags* AppScheduleServices::EditorFlags() { return &app_.editorFlags; }
 void AppScheduleListLinks::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
 void AppEditorLinks::ShowTickedTotal(const std::vector<std::string>& items, bool refill, int selectCode) {
   app_.tickedBox.Fill(app_.lists, items, refill, selectCode);

@@ -243,6 +243,11 @@ class AppListHooks : public formatting::PageViewListHooks {
   int LayoutFontSet() override;
   void SaveLayoutIfChanged(listwin::ListContext& ctx) override;
   void MeasureLayoutSection(listwin::ListContext& ctx) override;
+  // List-window activation: the layout editor's cell-style strip, the nominal ledger's
+  // work file.
+  void LayoutEditorActivated(listwin::ListContext&) override;
+  void PaintToolbar(listwin::ListContext&) override;
+  void CloseNominalLedgerFile(listwin::ListContext&) override;
 
  private:
   App& app_;
@@ -348,6 +353,8 @@ class AppScheduleServices : public shell::ScheduleServices {
   int MgmtSession() override;
   void MgmtStartSession() override;
   void MgmtEndSession() override;
+  // The main window's Popup items: the posting-entry screen's automation switches.
+  schedules::ScheduleEditorFlags* EditorFlags() override;
 
  private:
   App& app_;

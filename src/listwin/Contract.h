@@ -242,6 +242,9 @@ class ListWindowHooks {
   // Layout editor: offers to save a changed layout; the main window's normal toolbar.
   virtual void SaveLayoutIfChanged(ListContext&) {}
   virtual void PaintToolbar(ListContext&) {}
+  // Layout editor made active: the main window's strip becomes the cell-style strip and
+  // the text of the layout line under the cursor goes into ScreenText.
+  virtual void LayoutEditorActivated(ListContext&) {}
   // Nominal ledger: closes its work file (file number 3).
   virtual void CloseNominalLedgerFile(ListContext&) {}
   // Layout editor: re-measures every line of the edited section after a column width

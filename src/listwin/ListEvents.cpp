@@ -167,6 +167,17 @@ void WheelOnDeactivate(const ListContext& ctx, MouseWheelHook& hook, WheelTarget
   if (ctx.program.TrapErrors == 1 && hook.Hooked() == &window) hook.Unhook();
 }
 
+void ListWindowActivated(ListContext& ctx, int s) {
+  if (ctx.Window(s).Tag == "0") return;
+  if (s == 12) ctx.hooks->LayoutEditorActivated(ctx);
+}
+
+void ListWindowDeactivated(ListContext& ctx, int s) {
+  if (ctx.Window(s).Tag == "0") return;
+  if (s == 6) ctx.hooks->CloseNominalLedgerFile(ctx);
+  if (s == 12) ctx.hooks->PaintToolbar(ctx);
+}
+
 void HeadingMouseMove(ListContext& ctx, int s, int button, int x, int y) {
   if (!(button & kLeftButton)) return;
   ListWindow& w = ctx.Window(s);

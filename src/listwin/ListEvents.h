@@ -84,6 +84,13 @@ class MouseWheelHook {
 void WheelOnActivate(const ListContext& ctx, MouseWheelHook& hook, WheelTarget& window);
 void WheelOnDeactivate(const ListContext& ctx, MouseWheelHook& hook, WheelTarget& window);
 
+// The slot's own part of its window's Activate and Deactivate events. The layout editor
+// (slot 12) carries the cell-style strip only while it is active; the nominal ledger
+// (slot 6) keeps its work file open only while it is active. A window not yet given a
+// slot (Tag "0") does nothing.
+void ListWindowActivated(ListContext& ctx, int s);
+void ListWindowDeactivated(ListContext& ctx, int s);
+
 // The mouse moving over the tool-bar strip of slot s at (x, y) with buttons held:
 // finds and drags a column border in the heading band. The window's sizingPointer
 // tells which pointer to show.

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "schedules/ScheduleCommands.h"
+
 namespace shell {
 
 // The open client as the main window reaches it beyond its state: opening, saving and
@@ -47,6 +49,9 @@ class ScheduleServices {
   virtual std::string ScheduleCaption() { return {}; }
   // The "Replace" window over the posting-entry window, its "Find What:" text selected.
   virtual void ShowReplaceWindow() {}
+  // The posting-entry screen's switches, whose column automation the Popup items turn
+  // off (null while no schedule editor exists).
+  virtual schedules::ScheduleEditorFlags* EditorFlags() { return nullptr; }
 };
 
 class FormattingServices {

@@ -17,6 +17,7 @@
 #include "formatting/LayoutLine.h"
 #include "listwin/ListWindow.h"
 #include "listwin/PickList.h"
+#include "listwin/RowPainter.h"
 #include "shell/Find.h"
 #include "shell/SettingsFiles.h"
 
@@ -779,11 +780,6 @@ void MainWindow::PaintToolbar(platform::Surface& strip, int widthTwips) {
   shell::PaintToolbar(strip_, strip, widthTwips, CopyrightText);
 }
 
-void MainWindow::ActivateLayoutEditor() {
-  ShowCellStyleButtons(strip_);
-  view_.ToolbarChanged();
-}
-
 namespace {
 
 // The layout line under the layout editor's cursor, split into the line work area;
@@ -805,6 +801,28 @@ int CursorColumn(listwin::ListContext& lists) {
 }
 
 }  // namespace
+
+void MainWindow::SetToolbarFont() {
+  const core::FontState& fonts = c_.program.fonts;
+  const int n = c_.lists.draw.ActiveFontSet;
+  if (!c_.measuring || n < 1 || n > fonts.FontSetCount() || static_cast<size_t>(n) >= fonts.FontSets.size()) return;
+  const core::FontSetEntry& set = fonts.FontSets[static_cast<size_t>(n)];
+  c_.measuring->SetFont(listwin::FontSpecOf(set));
+  c_.measuring->SetForeColour(set.Colour);
+}
+
+void MainWindow::ActivateLayoutEditor() {
+  ShowCellStyleButtons(strip_);
+  const int line = SplitCursorLine(c_.formatting, c_.lists);
+  c_.lists.ScreenText = line ? c_.formatting.Work.LineText : std::string();
+  ShowCellButtons();
+  view_.ToolbarChanged();
+}
+
+void MainWindow::LeaveLayoutEditor() {
+  HideCellStyleButtons(strip_);
+  view_.ToolbarChanged();
+}
 
 void MainWindow::ShowCellButtons() {
   int line = SplitCursorLine(c_.formatting, c_.lists);
@@ -871,6 +889,7 @@ void MainWindow::StoreCursorLine() {
   auto& record = f.LineTable[static_cast<size_t>(f.Work.CurrentLine)];
   record.Text = formatting::JoinLayoutLine(f.Work.Cells, f.Work.Attrs);
   lists.draw.ActiveFontSet = lists.hooks->LayoutFontSet();
+  SetToolbarFont();
   int height = c_.formats.MeasureLineHeight();
   // A measurement of 0 or less means the line could not be measured: its height stays.
   if (height <= 0 || height == record.RowHeight) {
@@ -945,17 +964,26 @@ void MainWindow::PopupItem(int k) {
     const int code = c_.output.PickCode(caption, search, filter, c_.program.settings.AccountRanges[4]);
     if (code > 0) text = std::to_string(code);
   };
-  // The items that switch the entry screen's column automation belong to that screen;
-  // here are the ones that only put a text into the entry.
+  // An automation switch that is on is turned off here and the entry stays open; one
+  // that is off is turned on by the entry screen itself when it receives "A".
+  schedules::ScheduleEditorFlags* flags = c_.schedules.EditorFlags();
+  auto toggle = [&](std::string schedules::ScheduleEditorFlags::*flag) {
+    if (flags && flags->*flag == "1") (flags->*flag).clear();
+    else text = "A";
+  };
+  using F = schedules::ScheduleEditorFlags;
   switch (lists.CurCol) {
     case 1:
       if (k == 4) text = "";
+      if (k == 5 && flags) flags->NarrativeColumnAuto.clear();
       if (k == 6) text = "C";
+      if (k == 7) toggle(&F::DateColumnAuto);
       break;
     case 2:
       if (k == 1) pick("Previously used codes this year and last", 2);
       if (k == 2) pick("Choose from Codelist", 3);
       if (k == 3) text = "";
+      if (k == 4) text = flags && flags->CodeColumnAuto == "1" ? "C" : "A";
       break;
     case 3:
       if (k == 2) text = ".001";
@@ -964,12 +992,14 @@ void MainWindow::PopupItem(int k) {
       break;
     case 4:
       if (k == 2) text = "V";
+      if (k == 4) toggle(&F::VatColumnAuto);
       break;
     case 6:
     case 7:
       if (k == 2) text = "";
       if (k == 3) text = "B";
       if (k == 4) text = "C";
+      if (k == 5) toggle(&F::NarrativeColumnAuto);
       break;
     default: break;
   }

@@ -76,6 +76,9 @@ struct MainWindowContext {
   OutputServices& output;
   PromptBar& prompts;
   listwin::HelpHandOff* help = nullptr;
+  // The measuring strip: the one surface every line measurement of the accounts, the
+  // layout editor and the Word output is taken on, in the font SetToolbarFont gives it.
+  platform::Surface* measuring = nullptr;
 };
 
 // The address of the remote-support page of Help > "Support Me" (a setting).
@@ -121,6 +124,11 @@ class MainWindow {
   // `SetMainMenuVisible`.
   void SetMainMenuVisible(bool show);
 
+  // `SetToolbarFont`: the measuring strip takes the font face, bold, italic, underline,
+  // size and colour of FontSets(ActiveFontSet); a set outside 1..FontSetCount leaves it
+  // as it is.
+  void SetToolbarFont();
+
   void SetMainCaption();
   void MarkChanged();
   // The "Menu F4" popup: the Popup title filled from the F4 menu variables, just below
@@ -135,7 +143,12 @@ class MainWindow {
 
   // Toolbar strip and progress panel.
   void PaintToolbar(platform::Surface& strip, int widthTwips);
+  // The layout editor's window became active: the cell-style strip, its buttons set for
+  // the cursor cell, and the cursor's layout line (empty when the row shows none) in
+  // ScreenText.
   void ActivateLayoutEditor();
+  // It stopped being active or closed: the normal strip again.
+  void LeaveLayoutEditor();
   void ShowCellButtons();
   void ApplyCellFormat(int choice);
   void StyleItemClicked(int k);  // 0 "&Standard"

@@ -57,11 +57,15 @@ platform::Rgb SystemColourToRgb(long long colour, const StripColours& colours) {
   }
 }
 
-void PaintToolbar(ToolbarStrip& strip, platform::Surface& s, int width, const std::string& copyright,
-                  const StripColours& colours) {
+void HideCellStyleButtons(ToolbarStrip& strip) {
   for (int k = 1; k <= 19; ++k)
     if (k != 10) strip.Shown[static_cast<size_t>(k)] = false;
   strip.CellStyleStrip = false;
+}
+
+void PaintToolbar(ToolbarStrip& strip, platform::Surface& s, int width, const std::string& copyright,
+                  const StripColours& colours) {
+  HideCellStyleButtons(strip);
   s.Clear();
   int ty = s.TwipsPerPixelY();
   s.FillRect(0, 0, width, strip.Height, colours.ButtonFace);

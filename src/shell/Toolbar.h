@@ -60,6 +60,8 @@ void ToolbarIconOn(ToolbarStrip& strip, int k);
 void ToolbarIconOff(ToolbarStrip& strip, int k);
 // The cell-style strip of an active layout editor: the off pictures 1 to 9 shown.
 void ShowCellStyleButtons(ToolbarStrip& strip);
+// The normal strip again: every cell-format picture hidden (Print stays).
+void HideCellStyleButtons(ToolbarStrip& strip);
 
 // What the layout cell under the cursor shows on the buttons.
 struct CellButtonInputs {

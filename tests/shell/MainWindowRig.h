@@ -83,6 +83,7 @@ class RecordingSchedules : public ScheduleServices {
   int MgmtSession() override { return mgmtSession; }
   void RecomputeTrialBalance() override { ++recomputes; }
   void HideTickedTotal() override { ++hides; }
+  schedules::ScheduleEditorFlags* EditorFlags() override { return &flags; }
   void MgmtEndSession() override {
     if (onEnd) onEnd();
     mgmtSession = 0;
@@ -90,6 +91,7 @@ class RecordingSchedules : public ScheduleServices {
   int mgmtSession = 0;
   int recomputes = 0, hides = 0;
   std::function<void()> onEnd;
+  schedules::ScheduleEditorFlags flags;
 };
 
 class RecordingFormats : public FormattingServices {

@@ -120,5 +120,62 @@ TEST_F(PopupRig, PopupItemsActOnlyOverThePostingEntries) {
   window.Run(MenuCommand::PopupItem, 6);  // no popup open: nothing to act on
 }
 
+TEST_F(PopupRig, AutomationItemsTurnASwitchOffOrAskTheEntryScreenToTurnItOn) {
+  // flags: the date, code, VAT and narrative switches before and after, "1" on.
+  struct Case {
+    int col, item;
+    const char* before;
+    const char* after;
+    const char* answer;  // null: no Enter, the popup stays open with its text
+  };
+  const Case cases[] = {
+      {1, 5, "1111", "1110", nullptr}, {1, 5, "0000", "0000", nullptr},  // narrative off, whatever it was
+      {1, 7, "1000", "0000", nullptr}, {1, 7, "0111", "0111", "A"},
+      {2, 4, "0100", "0100", "C"},     {2, 4, "1011", "1011", "A"},
+      {4, 4, "0010", "0000", nullptr}, {4, 4, "1101", "1101", "A"},
+      {6, 5, "0001", "0000", nullptr}, {7, 5, "1110", "1110", "A"},
+      {3, 5, "1111", "1111", nullptr},  // no automation item in the figure column
+  };
+  auto set = [&](const char* bits) {
+    auto one = [](char c) { return std::string(c == '1' ? "1" : ""); };
+    schedules.flags.DateColumnAuto = one(bits[0]);
+    schedules.flags.CodeColumnAuto = one(bits[1]);
+    schedules.flags.VatColumnAuto = one(bits[2]);
+    schedules.flags.NarrativeColumnAuto = one(bits[3]);
+  };
+  auto bits = [&] {
+    const auto& f = schedules.flags;
+    std::string b;
+    for (const std::string* s : {&f.DateColumnAuto, &f.CodeColumnAuto, &f.VatColumnAuto, &f.NarrativeColumnAuto})
+      b += *s == "1" ? '1' : '0';
+    return b;
+  };
+  for (const Case& c : cases) {
+    listwin::PickListModel entry = Entry("12");
+    lists.OpenEntryPopup = &entry;
+    lists.CurCol = c.col;
+    set(c.before);
+    window.Run(MenuCommand::PopupItem, c.item);
+    const std::string where = std::to_string(c.col) + "/" + std::to_string(c.item) + " " + c.before;
+    EXPECT_EQ(bits(), c.after) << where;
+    EXPECT_EQ(entry.Closed(), c.answer != nullptr) << where;
+    EXPECT_EQ(entry.Text(), c.answer ? c.answer : "12") << where;
+    if (c.answer) {
+      EXPECT_EQ(entry.LastKey(), 13) << where;
+    }
+  }
+  // Outside the posting entries not even a switch moves.
+  lists.ScreenId = 4060;
+  listwin::PickListModel entry = Entry("12");
+  lists.OpenEntryPopup = &entry;
+  lists.CurCol = 1;
+  set("1111");
+  window.Run(MenuCommand::PopupItem, 5);
+  window.Run(MenuCommand::PopupItem, 7);
+  EXPECT_EQ(bits(), "1111");
+  EXPECT_FALSE(entry.Closed());
+  lists.OpenEntryPopup = nullptr;
+}
+
 }  // namespace
 }  // namespace shell

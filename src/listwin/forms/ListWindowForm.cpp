@@ -372,10 +372,12 @@ bool ListWindowForm::eventFilter(QObject* watched, QEvent* event) {
 
 void ListWindowForm::Activated() {
   if (wheel_hook_) WheelOnActivate(ctx_, *wheel_hook_, *this);
+  ListWindowActivated(ctx_, slot_);
 }
 
 void ListWindowForm::Deactivated() {
   if (wheel_hook_) WheelOnDeactivate(ctx_, *wheel_hook_, *this);
+  ListWindowDeactivated(ctx_, slot_);
 }
 
 void ListWindowForm::MouseWheel(int mouseKeys, int rotation) { listwin::MouseWheel(ctx_, mouseKeys, rotation); }

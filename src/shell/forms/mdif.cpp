@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -119,19 +120,31 @@ void ToolbarStripWidget::resizeEvent(QResizeEvent*) {
   logic.PaintToolbar(*surface_, width() * owner_.Tx());
   logic.Strip().Shown = saved.Shown;
   logic.Strip().CellStyleStrip = saved.CellStyleStrip;
+  owner_.PlaceTickedTotal();
 }
 
 void ToolbarStripWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (surface_) p.drawImage(0, 0, surface_->Image());
   const ToolbarStrip& strip = owner_.Logic().Strip();
   int tx = owner_.Tx(), ty = owner_.Ty();
   if (strip.CellStyleStrip) {
-    p.setPen(QColor(128, 128, 128));
+    // The layout editor's own strip: button face, then a gradient to the button shadow
+    // below the buttons, without the copyright line.
+    const StripColours colours;
+    const QColor face = platform::ToQColor(colours.ButtonFace), shadow = platform::ToQColor(colours.ButtonShadow);
+    p.fillRect(rect(), face);
+    QLinearGradient ramp(0, strip.Img[5].height / ty + 8, 0, height());
+    ramp.setColorAt(0, face);
+    ramp.setColorAt(1, shadow);
+    p.fillRect(QRect(0, strip.Img[5].height / ty + 8, width(), height()), ramp);
+    p.setPen(QColor(255, 255, 255));
     for (int k : {1, 5, 9}) {
-      int x = strip.Img[static_cast<size_t>(k)].left / tx - 4;
-      p.drawLine(x, 2, x, height() - 3);
+      const StripRect& b = strip.Img[static_cast<size_t>(k)];
+      const int x = b.left / tx - 6;
+      p.drawLine(x, 1, x, 1 + b.height / ty + 3);
     }
+  } else if (surface_) {
+    p.drawImage(0, 0, surface_->Image());
   }
   for (int pic = 0; pic <= 19; ++pic) {
     if (!strip.Shown[static_cast<size_t>(pic)]) continue;
@@ -260,11 +273,12 @@ void mdif::HideBox() {
 }
 
 void mdif::PlaceTickedTotal() {
+  if (!combo1_ || !combo1_->isVisibleTo(strip_)) return;
   // Against the right edge of the strip: the label over the list when the strip is tall
   // enough for both, otherwise just before it on the same line.
   combo1_->adjustSize();
   bankPnl_->adjustSize();
-  const int right = strip_->width() - 4;
+  const int right = strip_->width();
   const int h = strip_->height();
   const int left = right - combo1_->width();
   if (h >= combo1_->height() + bankPnl_->height() + 2) {
@@ -425,7 +439,6 @@ bool mdif::eventFilter(QObject* watched, QEvent* event) {
 
 void mdif::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (bankPnl_->isVisible()) PlaceTickedTotal();
   if (logic_) logic_->Resize(!isMinimized() && !isMaximized());
 }
 

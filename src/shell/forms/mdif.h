@@ -97,6 +97,9 @@ class mdif : public QMainWindow, public MainWindowView, public schedules::Ticked
   std::function<bool()> promptActive;
   QLabel* BankPnl() const { return bankPnl_; }
   QComboBox* Combo1() const { return combo1_; }
+  // Puts the shown box flush against the right edge of the strip; the strip calls it
+  // whenever its width changes, so the box follows every resize of the window.
+  void PlaceTickedTotal();
 
   // Menu titles first..last (1 File .. 9 Help) enabled or disabled, while a cell's
   // multi-line editor has the focus.
@@ -114,15 +117,14 @@ class mdif : public QMainWindow, public MainWindowView, public schedules::Ticked
  private:
   void FillMenu(QMenu* menu, const std::vector<MenuItem>& items);
   void PrepareTitle(int title);
-  void PlaceTickedTotal();
 
   MainWindow* logic_ = nullptr;
   int tx_, ty_;
   QMdiArea* area_;
   ToolbarStripWidget* strip_;
   ProgressPanelWidget* progress_;
-  QLabel* bankPnl_;
-  QComboBox* combo1_;
+  QLabel* bankPnl_ = nullptr;
+  QComboBox* combo1_ = nullptr;
   bool fillingCombo_ = false;
   std::array<QMenu*, kTitleCount> titles_{};
 };

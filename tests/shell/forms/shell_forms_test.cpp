@@ -11,6 +11,7 @@
 
 #include "../MainWindowRig.h"
 #include "../ShellTestSupport.h"
+#include "formatting/LayoutLine.h"
 #include "listwin/forms/ListWindowForm.h"
 #include "listwin/forms/MssBox.h"
 #include "shell/forms/Frm1.h"
@@ -245,11 +246,63 @@ TEST(MainWindowForm, TickedTotalBoxAtTheRightOfTheStrip) {
   const QRect label = rig.window.BankPnl()->geometry();
   EXPECT_TRUE(label.bottom() <= box.top() || label.right() <= box.left());
   EXPECT_TRUE(rig.window.grab().toImage().save("/tmp/tavora_ticked_total.png"));
+  // Resized wider and then narrower, the box stays flush with the right edge.
+  int shot = 0;
+  for (QSize size : {QSize(1300, 500), QSize(700, 420)}) {
+    rig.window.resize(size);
+    QApplication::processEvents();
+    const QWidget* strip = rig.window.Combo1()->parentWidget();
+    EXPECT_EQ(strip->width(), rig.window.width());
+    EXPECT_EQ(rig.window.Combo1()->geometry().right(), strip->width() - 1) << size.width();
+    const QRect movedLabel = rig.window.BankPnl()->geometry();
+    const QRect movedBox = rig.window.Combo1()->geometry();
+    EXPECT_TRUE(movedLabel.bottom() <= movedBox.top() || movedLabel.right() <= movedBox.left());
+    EXPECT_TRUE(rig.window.grab().toImage().save(
+        QString("/tmp/tavora_ticked_total_resized%1.png").arg(++shot)));
+  }
   emit rig.window.Combo1()->activated(0);
   EXPECT_EQ(chosen, 0);
   rig.window.HideBox();
   EXPECT_FALSE(rig.window.BankPnl()->isVisible());
   EXPECT_EQ(rig.window.Combo1()->count(), 0);
+}
+
+TEST(MainWindowForm, TheLayoutEditorsCellStyleStripComesAndGoesWithItsWindow) {
+  App();
+  QtRig rig;
+  rig.program.ModuleChoice = 1;
+  formatting::LineCells cells{};
+  formatting::CellAttrs attrs{};
+  cells[1] = "Turnover";
+  attrs[1][2] = 1;  // bold
+  rig.formatting.LineTable.resize(2);
+  rig.formatting.LineTable[1].Text = formatting::JoinLayoutLine(cells, attrs);
+  rig.formatting.RowMap = {0, 1};
+  rig.lists.Slot(12).SlotRow = 1;
+  rig.lists.Slot(12).SlotCol = 1;
+  rig.logic.Load();
+  rig.window.resize(900, 300);
+  rig.window.show();
+  rig.window.ToolbarChanged();
+  QApplication::processEvents();
+  QWidget* strip = rig.window.findChild<QWidget*>("Pic");
+  ASSERT_NE(strip, nullptr);
+  const QImage normal = strip->grab().toImage();
+
+  rig.logic.ActivateLayoutEditor();
+  QApplication::processEvents();
+  const QImage styled = strip->grab().toImage();
+  EXPECT_TRUE(rig.window.grab().toImage().save("/tmp/tavora_cell_style_strip.png"));
+  // Bold's "on" picture and the off pictures of the other eight buttons are drawn.
+  for (int k : {11, 2, 5, 9}) {
+    const QRect r = QRect(rig.logic.Strip().Img[static_cast<size_t>(k)].left / 15,
+                          rig.logic.Strip().Img[static_cast<size_t>(k)].top / 15, 22, 22);
+    EXPECT_FALSE(styled.copy(r) == normal.copy(r)) << k;
+  }
+  rig.logic.LeaveLayoutEditor();
+  QApplication::processEvents();
+  EXPECT_TRUE(strip->grab().toImage() == normal);
+  rig.window.hide();
 }
 
 TEST(MainWindowForm, ResizingUnderABoxKeepsTheListAndAsksNoSecondBox) {
