@@ -12,6 +12,8 @@
 #include "core/Error.h"
 #include "schedules/ScheduleFile.h"
 #include "schedules/Transfer.h"
+#include "core/Files.h"
+#include "platform/Sheet.h"
 
 namespace schedules {
 namespace {
@@ -253,6 +255,39 @@ TEST(TransferMappingFile, WrittenAndReadWithItsContentsChecked) {
   EXPECT_EQ(checked.Data[kFieldNet], " -");
   EXPECT_EQ(checked.Pairs, (std::vector<CodePair>{{"C\t", 7}}));
   EXPECT_EQ(ParseMappingFile("junk", 3, 500), TransferMapping());
+}
+
+}  // namespace
+}  // namespace schedules
+
+namespace schedules {
+namespace {
+
+const std::string kTransferFixtures = std::string(TAVORA_FIXTURES) + "/transfer/";
+
+// The hand-made workbook (tests/fixtures/transfer/make_bank_xlsx.py) transferred whole:
+// the heading row ignored, "Tea" and "TEA" mapped once, VAT asking both control codes.
+TEST(TransferEndToEnd, TheBankWorkbook) {
+  platform::sheet::XlsxSheetReader reader;
+  const std::string path = kTransferFixtures + "bank.xlsx";
+  EXPECT_EQ(reader.DefaultRange(path), "Bank!A1:H4");
+  const TransferSource source = SourceFromCells(reader.Cells(path, "Bank!A1:H4"));
+  TransferMapping m = Map({{kFieldDate, 1}, {kFieldOtherCode, 2}, {kFieldDebit, 3}, {kFieldCredit, 4},
+                           {kFieldVat, 5}, {kFieldTick, 6}, {kFieldNarrative1, 7}, {kFieldNarrative2, 8}});
+  Script script;
+  script.picks = {std::nullopt, 410, 820, 830, 300};
+  script.choices = {2};  // the heading row: "Ignore this row"
+  const TransferOutcome out = RunTransfer(source, m, Books(), script);
+  const std::vector<EntryRecord> want = {
+      Entry(5, 820, 2, 0, "Bank"),
+      Entry(5, 830, -482, 0, ""),
+      Entry(240331, 410, 12, 2, "Staff tea R1"),
+      Entry(240401, -410, -30, 0, "Refund"),
+      Entry(240401, 300, 500, 0, " April"),
+  };
+  EXPECT_EQ(ParseScheduleFile(out.ScheduleBytes, "bank", 100), want);
+  EXPECT_EQ(out.SummaryBytes, core::ReadWholeFile(kTransferFixtures + "bank_summary.txt"));
+  EXPECT_EQ(MappingFileBytes(m), core::ReadWholeFile(kTransferFixtures + "bank_ExcelToTavora.txt"));
 }
 
 }  // namespace
