@@ -6,12 +6,11 @@
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
+#include "schedules/Transfer.h"
 
 namespace schedules {
 
 namespace {
-
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 bool AllDigits(const std::string &text) {
   for (char ch : text)
@@ -31,9 +30,8 @@ std::optional<int> EntryReplacer::MovedDate(int yymmdd,
   const int day = yymmdd % 100;
   if (month < 1 || month > 12)
     return std::nullopt;
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const int year = yy < 50 ? 2000 + yy : 1900 + yy;
-  const int days = month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+  const int days = DaysInMonth(year, month);
   if (day < 1 || day > days)
     return std::nullopt;
   return yy * 10000 + month * 100 + day;

@@ -83,11 +83,6 @@ int MonthOfName(std::string_view name) {
   return 0;
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-int DaysIn(int y, int m) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
 
 // A cursor over a date text.
 struct DateCursor {
@@ -141,12 +136,18 @@ int Number(std::string_view digits) {
 }
 
 std::optional<UkDate> Checked(int y, int m, int d) {
-  if (m < 1 || m > 12 || d < 1 || y < 1 || d > DaysIn(y, m))
+  if (m < 1 || m > 12 || d < 1 || y < 1 || d > DaysInMonth(y, m))
     return std::nullopt;
   return UkDate{y, m, d};
 }
 
 } // namespace
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
 
 TransferSource ReadCsvSource(std::string_view bytes) {
   std::string converted;

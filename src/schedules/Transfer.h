@@ -111,6 +111,8 @@ struct UkDate {
   bool operator==(const UkDate &) const = default;
 };
 std::optional<UkDate> ReadUkDate(std::string_view text);
+// The days of a month of a year (1 .. 12).
+int DaysInMonth(int year, int month);
 
 // The questions of a run, answered by the window (or a script in tests).
 class TransferQuestions {
