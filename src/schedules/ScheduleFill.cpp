@@ -29,6 +29,9 @@ constexpr int kOpeningBalancesType = 1;
 constexpr int kNonAccountingType = 14;
 constexpr char kChoiceLabel[] = "Choose from the following possibilites:";
 constexpr char kCsvChoiceLabel[] = "Choose CSV file to be imported:";
+constexpr char kWorkbookChoiceLabel[] = "Choose Excel file to be imported:";
+constexpr char kRangePrompt[] = "Range to transfer";
+constexpr int kRangeLength = 80;
 constexpr char kReadErrorTitle[] = "The file cannot be input";
 constexpr int kChoiceHelp = 4021;
 constexpr int kControlCodeHelp = 4025;
@@ -53,11 +56,11 @@ Probe ProbeFile(const std::string& path, int& errorNumber) {
   return Probe::Found;
 }
 
-bool EndsWithCsv(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
+bool EndsWith(const std::string& name, const std::string& ending) {
+  if (name.size() < ending.size()) return false;
+  std::string tail = name.substr(name.size() - ending.size());
   for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".csv";
+  return tail == ending;
 }
 
 std::string Trimmed(std::string text) {
@@ -68,7 +71,9 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
-std::vector<std::string> CsvFilesOf(const std::string& folder) {
+namespace {
+
+std::vector<std::string> FilesEndingIn(const std::string& folder, const std::string& ending) {
   std::vector<std::string> names;
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec), end;
@@ -77,11 +82,17 @@ std::vector<std::string> CsvFilesOf(const std::string& folder) {
     if (!it->is_regular_file(typeEc) || typeEc) continue;
     std::string name = it->path().filename().string();
     // An option list is comma-terminated: a name with a comma cannot be offered.
-    if (EndsWithCsv(name) && name.find(',') == std::string::npos) names.push_back(std::move(name));
+    if (EndsWith(name, ending) && name.find(',') == std::string::npos) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;
 }
+
+}  // namespace
+
+std::vector<std::string> CsvFilesOf(const std::string& folder) { return FilesEndingIn(folder, ".csv"); }
+
+std::vector<std::string> WorkbookFilesOf(const std::string& folder) { return FilesEndingIn(folder, ".xlsx"); }
 
 void ScheduleFill::Message(listwin::ListContext& ctx, const std::string& prompt, const std::string& title,
                            int help) {
@@ -125,7 +136,12 @@ FillOutcome ScheduleFill::FillEmptySchedule(listwin::ListContext& ctx) {
     }
   }
   SheetSelection selection;
-  if (type != 10 && type != 11 && type != kNonAccountingType) {
+  if (type != 10 && type != 11 && type != kNonAccountingType && workbooks_) {
+    if (!WorkbookFilesOf(folder).empty()) {
+      options.push_back("Highlighted area from Excel");
+      actions.push_back(kFromSheet);
+    }
+  } else if (type != 10 && type != 11 && type != kNonAccountingType) {
     if (std::optional<SheetSelection> s = sheet_.Selection()) {
       // A count beyond what 16 bits hold counts as 0.
       selection.Rows = s->Rows > static_cast<long long>(core::kLargestCount16) ? 0 : s->Rows;
@@ -145,7 +161,7 @@ FillOutcome ScheduleFill::FillEmptySchedule(listwin::ListContext& ctx) {
 
   if (options.size() == 1) return NewEmptySchedule(ctx);
   const int choice = dialogs_.ChooseFromList(caption_, kChoiceLabel, options, 1, kChoiceHelp);
-  const bool sheetOffered = std::find(actions.begin(), actions.end(), kFromSheet) != actions.end();
+  const bool sheetOffered = !workbooks_ && std::find(actions.begin(), actions.end(), kFromSheet) != actions.end();
   if (choice < 1 || choice > static_cast<int>(actions.size())) {
     if (sheetOffered) sheet_.Release();
     return FillOutcome::BackToNumber;
@@ -346,6 +362,8 @@ FillOutcome ScheduleFill::Transfer(listwin::ListContext& ctx, const std::string&
       return FillOutcome::BackToNumber;
     }
     request.CsvPath = path;
+  } else if (workbooks_) {
+    if (!ChooseWorkbookRange(ctx, request)) return FillOutcome::BackToNumber;
   } else {
     request.SourceRowCount = static_cast<int>(selection.Rows);
     request.SourceColumnCount = static_cast<int>(selection.Columns);
@@ -360,6 +378,29 @@ FillOutcome ScheduleFill::Transfer(listwin::ListContext& ctx, const std::string&
   // A large transfer is taken one entry per account code, so that it leaves room.
   const bool summary = client_.Tables.EntryCount + result.RecordsWritten > ctx.program.EntryCapacity - 200;
   return ReadIntoSlice(ctx, summary ? Source::SummaryFile : Source::ScheduleFile);
+}
+
+bool ScheduleFill::ChooseWorkbookRange(listwin::ListContext& ctx, TransferRequest& request) {
+  const std::vector<std::string> names = WorkbookFilesOf(FolderPath(ctx));
+  const int choice = dialogs_.ChooseFromList(caption_, kWorkbookChoiceLabel, names, 1, kChoiceHelp);
+  if (choice < 1 || choice > static_cast<int>(names.size())) return false;
+  const std::string path = FolderPath(ctx) + names[static_cast<size_t>(choice - 1)];
+  try {
+    const std::optional<std::string> range =
+        prompts_.AskLine(ctx, kRangePrompt, kRangeLength, workbooks_->DefaultRange(path), kChoiceHelp);
+    if (!range) return false;
+    request.Cells = workbooks_->Cells(path, *range);
+  } catch (const core::AppError& e) {
+    Message(ctx, e.text(), "Excel Import", kChoiceHelp);
+    return false;
+  }
+  request.SourceRowCount = static_cast<int>(request.Cells.size());
+  request.SourceColumnCount = request.Cells.empty() ? 0 : static_cast<int>(request.Cells.front().size());
+  if (request.SourceRowCount < 2 || request.SourceColumnCount < 2) {
+    systemBox_.Show("Choose a range of at least 2 rows and 2 columns", platform::kButtonsOk, "Excel Import");
+    return false;
+  }
+  return true;
 }
 
 void ScheduleFill::OpenEditor(listwin::ListContext& ctx) {

@@ -14,6 +14,7 @@
 #include "clientstore/ListPrompts.h"
 #include "clientstore/Opening.h"
 #include "listwin/Contract.h"
+#include "platform/Sheet.h"
 #include "platform/Ui.h"
 #include "schedules/EntryEffect.h"
 
@@ -49,6 +50,8 @@ struct TransferRequest {
   int SourceRowCount = 0;      // 0 when too large for a 16-bit count
   int SourceColumnCount = 0;
   std::string CsvPath;         // the chosen CSV file ("CSV" only)
+  // The cells of the chosen workbook range, row by row ("Excel" from a workbook file).
+  std::vector<std::vector<std::string>> Cells;
   int CurrentSchedule = 0;
   int CurrentScheduleType = 0;
   int EntrySign = 1;
@@ -84,6 +87,8 @@ enum class FillOutcome {
 // The CSV files of a folder that may be offered: names ending ".csv" in any letter
 // case and holding no comma, in name order.
 std::vector<std::string> CsvFilesOf(const std::string& folder);
+// The workbooks of a folder that may be offered: names ending ".xlsx", the same way.
+std::vector<std::string> WorkbookFilesOf(const std::string& folder);
 
 class ScheduleFill {
  public:
@@ -102,6 +107,10 @@ class ScheduleFill {
         transfer_(transfer),
         systemBox_(systemBox) {}
 
+  // With a workbook reader, "Highlighted area from Excel" offers a range of a workbook
+  // file of the client folder in place of a running application's selection.
+  void SetWorkbookReader(platform::sheet::SheetReader* reader) { workbooks_ = reader; }
+
   // `FillEmptySchedule` on CurrentSchedule (in the directory, without a slice).
   FillOutcome FillEmptySchedule(listwin::ListContext& ctx);
 
@@ -110,6 +119,8 @@ class ScheduleFill {
   FillOutcome NewEmptySchedule(listwin::ListContext& ctx);
   FillOutcome ReadIntoSlice(listwin::ListContext& ctx, Source source);
   FillOutcome Transfer(listwin::ListContext& ctx, const std::string& source, const SheetSelection& selection);
+  // The workbook, then its range: false (after any message) to go back to the number.
+  bool ChooseWorkbookRange(listwin::ListContext& ctx, TransferRequest& request);
   std::optional<int> AskControlCode(listwin::ListContext& ctx, const std::string& prompt, std::string& text,
                                     bool emptyAllowed);
   void MakeRoom(int at, int n);
@@ -128,6 +139,7 @@ class ScheduleFill {
   SheetTransfer& transfer_;
   platform::MessageBox& systemBox_;
   std::string caption_;
+  platform::sheet::SheetReader* workbooks_ = nullptr;
 };
 
 }  // namespace schedules

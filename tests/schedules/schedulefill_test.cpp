@@ -485,3 +485,51 @@ TEST(ScheduleFill, TheTransferUntilItIsBuiltLeavesWithoutOne) {
 
 }  // namespace
 }  // namespace schedules::testing
+
+namespace schedules::testing {
+namespace {
+
+TEST(ScheduleFill, AWorkbookOfTheFolderGivesTheCellsOfTheRangeAsked) {
+  platform::sheet::XlsxSheetReader reader;
+  const std::string bank = core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/transfer/bank.xlsx");
+  FillFixture f;
+  f.fill.SetWorkbookReader(&reader);
+  f.Put("Bank.XLSX", bank);
+  f.Put("no,comma.xlsx", bank);
+  // "Highlighted area from Excel", the workbook, a range of 3 rows by 8 columns.
+  f.fillDialogs.picks = {2, 1};
+  f.prompts.lines = {"Bank!A2:H4"};
+  f.At(kJournals2Row, "rtn");
+  ASSERT_GE(f.fillDialogs.lists.size(), 2u);
+  EXPECT_EQ(f.fillDialogs.lists[0], "Insert Data Schedule: Journals 2|Choose from the following possibilites:|New,Highlighted area "
+                                    "from Excel,|1|4021");
+  ASSERT_EQ(f.transfer.requests.size(), 1u);
+  const TransferRequest& r = f.transfer.requests[0];
+  EXPECT_EQ(r.TransferSource, "Excel");
+  EXPECT_EQ(r.SourceRowCount, 3);
+  EXPECT_EQ(r.SourceColumnCount, 8);
+  EXPECT_EQ(r.Cells[0][0], "31/03/2024");
+  EXPECT_EQ(r.Cells[2][7], "April");
+
+  // A range smaller than 2 by 2, and one the workbook refuses, go back with a message.
+  FillFixture g;
+  g.fill.SetWorkbookReader(&reader);
+  g.Put("Bank.xlsx", bank);
+  g.fillDialogs.picks = {2, 1};
+  g.prompts.lines = {"A1:A4"};
+  g.At(kJournals2Row, "rtn");
+  EXPECT_TRUE(g.transfer.requests.empty());
+  ASSERT_EQ(g.systemBox.shown.size(), 1u);
+  EXPECT_EQ(g.systemBox.shown[0].prompt, "Choose a range of at least 2 rows and 2 columns");
+  FillFixture h;
+  h.fill.SetWorkbookReader(&reader);
+  h.Put("Bank.xlsx", "not a workbook");
+  h.fillDialogs.picks = {2, 1};
+  h.At(kJournals2Row, "rtn");
+  EXPECT_TRUE(h.transfer.requests.empty());
+  ASSERT_FALSE(h.Shown().empty());
+  EXPECT_NE(h.Shown()[0].find("Damaged workbook"), std::string::npos) << h.Shown()[0];
+}
+
+}  // namespace
+}  // namespace schedules::testing

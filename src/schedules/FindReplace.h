@@ -1,0 +1,88 @@
+#pragma once
+// Find and replace over the entries of the schedule in the editor (list-window
+// slot 5): one column is searched for a text, and dates, account codes, amounts
+// and narratives of the entries found are replaced. A code or amount
+// replacement goes through the entry's effect exactly as a keyed change does:
+// the trial balance, the control records and the calculation lines follow at
+// once.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "clientstore/ClientState.h"
+#include "clientstore/Dialogs.h"
+#include "clientstore/Opening.h"
+#include "core/ProgramState.h"
+#include "schedules/EntryEffect.h"
+
+namespace schedules {
+
+inline constexpr int kFindReplaceHelp = 5170;
+
+// The editor's window as the search sees it.
+struct EntryGrid {
+  int FirstRow = 0;   // ScheduleOffset + 3
+  int LastRow = 0;    // SlotRowCount(5)
+  int LastColumn = 6; // 7 with a VAT column
+  bool VatLayout = false;
+  // The cell text of (row, column), as the window shows it.
+  std::function<std::string(int row, int column)> CellText;
+  // The row repainted after its entry changed, and the List of Data Schedules
+  // (slot 4) closed when it is open, so that it is rebuilt with the schedule's
+  // new state.
+  std::function<void(int row)> RefreshRow = [](int) {};
+  std::function<void()> CloseScheduleList = [] {};
+};
+
+class EntryReplacer {
+public:
+  EntryReplacer(clientstore::ClientState &client, ScheduleState &schedule,
+                const core::ProgramState &program,
+                clientstore::TrialBalanceService &trialBalance,
+                ScheduleWindows &windows, ChangeNotices &notices,
+                clientstore::ClientDialogs &dialogs)
+      : client_(client), schedule_(schedule), program_(program),
+        trialBalance_(trialBalance), windows_(windows), notices_(notices),
+        dialogs_(dialogs) {}
+
+  // The first row from `from` whose cell in `column` matches `search`; nothing
+  // (after the "  not found" message) when none does.
+  std::optional<int> FindFrom(const EntryGrid &grid, int from, int column,
+                              const std::string &search);
+  // Replaces in `row`: true when the entry changed. A refusal is shown and
+  // changes nothing.
+  bool Replace(const EntryGrid &grid, int row, int column,
+               const std::string &search, const std::string &replace);
+  // From `from` on: replaces at each match and searches again from the row
+  // after it, until the search fails (with its message) or a replacement is
+  // refused. Returns the number of entries changed.
+  int ReplaceAll(const EntryGrid &grid, int from, int column,
+                 const std::string &search, const std::string &replace);
+
+  // The date's month and year replaced from "mmyy", the day kept; nothing for a
+  // date of 0 or a day the new month lacks.
+  static std::optional<int> MovedDate(int yymmdd, const std::string &mmyy);
+
+private:
+  bool ReplaceDate(int row, const std::string &search,
+                   const std::string &replace);
+  bool ReplaceCode(int row, const std::string &replace);
+  bool ReplaceAmount(const EntryGrid &grid, int row,
+                     const std::string &replace);
+  bool ReplaceNarrative(int row, const std::string &search,
+                        const std::string &replace);
+  void Effect(int row, int direction);
+  void Changed(const EntryGrid &grid, int row);
+  void Message(const std::string &prompt, const std::string &title);
+
+  clientstore::ClientState &client_;
+  ScheduleState &schedule_;
+  const core::ProgramState &program_;
+  clientstore::TrialBalanceService &trialBalance_;
+  ScheduleWindows &windows_;
+  ChangeNotices &notices_;
+  clientstore::ClientDialogs &dialogs_;
+};
+
+} // namespace schedules

@@ -1,0 +1,626 @@
+#include "schedules/Transfer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "core/Encoding.h"
+#include "core/Error.h"
+#include "core/Files.h"
+#include "core/Text.h"
+#include "core/TextFile.h"
+#include "schedules/ScheduleFile.h"
+#include "schedules/ScheduleSummary.h"
+
+namespace schedules {
+
+const std::array<const char *, kTransferFieldCount> kTransferFieldNames = {
+    "Date",
+    "Code (Tavora)",
+    "Code (Other)",
+    "Total (Dr)",
+    "Total (Cr)",
+    "VAT",
+    "Net (ignored)",
+    "Tick",
+    "Narrative, part1",
+    "Narrative, part2",
+    "Narrative for code mapping"};
+
+namespace {
+
+void RefuseTooManyRows(size_t rows) {
+  if (rows > static_cast<size_t>(kMaxTransferRows))
+    throw core::AppError(core::kErrOverflow,
+                         "The source holds more than " +
+                             std::to_string(kMaxTransferRows) +
+                             " rows, too many for a schedule");
+}
+
+// Case-blind order of the transfer-code rows.
+bool RowBefore(const std::string &a, const std::string &b) {
+  return std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) <
+               std::toupper(static_cast<unsigned char>(y));
+      });
+}
+
+// Amounts from cells: two decimals, a half to the even neighbour.
+double CellAmount(std::string_view text) {
+  return std::nearbyint(core::Val(text) * 100.0) / 100.0;
+}
+// Running totals: to pence, as the trial balance reads them.
+double Pence(double amount) { return std::floor(amount * 100.0 + 0.1) / 100.0; }
+
+std::string Blanked(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '|', ' ');
+  return out;
+}
+
+std::string Fixed(std::string_view text, size_t width) {
+  std::string out(text.substr(0, std::min(text.size(), width)));
+  out.resize(width, ' ');
+  return out;
+}
+
+int MonthOfName(std::string_view name) {
+  static const char *const kMonths[] = {
+      "january", "february", "march",     "april",   "may",      "june",
+      "july",    "august",   "september", "october", "november", "december"};
+  const std::string lower = core::LowerCase(name);
+  if (lower.size() < 3)
+    return 0;
+  for (int m = 0; m < 12; ++m) {
+    const std::string_view full = kMonths[m];
+    if (lower == full || lower == full.substr(0, 3) ||
+        (m == 8 && lower == "sept"))
+      return m + 1;
+  }
+  return 0;
+}
+
+
+// A cursor over a date text.
+struct DateCursor {
+  std::string_view t;
+  size_t i = 0;
+  void Blanks() {
+    while (i < t.size() && t[i] == ' ')
+      ++i;
+  }
+  std::string_view Digits(size_t most) {
+    const size_t from = i;
+    while (i < t.size() && i - from < most + 1 &&
+           std::isdigit(static_cast<unsigned char>(t[i])))
+      ++i;
+    return t.substr(from, i - from);
+  }
+  std::string_view Letters() {
+    const size_t from = i;
+    while (i < t.size() && std::isalpha(static_cast<unsigned char>(t[i])))
+      ++i;
+    return t.substr(from, i - from);
+  }
+  // One separator: "/", "-" or "." with blanks around it, or blanks alone.
+  bool Separator() {
+    const size_t from = i;
+    Blanks();
+    if (i < t.size() && (t[i] == '/' || t[i] == '-' || t[i] == '.')) {
+      ++i;
+      Blanks();
+    }
+    return i > from;
+  }
+  // Nothing more, or a time of day after a blank.
+  bool EndOrTime() {
+    const size_t from = i;
+    Blanks();
+    if (i == t.size())
+      return true;
+    if (i == from)
+      return false;
+    for (; i < t.size(); ++i)
+      if (!std::isdigit(static_cast<unsigned char>(t[i])) && t[i] != ':' &&
+          t[i] != ' ' && t[i] != '.')
+        return false;
+    return true;
+  }
+};
+
+int Number(std::string_view digits) {
+  return std::atoi(std::string(digits).c_str());
+}
+
+std::optional<UkDate> Checked(int y, int m, int d) {
+  if (m < 1 || m > 12 || d < 1 || y < 1 || d > DaysInMonth(y, m))
+    return std::nullopt;
+  return UkDate{y, m, d};
+}
+
+} // namespace
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+TransferSource ReadCsvSource(std::string_view bytes) {
+  std::string converted;
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    converted = core::Utf8ToCp1252(bytes.substr(3));
+    bytes = converted;
+  }
+  TransferSource source;
+  size_t widest = 0;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = at;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+      ++end;
+    const std::string_view line = bytes.substr(at, end - at);
+    at = end;
+    if (at < bytes.size() && bytes[at] == '\r')
+      ++at;
+    if (at < bytes.size() && bytes[at] == '\n' &&
+        (at == end || bytes[at - 1] == '\r'))
+      ++at;
+    if (source.Rows.size() == static_cast<size_t>(kMaxTransferRows))
+      RefuseTooManyRows(source.Rows.size() + 1);
+
+    enum class Quote { Outside, Inside, After } state = Quote::Outside;
+    std::string row;
+    row.reserve(line.size());
+    size_t separators = 0;
+    for (const char ch : line) {
+      if (ch == '"') {
+        if (state == Quote::Outside)
+          state = Quote::Inside;
+        else if (state == Quote::Inside)
+          state = Quote::After;
+        else {
+          row += '"';
+          state = Quote::Inside;
+        }
+      } else if (ch == ',' && state != Quote::Inside) {
+        row += '|';
+        ++separators;
+        state = Quote::Outside;
+      } else {
+        row += ch == '|' ? ' ' : ch;
+      }
+    }
+    widest = std::max(widest, separators);
+    source.Rows.push_back(std::move(row));
+  }
+  source.ColumnCount = static_cast<int>(widest) + 1;
+  return source;
+}
+
+TransferSource
+SourceFromCells(const std::vector<std::vector<std::string>> &cells) {
+  RefuseTooManyRows(cells.size());
+  TransferSource source;
+  source.Rows.reserve(cells.size());
+  size_t widest = 0;
+  for (const auto &row : cells) {
+    std::string text;
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c)
+        text += '|';
+      text += Blanked(row[c]);
+    }
+    widest = std::max(widest, row.size());
+    source.Rows.push_back(std::move(text));
+  }
+  source.ColumnCount = static_cast<int>(widest);
+  return source;
+}
+
+std::string SourceCell(const TransferSource &source, int row, int column) {
+  if (row < 1 || row > source.RowCount() || column < 1 ||
+      column > source.ColumnCount)
+    return {};
+  const std::string &text = source.Rows[static_cast<size_t>(row - 1)];
+  size_t start = 0;
+  for (int c = 1; c < column; ++c) {
+    const size_t bar = text.find('|', start);
+    if (bar == std::string::npos)
+      return {};
+    start = bar + 1;
+  }
+  const size_t bar = text.find('|', start);
+  return text.substr(start, bar == std::string::npos ? std::string::npos
+                                                     : bar - start);
+}
+
+int TransferMapping::ColumnOf(int field) const {
+  if (field < 0 || field >= kTransferFieldCount || field == kFieldNet)
+    return 0;
+  const double v = core::Val(Data[static_cast<size_t>(field)]);
+  return v >= 1 && v <= 32767 ? static_cast<int>(v) : 0;
+}
+
+size_t TransferMapping::AddPair(CodePair pair) {
+  const auto at = std::upper_bound(Pairs.begin(), Pairs.end(), pair,
+                                   [](const CodePair &a, const CodePair &b) {
+                                     return RowBefore(a.Row, b.Row);
+                                   });
+  return static_cast<size_t>(Pairs.insert(at, std::move(pair)) - Pairs.begin());
+}
+
+std::string MappingFileBytes(const TransferMapping &mapping) {
+  core::TextFileWriter out;
+  out.Number(static_cast<long long>(kTransferFieldCount));
+  for (const std::string &d : mapping.Data)
+    out.Line(d);
+  out.Number(static_cast<long long>(mapping.Pairs.size()));
+  for (const CodePair &p : mapping.Pairs) {
+    out.Line(p.Row);
+    out.Number(static_cast<long long>(p.Code));
+  }
+  return out.Bytes();
+}
+
+TransferMapping ParseMappingFile(std::string_view bytes, int columnCount,
+                                 int codeEntryLimit) {
+  TransferMapping mapping;
+  core::TextFileReader in(bytes);
+  const std::optional<double> fields = in.ReadableNumber();
+  if (!fields)
+    return mapping;
+  for (double k = 0; k < *fields && !in.AtEnd(); ++k) {
+    const std::optional<std::string> line = in.Line();
+    if (k < kTransferFieldCount)
+      mapping.Data[static_cast<size_t>(k)] = *line;
+  }
+  mapping.Data[kFieldNet] = " -";
+  // A column the source lacks would be read past its rows.
+  for (int f = 0; f < kTransferFieldCount; ++f)
+    if (f != kFieldNet &&
+        core::Val(mapping.Data[static_cast<size_t>(f)]) > columnCount)
+      mapping.Data[static_cast<size_t>(f)].clear();
+  const std::optional<double> pairs = in.ReadableNumber();
+  if (!pairs)
+    return mapping;
+  for (double k = 0; k < *pairs && in.LinesLeft() >= 2; ++k) {
+    std::string row = *in.Line();
+    const std::optional<double> code = in.ReadableNumber();
+    if (!code)
+      break;
+    // A code outside the accounts would reach the trial balance; it is asked
+    // again.
+    if (*code < 1 || *code > codeEntryLimit || *code != std::floor(*code))
+      continue;
+    mapping.AddPair({std::move(row), static_cast<int>(*code)});
+  }
+  return mapping;
+}
+
+std::optional<UkDate> ReadUkDate(std::string_view text) {
+  DateCursor c{text};
+  c.Blanks();
+  // ISO: four digits first.
+  const size_t start = c.i;
+  const std::string_view first = c.Digits(4);
+  if (first.size() == 4) {
+    if (c.i >= text.size() || text[c.i] != '-')
+      return std::nullopt;
+    ++c.i;
+    const std::string_view m = c.Digits(2);
+    if (m.empty() || m.size() > 2 || c.i >= text.size() || text[c.i] != '-')
+      return std::nullopt;
+    ++c.i;
+    const std::string_view d = c.Digits(2);
+    if (d.empty() || d.size() > 2 || !c.EndOrTime())
+      return std::nullopt;
+    return Checked(Number(first), Number(m), Number(d));
+  }
+  c.i = start;
+  const std::string_view day = c.Digits(2);
+  if (day.empty() || day.size() > 2 || !c.Separator())
+    return std::nullopt;
+  int month = 0;
+  const std::string_view monthDigits = c.Digits(2);
+  if (!monthDigits.empty()) {
+    if (monthDigits.size() > 2)
+      return std::nullopt;
+    month = Number(monthDigits);
+  } else {
+    month = MonthOfName(c.Letters());
+    if (month == 0)
+      return std::nullopt;
+  }
+  if (!c.Separator())
+    return std::nullopt;
+  const std::string_view year = c.Digits(4);
+  if ((year.size() != 2 && year.size() != 4) || !c.EndOrTime())
+    return std::nullopt;
+  int y = Number(year);
+  if (year.size() == 2)
+    y += y < 50 ? 2000 : 1900;
+  return Checked(y, month, Number(day));
+}
+
+int TransferDate(std::string_view text) {
+  if (text.size() <= 4)
+    return 0;
+  const std::optional<UkDate> date = ReadUkDate(text);
+  if (!date)
+    return 0;
+  return date->Year % 100 * 10000 + date->Month * 100 + date->Day;
+}
+
+namespace {
+
+class Run {
+public:
+  Run(const TransferSource &source, TransferMapping &mapping,
+      const TransferSetup &setup, TransferQuestions &questions)
+      : source_(source), mapping_(mapping), setup_(setup), ask_(questions) {
+    // The code-used flags and the summary's range reach the highest code, so
+    // that a suspense code beyond the entry limit still counts and the summary
+    // nets to zero.
+    const size_t codes =
+        static_cast<size_t>(std::max(
+            {setup.HighestCode, setup.CodeEntryLimit, setup.SuspenseCode, 0})) +
+        1;
+    net_.assign(codes, 0.0);
+    used_.assign(codes, 0);
+    sign_ = ScheduleSign(setup.ScheduleType);
+    for (const CodePair &p : mapping.Pairs)
+      Index(p.Row, p.Code);
+  }
+
+  TransferOutcome Go() {
+    TransferOutcome out;
+    out.Records.resize(2);
+    for (int r = 1; r <= source_.RowCount(); ++r) {
+      row_ = r;
+      state_ = RowState::Kept;
+      clientstore::EntryRecord w;
+      for (int field = 0;
+           field < kTransferFieldCount && state_ == RowState::Kept; ++field) {
+        const int column = mapping_.ColumnOf(field);
+        if (column <= 0)
+          continue;
+        ask_.ShowCaption("Record " + std::to_string(r));
+        ApplyField(field, SourceCell(source_, r, column), w);
+      }
+      if (state_ == RowState::Aborted) {
+        out.Aborted = true;
+        out.Records.clear();
+        out.MappingChanged = mappingChanged_;
+        return out;
+      }
+      if (state_ == RowState::Ignored)
+        continue;
+      const double net = w.Amount - w.Vat;
+      Add(std::abs(w.Code), net * sign_);
+      vatTotal_ = Pence(vatTotal_ + w.Vat);
+      controlTotal_ = Pence(controlTotal_ - w.Amount);
+      netSum_ += net;
+      out.Records.push_back(std::move(w));
+    }
+    AskTotalControlCode(netSum_);
+
+    clientstore::EntryRecord &vat = out.Records[0];
+    vat.Code = static_cast<int16_t>(vatSeen_ ? vatCode_ : 0);
+    if (vatSeen_)
+      Add(vatCode_, vatTotal_ * sign_);
+    vat.Amount = vatTotal_;
+    vat.Narrative = Fixed(
+        Fixed(setup_.ScheduleName, clientstore::ScheduleRecord::kNameLength),
+        clientstore::EntryRecord::kNarrativeLength);
+    clientstore::EntryRecord &total = out.Records[1];
+    total.Code = static_cast<int16_t>(totalCode_);
+    total.Amount = controlTotal_;
+    if (controlTotal_ != 0)
+      Add(totalCode_, controlTotal_ * sign_);
+    out.Records[1].Date = out.Records[0].Date =
+        static_cast<float>(out.Records.size());
+
+    std::vector<SummaryLine> lines;
+    for (size_t code = 1; code < used_.size(); ++code)
+      if (used_[code])
+        lines.push_back({static_cast<int>(code), Pence(net_[code])});
+    out.ScheduleBytes = ScheduleFileBytes(out.Records);
+    out.SummaryBytes = ScheduleSummaryFileBytes(lines, setup_.CodeWidth);
+    out.MappingChanged = mappingChanged_;
+    return out;
+  }
+
+private:
+  enum class RowState { Kept, Ignored, Aborted };
+
+  void Index(const std::string &row, int code) {
+    const size_t tab = row.find('\t');
+    if (tab != std::string::npos && tab >= 1)
+      index_.emplace(core::UpperCase(row.substr(0, tab)), code);
+  }
+
+  void Add(int code, double amount) {
+    if (code < 0 || static_cast<size_t>(code) >= net_.size())
+      return;
+    net_[static_cast<size_t>(code)] += amount;
+    used_[static_cast<size_t>(code)] = 1;
+  }
+
+  bool Valid(const std::optional<int> &code) const {
+    return code && *code >= 1 && static_cast<size_t>(*code) < net_.size();
+  }
+
+  // After the picker gave nothing: the suspense code, the row ignored, or an
+  // abort; nothing means ask the picker again.
+  std::optional<int> Fallback(const std::string &text) {
+    const int choice = ask_.Choose(
+        "No code selected for: " + text, "Choose from the following:",
+        {"Suspense account " + std::to_string(setup_.SuspenseCode),
+         "Ignore this row", "Retry"},
+        1);
+    if (choice == 1)
+      return setup_.SuspenseCode;
+    if (choice == 2)
+      state_ = RowState::Ignored;
+    else if (choice != 3)
+      state_ = RowState::Aborted;
+    return std::nullopt;
+  }
+
+  int ResolveMissingCode(const std::string &caption, const std::string &text) {
+    ask_.ShowRow(row_);
+    for (;;) {
+      const std::optional<int> code = ask_.PickCode(caption, "");
+      if (Valid(code))
+        return *code;
+      if (const auto other = Fallback(text))
+        return *other;
+      if (state_ != RowState::Kept)
+        return 0;
+    }
+  }
+
+  int MapOtherCode(const std::string &text) {
+    ask_.ShowRow(row_);
+    std::string narrative = text;
+    if (const int column = mapping_.ColumnOf(kFieldMappingNarrative))
+      narrative = SourceCell(source_, row_, column);
+    for (;;) {
+      const std::optional<int> code =
+          ask_.PickCode("Select Tavora code for: " + text, narrative);
+      if (Valid(code)) {
+        mappingChanged_ = true;
+        const std::string row =
+            text + "\t" + (narrative != text ? narrative : "");
+        ask_.PairAdded(mapping_.AddPair({row, *code}));
+        Index(row, *code);
+        return *code;
+      }
+      if (const auto other = Fallback(text))
+        return *other;
+      if (state_ != RowState::Kept)
+        return 0;
+    }
+  }
+
+  void AskControlCode(const std::string &prompt, const std::string &caption,
+                      int defaultCode, int &result) {
+    while (result == 0) {
+      ask_.ShowPrompt(prompt + std::to_string(defaultCode));
+      const std::optional<int> code =
+          ask_.PickCode(caption, std::to_string(defaultCode));
+      ask_.ShowPrompt("");
+      if (Valid(code))
+        result = *code;
+    }
+  }
+
+  void AskVatControlCode() {
+    AskControlCode("VAT column control code required. Schedule default is ",
+                   "VAT column control code", setup_.DefaultVatControlCode,
+                   vatCode_);
+  }
+
+  void AskTotalControlCode(double amount) {
+    if (totalCode_ != 0)
+      return;
+    if (!vatSeen_ && std::floor(amount * 100.0 + 0.1) == 0)
+      return;
+    AskControlCode("Total column control code required. Schedule default is ",
+                   "Total column control code", setup_.DefaultTotalControlCode,
+                   totalCode_);
+  }
+
+  void ApplyField(int field, const std::string &t,
+                  clientstore::EntryRecord &w) {
+    switch (field) {
+    case kFieldDate:
+      w.Date = static_cast<float>(TransferDate(t));
+      break;
+    case kFieldCode: {
+      // Only a code that rounds into the accounts is taken; 0.4 would be no
+      // account.
+      const double v = core::Val(t);
+      const double code = std::nearbyint(v);
+      w.Code = static_cast<int16_t>(
+          code >= 1 && code <= setup_.CodeEntryLimit
+              ? static_cast<int>(code)
+              : ResolveMissingCode("Choose Tavora code rather than: " + t, t));
+      break;
+    }
+    case kFieldOtherCode: {
+      const auto found = index_.find(core::UpperCase(t));
+      w.Code = static_cast<int16_t>(found != index_.end() ? found->second
+                                                          : MapOtherCode(t));
+      break;
+    }
+    case kFieldDebit:
+      w.Amount = CellAmount(t);
+      break;
+    case kFieldCredit:
+      w.Amount = w.Amount - CellAmount(t);
+      break;
+    case kFieldVat:
+      w.Vat = CellAmount(t);
+      if (w.Vat != 0 && vatCode_ == 0) {
+        vatSeen_ = true;
+        AskVatControlCode();
+        AskTotalControlCode(w.Vat);
+      }
+      break;
+    case kFieldTick:
+      if (!core::Trim(t).empty())
+        w.Code = static_cast<int16_t>(-w.Code);
+      break;
+    case kFieldNarrative1:
+      w.Narrative = Fixed(t, clientstore::EntryRecord::kNarrativeLength);
+      break;
+    case kFieldNarrative2:
+      w.Narrative = Fixed(core::Trim(w.Narrative) + " " + t,
+                          clientstore::EntryRecord::kNarrativeLength);
+      break;
+    default:
+      break;
+    }
+  }
+
+  const TransferSource &source_;
+  TransferMapping &mapping_;
+  const TransferSetup &setup_;
+  TransferQuestions &ask_;
+  std::unordered_map<std::string, int> index_;
+  std::vector<double> net_;
+  std::vector<uint8_t> used_;
+  int sign_ = 1;
+  int row_ = 0;
+  RowState state_ = RowState::Kept;
+  int vatCode_ = 0;
+  int totalCode_ = 0;
+  bool vatSeen_ = false;
+  bool mappingChanged_ = false;
+  double vatTotal_ = 0;
+  double controlTotal_ = 0;
+  double netSum_ = 0;
+};
+
+} // namespace
+
+TransferOutcome RunTransfer(const TransferSource &source,
+                            TransferMapping &mapping,
+                            const TransferSetup &setup,
+                            TransferQuestions &questions) {
+  return Run(source, mapping, setup, questions).Go();
+}
+
+void WriteTransferFiles(const TransferOutcome &outcome,
+                        const std::string &schedulePath,
+                        const std::string &summaryPath) {
+  core::WriteFileAtomically(schedulePath, outcome.ScheduleBytes);
+  core::WriteFileAtomically(summaryPath, outcome.SummaryBytes);
+}
+
+} // namespace schedules

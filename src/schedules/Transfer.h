@@ -1,0 +1,175 @@
+#pragma once
+// The transfer of a block of source rows (a range of a workbook, or the lines
+// of a CSV file of the client folder) into a new data schedule: the source
+// rows, the mapping of source columns to the fields of an entry and of other
+// systems' codes to account codes (kept per client in the file
+// "ExcelToTavora"), and the run that writes the schedule file and its summary
+// file. The window that shows all this drives the functions here; the questions
+// the run asks go through TransferQuestions.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clientstore/ScheduleRecords.h"
+#include "core/Types.h"
+
+namespace schedules {
+
+// A source of more rows than this cannot be numbered in a schedule file (two
+// control records come first, and record numbers are 16-bit).
+inline constexpr int kMaxTransferRows = 32765;
+inline constexpr char kTransferMappingFile[] = "ExcelToTavora";
+
+// The target fields of an entry, in the order they are applied to a row.
+enum TransferField {
+  kFieldDate = 0,
+  kFieldCode = 1,
+  kFieldOtherCode = 2,
+  kFieldDebit = 3,
+  kFieldCredit = 4,
+  kFieldVat = 5,
+  kFieldNet = 6,
+  kFieldTick = 7,
+  kFieldNarrative1 = 8,
+  kFieldNarrative2 = 9,
+  kFieldMappingNarrative = 10,
+  kTransferFieldCount = 11,
+};
+extern const std::array<const char *, kTransferFieldCount> kTransferFieldNames;
+
+// The source: each row its cells joined by "|" (no cell holds one).
+struct TransferSource {
+  std::vector<std::string> Rows;
+  int ColumnCount = 0;
+  int RowCount() const { return static_cast<int>(Rows.size()); }
+};
+
+// The rows of a CSV file. A line ends at CR LF, LF or a lone CR; a UTF-8
+// byte-order mark at the start is dropped and the text after it becomes
+// single-byte text. Within a line a double quote opens a quoted field, where a
+// comma is kept and a doubled quote gives one quote; outside one a comma
+// separates cells. A "|" becomes a blank. Throws AppError (kErrOverflow) for
+// more than kMaxTransferRows lines.
+TransferSource ReadCsvSource(std::string_view bytes);
+// The rows of a workbook range; a "|" in a cell becomes a blank. Throws as
+// above.
+TransferSource
+SourceFromCells(const std::vector<std::vector<std::string>> &cells);
+
+// `SourceCell`: the row split into exactly ColumnCount cells, the one at
+// `column` (1-based); empty for a row or column outside the source.
+std::string SourceCell(const TransferSource &source, int row, int column);
+
+// One pair of the code mapping: the transfer-code row (code, Tab, narrative)
+// and its account code.
+struct CodePair {
+  std::string Row;
+  int Code = 0;
+  bool operator==(const CodePair &) const = default;
+};
+
+struct TransferMapping {
+  // The data mapping: "" (not mapped), " n" (source column n) or " -" (field
+  // 6).
+  std::array<std::string, kTransferFieldCount> Data;
+  // In the order of their rows, ignoring case.
+  std::vector<CodePair> Pairs;
+  TransferMapping() { Data[kFieldNet] = " -"; }
+  bool operator==(const TransferMapping &) const = default;
+
+  // The source column of a field, 0 when it is not mapped.
+  int ColumnOf(int field) const;
+  bool IsMapped(int field) const { return ColumnOf(field) > 0; }
+  // Adds a pair at its place in the order; returns that place.
+  size_t AddPair(CodePair pair);
+};
+
+// The mapping file as written: the field count and fields, the pair count and
+// each pair's row and code, one value a line.
+std::string MappingFileBytes(const TransferMapping &mapping);
+// Reads what the file holds; what is read before a damaged or missing line
+// stays. A data-mapping column beyond `columnCount` is dropped (the field is
+// then not mapped) and so is a pair whose code is not 1 .. codeEntryLimit, so
+// that it is asked again.
+TransferMapping ParseMappingFile(std::string_view bytes, int columnCount,
+                                 int codeEntryLimit);
+
+// The date of a cell text as yymmdd, or 0: a text of 4 characters or fewer, or
+// one that ReadUkDate does not take, gives no date.
+int TransferDate(std::string_view text);
+
+// A day-month-year date: "31/03/2024", "31-3-24", "31.03.2024", "31 Mar 2024",
+// "31 March 24" (English month names, full or three letters, any case), or ISO
+// "2024-03-31"; blanks around the parts and a time of day after the date are
+// allowed. A two-digit year 00 .. 49 is 2000 .. 2049 and 50 .. 99 is 1950 ..
+// 1999. Nothing for a text that is no date or names a day the month lacks.
+struct UkDate {
+  int Year = 0, Month = 0, Day = 0;
+  bool operator==(const UkDate &) const = default;
+};
+std::optional<UkDate> ReadUkDate(std::string_view text);
+// The days of a month of a year (1 .. 12).
+int DaysInMonth(int year, int month);
+
+// The questions of a run, answered by the window (or a script in tests).
+class TransferQuestions {
+public:
+  virtual ~TransferQuestions() = default;
+  // The code picker over codes 1 .. the entry limit: the chosen code, or
+  // nothing.
+  virtual std::optional<int> PickCode(const std::string &caption,
+                                      const std::string &search) = 0;
+  // The choice list: the chosen option 1 .. n, or 0 for Esc.
+  virtual int Choose(const std::string &caption, const std::string &label,
+                     const std::vector<std::string> &options, int initial) = 0;
+  // The row being transferred is shown (its cells and number).
+  virtual void ShowRow(int /*row*/) {}
+  // The prompt beside a control-code question; empty hides it.
+  virtual void ShowPrompt(const std::string & /*text*/) {}
+  // The caption while a row is transferred ("Record 12").
+  virtual void ShowCaption(const std::string & /*caption*/) {}
+  // A pair was added to the code mapping at `index`.
+  virtual void PairAdded(size_t /*index*/) {}
+};
+
+struct TransferSetup {
+  std::string ScheduleName; // the schedule's name, written into record 1
+  int ScheduleType = 0;
+  int CodeEntryLimit = 0; // the last code of section 2
+  int HighestCode = 0;    // the last code of all
+  int SuspenseCode = 0;
+  int DefaultVatControlCode = 0;
+  int DefaultTotalControlCode = 0;
+  int CodeWidth = 3;
+};
+
+struct TransferOutcome {
+  bool Aborted = false;
+  std::vector<clientstore::EntryRecord> Records; // both control records first
+  std::string ScheduleBytes;
+  std::string SummaryBytes;
+  bool MappingChanged = false;
+  int RecordCount() const { return static_cast<int>(Records.size()); }
+};
+
+// `RunTransfer`: every source row becomes an entry, unless the user ignores it;
+// codes the mapping cannot give are asked for, and so are the control codes.
+// Nothing is written here: the caller writes ScheduleBytes and SummaryBytes
+// when not aborted. Pairs made during the run are added to `mapping` whether or
+// not it completes.
+TransferOutcome RunTransfer(const TransferSource &source,
+                            TransferMapping &mapping,
+                            const TransferSetup &setup,
+                            TransferQuestions &questions);
+
+// Writes both files of a completed run: each beside its old one and renamed
+// over it, so that an earlier file of the same name stays whole until the new
+// one is complete.
+void WriteTransferFiles(const TransferOutcome &outcome,
+                        const std::string &schedulePath,
+                        const std::string &summaryPath);
+
+} // namespace schedules

@@ -1,0 +1,213 @@
+// The workbook reader on workbooks packed in the test from hand-written XML parts: cell
+// texts of every kind, the two date systems, ranges, and damaged workbooks refused with
+// a message and without a crash.
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "platform/Sheet.h"
+
+namespace platform::sheet {
+namespace {
+
+using Parts = std::map<std::string, std::string>;
+
+// Packs the parts as stored zip entries.
+std::string Pack(const Parts& parts) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  zip_source_keep(buffer);
+  for (const auto& [name, data] : parts) {
+    zip_source_t* s = zip_source_buffer(zip, data.data(), data.size(), 0);
+    zip_file_add(zip, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+  }
+  zip_close(zip);
+  zip_source_open(buffer);
+  zip_source_seek(buffer, 0, SEEK_END);
+  const zip_int64_t size = zip_source_tell(buffer);
+  zip_source_seek(buffer, 0, SEEK_SET);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size));
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  return bytes;
+}
+
+const char* kNs = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
+                  R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+
+std::string WorkbookXml(bool date1904 = false) {
+  return std::string("<?xml version=\"1.0\"?><workbook") + kNs + ">" +
+         (date1904 ? "<workbookPr date1904=\"1\"/>" : "") +
+         "<sheets><sheet name=\"Bank\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"My sheet\" sheetId=\"2\" "
+         "r:id=\"rId2\"/></sheets></workbook>";
+}
+
+const char* kRels =
+    "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"/xl/worksheets/sheet2.xml\"/>"
+    "<Relationship Id=\"rId3\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+    "Target=\"sharedStrings.xml\"/>"
+    "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/></Relationships>";
+
+// Style 0 general, 1 the built-in short date, 2 a custom date-time, 3 a custom money
+// format whose quoted text holds date letters.
+const char* kStyles =
+    "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\\ hh:mm\"/>"
+    "<numFmt numFmtId=\"165\" formatCode=\"#,##0.00&quot; days&quot;\"/></numFmts>"
+    "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+    "</cellXfs></styleSheet>";
+
+const char* kShared =
+    "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<si><t>Rent</t></si><si><r><t>Caf</t></r><r><t>\xC3\xA9 bill</t></r></si><si><t>a|b</t></si></sst>";
+
+std::string SheetXml(const std::string& rows) {
+  return std::string("<?xml version=\"1.0\"?><worksheet") + kNs + "><sheetData>" + rows + "</sheetData></worksheet>";
+}
+
+Parts Workbook1(const std::string& rows, bool date1904 = false) {
+  return {{"xl/workbook.xml", WorkbookXml(date1904)},
+          {"xl/_rels/workbook.xml.rels", kRels},
+          {"xl/styles.xml", kStyles},
+          {"xl/sharedStrings.xml", kShared},
+          {"xl/worksheets/sheet1.xml", SheetXml(rows)},
+          {"xl/worksheets/sheet2.xml", SheetXml("<row r=\"2\"><c r=\"C2\"><v>7</v></c></row>")}};
+}
+
+// The text of the single cell A1 written as `cell`.
+std::string OneCell(const std::string& cell, bool date1904 = false) {
+  const Workbook book = Workbook::Parse(Pack(Workbook1("<row r=\"1\">" + cell + "</row>", date1904)), "t.xlsx");
+  return book.CellTexts(*ParseRange("A1:A1"))[0][0];
+}
+
+TEST(SheetCells, EveryKindOfCellGivesItsUkText) {
+  const struct {
+    const char* cell;
+    bool date1904;
+    const char* text;
+  } cases[] = {
+      {"<c r=\"A1\"><v>1234.5</v></c>", false, "1234.5"},
+      {"<c r=\"A1\"><v>0.30000000000000004</v></c>", false, "0.3"},
+      {"<c r=\"A1\"><v>-30</v></c>", false, "-30"},
+      {"<c r=\"A1\"><v>1E-5</v></c>", false, "0.00001"},
+      {"<c r=\"A1\"><v>1E+20</v></c>", false, "100000000000000000000"},
+      {"<c r=\"A1\"><v>-0.125</v></c>", false, "-0.125"},
+      {"<c r=\"A1\"><v>123456789012345678</v></c>", false, "123456789012346000"},
+      {"<c r=\"A1\" s=\"3\"><v>2.5</v></c>", false, "2.5"},  // date letters only in quoted text
+      {"<c r=\"A1\" s=\"1\"><v>45382</v></c>", false, "31/03/2024"},
+      {"<c r=\"A1\" s=\"1\"><v>43920</v></c>", true, "31/03/2024"},
+      {"<c r=\"A1\" s=\"1\"><v>1</v></c>", false, "01/01/1900"},
+      {"<c r=\"A1\" s=\"1\"><v>59</v></c>", false, "28/02/1900"},
+      {"<c r=\"A1\" s=\"1\"><v>60</v></c>", false, "29/02/1900"},  // the day that never was
+      {"<c r=\"A1\" s=\"1\"><v>61</v></c>", false, "01/03/1900"},
+      {"<c r=\"A1\" s=\"1\"><v>0</v></c>", true, "01/01/1904"},
+      {"<c r=\"A1\" s=\"2\"><v>45382.75</v></c>", false, "31/03/2024 18:00:00"},
+      {"<c r=\"A1\" s=\"2\"><v>45382.99999999</v></c>", false, "01/04/2024"},  // rounds to midnight
+      {"<c r=\"A1\" t=\"b\"><v>1</v></c>", false, "True"},
+      {"<c r=\"A1\" t=\"b\"><v>0</v></c>", false, "False"},
+      {"<c r=\"A1\" t=\"s\"><v>0</v></c>", false, "Rent"},
+      {"<c r=\"A1\" t=\"s\"><v>1</v></c>", false, "Caf\xE9 bill"},  // runs joined, single-byte text
+      {"<c r=\"A1\" t=\"s\"><v>2</v></c>", false, "a b"},
+      {"<c r=\"A1\" t=\"inlineStr\"><is><t>Inline</t></is></c>", false, "Inline"},
+      {"<c r=\"A1\" t=\"str\"><f>B1&amp;C1</f><v>Cached</v></c>", false, "Cached"},
+      {"<c r=\"A1\"><f>1+1</f><v>2</v></c>", false, "2"},
+      {"<c r=\"A1\" t=\"inlineStr\"><is><t>two\r\nlines\nand\rmore</t></is></c>", false, "two lines and more"},
+      {"<c r=\"A1\" s=\"1\"/>", false, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OneCell(c.cell, c.date1904), c.text) << c.cell;
+}
+
+TEST(SheetCells, ARangeFillsSparseRowsAndCellsWithoutReferences) {
+  const Workbook book = Workbook::Parse(
+      Pack(Workbook1("<row r=\"2\"><c r=\"B2\"><v>1</v></c><c r=\"D2\"><v>2</v></c></row>"
+                     "<row><c><v>3</v></c><c><v>4</v></c></row>"
+                     "<row r=\"6\"><c r=\"C6\" t=\"inlineStr\"><is><t>end</t></is></c></row>")),
+      "t.xlsx");
+  EXPECT_EQ(RangeText(book.UsedRange()), "Bank!A2:D6");
+  const std::vector<std::vector<std::string>> want = {
+      {"1", "", "2"}, {"4", "", ""}, {"", "", ""}, {"", "", ""}, {"", "end", ""}};
+  EXPECT_EQ(book.CellTexts(*ParseRange("B2:D6")), want);
+  EXPECT_EQ(book.CellTexts(*ParseRange("'My sheet'!c2:c2"))[0][0], "7");
+  EXPECT_EQ(RangeText(book.UsedRange("My sheet")), "'My sheet'!C2:C2");
+}
+
+TEST(SheetRanges, TextsReadAndWritten) {
+  const struct {
+    const char* text;
+    std::optional<CellRange> range;
+  } cases[] = {
+      {"A1:F25", CellRange{"", 1, 1, 25, 6}},
+      {"f25:a1", CellRange{"", 1, 1, 25, 6}},
+      {"$B$3", CellRange{"", 3, 2, 3, 2}},
+      {"Data!AA10:AB11", CellRange{"Data", 10, 27, 11, 28}},
+      {"'Bob''s sheet'!A1:B2", CellRange{"Bob's sheet", 1, 1, 2, 2}},
+      {"XFD1048576:XFD1048576", CellRange{"", 1048576, 16384, 1048576, 16384}},
+      {"A1:XFE2", std::nullopt},
+      {"A0:B2", std::nullopt},
+      {"A1:B1048577", std::nullopt},
+      {"My sheet!A1:B2", std::nullopt},
+      {"'Open!A1:B2", std::nullopt},
+      {"A1:B", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseRange(c.text), c.range) << c.text;
+  EXPECT_EQ(RangeText(CellRange{"Bob's sheet", 1, 1, 2, 2}), "'Bob''s sheet'!A1:B2");
+}
+
+void ExpectRefused(const std::string& bytes, const std::string& range, const std::string& why) {
+  try {
+    const Workbook book = Workbook::Parse(bytes, "bad.xlsx");
+    book.CellTexts(*ParseRange(range));
+    ADD_FAILURE() << "read: " << why;
+  } catch (const core::AppError& e) {
+    EXPECT_EQ(e.number(), core::kErrDamagedFile) << why;
+    EXPECT_NE(std::string(e.what()).find("bad.xlsx"), std::string::npos) << e.what();
+  }
+}
+
+TEST(SheetDamage, BadWorkbooksAreRefusedWithAMessage) {
+  const std::string cell = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+  ExpectRefused("PK not really a zip", "A1:A1", "not a zip");
+  Parts noWorkbook = Workbook1(cell);
+  noWorkbook.erase("xl/workbook.xml");
+  ExpectRefused(Pack(noWorkbook), "A1:A1", "no workbook part");
+  ExpectRefused(Pack(Workbook1("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row>")), "A1:A1",
+                "shared string past the table");
+  ExpectRefused(Pack(Workbook1("<row r=\"1\"><c r=\"A1\" t=\"e\"><v>#DIV/0!</v></c></row>")), "A1:A1", "error cell");
+  Parts entity = Workbook1(cell);
+  entity["xl/sharedStrings.xml"] =
+      "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>&b;</t></si></sst>";
+  ExpectRefused(Pack(entity), "A1:A1", "DOCTYPE with an entity");
+  Parts huge = Workbook1(cell);
+  huge["xl/sharedStrings.xml"] = "<?xml version=\"1.0\"?><sst><si><t>" + std::string(65u << 20, 'x') + "</t></si></sst>";
+  ExpectRefused(Pack(huge), "A1:A1", "part over the bound");
+  ExpectRefused(Pack(Workbook1(cell)), "Nowhere!A1:B2", "no such sheet");
+  ExpectRefused(Pack(Workbook1("<row r=\"1\"><c r=\"ZZZZ1\"><v>1</v></c></row>")), "A1:A1", "cell past the sheet");
+  ExpectRefused(Pack(Workbook1(cell)), "A1:B40000", "more rows than a transfer counts");
+  ExpectRefused(Pack(Workbook1("<row r=\"1\"><c r=\"A1\"><v>1</v>")), "A1:A1", "not well-formed");
+}
+
+TEST(SheetDamage, AnErrorCellOutsideTheRangeIsNoHindrance) {
+  const Workbook book =
+      Workbook::Parse(Pack(Workbook1("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" t=\"e\"><v>#N/A</v></c></row>")),
+                      "t.xlsx");
+  EXPECT_EQ(book.CellTexts(*ParseRange("A1:A1"))[0][0], "1");
+}
+
+}  // namespace
+}  // namespace platform::sheet

@@ -1,0 +1,170 @@
+// Find and replace over the entries of Sales 1 of the small open year (a VAT layout,
+// EntrySign -1): the column rules of the search, and every replacement checked against
+// hand-worked control records and a fresh recompute of the trial balance.
+
+#include <gtest/gtest.h>
+
+#include "LifecycleFixture.h"
+#include "core/Numbers.h"
+#include "core/Text.h"
+#include "schedules/ContextWindows.h"
+#include "schedules/FindReplace.h"
+
+namespace schedules::testing {
+namespace {
+
+// Rows 5 and 6 are the control records of Sales 1; its entries are rows 7 and 8.
+struct FindReplaceRig : LifecycleFixture {
+  ContextWindows windows{ctx};
+  ScriptDialogs said;
+  EntryReplacer replacer{client, schedule, program, trialBalance, windows, notices, said};
+  EntryGrid grid;
+  int closes = 0;
+
+  FindReplaceRig() {
+    client.CodeList.resize(1000);
+    client.Tables.CurrentScheduleType = 4;
+    schedule.CurrentSchedule = 2;
+    schedule.ScheduleOffset = 4;
+    schedule.EntrySign = -1;
+    schedule.VatControlCode = 220;
+    schedule.TotalControlCode = 100;
+    auto& e = client.Tables.Entries;
+    e[7].Date = 240315;
+    e[7].Narrative = Pad(" Shop rent for March");
+    e[8].Date = 240403;
+    e[8].Narrative = Pad("Rent and rates");
+    grid.FirstRow = 7;
+    grid.LastRow = 8;
+    grid.LastColumn = 7;
+    grid.VatLayout = true;
+    grid.CellText = [this](int row, int column) -> std::string {
+      const auto& r = client.Tables.Entries[static_cast<size_t>(row)];
+      const int date = static_cast<int>(r.Date);
+      char text[16];
+      switch (column) {
+        case 1:
+          if (!date) return "";
+          std::snprintf(text, sizeof text, "%02d%02d%02d", date % 100, date / 100 % 100, date / 10000);
+          return text;
+        case 2: return r.Code ? std::to_string(std::abs(r.Code)) : "";
+        case 3: return core::Trim(core::AmountOrBlank(r.Amount));
+        case 7: return core::TrimRight(r.Narrative);
+        default: return "";
+      }
+    };
+    grid.CloseScheduleList = [this] { ++closes; };
+  }
+  static std::string Pad(std::string s) {
+    s.resize(EntryRecord::kNarrativeLength, ' ');
+    return s;
+  }
+  const EntryRecord& At(int row) const { return client.Tables.Entries[static_cast<size_t>(row)]; }
+  std::vector<std::string> Said() const {
+    std::vector<std::string> out;
+    for (const auto& m : said.messages) out.push_back(m.prompt + "|" + m.title);
+    return out;
+  }
+  void ExpectChanged() {
+    EXPECT_EQ(client.Tables.Schedules[2].Altered, 'A');
+    EXPECT_EQ(closes, 1);
+    EXPECT_GE(notices.changes, 1);
+  }
+};
+
+TEST(FindReplace, SearchRulesOfEachColumn) {
+  FindReplaceRig rig;
+  const struct {
+    int column;
+    const char* search;
+    std::optional<int> row;
+  } cases[] = {
+      {1, "0324", 7},   // month and year at position 3 only
+      {1, "0424", 8},   // not day 03 of April read as "03"
+      {1, "324", 7},    // three characters: anywhere
+      {2, "40", std::nullopt},  // a code matches whole: 40 is not 400
+      {2, "400", 7},
+      {7, "RENT", 7},
+      {7, "rates", 8},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rig.replacer.FindFrom(rig.grid, 7, c.column, c.search), c.row) << c.search;
+  EXPECT_EQ(rig.Said().back(), "40  not found|Find");
+}
+
+TEST(FindReplace, DatesMoveMonthAndYearKeepingTheDay) {
+  const struct {
+    int date;
+    const char* mmyy;
+    std::optional<int> moved;
+  } cases[] = {
+      {240315, "0424", 240415}, {240331, "0424", std::nullopt}, {240229, "0223", std::nullopt},
+      {240131, "0224", std::nullopt}, {240129, "0224", 240229},  {0, "0424", std::nullopt},
+      {240315, "1324", std::nullopt}, {240315, "0A24", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EntryReplacer::MovedDate(c.date, c.mmyy), c.moved) << c.date << c.mmyy;
+
+  FindReplaceRig rig;
+  EXPECT_FALSE(rig.replacer.Replace(rig.grid, 7, 1, "0324", "1324"));
+  EXPECT_FALSE(rig.replacer.Replace(rig.grid, 7, 1, "324", "0424"));
+  EXPECT_EQ(rig.Said(), (std::vector<std::string>{"4 digits - month and year|Replace date",
+                                                  "4 digits - month and year|Replace date"}));
+  EXPECT_TRUE(rig.replacer.Replace(rig.grid, 7, 1, "0324", "0424"));
+  EXPECT_EQ(rig.At(7).Date, 240415);
+  rig.ExpectChanged();
+}
+
+TEST(FindReplace, CodeReplacementsMoveTheTrialBalanceAndKeepTheTick) {
+  FindReplaceRig rig;
+  rig.client.Tables.Entries[8].Code = -400;  // ticked
+  rig.client.CodeList[350].lockType = 'L';
+  rig.client.CodeList[360].lockType = 'O';
+  rig.client.CurrentYearIndex = 2;
+  EXPECT_FALSE(rig.replacer.Replace(rig.grid, 8, 2, "400", "350"));
+  EXPECT_FALSE(rig.replacer.Replace(rig.grid, 8, 2, "400", "360"));
+  EXPECT_EQ(rig.Said(), (std::vector<std::string>{" 350 is restricted|L", " 360 is restricted|O"}));
+  EXPECT_FALSE(rig.replacer.Replace(rig.grid, 8, 2, "400", "1000"));  // invalid: a beep only
+  EXPECT_EQ(rig.said.beeps, 3);
+  rig.ExpectSettled();
+
+  rig.client.CurrentYearIndex = 1;  // "O" is open in the first held year
+  EXPECT_TRUE(rig.replacer.Replace(rig.grid, 8, 2, "400", "360"));
+  EXPECT_EQ(rig.At(8).Code, -360);
+  EXPECT_DOUBLE_EQ(rig.Tb(360), -50);  // (60 - 10) x -1
+  EXPECT_DOUBLE_EQ(rig.Tb(400), -100);
+  EXPECT_DOUBLE_EQ(rig.At(5).Amount, 30);
+  EXPECT_DOUBLE_EQ(rig.At(6).Amount, -180);
+  rig.ExpectSettled();
+  rig.ExpectChanged();
+  EXPECT_GE(rig.trialBalance.recalcs, 1);
+}
+
+TEST(FindReplace, AmountReplacementsUpdateTheControlRecords) {
+  FindReplaceRig rig;
+  EXPECT_TRUE(rig.replacer.Replace(rig.grid, 7, 3, "120", "150.004"));
+  EXPECT_DOUBLE_EQ(rig.At(7).Amount, 150);
+  EXPECT_DOUBLE_EQ(rig.At(6).Amount, -210);
+  EXPECT_DOUBLE_EQ(rig.At(5).Amount, 30);
+  rig.ExpectSettled();
+  EXPECT_FALSE(rig.replacer.Replace(rig.grid, 7, 3, "150", "5000000000"));
+  EXPECT_EQ(rig.Said().back().substr(0, 21), "Entry is out of range");
+
+  // Without a VAT column the Dr column shows Amount x EntrySign: the typed figure is
+  // stored so that it stays in Dr.
+  rig.grid.VatLayout = false;
+  rig.grid.LastColumn = 6;
+  EXPECT_TRUE(rig.replacer.Replace(rig.grid, 8, 3, "60", "80"));
+  EXPECT_DOUBLE_EQ(rig.At(8).Amount, -80);
+  rig.ExpectSettled();
+}
+
+TEST(FindReplace, ReplaceAllInNarrativesEndsNotFoundAndKeepsALeadingBlank) {
+  FindReplaceRig rig;
+  EXPECT_EQ(rig.replacer.ReplaceAll(rig.grid, 7, 7, "rent", "Lease"), 2);
+  EXPECT_EQ(rig.At(7).Narrative, FindReplaceRig::Pad(" Shop Lease for March"));
+  EXPECT_EQ(rig.At(8).Narrative, FindReplaceRig::Pad("Lease and rates"));
+  EXPECT_EQ(rig.Said(), std::vector<std::string>{"rent  not found|Find"});
+  rig.ExpectSettled();
+}
+
+}  // namespace
+}  // namespace schedules::testing

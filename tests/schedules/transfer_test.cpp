@@ -1,0 +1,294 @@
+// The transfer into a new schedule: the CSV reader's quote states and line ends, the
+// date and code rules, the mapping file, and runs with a scripted picker and choice
+// list, checked against entries and summary lines worked out by hand.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "schedules/ScheduleFile.h"
+#include "schedules/Transfer.h"
+#include "core/Files.h"
+#include "platform/Sheet.h"
+
+namespace schedules {
+namespace {
+
+using clientstore::EntryRecord;
+
+TEST(TransferCsv, QuoteStatesLineEndsAndBars) {
+  const struct {
+    const char* bytes;
+    std::vector<std::string> rows;
+    int columns;
+  } cases[] = {
+      {"\"Smith, J\",12.50,\"He said \"\"hi\"\"\"\r\nnext,\"a,b\"\r\n",
+       {"Smith, J|12.50|He said \"hi\"", "next|a,b"},
+       3},
+      {"x,\"later, quoted\",y", {"x|later, quoted|y"}, 3},
+      {"\"unclosed,runs to the end\nfree,line", {"unclosed,runs to the end", "free|line"}, 2},
+      {"a\r\n\r\nb\n\nc\rd", {"a", "", "b", "", "c", "d"}, 1},
+      {"pipe|in,cell", {"pipe in|cell"}, 2},
+      {"\xEF\xBB\xBF" "Caf\xC3\xA9,1", {"Caf\xE9|1"}, 2},
+      {"", {}, 1},
+  };
+  for (const auto& c : cases) {
+    const TransferSource s = ReadCsvSource(c.bytes);
+    EXPECT_EQ(s.Rows, c.rows) << c.bytes;
+    EXPECT_EQ(s.ColumnCount, c.columns) << c.bytes;
+  }
+}
+
+TEST(TransferCsv, SourceCellsOfShortRowsAndMappedColumnsPastTheSource) {
+  const TransferSource s = ReadCsvSource("a,b,c\nd\n");
+  EXPECT_EQ(SourceCell(s, 1, 3), "c");
+  EXPECT_EQ(SourceCell(s, 2, 1), "d");
+  EXPECT_EQ(SourceCell(s, 2, 2), "");
+  EXPECT_EQ(SourceCell(s, 1, 4), "");  // past the source
+  EXPECT_EQ(SourceCell(s, 3, 1), "");
+}
+
+TEST(TransferCsv, MoreRowsThanASchedulesRecordNumbersAreRefused) {
+  std::string bytes;
+  for (int i = 0; i < kMaxTransferRows; ++i) bytes += "1\n";
+  EXPECT_EQ(ReadCsvSource(bytes).RowCount(), kMaxTransferRows);
+  bytes += "1\n";
+  EXPECT_THROW(ReadCsvSource(bytes), core::AppError);
+}
+
+TEST(TransferDates, TheDateRule) {
+  const struct {
+    const char* text;
+    int date;
+  } cases[] = {
+      {"0324", 0},           {"31/03/24", 240331},     {"31/03/2024", 240331}, {"31 Mar 2024", 240331},
+      {"31-march-24", 240331}, {"2024-03-31", 240331}, {"1.4.99", 990401},     {"31/02/2024", 0},
+      {"29/02/2024", 240229}, {"29/02/1900", 0},       {"Date", 0},            {"Opening balance", 0},
+      {"31/03/2024 18:00:00", 240331}, {"31/13/2024", 0}, {"31/03/202", 0},    {"  5 Sept 2023", 230905},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TransferDate(c.text), c.date) << c.text;
+}
+
+// Scripted picker and choice list; every question is logged.
+class Script : public TransferQuestions {
+ public:
+  std::deque<std::optional<int>> picks;
+  std::deque<int> choices;
+  std::vector<std::string> log;
+  std::optional<int> PickCode(const std::string& caption, const std::string& search) override {
+    log.push_back("pick " + caption + " [" + search + "]");
+    if (picks.empty()) {
+      ADD_FAILURE() << "unexpected " << caption;
+      return 1;
+    }
+    auto p = picks.front();
+    picks.pop_front();
+    return p;
+  }
+  int Choose(const std::string& caption, const std::string&, const std::vector<std::string>& options, int) override {
+    log.push_back("choose " + caption + " (" + options[0] + ")");
+    if (choices.empty()) {
+      ADD_FAILURE() << "unexpected " << caption;
+      return 0;
+    }
+    const int c = choices.front();
+    choices.pop_front();
+    return c;
+  }
+};
+
+TransferSetup Books(int type = 1) {
+  TransferSetup s;
+  s.ScheduleName = "Bank";
+  s.ScheduleType = type;
+  s.CodeEntryLimit = 500;
+  s.HighestCode = 999;
+  s.SuspenseCode = 999;  // beyond the entry limit: it must still count
+  s.DefaultVatControlCode = 820;
+  s.DefaultTotalControlCode = 830;
+  return s;
+}
+
+TransferMapping Map(std::initializer_list<std::pair<int, int>> fields) {
+  TransferMapping m;
+  for (auto [field, column] : fields) m.Data[static_cast<size_t>(field)] = " " + std::to_string(column);
+  return m;
+}
+
+EntryRecord Entry(int date, int code, double amount, double vat, const std::string& narrative) {
+  EntryRecord r;
+  r.Date = static_cast<float>(date);
+  r.Code = static_cast<int16_t>(code);
+  r.Amount = amount;
+  r.Vat = vat;
+  r.Narrative = narrative;
+  r.Narrative.resize(EntryRecord::kNarrativeLength, ' ');
+  return r;
+}
+
+TEST(TransferRun, TheCodeRules) {
+  const struct {
+    const char* cell;
+    bool asked;
+    int code;
+  } cases[] = {
+      {"0", true, 7},   {"0.4", true, 7}, {"0.5", true, 7}, {"1.5", false, 2},
+      {"2.5", false, 2}, {"500", false, 500}, {"501", true, 7}, {"Code", true, 7},
+  };
+  for (const auto& c : cases) {
+    TransferMapping m = Map({{kFieldCode, 1}, {kFieldDebit, 2}});
+    Script script;
+    if (c.asked) script.picks = {7};
+    script.picks.push_back(830);  // the total control code after the rows
+    const TransferOutcome out = RunTransfer(ReadCsvSource(std::string(c.cell) + ",10"), m, Books(), script);
+    ASSERT_EQ(out.RecordCount(), 3) << c.cell;
+    EXPECT_EQ(out.Records[2].Code, c.code) << c.cell;
+    EXPECT_EQ(script.log.front() == std::string("pick Choose Tavora code rather than: ") + c.cell + " []", c.asked)
+        << c.cell;
+  }
+}
+
+TEST(TransferRun, AmountsTicksAndNarratives) {
+  TransferMapping m = Map({{kFieldCode, 1}, {kFieldDebit, 2}, {kFieldCredit, 3}, {kFieldTick, 4},
+                           {kFieldNarrative1, 5}, {kFieldNarrative2, 6}});
+  Script script;
+  script.picks = {830};
+  const TransferOutcome out = RunTransfer(ReadCsvSource("10,100.00,30.00,   ,Rent,March\n"
+                                                        "11,,30,x,,Alone\n"
+                                                        "12,1,234,12.50 GBP,,Tea,\n"),
+                                          m, Books(), script);
+  ASSERT_FALSE(out.Aborted);
+  const std::vector<EntryRecord> want = {Entry(4, 0, 0, 0, "Bank"), Entry(4, 830, -57.5, 0, ""),
+                                         Entry(0, 10, 70, 0, "Rent March"), Entry(0, -11, -30, 0, " Alone"),
+                                         Entry(0, -12, 1 - 234 + 0, 0, "Tea")};
+  // "1,234" is two cells here: the comma separates; a figure then a currency code reads
+  // as the figure.
+  EXPECT_EQ(out.Records[2], want[2]);
+  EXPECT_EQ(out.Records[3], want[3]);
+  EXPECT_EQ(out.Records[4].Code, -12);
+  EXPECT_DOUBLE_EQ(out.Records[4].Amount, 1 - 234);
+  EXPECT_EQ(script.log, std::vector<std::string>{"pick Total column control code [830]"});
+}
+
+TEST(TransferRun, VatAsksBothControlCodesOnceAndTheSummaryNetsToZero) {
+  TransferMapping m = Map({{kFieldCode, 1}, {kFieldDebit, 2}, {kFieldVat, 3}});
+  Script script;
+  script.picks = {std::nullopt, 820, 830};  // the VAT question repeats until answered
+  const TransferOutcome out =
+      RunTransfer(ReadCsvSource("400,120,20\n401,60,0\n402,12,2\n"), m, Books(), script);
+  const std::vector<std::string> asked = {"pick VAT column control code [820]", "pick VAT column control code [820]",
+                                          "pick Total column control code [830]"};
+  EXPECT_EQ(script.log, asked);
+  EXPECT_EQ(out.Records[0], Entry(5, 820, 22, 0, "Bank"));
+  EXPECT_EQ(out.Records[1], Entry(5, 830, -192, 0, ""));
+  EXPECT_EQ(out.SummaryBytes, " 5 \r\n400 100 \r\n401 60 \r\n402 10 \r\n820 22 \r\n830-192 \r\n");
+}
+
+TEST(TransferRun, NoVatAndNettingToZeroAsksNothing) {
+  TransferMapping m = Map({{kFieldCode, 1}, {kFieldDebit, 2}});
+  Script script;
+  const TransferOutcome out = RunTransfer(ReadCsvSource("400,50\n401,-50\n"), m, Books(), script);
+  EXPECT_TRUE(script.log.empty());
+  EXPECT_EQ(out.Records[0], Entry(4, 0, 0, 0, "Bank"));
+  EXPECT_EQ(out.Records[1], Entry(4, 0, 0, 0, ""));
+}
+
+TEST(TransferRun, IgnoredRowsKeepRecordsConsecutiveAndEscAborts) {
+  TransferMapping m = Map({{kFieldCode, 1}, {kFieldDebit, 2}});
+  Script script;
+  // Heading row: nothing picked, "Retry", nothing again, "Ignore this row"; then a
+  // row without a code goes to suspense.
+  script.picks = {std::nullopt, std::nullopt, std::nullopt, 830};
+  script.choices = {3, 2, 1};
+  const TransferOutcome out = RunTransfer(ReadCsvSource("Code,Amount\n400,10\nnone,5\n"), m, Books(), script);
+  ASSERT_EQ(out.RecordCount(), 4);
+  EXPECT_EQ(out.Records[2], Entry(0, 400, 10, 0, ""));
+  EXPECT_EQ(out.Records[3], Entry(0, 999, 5, 0, ""));
+  EXPECT_EQ(out.Records[0].Date, 4);
+  EXPECT_EQ(script.log[1], "choose No code selected for: Code (Suspense account 999)");
+  // The suspense code lies beyond the entry limit and still counts.
+  EXPECT_EQ(out.SummaryBytes, " 3 \r\n400 10 \r\n830-15 \r\n999 5 \r\n");
+
+  Script esc;
+  esc.picks = {std::nullopt};
+  esc.choices = {0};
+  const TransferOutcome aborted = RunTransfer(ReadCsvSource("400,10\nx,1\n"), m, Books(), esc);
+  EXPECT_TRUE(aborted.Aborted);
+  EXPECT_TRUE(aborted.ScheduleBytes.empty());
+}
+
+TEST(TransferRun, OtherCodesAreMappedOnceIgnoringCase) {
+  TransferMapping m = Map({{kFieldOtherCode, 1}, {kFieldDebit, 2}, {kFieldMappingNarrative, 3}});
+  m.AddPair({"BANK\t", 300});
+  Script script;
+  script.picks = {410, 830};
+  const TransferOutcome out =
+      RunTransfer(ReadCsvSource("tea,5,Staff tea\nTEA,6,x\nbank,1,\n"), m, Books(), script);
+  EXPECT_EQ(script.log.front(), "pick Select Tavora code for: tea [Staff tea]");
+  ASSERT_EQ(out.RecordCount(), 5);
+  EXPECT_EQ(out.Records[2].Code, 410);
+  EXPECT_EQ(out.Records[3].Code, 410);
+  EXPECT_EQ(out.Records[4].Code, 300);
+  EXPECT_TRUE(out.MappingChanged);
+  const std::vector<CodePair> pairs = {{"BANK\t", 300}, {"tea\tStaff tea", 410}};
+  EXPECT_EQ(m.Pairs, pairs);
+}
+
+TEST(TransferMappingFile, WrittenAndReadWithItsContentsChecked) {
+  TransferMapping m = Map({{kFieldDate, 1}, {kFieldOtherCode, 2}, {kFieldDebit, 3}});
+  m.AddPair({"tea\tStaff tea", 410});
+  m.AddPair({"BANK\t", 300});
+  const std::string file =
+      " 11\r\n 1\r\n\r\n 2\r\n 3\r\n\r\n\r\n -\r\n\r\n\r\n\r\n\r\n 2\r\nBANK\t\r\n 300\r\ntea\tStaff tea\r\n 410\r\n";
+  EXPECT_EQ(MappingFileBytes(m), file);
+  EXPECT_EQ(ParseMappingFile(file, 3, 500), m);
+
+  // A column the source lacks and codes outside the accounts are dropped; a short file
+  // keeps what it held.
+  const TransferMapping checked = ParseMappingFile(
+      " 11\r\n 9\r\n\r\n 2\r\n 3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n 4\r\nA\t\r\n 0\r\nB\t\r\n 501\r\nC\t\r\n 7\r\nD\t\r\n", 3, 500);
+  EXPECT_EQ(checked.Data[kFieldDate], "");
+  EXPECT_EQ(checked.Data[kFieldNet], " -");
+  EXPECT_EQ(checked.Pairs, (std::vector<CodePair>{{"C\t", 7}}));
+  EXPECT_EQ(ParseMappingFile("junk", 3, 500), TransferMapping());
+}
+
+}  // namespace
+}  // namespace schedules
+
+namespace schedules {
+namespace {
+
+const std::string kTransferFixtures = std::string(TAVORA_FIXTURES) + "/transfer/";
+
+// The hand-made workbook (tests/fixtures/transfer/make_bank_xlsx.py) transferred whole:
+// the heading row ignored, "Tea" and "TEA" mapped once, VAT asking both control codes.
+TEST(TransferEndToEnd, TheBankWorkbook) {
+  platform::sheet::XlsxSheetReader reader;
+  const std::string path = kTransferFixtures + "bank.xlsx";
+  EXPECT_EQ(reader.DefaultRange(path), "Bank!A1:H4");
+  const TransferSource source = SourceFromCells(reader.Cells(path, "Bank!A1:H4"));
+  TransferMapping m = Map({{kFieldDate, 1}, {kFieldOtherCode, 2}, {kFieldDebit, 3}, {kFieldCredit, 4},
+                           {kFieldVat, 5}, {kFieldTick, 6}, {kFieldNarrative1, 7}, {kFieldNarrative2, 8}});
+  Script script;
+  script.picks = {std::nullopt, 410, 820, 830, 300};
+  script.choices = {2};  // the heading row: "Ignore this row"
+  const TransferOutcome out = RunTransfer(source, m, Books(), script);
+  const std::vector<EntryRecord> want = {
+      Entry(5, 820, 2, 0, "Bank"),
+      Entry(5, 830, -482, 0, ""),
+      Entry(240331, 410, 12, 2, "Staff tea R1"),
+      Entry(240401, -410, -30, 0, "Refund"),
+      Entry(240401, 300, 500, 0, " April"),
+  };
+  EXPECT_EQ(ParseScheduleFile(out.ScheduleBytes, "bank", 100), want);
+  EXPECT_EQ(out.SummaryBytes, core::ReadWholeFile(kTransferFixtures + "bank_summary.txt"));
+  EXPECT_EQ(MappingFileBytes(m), core::ReadWholeFile(kTransferFixtures + "bank_ExcelToTavora.txt"));
+}
+
+}  // namespace
+}  // namespace schedules
