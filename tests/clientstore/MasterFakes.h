@@ -4,13 +4,23 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "clientstore/Dialogs.h"
+#include "clientstore/MasterClientFiles.h"
 
 namespace clientstore {
+
+// Gives a master-client test its program and data folders under `root`.
+inline void UseTestFolders(MasterContext& ctx, const std::string& root) {
+  std::filesystem::create_directory(root + "prog");
+  std::filesystem::create_directory(root + "data");
+  ctx.ProgramFolder = root + "prog/";
+  ctx.ClientDataPath = root + "data/";
+}
 
 // Records every message; answers Yes/No questions from a script (Yes when it runs out).
 class ScriptedMasterDialogs : public ClientDialogs {

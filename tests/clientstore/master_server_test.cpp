@@ -57,10 +57,7 @@ class MasterServerTest : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "Europe/London", 1);
     tzset();
-    fs::create_directory(temp_.Root() + "prog");
-    fs::create_directory(temp_.Root() + "data");
-    ctx_.ProgramFolder = temp_.Root() + "prog/";
-    ctx_.ClientDataPath = temp_.Root() + "data/";
+    UseTestFolders(ctx_, temp_.Root());
     ctx_.settings.MasterClientServer = server_->Base();
     ctx_.settings.MasterClientLogin = testsupport::HttpsServer::Login();
     ctx_.settings.MasterClientPassword = testsupport::HttpsServer::Password();

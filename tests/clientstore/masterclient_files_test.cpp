@@ -22,10 +22,7 @@ const std::string kServer = "https://mc.example.test/registrations/docs/Tavora/"
 class MasterFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directory(temp_.Root() + "prog");
-    fs::create_directory(temp_.Root() + "data");
-    ctx_.ProgramFolder = temp_.Root() + "prog/";
-    ctx_.ClientDataPath = temp_.Root() + "data/";
+    UseTestFolders(ctx_, temp_.Root());
     ctx_.settings.MasterClientServer = kServer;
     ctx_.http = &http_;
     ctx_.dialogs = &dialogs_;

@@ -69,10 +69,7 @@ class MasterUpdTest : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "Europe/London", 1);
     tzset();
-    fs::create_directory(temp_.Root() + "prog");
-    fs::create_directory(temp_.Root() + "data");
-    ctx_.ProgramFolder = temp_.Root() + "prog/";
-    ctx_.ClientDataPath = temp_.Root() + "data/";
+    UseTestFolders(ctx_, temp_.Root());
     ctx_.settings.MasterClientServer = kServer;
     ctx_.http = &http_;
     ctx_.dialogs = &dialogs_;

@@ -19,9 +19,8 @@ inline std::string FixturePath(const std::string& name) {
 
 inline constexpr const char* kAccountsName = "2024-03-31 frs102.tmp";
 
-// Builds an SQLite file from an SQL text fixture.
-inline void BuildDatabase(const std::string& sqlFixture, const std::string& path) {
-  const std::string sql = core::ReadWholeFile(FixturePath(sqlFixture));
+// Runs an SQL text on an SQLite file, creating it when missing.
+inline void RunSql(const std::string& sql, const std::string& path) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   char* error = nullptr;
@@ -30,6 +29,11 @@ inline void BuildDatabase(const std::string& sqlFixture, const std::string& path
   sqlite3_free(error);
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK) << reason;
+}
+
+// Builds an SQLite file from an SQL text fixture.
+inline void BuildDatabase(const std::string& sqlFixture, const std::string& path) {
+  RunSql(core::ReadWholeFile(FixturePath(sqlFixture)), path);
 }
 
 struct ConversionFolders {

@@ -52,17 +52,6 @@ class LineHigh : public formatting::FormingOutput {
   void UnloadLayoutEditor() override {}
 };
 
-void RunSql(const std::string& sql, const std::string& path) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string reason = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << reason;
-}
-
 // A copy of HARBOUR with its FRS102 format formed whole and paged on A4 with one-inch
 // margins, and a program folder as scripts/run prepares it.
 struct DemoRoad {
@@ -207,7 +196,7 @@ TEST(DemoFrs102Road, TheDemoFormatBecomesAFileableDocument) {
   options.releaseFolder = unpacked;
   options.outputFolder = road.ProgramFolder();
   taxtree::import::ImportTaxonomy(options);
-  RunSql(core::ReadWholeFile(kDemo + "/tags/TavoraTag.sql"), road.ProgramFolder() + "TavoraTag.sqlite");
+  ixbrl::fixture::RunSql(core::ReadWholeFile(kDemo + "/tags/TavoraTag.sql"), road.ProgramFolder() + "TavoraTag.sqlite");
 
   ixbrl::ScriptedConversionUi ui;
   RecordingViewer viewer;
