@@ -275,7 +275,7 @@ TransferMapping ParseMappingFile(std::string_view bytes, int columnCount,
     return mapping;
   for (double k = 0; k < *fields && !in.AtEnd(); ++k) {
     const std::optional<std::string> line = in.Line();
-    if (k < kTransferFieldCount)
+    if (k < static_cast<double>(kTransferFieldCount))
       mapping.Data[static_cast<size_t>(k)] = *line;
   }
   mapping.Data[kFieldNet] = " -";

@@ -93,8 +93,12 @@ TEST(ListPrinting, LaysOutOnePageOfTwentyFiveRows) {
   EXPECT_EQ(y["Page 1"], 16838 - 878 - 480);
   for (const auto& t : f.printer.Texts(0)) {
     EXPECT_EQ(t.bold, t.text == "Title" || t.text == "Entry") << t.text;
-    if (t.text == "Page 1") EXPECT_EQ(t.x + 600, 11906 - 500);  // ends at the right margin
-    if (t.text.rfind("REF1", 0) == 0 || t.text == "TEST LIST") EXPECT_EQ(t.x, 700);
+    if (t.text == "Page 1") {
+      EXPECT_EQ(t.x + 600, 11906 - 500);  // ends at the right margin
+    }
+    if (t.text.rfind("REF1", 0) == 0 || t.text == "TEST LIST") {
+      EXPECT_EQ(t.x, 700);
+    }
   }
 
   EXPECT_EQ(f.dialog.pageCounts, std::vector<int>{-7});

@@ -179,14 +179,19 @@ TEST(CalculationsScreen, DeleteAsksAgainForEachLineMovingUp) {
     y.prompts.choices = c.answers;
     y.Calc("del", c.row);
     EXPECT_EQ(static_cast<int>(y.prompts.menus.size()), c.questions);
-    if (c.questions > 0) EXPECT_EQ(y.prompts.menus[0], "Delete Line|No,Yes,|4046");
+    if (c.questions > 0) {
+      EXPECT_EQ(y.prompts.menus[0], "Delete Line|No,Yes,|4046");
+    }
     std::vector<int> left;
     for (int i = 1; i <= y.client.Tables.CalcLineCount; ++i) left.push_back(y.client.Tables.CalcLines[i].Code);
     EXPECT_EQ(left, c.codesLeft);
     EXPECT_EQ(y.ctx.Slot(kCalculationsSlot).SlotRowCount, y.client.Tables.CalcLineCount);
     // A deleted line's target has lost its figure.
-    for (int code : {500, 510, 360})
-      if (std::find(left.begin(), left.end(), code) == left.end()) EXPECT_EQ(y.Tb(code), 0) << code;
+    for (int code : {500, 510, 360}) {
+      if (std::find(left.begin(), left.end(), code) == left.end()) {
+        EXPECT_EQ(y.Tb(code), 0) << code;
+      }
+    }
   }
 }
 

@@ -148,10 +148,11 @@ TEST(FullPrint, HaltsAndRefusals) {
     y.Run();
     EXPECT_EQ(y.Lists(), c.lists);
     EXPECT_EQ(y.Questions(), c.questions);
-    if (c.questions == 0)
+    if (c.questions == 0) {
       EXPECT_EQ(y.dialogs.asked.at(0).prompt + "|" + y.dialogs.asked[0].title + "|" +
                     std::to_string(y.dialogs.asked[0].helpTopic),
                 "File first|Print schedules|4030");
+    }
     y.ExpectIdleOnTheList();
   }
 }

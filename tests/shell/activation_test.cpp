@@ -72,8 +72,11 @@ TEST(MainWindowStrip, TheLayoutEditorCarriesTheCellStyleStripOnlyWhileActive) {
 
   rig.window.LeaveLayoutEditor();
   EXPECT_FALSE(strip.CellStyleStrip);
-  for (int k = 1; k <= 19; ++k)
-    if (k != 10) EXPECT_FALSE(strip.Shown[static_cast<size_t>(k)]) << k;
+  for (int k = 1; k <= 19; ++k) {
+    if (k != 10) {
+      EXPECT_FALSE(strip.Shown[static_cast<size_t>(k)]) << k;
+    }
+  }
 
   // On a row without a layout line the strip still turns, and ScreenText is empty.
   rig.lists.Slot(12).SlotRow = 2;
