@@ -136,8 +136,8 @@ TEST(FullPrint, HaltsAndRefusals) {
     y.client.ChangeMark = c.changeMark;
     y.dialogs.replies.assign(c.replies.begin(), c.replies.end());
     y.printDialog.answers = c.printDialog;
+    bool pressed = false;  // outlives the run that reads it
     if (c.spaceAtThirdSchedule) {
-      bool pressed = false;
       y.listLinks.events = [&](listwin::ListContext&) {
         if (y.editorPrints == 3 && !pressed) {
           pressed = true;

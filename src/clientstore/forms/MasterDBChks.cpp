@@ -40,23 +40,23 @@ MasterDBChksForm::MasterDBChksForm(MasterDBChks& checks, std::function<void(int)
     checks_.MoveTo(row + 1);
     CopyRow->setEnabled(checks_.CopyCurrentEnabled());
   });
-  auto act = [this](void (MasterDBChks::*what)()) {
-    return [this, what] {
-      (checks_.*what)();
-      Refill();
-      Grid->setFocus();
-    };
-  };
-  connect(CopyRow, &QPushButton::clicked, this, act(&MasterDBChks::CopyCurrentRow));
-  connect(CopyAdditional, &QPushButton::clicked, this, act(&MasterDBChks::CopyAdditionalRows));
-  connect(ShowAll, &QPushButton::clicked, this, act(&MasterDBChks::ShowAllRows));
-  connect(DifferentOnly, &QPushButton::clicked, this, act(&MasterDBChks::ShowDifferentTitlesOnly));
+  connect(CopyRow, &QPushButton::clicked, this, [this] { Act(&MasterDBChks::CopyCurrentRow); });
+  connect(CopyAdditional, &QPushButton::clicked, this, [this] { Act(&MasterDBChks::CopyAdditionalRows); });
+  connect(ShowAll, &QPushButton::clicked, this, [this] { Act(&MasterDBChks::ShowAllRows); });
+  connect(DifferentOnly, &QPushButton::clicked, this, [this] { Act(&MasterDBChks::ShowDifferentTitlesOnly); });
   connect(Help, &QPushButton::clicked, this, [this] {
     if (help_) help_(kMasterDbHelp);
   });
   connect(Exit, &QPushButton::clicked, this, &QDialog::accept);
   Refill();
   Grid->setCurrentCell(0, 1);
+}
+
+// A button's action, then the grid shown afresh with the focus back on it.
+void MasterDBChksForm::Act(void (MasterDBChks::*what)()) {
+  (checks_.*what)();
+  Refill();
+  Grid->setFocus();
 }
 
 void MasterDBChksForm::Refill() {

@@ -15,6 +15,7 @@ class MasterDBChksForm : public QDialog {
  public:
   MasterDBChksForm(MasterDBChks& checks, std::function<void(int)> help, QWidget* parent = nullptr);
   void Refill();
+  void Act(void (MasterDBChks::*what)());
 
   QTableWidget* Grid;
   QPushButton* CopyRow;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
@@ -171,7 +172,14 @@ FormPort::FormPort(int twipsPerPixelX, int twipsPerPixelY)
       strip(twipsPerPixelX, twipsPerPixelY) {}
 
 FormPort::~FormPort() {
-  if (form_) delete form_->Outer();
+  if (!form_) return;
+  // The port goes with its list context: the window it takes down must not report its
+  // loss of activation to a context that is going.
+  QWidget* outer = form_->Outer();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(outer))
+    QObject::disconnect(sub, &QMdiSubWindow::windowStateChanged, nullptr, nullptr);
+  form_->ReleaseWheelHook();  // while the window it watches is still whole
+  delete outer;
 }
 
 void FormPort::Attach(ListWindowForm* form) { form_ = form; }
@@ -266,7 +274,9 @@ ListWindowForm::ListWindowForm(ListContext& ctx, int slot, FormPort& port, QWidg
   installEventFilter(this);
 }
 
-ListWindowForm::~ListWindowForm() {
+ListWindowForm::~ListWindowForm() { ReleaseWheelHook(); }
+
+void ListWindowForm::ReleaseWheelHook() {
   if (wheel_hook_ && wheel_hook_->Hooked() == this) wheel_hook_->Unhook();
 }
 
@@ -415,11 +425,14 @@ std::unique_ptr<WindowPort> QtWindowHost::CreateWindow(int slot) {
   if (area_) {
     QMdiSubWindow* sub = area_->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form,
-                     [form](Qt::WindowStates before, Qt::WindowStates now) {
+    // Tied to the host's lifetime as well as the form's: a window that loses its
+    // activation while the host and its context are being taken down reports nothing.
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, &guard_,
+                     [f = QPointer<ListWindowForm>(form)](Qt::WindowStates before, Qt::WindowStates now) {
+                       if (!f) return;
                        bool was = before & Qt::WindowActive, is = now & Qt::WindowActive;
-                       if (is && !was) form->Activated();
-                       if (was && !is) form->Deactivated();
+                       if (is && !was) f->Activated();
+                       if (was && !is) f->Deactivated();
                      });
     sub->show();
   } else {

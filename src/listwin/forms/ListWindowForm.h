@@ -103,6 +103,8 @@ class ListWindowForm : public QWidget, public WheelTarget {
 
   // The hook the window puts on itself while it is the active one (none: no wheel).
   void SetWheelHook(QtWheelHook* hook) { wheel_hook_ = hook; }
+  // Lets go of the mouse-wheel hook when it holds this window.
+  void ReleaseWheelHook();
   // The window became, or stopped being, the active one.
   void Activated();
   void Deactivated();
