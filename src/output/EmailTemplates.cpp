@@ -1,4 +1,3 @@
-#include "core/Text.h"
 #include "output/EmailTemplates.h"
 
 #include <cmath>
@@ -6,6 +5,7 @@
 #include "core/Error.h"
 #include "core/FileLimits.h"
 #include "core/Files.h"
+#include "core/Text.h"
 #include "core/TextFile.h"
 
 namespace output {

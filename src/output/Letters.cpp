@@ -13,6 +13,7 @@
 #include "core/Text.h"
 #include "core/TextFile.h"
 #include "formatting/FileDate.h"
+#include "output/EmailTemplates.h"
 #include "platform/Ui.h"
 
 namespace output {
@@ -30,10 +31,6 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 
 bool IsLockFileName(std::string_view name) {
   return name.starts_with("~$") || name.starts_with(".~lock.");
-}
-
-bool IsAsciiLetterOrDigit(char ch) {
-  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }
 
 }  // namespace
@@ -68,11 +65,8 @@ void SortLetterFiles(std::vector<LetterFile>& rows, int column, int direction) {
   }
 }
 
-bool IsLetterName(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
-    return IsAsciiLetterOrDigit(ch) || ch == ' ' || ch == '-' || ch == '_';
-  });
-}
+// A letter's name follows the templates' rule, and may not be empty.
+bool IsLetterName(std::string_view name) { return !name.empty() && IsPlainTemplateName(name); }
 
 bool LetterIsLoaded(const std::string& path) {
   const std::string folder = core::FolderOf(path);
