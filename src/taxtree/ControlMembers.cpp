@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/Text.h"
 #include "taxtree/MemberChoice.h"
+#include "taxtree/References.h"
 #include "taxtree/TreeBuilder.h"
 #include "taxtree/TreeControl.h"
 
@@ -88,6 +89,10 @@ std::string ControlMembers::GetDimensions() { return taxtree::GetDimensions(cont
 
 void ControlMembers::SetDimensions(const std::string& Sdimtag, int iOption) {
   taxtree::SetDimensions(control_->DimNodes(), Sdimtag, iOption);
+}
+
+std::vector<std::string> ControlMembers::GetReferenceInfo(const std::string& sTag) {
+  return taxtree::GetReferenceInfo(control_->Data(), control_->State(), sTag);
 }
 
 }  // namespace taxtree

@@ -29,8 +29,8 @@ class ControlMembers : public TreeControlMembers {
   void SetTag(const std::string& sTag, int iOption) override;
   std::string GetDimensions() override;
   void SetDimensions(const std::string& Sdimtag, int iOption) override;
-  // The reference panel is not part of this build: it shows nothing.
-  std::vector<std::string> GetReferenceInfo(const std::string&) override { return {}; }
+  // The references area of the attribute panel (References.h).
+  std::vector<std::string> GetReferenceInfo(const std::string& sTag) override;
 
   // Runs before each dimension is loaded during a walk; for tests.
   std::function<void(const std::string& dimension)> beforeLoad;

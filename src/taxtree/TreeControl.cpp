@@ -5,6 +5,7 @@
 
 #include "core/Error.h"
 #include "taxtree/ControlLayout.h"
+#include "taxtree/References.h"
 #include "taxtree/TreeBuilder.h"
 #include "taxtree/TreeSearch.h"
 
@@ -271,7 +272,11 @@ const Method kMethods[] = {
        c.Panel().ClearInfo();
        return Variant{};
      }},
-    {dispid::GetTRUEReferenceInfo, "GetTRUEReferenceInfo", nullptr},
+    {dispid::GetTRUEReferenceInfo, "GetTRUEReferenceInfo",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 1);
+       return Variant::FromTextArray(ReferenceLines(c.Data(), Text(a[0])));
+     }},
 };
 
 struct Property {

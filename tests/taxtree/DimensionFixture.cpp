@@ -19,8 +19,13 @@ TaxonomyRows::TaxonomyRows(const std::string& folder) {
     for (const char* kind : {"", "-label", "-definition"}) tables.push_back(std::string(part) + "-2023-01-01" + kind);
   for (const char* part : {"countries", "currencies", "languages"})
     for (const char* kind : {"-label", "-definition"}) tables.push_back(std::string(part) + "-2023-01-01" + kind);
+  tables.push_back("ref-2023-01-01");
   for (const std::string& table : tables)
     Exec("CREATE TABLE [" + table + "] (ID INTEGER PRIMARY KEY" + fields + ")");
+  // The reference tables reach further: the direp table's kind check is Field27.
+  for (int i = 22; i <= 27; ++i) fields += ", Field" + std::to_string(i);
+  for (const char* part : {"frc-core", "bus", "direp", "aurep", "accrep"})
+    Exec("CREATE TABLE [" + std::string(part) + "-2023-01-01-reference] (ID INTEGER PRIMARY KEY" + fields + ")");
 }
 
 TaxonomyRows::~TaxonomyRows() { sqlite3_close(db_); }
@@ -168,7 +173,87 @@ void WriteStandardTaxonomy(TaxonomyRows& r) {
   r.Element("direp", "direp_Approval", {{18, "xbrli:dateItemType"}, {20, "debit"}, {21, "instant"}});
   r.Element("accrep", "accrep_Name", {{18, "xbrli:stringItemType"}, {19, "duration"}, {20, "x"}});
   r.Element("aurep", "aurep_Fee", {{18, "xbrli:monetaryItemType"}, {19, "credit"}, {20, "duration"}});
+  WriteReferences(r);
   r.Exec("COMMIT");
+}
+
+// The references, by element. An element row links its name to a key; the reference
+// rows carry the key in Field8, the kind in Field9 and the kind again in the part's
+// kind check column, so that the kind's type text is looked up.
+// - Lines: core_Turnover (section and part), CORE_Turnover (its own row, capitals),
+//   core_PartNoSection, core_SectionOnly (a null number, a kind with no type text),
+//   core_Several (two element rows, two reference rows, lowest ID first),
+//   bus_EntityCurrentLegalName (read with the core columns), the accountants' and
+//   auditors' names, direp_Approval (name only) and direp_ParagraphOnly.
+// - Panel, keyed by the name followed by "_ref": core_Turnover (CA, then a seven-line
+//   SI), and one element per shape the panel tests name.
+void WriteReferences(TaxonomyRows& r) {
+  using Values = std::vector<std::pair<int, TaxonomyRows::Value>>;
+  const std::string core = "frc-core-2023-01-01-reference", bus = "bus-2023-01-01-reference",
+                    accrep = "accrep-2023-01-01-reference", aurep = "aurep-2023-01-01-reference",
+                    direp = "direp-2023-01-01-reference";
+  for (const auto& [kind, text] : std::vector<std::pair<const char*, const char*>>{
+           {"CompaniesAct", "Companies Act legislation"}, {"FRS102", "Financial Reporting Standard 102"},
+           {"AuditRegs", "Audit regulations"}})
+    r.Row("ref-2023-01-01", 0, {{7, kind}, {8, text}});
+  auto coreRef = [&](const std::string& key, const char* kind, Values values) {
+    const TaxonomyRows::Value kindValue = kind ? TaxonomyRows::Value(kind) : std::nullopt;
+    values.insert(values.begin(), {{8, key}, {9, kindValue}, {26, kindValue}});
+    r.Row(core, 0, values);
+  };
+
+  // Lines.
+  r.Row(core, 0, {{23, "core_Turnover"}, {24, "L-turnover"}});
+  coreRef("L-turnover", "CompaniesAct",
+          {{11, "Companies Act"}, {12, "2006"}, {14, "396"}, {15, "s 396"}, {16, "Part 15"}, {20, "2006"}});
+  r.Row(core, 0, {{23, "CORE_Turnover"}, {24, "L-caps"}});
+  coreRef("L-caps", "FRS102", {{11, "FRS 102"}, {12, "102"}, {14, "1.1"}});
+  r.Row(core, 0, {{23, "core_PartNoSection"}, {24, "L-part"}});
+  coreRef("L-part", "CompaniesAct",
+          {{11, "Companies Act"}, {12, "2006"}, {16, "Part 15"}, {18, "Sch 1"}, {20, "2006"}});
+  r.Row(core, 0, {{23, "core_SectionOnly"}, {24, "L-section"}});
+  coreRef("L-section", "NoTypeText", {{11, "Companies Act"}, {14, "4"}, {15, "s 382"}});
+  r.Row(core, 0, {{23, "core_Several"}, {24, "L-first"}});
+  r.Row(core, 0, {{23, "core_Several"}, {24, "L-second"}});
+  r.Row(core, 902, {{8, "L-first"}, {9, "FRS102"}, {11, "Second of the first"}});
+  r.Row(core, 901, {{8, "L-first"}, {9, "FRS102"}, {11, "First of the first"}});
+  coreRef("L-second", "FRS102", {{11, "Of the second"}});
+  r.Row(bus, 0, {{16, "bus_EntityCurrentLegalName"}, {17, "L-bus"}});
+  r.Row(bus, 0, {{8, "L-bus"}, {9, "CompaniesAct"}, {11, "Companies Act"}, {15, "s 1"}, {16, "Part 2"},
+                 {19, "CompaniesAct"}, {20, "2006"}});
+  r.Row(accrep, 0, {{14, "bus_NameEntityAccountants"}, {15, "L-acc"}});
+  r.Row(accrep, 0, {{8, "L-acc"}, {9, "CompaniesAct"}, {11, "Companies Act"}, {12, "s 475"}, {17, "CompaniesAct"}});
+  r.Row(aurep, 0, {{22, "bus_NameEntityAuditors"}, {23, "L-aud"}});
+  r.Row(aurep, 0, {{8, "L-aud"}, {9, "AuditRegs"}, {11, "Audit Regulations"}, {12, "2016"}, {17, "Sch 2"},
+                   {19, "2016"}, {25, "AuditRegs"}});
+  r.Row(direp, 0, {{24, "direp_Approval"}, {25, "L-dir"}});
+  r.Row(direp, 0, {{8, "L-dir"}, {9, "CompaniesAct"}, {15, "Companies Act"}, {27, "CompaniesAct"}});
+  r.Row(direp, 0, {{24, "direp_ParagraphOnly"}, {25, "L-dir-para"}});
+  r.Row(direp, 0, {{8, "L-dir-para"}, {9, "CompaniesAct"}, {15, "Companies Act"}, {17, "419"}, {27, "CompaniesAct"}});
+
+  // Panel.
+  const Values ca{{11, "CA"}, {15, "s 396"}, {20, "2006"}};
+  const Values frs{{11, "FRS"}, {12, "102"}, {14, "1.2"}};
+  const Values siSeven{{11, "SI"}, {12, "2008/410"}, {15, "s 3"}, {16, "Part 1"}, {18, "Sch 1"}, {20, "2008"}};
+  coreRef("core_Turnover_ref", "CompaniesAct", ca);
+  coreRef("core_Turnover_ref", "CompaniesAct", siSeven);
+  coreRef("core_OneRow_ref", "FRS102", frs);
+  coreRef("core_ThreeRows_ref", "FRS102", frs);
+  coreRef("core_ThreeRows_ref", "FRS102", {{11, "IFRS"}, {12, "9"}});
+  coreRef("core_ThreeRows_ref", "FRS102", {{11, "Listing Rules"}, {14, "9.8"}});
+  coreRef("core_OddKind_ref", "Guidance", frs);
+  coreRef("core_LowerCa_ref", "CompaniesAct", {{11, "ca"}, {15, "s 396"}, {20, "2006"}});
+  coreRef("core_UnlistedThenCa_ref", "CompaniesAct", {{11, "Charities Act"}, {15, "s 1"}});
+  coreRef("core_UnlistedThenCa_ref", "CompaniesAct", ca);
+  coreRef("core_CaThenUnlisted_ref", "CompaniesAct", ca);
+  coreRef("core_CaThenUnlisted_ref", "CompaniesAct", {{11, "Charities Act"}, {15, "s 1"}});
+  coreRef("core_NullLast_ref", "FRS102", {{11, "FRS"}, {12, "102"}});
+  coreRef("core_SiParagraph_ref", "CompaniesAct",
+          {{11, "SI"}, {12, "2008/410"}, {14, "3"}, {18, "Sch 1"}, {20, "2008"}});
+  coreRef("core_NullKind_ref", nullptr, frs);
+  r.Row(bus, 0, {{8, "bus_EntityCurrentLegalName_ref"}, {9, "CompaniesAct"}, {11, "SI"}, {12, "2009/1801"},
+                 {18, "Sch 2"}, {20, "2009"}});
+  r.Row(direp, 0, {{8, "direp_ParagraphOnly_ref"}, {9, "FullFRS101"}, {15, "Companies Act"}, {17, "419"}});
 }
 
 std::vector<std::string> StandardTreeLines() {

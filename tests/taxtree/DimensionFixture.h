@@ -1,7 +1,8 @@
 #pragma once
 // A taxonomy database written row by row with bound values, for the panel, the walk
-// and the loaders: every table the control reads (ID and Field1..Field21), a standard
-// set of rows (`WriteStandardTaxonomy`), and whatever a test adds beside them.
+// and the loaders: every table the control reads (ID and Field1..Field21, the reference
+// tables to Field27), a standard set of rows (`WriteStandardTaxonomy`), and whatever a
+// test adds beside them.
 
 #include <functional>
 #include <optional>
@@ -53,8 +54,10 @@ class TaxonomyRows {
   sqlite3* db_ = nullptr;
 };
 
-// The standard rows (see the .cpp for the shapes they give).
+// The standard rows (see the .cpp for the shapes they give), references included.
 void WriteStandardTaxonomy(TaxonomyRows& rows);
+// The reference rows alone.
+void WriteReferences(TaxonomyRows& rows);
 // The tree file lines that go with them.
 std::vector<std::string> StandardTreeLines();
 

@@ -200,7 +200,8 @@ TEST(Dispatch, RefusalsAreErrorsWithNumbers) {
       {"text for an integer", [&] { c.Invoke(dispid::InitialiseData, {Variant::FromText("1")}); }, 13},
       {"integer for a text property", [&] { c.SetProperty(dispid::sType, Variant::FromInteger(1)); }, 13},
       {"too few arguments", [&] { c.Invoke(dispid::setColour, {Variant::FromText("&H0&")}); }, 450},
-      {"a member not yet provided", [&] { c.Invoke(dispid::GetTRUEReferenceInfo, {Variant::FromText("core_X")}); }, 438},
+      {"references with the database closed",
+       [&] { c.Invoke(dispid::GetTRUEReferenceInfo, {Variant::FromText("core_X")}); }, 3704},
   };
   for (const Case& k : cases) EXPECT_EQ(Failure(k.call).number(), k.number) << k.name;
 
