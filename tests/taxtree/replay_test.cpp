@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,8 @@ TEST(TagReplay, ThroughThePluginInTheHostsOrder) {
   EXPECT_EQ(ok(control->Invoke(dispid::GetTagInfo, {Variant::FromText("bus_NameOfficer")})),
             Variant::FromText("xbrli:stringItemType||duration"));
   EXPECT_EQ(control->Invoke(dispid::GetTuplegroup).error.number, 380);
+  EXPECT_EQ(ok(control->Invoke(dispid::GetTRUEReferenceInfo, {Variant::FromText("bus_NameEntityAccountants")})),
+            Variant::FromTextArray({"Type|Companies Act legislation", "Name|Companies Act", "Paragraph|s 475", ""}));
   ok(control->Invoke(dispid::CloseTree));
 }
 
@@ -106,4 +109,35 @@ TEST(PanelPictures, MonetaryBooleanAndTheDimensionTree) {
   EXPECT_TRUE(p.Shown("cboBoolean") && p.Shown("lblBoolean"));
   EXPECT_FALSE(p.Shown("Cbocurrency") || p.Shown("ChkReverse"));
   EXPECT_EQ(static_cast<QLabel*>(p.form.Child("lblTaginfo", 1))->text(), "Instant");
+}
+
+TEST(PanelPictures, TwoReferencePairsAndALongOneScrollsAsOne) {
+  PanelPicture p;
+  p.Click("core_Turnover", "tree-panel-references.png");
+  auto label = [&](const char* name) { return static_cast<QLabel*>(p.form.Child(name)); };
+  for (const char* name : {"lblReference", "lblReferenceValue", "lblReference2", "lblReferenceValue2"})
+    EXPECT_TRUE(p.Shown(name)) << name;
+  EXPECT_EQ(label("lblReference")->text(), "Type\nName\nSection\nYear");
+  EXPECT_EQ(label("lblReferenceValue")->text(), "Companies Act\nCA\ns 396\n2006");
+
+  // Seven lines where fewer fit: one bar moves names and values together.
+  auto* bar = label("lblReferenceValue2")->findChild<QScrollBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_FALSE(label("lblReferenceValue")->findChild<QScrollBar*>()->isVisible());
+  const int fit = 7 - bar->maximum();
+  ASSERT_GT(fit, 1);
+  EXPECT_EQ(label("lblReference2")->text().count('\n'), fit - 1);
+  EXPECT_TRUE(label("lblReference2")->text().startsWith("Type\nName"));
+  bar->setValue(bar->maximum());
+  EXPECT_TRUE(label("lblReference2")->text().endsWith("Schedule\nYear"));
+  EXPECT_TRUE(label("lblReferenceValue2")->text().endsWith("Sch 1\n2008"));
+  EXPECT_EQ(label("lblReference2")->text().count('\n'), label("lblReferenceValue2")->text().count('\n'));
+  p.form.grab().save(QString::fromStdString(testsupport::PicturePath("tree-panel-references-scrolled.png")));
+
+  // Another element starts hidden; coming back starts at the first line.
+  p.Click("core_Flag", "tree-panel-no-references.png");
+  EXPECT_FALSE(p.Shown("lblReference") || p.Shown("lblReferenceValue2"));
+  p.Click("core_Turnover", "tree-panel-references.png");
+  EXPECT_EQ(bar->value(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,8 +11,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/QtPlatform.h"
@@ -150,9 +154,65 @@ TreeControlForm::TreeControlForm(TreeControlFRS102& control, QWidget* parent)
     if (w) w->setVisible(c.visible);
     children_.push_back(w);
   }
+  MakeReferencePairs();
   resize(Pixels(kDesignWidth), Pixels(kDesignHeight));
   PlaceChildren();
   ConnectPanel();
+}
+
+void TreeControlForm::MakeReferencePairs() {
+  const char* names[][2] = {{"lblReference", "lblReferenceValue"}, {"lblReference2", "lblReferenceValue2"}};
+  for (int p = 0; p < 2; ++p) {
+    ReferencePair& pair = references_[p];
+    pair.names = static_cast<QLabel*>(Child(names[p][0]));
+    pair.values = static_cast<QLabel*>(Child(names[p][1]));
+    for (QLabel* label : {pair.names, pair.values}) {
+      // Wrapping would put a value's lines out of step with the names beside them.
+      label->setWordWrap(false);
+      label->installEventFilter(this);
+    }
+    pair.scroll = new QScrollBar(Qt::Vertical, pair.values);
+    pair.scroll->hide();
+    connect(pair.scroll, &QScrollBar::valueChanged, this, [this, p] { ShowReferencePair(p); });
+  }
+}
+
+// The lines of both labels from the scroll bar's position; the bar shows only when the
+// lines do not fit the shorter label of the pair.
+void TreeControlForm::ShowReferencePair(int p) {
+  ReferencePair& pair = references_[p];
+  const int lineHeight = std::max(1, pair.names->fontMetrics().lineSpacing());
+  const int fit = std::max(1, std::min(pair.names->height(), pair.values->height()) / lineHeight);
+  const int lines = static_cast<int>(pair.nameLines.size());
+  const bool scrolls = lines > fit;
+  const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  pair.scroll->setGeometry(pair.values->width() - barWidth, 0, barWidth, pair.values->height());
+  pair.values->setContentsMargins(0, 0, scrolls ? barWidth : 0, 0);
+  {
+    const QSignalBlocker quiet(pair.scroll);
+    pair.scroll->setRange(0, scrolls ? lines - fit : 0);
+    pair.scroll->setPageStep(fit);
+  }
+  pair.scroll->setVisible(scrolls);
+  const int first = pair.scroll->value();
+  auto window = [&](const std::vector<QString>& all) {
+    QStringList shown;
+    for (int i = first; i < lines && i < first + fit; ++i)
+      shown << (i < static_cast<int>(all.size()) ? all[i] : QString());
+    return shown.join('\n');
+  };
+  pair.names->setText(window(pair.nameLines));
+  pair.values->setText(window(pair.valueLines));
+}
+
+bool TreeControlForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel)
+    for (ReferencePair& pair : references_)
+      if ((watched == pair.names || watched == pair.values) && pair.scroll->isVisible()) {
+        QCoreApplication::sendEvent(pair.scroll, event);
+        return true;
+      }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TreeControlForm::ConnectPanel() {
@@ -207,6 +267,8 @@ void TreeControlForm::PlaceChildren() {
     const TwipsRect& r = places[i];
     children_[i]->setGeometry(Pixels(r.Left), Pixels(r.Top), Pixels(r.width), Pixels(r.height));
   }
+  for (int p = 0; p < 2; ++p)
+    if (references_[p].scroll) ShowReferencePair(p);
 }
 
 void TreeControlForm::RunSearch() {
@@ -239,8 +301,27 @@ void TreeControlForm::RefreshPanel() {
   for (const char* name : {"lblcurrrency", "Cbocurrency"}) Child(name)->setVisible(state.currencyShown);
   for (const char* name : {"lblBoolean", "cboBoolean"}) Child(name)->setVisible(state.booleanShown);
   for (const char* name : {"lblTuple", "CboTuple"}) Child(name)->setVisible(state.tupleShown);
-  const char* references[] = {"lblReference", "lblReferenceValue", "lblReference2", "lblReferenceValue2"};
-  for (int i = 0; i < 4; ++i) Child(references[i])->setVisible(state.referencesShown[i]);
+  for (int p = 0; p < 2; ++p) {
+    ReferencePair& pair = references_[p];
+    auto lines = [](const std::string& caption) {
+      std::vector<QString> out;
+      for (const QString& line : ToQt(caption).split("\r\n")) out.push_back(line);
+      return out;
+    };
+    auto names = lines(state.referenceCaptions[2 * p]), values = lines(state.referenceCaptions[2 * p + 1]);
+    // A reference shown afresh starts at its first line; one still shown keeps its place.
+    const bool shown = state.referencesShown[2 * p] || state.referencesShown[2 * p + 1];
+    if (!shown || names != pair.nameLines || values != pair.valueLines) {
+      pair.nameLines = std::move(names);
+      pair.valueLines = std::move(values);
+      const QSignalBlocker quiet(pair.scroll);
+      pair.scroll->setValue(0);
+    }
+    pair.values->setToolTip(ToQt(state.referenceCaptions[2 * p + 1]).replace("\r\n", "\n"));
+    pair.names->setVisible(state.referencesShown[2 * p]);
+    pair.values->setVisible(state.referencesShown[2 * p + 1]);
+    ShowReferencePair(p);
+  }
   auto* reverse = static_cast<QCheckBox*>(Child("ChkReverse"));
   reverse->setVisible(state.reverseShown);
   reverse->setChecked(state.ChkReverse);

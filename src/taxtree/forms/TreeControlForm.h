@@ -4,13 +4,17 @@
 
 #include <QWidget>
 
+#include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "taxtree/TreeControl.h"
 
 class QTreeWidget;
 class QLineEdit;
+class QLabel;
+class QScrollBar;
 
 namespace taxtree {
 
@@ -27,6 +31,7 @@ class TreeControlForm : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void RefreshTree();
@@ -36,6 +41,18 @@ class TreeControlForm : public QWidget {
   void ConnectPanel();
   void PlaceChildren();
   void RunSearch();
+  void MakeReferencePairs();
+  void ShowReferencePair(int pair);
+
+  // A pair of reference labels: part names and values, line by line. When the lines do
+  // not fit, one scroll bar moves both labels, so that each value stays beside its name.
+  struct ReferencePair {
+    QLabel* names = nullptr;
+    QLabel* values = nullptr;
+    QScrollBar* scroll = nullptr;
+    std::vector<QString> nameLines, valueLines;
+  };
+  std::array<ReferencePair, 2> references_;
 
   TreeControlFRS102& control_;
   std::vector<QWidget*> children_;  // in the order of the design children; null for none
