@@ -134,6 +134,14 @@ TEST(PanelPictures, TwoReferencePairsAndALongOneScrollsAsOne) {
   EXPECT_TRUE(label("lblReferenceValue2")->text().endsWith("Sch 1\n2008"));
   EXPECT_EQ(label("lblReference2")->text().count('\n'), label("lblReferenceValue2")->text().count('\n'));
   p.form.grab().save(QString::fromStdString(testsupport::PicturePath("tree-panel-references-scrolled.png")));
+  // The labels grow with the window until every line fits.
+  p.form.resize(p.form.size() * 2);
+  QApplication::processEvents();
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(label("lblReference2")->text().count('\n'), 6);
+  p.form.resize(p.form.size() / 2);
+  QApplication::processEvents();
+  EXPECT_TRUE(bar->isVisible());
 
   // Another element starts hidden; coming back starts at the first line.
   p.Click("core_Flag", "tree-panel-no-references.png");
