@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include "platform/qt/QtPlatform.h"
 
 namespace schedules {
@@ -14,7 +16,7 @@ using platform::ToQt;
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-constexpr int kHeightPixels = 500;
+constexpr int kHeightPixels = 430;
 constexpr int kKeyF1 = Qt::Key_F1;
 
 int Pixels(int twips) { return twips / kTwipsPerPixel; }
@@ -59,18 +61,19 @@ ExcelImport::ExcelImport(std::function<void(int)> help, QWidget* parent) : QDial
   List4->setEnabled(false);
   List4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  const int top = 172;
-  const int fieldRows = (ListRowHeight(List1)) * kTransferFieldCount + 4;
-  Lbl1->setGeometry(8, top - 20, 150, 20);
-  List1->setGeometry(8, top, 150, fieldRows);
-  Lbl2->setGeometry(162, top - 20, 56, 20);
-  List2->setGeometry(162, top, 56, fieldRows);
-  Lbl3->setGeometry(222, top - 20, 160, 20);
-  List3->setGeometry(222, top, Pixels(kNarrowTransferTwips) - 230, fieldRows);
+  for (QListWidget* list : {List1, List2, List3}) list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int top = 150;
+  const int fieldRows = ListRowHeight(List1) * kTransferFieldCount + 2 * List1->frameWidth();
+  Lbl1->setGeometry(8, top - 20, 170, 20);
+  List1->setGeometry(8, top, 170, fieldRows);
+  Lbl2->setGeometry(182, top - 20, 56, 20);
+  List2->setGeometry(182, top, 56, fieldRows);
+  Lbl3->setGeometry(242, top - 20, 140, 20);
+  List3->setGeometry(242, top, Pixels(kNarrowTransferTwips) - 250, fieldRows);
   for (int i = 0; i < 2; ++i) {
     LabelArrows[static_cast<size_t>(i)] = new QLabel(i == 0 ? "<" : ">", this);
     LabelArrows[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
-    LabelArrows[static_cast<size_t>(i)]->setGeometry(386 + i * 20, top - 20, 18, 20);
+    LabelArrows[static_cast<size_t>(i)]->setGeometry(388 + i * 20, top - 20, 18, 20);
     LabelArrows[static_cast<size_t>(i)]->installEventFilter(this);
   }
   const int right = Pixels(kNarrowTransferTwips);
@@ -80,16 +83,16 @@ ExcelImport::ExcelImport(std::function<void(int)> help, QWidget* parent) : QDial
   List5->setGeometry(right + 204, 28, Pixels(kWideTransferTwips) - right - 212, 0);
 
   const char* captions[] = {"Data Mapping", "Code Mapping", "Transfer data", "Exit"};
-  const int buttonTop = kHeightPixels - 40;
+  const int buttonTop = kHeightPixels - 38;
   for (int i = 0; i < 4; ++i) {
     QPushButton*& b = CmmMain[static_cast<size_t>(i)];
     b = new QPushButton(captions[i], this);
     b->setAutoDefault(false);
-    b->setGeometry(8 + i * 84, buttonTop, 80, 28);
+    b->setGeometry(8 + i * 105, buttonTop, 101, 28);
   }
   CmmHelp = new QPushButton("Help", this);
   CmmHelp->setAutoDefault(false);
-  CmmHelp->setGeometry(8 + 4 * 84, buttonTop, 70, 28);
+  CmmHelp->setGeometry(Pixels(kNarrowTransferTwips) - 82, buttonTop - 34, 74, 28);
   connect(CmmHelp, &QPushButton::clicked, this, [this] { help_(kTransferHelp); });
 
   for (QWidget* w : {static_cast<QWidget*>(List2), static_cast<QWidget*>(List3), static_cast<QWidget*>(List5)})
@@ -117,7 +120,10 @@ void ExcelImport::Bind(TransferWindow& window) {
   connect(List5, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { window_->EditPair(SelectedPair()); });
 }
 
-int ExcelImport::ListRowHeight(const QListWidget* list) const { return QFontMetrics(list->font()).height() + 1; }
+// The height of a row as the list lays it out: the text height and its margins.
+int ExcelImport::ListRowHeight(const QListWidget* list) const {
+  return std::max(QFontMetrics(list->font()).height() + 1, list->count() > 0 ? list->sizeHintForRow(0) : 0);
+}
 
 std::optional<int> ExcelImport::SelectedPair() const {
   const int row = List5->currentRow();
@@ -177,7 +183,7 @@ void ExcelImport::SetPairs(const std::vector<std::string>& transferCodes, const 
 }
 
 void ExcelImport::List45Height() {
-  const int wanted = ListRowHeight(List5) * List5->count() + 4;
+  const int wanted = ListRowHeight(List5) * List5->count() + 2 * List5->frameWidth();
   const int height = std::min(wanted, kHeightPixels - List5->y() - 8);
   List4->resize(List4->width(), height);
   List5->resize(List5->width(), height);
