@@ -218,5 +218,52 @@ TEST(TransferFill, TheCsvFileIntoSales) {
   f.ExpectSettled();
 }
 
+TEST(TransferFill, ASourceTooLongIsReportedAndNothingIsInserted) {
+  TransferFill f;
+  std::string lines;
+  for (int i = 0; i <= kMaxTransferRows; ++i) lines += "1,2\n";
+  std::ofstream(f.Folder() + "Long.csv", std::ios::binary) << lines;
+  constexpr int kJournals2 = 5;
+  const std::vector<EntryRecord> before(f.client.Tables.Entries.begin(),
+                                        f.client.Tables.Entries.begin() + f.client.Tables.EntryCount + 1);
+  f.fillDialogs.picks = {2, 1};
+  f.At(f.RowOf(kJournals2), "rtn");
+  ASSERT_EQ(f.reported.size(), 1u);
+  EXPECT_EQ(f.reported[0], "The source holds more than 32765 rows, too many for a schedule");
+  EXPECT_EQ(f.client.Tables.Schedules[kJournals2].EntryCount, 0);
+  EXPECT_EQ(std::vector<EntryRecord>(f.client.Tables.Entries.begin(),
+                                     f.client.Tables.Entries.begin() + f.client.Tables.EntryCount + 1),
+            before);
+  EXPECT_EQ(f.client.Tables.Schedules[kJournals2].Name, std::string(22, ' '));  // loading stopped first
+  EXPECT_FALSE(fs::exists(f.Folder() + "2503L02"));
+}
+
+TEST(TransferFill, ANamedScheduleKeepsItsNameAndExitTransfersNothing) {
+  TransferFill f;
+  f.Copy("sales.csv", "Sales.csv");
+  constexpr int kSales2 = 3;
+  auto& name = f.client.Tables.Schedules[kSales2].Name;
+  name = "Shop";
+  name.resize(22, ' ');
+  struct ExitDisplay : TransferDisplay {
+    QuietView view;
+    TransferView& Open() override { return view; }
+    void Run(TransferWindow& window) override { window.Exit(); }
+  } exitDisplay;
+  WindowTransfer transfer{f.client, f.schedule, f.program, f.fillDialogs, f.systemBox, f.questions, exitDisplay,
+                          [](const core::AppError&) {}};
+  TransferRequest request;
+  request.TransferSource = "CSV";
+  request.CsvPath = f.Folder() + "Sales.csv";
+  request.CurrentSchedule = kSales2;
+  request.CurrentScheduleType = f.client.Tables.CurrentScheduleType = 4;  // as the fill leaves it
+  const TransferResult result = transfer.ExcelImport(request);
+  EXPECT_EQ(result.LastKey, 27);
+  EXPECT_EQ(result.RecordsWritten, 0);
+  EXPECT_EQ(core::Trim(name), "Shop");
+  EXPECT_EQ(f.schedule.ScheduleCaption, "Sales 2  Shop");
+  EXPECT_FALSE(fs::exists(f.Folder() + "2503D02"));
+}
+
 }  // namespace
 }  // namespace schedules::testing
