@@ -9,6 +9,7 @@
 
 #include "clientstore/ClientSettingsFile.h"
 #include "clientstore/NewClientWizard.h"
+#include "core/UkDate.h"
 #include "formatting/DateText.h"
 #include "ixbrl/forms/ConversionWindows.h"
 #include "formatting/FormatFiles.h"
@@ -127,6 +128,8 @@ App::App()
   shell::RegisterFontSetScreen(lists, fontSetScreen);
   shell::RegisterMarginsScreen(lists, margins);
   shell::RegisterPasswordsScreen(lists, passwordsScreen);
+  // The workbook files of a client folder for "Highlighted area from Excel".
+  scheduleFill.SetWorkbookReader(&workbookReader);
   // Last: every screen not built yet says so under its own name.
   listwin::RegisterStandInScreens(lists);
 }
@@ -723,8 +726,11 @@ std::string AppFormingClient::DatabaseText(int row, int column) const {
   return column == 2 || column == 3 ? clientstore::DatabaseStoreText(app_.lists, row, column) : std::string();
 }
 
+// The same UK date reader as the transfer's Date column.
 std::optional<double> AppFormingClient::DateValue(const std::string& text) const {
-  return formatting::DateSerial(text);
+  const std::optional<core::UkDate> date = core::ReadUkDate(text);
+  if (!date) return std::nullopt;
+  return core::DateSerial(*date);
 }
 
 std::string AppFormingClient::TimeText() const {
@@ -838,6 +844,23 @@ void AppListHooks::MeasureLayoutSection(listwin::ListContext& ctx) { app_.layout
 void AppListHooks::LayoutEditorActivated(listwin::ListContext&) { app_.mainLogic.ActivateLayoutEditor(); }
 void AppListHooks::PaintToolbar(listwin::ListContext&) { app_.mainLogic.LeaveLayoutEditor(); }
 void AppListHooks::CloseNominalLedgerFile(listwin::ListContext&) { app_.nominalLedger.CloseWorkFile(); }
+
+// ---- The "Replace" window over the posting entries ------------------------------------
+
+void AppListHooks::CloseFindReplace(listwin::ListContext&) { app_.replaceWindow.Cancel(); }
+void AppScheduleServices::ShowReplaceWindow() {
+  if (app_.replaceWindow.IsOpen()) return;
+  auto* form = new schedules::FrmRep(app_.replaceWindow, [this](int topic) { app_.ShowHelp(topic); }, &app_.mainForm);
+  app_.replaceWindow.Load(*form);
+  form->show();
+  form->activateWindow();
+}
+schedules::EntryGrid App::EntryGridNow() {
+  schedules::EntryGrid grid = schedules::EditorEntryGrid(lists, client, schedule, scheduleEditor.VatLayout);
+  grid.CloseScheduleList = [this] { listwin::CloseListWindow(lists, schedules::kScheduleListSlot); };
+  grid.TickedAmount = [this](int row, int direction) { tickedBox.AddTickedAmount(lists, row, direction); };
+  return grid;
+}
 
 void AppCellEditHooks::SplitLayoutLine(listwin::ListContext& ctx, int line) {
   app_.layoutEditing.SplitToCells(ctx, line);

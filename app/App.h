@@ -102,6 +102,12 @@
 #include "schedules/ScheduleFile.h"
 #include "schedules/NominalLedger.h"
 #include "schedules/TickedTotal.h"
+// The spreadsheet transfer and the find-and-replace windows.
+#include "platform/Sheet.h"
+#include "schedules/FindReplace.h"
+#include "schedules/TransferWindow.h"
+#include "schedules/forms/ExcelImport.h"
+#include "schedules/forms/FrmRep.h"
 #include "tagging/HtmlAccounts.h"
 #include "tagging/TagState.h"
 // Master clients: the download layer and the Master Clients window.
@@ -248,6 +254,8 @@ class AppListHooks : public formatting::PageViewListHooks {
   void LayoutEditorActivated(listwin::ListContext&) override;
   void PaintToolbar(listwin::ListContext&) override;
   void CloseNominalLedgerFile(listwin::ListContext&) override;
+  // The "Replace" window goes when its posting-entry window goes.
+  void CloseFindReplace(listwin::ListContext&) override;
 
  private:
   App& app_;
@@ -355,6 +363,8 @@ class AppScheduleServices : public shell::ScheduleServices {
   void MgmtEndSession() override;
   // The main window's Popup items: the posting-entry screen's automation switches.
   schedules::ScheduleEditorFlags* EditorFlags() override;
+  // The "Replace" window over the posting-entry window.
+  void ShowReplaceWindow() override;
 
  private:
   App& app_;
@@ -775,12 +785,30 @@ class App {
   AppEditorCommands editorCommands{*this};
   schedules::DataScheduleEditor scheduleEditor{client,      schedule,     editorFlags,   recompute,    listPrompts,
                                                editorCells, changeNotices, editorLinks, editorCommands};
-  // Filling a new or empty schedule; the spreadsheet transfer is not there yet.
+  // Filling a new or empty schedule; the spreadsheet transfer window over a workbook
+  // file or a CSV file of the client folder.
   schedules::ContextWindows scheduleWindows{lists};
   schedules::NoSheet sheet;
-  schedules::NoSheetTransfer sheetTransfer;
+  platform::sheet::XlsxSheetReader workbookReader;
+  schedules::QtTransferDisplay transferDisplay{[this](int topic) { ShowHelp(topic); },
+                                              [this]() -> QWidget* { return &mainForm; }};
+  schedules::PickerTransferQuestions transferPickers{
+      [this](const std::string& caption, const std::string& search) {
+        return output.PickCode(caption, search, 3, program.settings.AccountRanges[2]);
+      },
+      clientDialogs};
+  schedules::WindowTransfer sheetTransfer{client,          schedule,        program,
+                                          clientDialogs,   systemBox,       transferPickers,
+                                          transferDisplay, [this](const core::AppError& e) {
+                                            clientHost.ReportError(e, 30);
+                                          }};
   schedules::ScheduleFill scheduleFill{client,        schedule, listPrompts,   clientDialogs, scheduleWindows,
                                        changeNotices, recompute, sheet,        sheetTransfer, systemBox};
+  // Find and replace over the posting entries; ReplaceText outlives the window.
+  schedules::EntryReplacer entryReplacer{client, schedule, program, recompute, scheduleWindows, changeNotices,
+                                         clientDialogs};
+  schedules::ReplaceWindow replaceWindow{lists, entryReplacer, program.FindText, [this] { return EntryGridNow(); }};
+  schedules::EntryGrid EntryGridNow();
   AppSummaryLinks summaryLinks{*this};
   schedules::SummaryScreens summaryScreens{client, schedule, listPrompts, summaryLinks};
   // The Calculations screen.

@@ -1,11 +1,16 @@
 #include "schedules/FindReplace.h"
 
 #include <cmath>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
+#include "core/UkDate.h"
+#include "listwin/ListWindow.h"
+#include "schedules/DataScheduleList.h"
 #include "schedules/Transfer.h"
 
 namespace schedules {
@@ -31,7 +36,7 @@ std::optional<int> EntryReplacer::MovedDate(int yymmdd,
   if (month < 1 || month > 12)
     return std::nullopt;
   const int year = yy < 50 ? 2000 + yy : 1900 + yy;
-  const int days = DaysInMonth(year, month);
+  const int days = core::DaysInMonth(year, month);
   if (day < 1 || day > days)
     return std::nullopt;
   return yy * 10000 + month * 100 + day;
@@ -67,7 +72,7 @@ bool EntryReplacer::Replace(const EntryGrid &grid, int row, int column,
   if (column == 1)
     changed = ReplaceDate(row, search, replace);
   else if (column == 2)
-    changed = ReplaceCode(row, replace);
+    changed = ReplaceCode(grid, row, replace);
   else if (column == 3)
     changed = ReplaceAmount(grid, row, replace);
   else if (column == grid.LastColumn)
@@ -124,7 +129,8 @@ bool EntryReplacer::ReplaceDate(int row, const std::string &search,
   return true;
 }
 
-bool EntryReplacer::ReplaceCode(int row, const std::string &replace) {
+bool EntryReplacer::ReplaceCode(const EntryGrid &grid, int row,
+                                const std::string &replace) {
   const auto &ranges = program_.settings.AccountRanges;
   const int type = client_.Tables.CurrentScheduleType;
   const int limit = type == 1 || type == 14 ? ranges[4] : ranges[2];
@@ -150,10 +156,10 @@ bool EntryReplacer::ReplaceCode(int row, const std::string &replace) {
     return false;
   }
   auto &e = client_.Tables.Entries[static_cast<size_t>(row)];
-  Effect(row, -1);
+  Effect(grid, row, -1);
   e.Code = static_cast<int16_t>(
       e.Code < 0 ? -code : code); // a ticked entry stays ticked
-  Effect(row, +1);
+  Effect(grid, row, +1);
   return true;
 }
 
@@ -177,9 +183,9 @@ bool EntryReplacer::ReplaceAmount(const EntryGrid &grid, int row,
   // the entry stays in the column where it was typed. The Total column shows
   // Amount itself.
   const double stored = grid.VatLayout ? amount : amount * schedule_.EntrySign;
-  Effect(row, -1);
+  Effect(grid, row, -1);
   client_.Tables.Entries[static_cast<size_t>(row)].Amount = stored;
-  Effect(row, +1);
+  Effect(grid, row, +1);
   return true;
 }
 
@@ -197,12 +203,15 @@ bool EntryReplacer::ReplaceNarrative(int row, const std::string &search,
   return true;
 }
 
-void EntryReplacer::Effect(int row, int direction) {
+void EntryReplacer::Effect(const EntryGrid &grid, int row, int direction) {
+  if (direction < 0)
+    grid.TickedAmount(row, -1);
   schedule_.ApplyDirection = direction;
   ApplyEntry(client_, schedule_, program_.settings.AccountRanges[2], row);
   if (direction > 0) {
     ShowControlRows(client_, schedule_, windows_);
     trialBalance_.RecalcCurrentCalculations(client_);
+    grid.TickedAmount(row, +1);
   }
 }
 
@@ -218,6 +227,136 @@ void EntryReplacer::Changed(const EntryGrid &grid, int row) {
 void EntryReplacer::Message(const std::string &prompt,
                             const std::string &title) {
   dialogs_.ShowMessage(prompt, 0, title, kFindReplaceHelp);
+}
+
+} // namespace schedules
+
+namespace schedules {
+
+EntryGrid EditorEntryGrid(listwin::ListContext &ctx,
+                          const clientstore::ClientState &client,
+                          const ScheduleState &schedule, bool vatLayout) {
+  EntryGrid grid;
+  const auto &entries = client.Tables.Entries;
+  grid.FirstRow = schedule.ScheduleOffset + 3;
+  grid.LastRow = std::min(ctx.Slot(kScheduleEditorSlot).SlotRowCount,
+                          static_cast<int>(entries.size()) - 1);
+  grid.LastColumn = vatLayout ? 7 : 6;
+  grid.VatLayout = vatLayout;
+  const size_t control = static_cast<size_t>(schedule.ScheduleOffset + 2);
+  grid.Locked = control < entries.size() &&
+                !entries[control].Narrative.empty() &&
+                entries[control].Narrative[0] == 'L';
+  grid.RefreshRow = [&ctx](int) {
+    listwin::KeptContract kept(ctx);
+    ctx.WinSlot = kScheduleEditorSlot;
+    ctx.ScreenId = kScheduleEditorScreen;
+    listwin::RefreshCurrentRow(ctx);
+  };
+  grid.CellText = [&ctx, &entries](int row, int column) -> std::string {
+    if (column == 1) {
+      const int date = static_cast<int>(entries[static_cast<size_t>(row)].Date);
+      if (date == 0)
+        return {};
+      char text[16];
+      std::snprintf(text, sizeof text, "%02d%02d%02d", date % 100,
+                    date / 100 % 100, date / 10000 % 100);
+      return text;
+    }
+    listwin::KeptContract kept(ctx);
+    ctx.WinSlot = kScheduleEditorSlot;
+    ctx.ScreenId = kScheduleEditorScreen;
+    return core::TrimRight(core::TrimLeft(listwin::CellText(ctx, row, column)));
+  };
+  return grid;
+}
+
+bool ReplaceWindow::Ready(int &row, int &column) const {
+  const listwin::SlotTables &slot = ctx_.Slot(kScheduleEditorSlot);
+  if (ctx_.WinSlot != kScheduleEditorSlot || searchText_.empty() ||
+      slot.SlotRow > slot.SlotRowCount)
+    return false;
+  row = slot.SlotRow;
+  column = slot.SlotCol;
+  return true;
+}
+
+void ReplaceWindow::Load(ReplaceView &view) {
+  view_ = &view;
+  const listwin::SlotTables &slot = ctx_.Slot(ctx_.WinSlot);
+  std::string find, replace;
+  if (slot.SlotRow < slot.SlotRowCount) {
+    listwin::KeptContract kept(ctx_);
+    ctx_.ScreenId = slot.SlotScreen;
+    const std::string cell =
+        core::Trim(listwin::CellText(ctx_, slot.SlotRow, slot.SlotCol));
+    if (searchText_.empty() && !cell.empty())
+      searchText_ = cell;
+    find = searchText_;
+    replace = ReplaceText;
+  }
+  view.SetTexts(find, replace);
+}
+
+void ReplaceWindow::Activate() {
+  if (!view_)
+    return;
+  if (ctx_.WinSlot < kScheduleEditorSlot || ctx_.WinSlot == 7) {
+    Cancel();
+    return;
+  }
+  const EntryGrid grid = grid_();
+  const int column = ctx_.Slot(ctx_.WinSlot).SlotCol;
+  const bool replaceable = column == 1 || column == 2 || column == 3 ||
+                           column == grid.LastColumn;
+  view_->ShowReplaceButtons(replaceable && !grid.Locked);
+}
+
+void ReplaceWindow::MoveCursor(int row) {
+  listwin::SetVScroll(ctx_, row);
+  ctx_.CurRow = row;
+}
+
+void ReplaceWindow::FindNext() {
+  int row = 0, column = 0;
+  if (!Ready(row, column))
+    return;
+  const EntryGrid grid = grid_();
+  if (const std::optional<int> found =
+          replacer_.FindFrom(grid, row + 1, column, searchText_)) {
+    MoveCursor(*found);
+    if (view_)
+      view_->FocusFindNext();
+  } else {
+    MoveCursor(std::max(std::min(row, grid.LastRow), grid.FirstRow));
+  }
+}
+
+void ReplaceWindow::Replace() {
+  int row = 0, column = 0;
+  if (!Ready(row, column))
+    return;
+  replacer_.Replace(grid_(), row, column, searchText_, ReplaceText);
+}
+
+void ReplaceWindow::ReplaceAll() {
+  int row = 0, column = 0;
+  if (!Ready(row, column))
+    return;
+  EntryGrid grid = grid_();
+  grid.RefreshRow = [this, refresh = grid.RefreshRow](int r) {
+    MoveCursor(r);
+    refresh(r);
+  };
+  replacer_.ReplaceAll(grid, row, column, searchText_, ReplaceText);
+  MoveCursor(std::max(std::min(row, grid.LastRow), grid.FirstRow));
+}
+
+void ReplaceWindow::Cancel() {
+  ReplaceView *view = view_;
+  view_ = nullptr;
+  if (view)
+    view->Close();
 }
 
 } // namespace schedules

@@ -98,21 +98,8 @@ TransferMapping ParseMappingFile(std::string_view bytes, int columnCount,
                                  int codeEntryLimit);
 
 // The date of a cell text as yymmdd, or 0: a text of 4 characters or fewer, or
-// one that ReadUkDate does not take, gives no date.
+// one that core::ReadUkDate does not take, gives no date.
 int TransferDate(std::string_view text);
-
-// A day-month-year date: "31/03/2024", "31-3-24", "31.03.2024", "31 Mar 2024",
-// "31 March 24" (English month names, full or three letters, any case), or ISO
-// "2024-03-31"; blanks around the parts and a time of day after the date are
-// allowed. A two-digit year 00 .. 49 is 2000 .. 2049 and 50 .. 99 is 1950 ..
-// 1999. Nothing for a text that is no date or names a day the month lacks.
-struct UkDate {
-  int Year = 0, Month = 0, Day = 0;
-  bool operator==(const UkDate &) const = default;
-};
-std::optional<UkDate> ReadUkDate(std::string_view text);
-// The days of a month of a year (1 .. 12).
-int DaysInMonth(int year, int month);
 
 // The questions of a run, answered by the window (or a script in tests).
 class TransferQuestions {

@@ -1,5 +1,6 @@
 #include "schedules/TransferWindow.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/Error.h"
@@ -295,5 +296,95 @@ void TransferWindow::ShowCaption(const std::string &caption) {
 }
 
 void TransferWindow::PairAdded(size_t) { ShowPairs(); }
+
+} // namespace schedules
+
+namespace schedules {
+
+std::optional<int>
+PickerTransferQuestions::PickCode(const std::string &caption,
+                                  const std::string &search) {
+  const int code = pickCode_(caption, search);
+  if (code <= 0)
+    return std::nullopt;
+  return code;
+}
+
+int PickerTransferQuestions::Choose(const std::string &caption,
+                                    const std::string &label,
+                                    const std::vector<std::string> &options,
+                                    int initial) {
+  return dialogs_.ChooseFromList(caption, label, options, initial,
+                                 kTransferHelp);
+}
+
+TransferWindowSetup WindowTransfer::Setup(const TransferRequest &request) {
+  const core::Settings &settings = program_.settings;
+  auto &schedules = client_.Tables.Schedules;
+  const int number = request.CurrentSchedule;
+  if (number < 0 || static_cast<size_t>(number) >= schedules.size())
+    throw core::AppError(core::kErrSubscript, "Subscript out of range");
+  std::string &name = schedules[static_cast<size_t>(number)].Name;
+  if (core::Trim(name).empty()) {
+    name = "From " + request.TransferSource;
+    name.resize(clientstore::ScheduleRecord::kNameLength, ' ');
+  }
+  schedule_.CurrentSchedule = number;
+  ScheduleTitle(client_, schedule_, program_.ScheduleTypeNames);
+
+  TransferWindowSetup s;
+  s.TransferSource = request.TransferSource;
+  s.ScheduleCaption = schedule_.ScheduleCaption;
+  s.ClientDataPath = settings.ClientDataPath;
+  s.ClientRef = client_.ClientRef;
+  s.SchedulePath = core::ClientFilePath(settings.ClientDataPath,
+                                        client_.ClientRef,
+                                        schedule_.ScheduleFileName);
+  s.SummaryPath = s.SchedulePath + "S";
+  TransferSetup &run = s.Run;
+  run.ScheduleName = name;
+  run.ScheduleType = request.CurrentScheduleType;
+  run.CodeEntryLimit = settings.AccountRanges[2];
+  run.HighestCode = settings.AccountRanges[4];
+  run.SuspenseCode = settings.AccountRanges[5];
+  const auto &controls = settings.ScheduleControlCodes[static_cast<size_t>(
+      std::clamp(request.CurrentScheduleType, 0, 28))];
+  run.DefaultVatControlCode = controls[0];
+  run.DefaultTotalControlCode = controls[1];
+  run.CodeWidth = settings.CodeWidth;
+  s.CodeNames.reserve(client_.CodeList.size());
+  for (const auto &code : client_.CodeList)
+    s.CodeNames.push_back(core::Trim(code.name));
+  return s;
+}
+
+TransferResult WindowTransfer::ExcelImport(const TransferRequest &request) {
+  TransferResult result;
+  TransferSource source;
+  TransferWindowSetup setup;
+  try {
+    source = request.TransferSource == "Excel"
+                 ? SourceFromCells(request.Cells)
+                 : ReadCsvSource(core::ReadWholeFile(request.CsvPath));
+    setup = Setup(request);
+  } catch (const core::AppError &e) {
+    reportError_(e);
+    return result;
+  }
+  TransferView &view = display_.Open();
+  TransferWindow window(std::move(setup), std::move(source), view, dialogs_,
+                        systemBox_, questions_);
+  try {
+    window.Load();
+  } catch (const core::AppError &e) {
+    reportError_(e);
+    return result;
+  }
+  display_.Run(window);
+  result.LastKey = window.LastKey();
+  if (result.LastKey == 0)
+    result.RecordsWritten = window.RecordsWritten();
+  return result;
+}
 
 } // namespace schedules

@@ -6,12 +6,17 @@
 // calls below.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "clientstore/ClientState.h"
 #include "clientstore/Dialogs.h"
+#include "core/ProgramState.h"
 #include "platform/Ui.h"
+#include "schedules/EntryEffect.h"
+#include "schedules/ScheduleFill.h"
 #include "schedules/Transfer.h"
 
 namespace schedules {
@@ -129,6 +134,68 @@ private:
   int lastKey_ = 0;
   int recordsWritten_ = 0;
   bool closed_ = false;
+};
+
+// Where the window is shown: a form that shows what the logic tells it and
+// passes the user's clicks and keys on.
+class TransferDisplay {
+public:
+  virtual ~TransferDisplay() = default;
+  // The view of a new window, not yet shown.
+  virtual TransferView &Open() = 0;
+  // Shows the window modally, its events handed to `window`, until it closes.
+  virtual void Run(TransferWindow &window) = 0;
+};
+
+// The questions of a run put to the program's code picker and choice list.
+class PickerTransferQuestions : public TransferQuestions {
+public:
+  // `pickCode` answers with the chosen code, 0 for none.
+  PickerTransferQuestions(
+      std::function<int(const std::string &caption, const std::string &search)>
+          pickCode,
+      clientstore::ClientDialogs &dialogs)
+      : pickCode_(std::move(pickCode)), dialogs_(dialogs) {}
+  std::optional<int> PickCode(const std::string &caption,
+                              const std::string &search) override;
+  int Choose(const std::string &caption, const std::string &label,
+             const std::vector<std::string> &options, int initial) override;
+
+private:
+  std::function<int(const std::string &, const std::string &)> pickCode_;
+  clientstore::ClientDialogs &dialogs_;
+};
+
+// `ExcelImport` as the schedule fill calls it: the source loaded (a failure
+// reported, and nothing transferred), an unnamed schedule named after its
+// source, the window set up from the open client and shown until it closes.
+class WindowTransfer : public SheetTransfer {
+public:
+  WindowTransfer(clientstore::ClientState &client, ScheduleState &schedule,
+                 const core::ProgramState &program,
+                 clientstore::ClientDialogs &dialogs,
+                 platform::MessageBox &systemBox,
+                 TransferQuestions &questions, TransferDisplay &display,
+                 std::function<void(const core::AppError &)> reportError)
+      : client_(client), schedule_(schedule), program_(program),
+        dialogs_(dialogs), systemBox_(systemBox), questions_(questions),
+        display_(display), reportError_(std::move(reportError)) {}
+
+  TransferResult ExcelImport(const TransferRequest &request) override;
+
+  // The window's setup for the schedule of `request` (named first when it has
+  // no name).
+  TransferWindowSetup Setup(const TransferRequest &request);
+
+private:
+  clientstore::ClientState &client_;
+  ScheduleState &schedule_;
+  const core::ProgramState &program_;
+  clientstore::ClientDialogs &dialogs_;
+  platform::MessageBox &systemBox_;
+  TransferQuestions &questions_;
+  TransferDisplay &display_;
+  std::function<void(const core::AppError &)> reportError_;
 };
 
 } // namespace schedules

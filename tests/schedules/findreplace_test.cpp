@@ -166,5 +166,141 @@ TEST(FindReplace, ReplaceAllInNarrativesEndsNotFoundAndKeepsALeadingBlank) {
   rig.ExpectSettled();
 }
 
+// The "Replace" window's logic over the rig's entry window: the cursor cell of slot 5
+// is what its buttons act on.
+struct ReplaceView : schedules::ReplaceView {
+  std::string find, replace;
+  std::optional<bool> replaceShown;
+  int closes = 0, focus = 0;
+  void SetTexts(const std::string& f, const std::string& r) override {
+    find = f;
+    replace = r;
+  }
+  void ShowReplaceButtons(bool shown) override { replaceShown = shown; }
+  void FocusFindNext() override { ++focus; }
+  void Close() override { ++closes; }
+};
+
+struct ReplaceRig : FindReplaceRig {
+  std::string findText;
+  ReplaceWindow window{ctx, replacer, findText, [this] { return grid; }};
+  ReplaceView view;
+  ReplaceRig() {
+    ctx.RegisterScreen(kScheduleEditorScreen,
+                       [this](ListContext& c) { c.ScreenText = grid.CellText(c.CurRow, c.CurCol); });
+    auto& slot = ctx.Slot(kScheduleEditorSlot);
+    slot.SlotScreen = kScheduleEditorScreen;
+    slot.SlotRowCount = 8;
+    slot.SlotSpareRow = 1;
+    ctx.WinSlot = kScheduleEditorSlot;
+    ctx.ScreenId = kScheduleEditorScreen;
+  }
+  void Cursor(int row, int column) {
+    ctx.Slot(kScheduleEditorSlot).SlotRow = row;
+    ctx.Slot(kScheduleEditorSlot).SlotCol = column;
+  }
+};
+
+TEST(ReplaceWindow, LoadTakesTheCursorCellOnlyWhenFindWhatIsEmpty) {
+  const struct {
+    const char* kept;
+    int row;
+    const char* find;
+  } cases[] = {
+      {"", 7, "400"},      // the cursor cell of an entry row
+      {"RENT", 7, "RENT"},  // a kept text stays
+      {"", 8, ""},         // the last entry row: both boxes empty
+  };
+  for (const auto& c : cases) {
+    ReplaceRig rig;
+    rig.findText = c.kept;
+    rig.window.ReplaceText = "Lease";
+    rig.Cursor(c.row, 2);
+    rig.window.Load(rig.view);
+    EXPECT_EQ(rig.view.find, c.find) << c.row << c.kept;
+    EXPECT_EQ(rig.view.replace, c.row == 8 ? "" : "Lease");
+  }
+}
+
+TEST(ReplaceWindow, ActivationOffersReplaceOnlyWhereItCanAct) {
+  const struct {
+    int slot, column;
+    bool locked;
+    std::optional<bool> shown;
+    int closes;
+  } cases[] = {
+      {5, 1, false, true, 0},  {5, 2, false, true, 0}, {5, 3, false, true, 0},
+      {5, 7, false, true, 0},  {5, 4, false, false, 0}, {5, 6, false, false, 0},
+      {5, 2, true, false, 0},  // a locked schedule: Find Next only
+      {4, 2, false, std::nullopt, 1}, {7, 2, false, std::nullopt, 1},
+  };
+  for (const auto& c : cases) {
+    ReplaceRig rig;
+    rig.grid.Locked = c.locked;
+    rig.Cursor(7, c.column);
+    rig.window.Load(rig.view);
+    rig.ctx.WinSlot = c.slot;
+    rig.ctx.Slot(c.slot).SlotCol = c.column;
+    rig.window.Activate();
+    EXPECT_EQ(rig.view.replaceShown, c.shown) << c.slot << "/" << c.column;
+    EXPECT_EQ(rig.view.closes, c.closes) << c.slot << "/" << c.column;
+    EXPECT_EQ(rig.window.IsOpen(), c.closes == 0);
+  }
+}
+
+TEST(ReplaceWindow, AnEmptyFindWhatLeavesTheThreeButtonsIdle) {
+  ReplaceRig rig;
+  rig.Cursor(7, 7);
+  rig.window.Load(rig.view);
+  rig.window.SearchChanged("");
+  rig.window.ReplaceChanged("Lease");
+  rig.window.FindNext();
+  rig.window.Replace();
+  rig.window.ReplaceAll();
+  EXPECT_TRUE(rig.Said().empty());
+  EXPECT_EQ(rig.At(7).Narrative, FindReplaceRig::Pad(" Shop rent for March"));
+  rig.window.Cancel();
+  EXPECT_EQ(rig.view.closes, 1);
+  EXPECT_FALSE(rig.window.IsOpen());
+}
+
+TEST(ReplaceWindow, ButtonsActOnTheCursorCell) {
+  ReplaceRig rig;
+  rig.Cursor(7, 7);
+  rig.window.Load(rig.view);
+  rig.window.SearchChanged("rates");
+  rig.window.FindNext();  // from the row after the cursor
+  EXPECT_EQ(rig.view.focus, 1);
+  rig.window.SearchChanged("rent");
+  rig.window.ReplaceChanged("Lease");
+  rig.window.ReplaceAll();  // from the cursor row itself, to "  not found"
+  EXPECT_EQ(rig.At(7).Narrative, FindReplaceRig::Pad(" Shop Lease for March"));
+  EXPECT_EQ(rig.At(8).Narrative, FindReplaceRig::Pad("Lease and rates"));
+  EXPECT_EQ(rig.Said(), std::vector<std::string>{"rent  not found|Find"});
+  // Replace acts on the cursor row's amount whatever Find What holds.
+  rig.Cursor(8, 3);
+  rig.window.SearchChanged("x");
+  rig.window.ReplaceChanged("75");
+  rig.window.Replace();
+  EXPECT_DOUBLE_EQ(rig.At(8).Amount, 75);
+  rig.ExpectSettled();
+}
+
+TEST(ReplaceWindow, ATickedEntryLeavesAndRejoinsTheTickedTotal) {
+  FindReplaceRig rig;
+  rig.client.Tables.Entries[8].Code = -400;
+  std::vector<std::pair<int, int>> moves;
+  rig.grid.TickedAmount = [&](int row, int direction) {
+    moves.push_back({row, direction});
+    // Each time the entry's amount as it then stands.
+    EXPECT_DOUBLE_EQ(rig.At(row).Amount, direction < 0 ? 60 : 90);
+  };
+  EXPECT_TRUE(rig.replacer.Replace(rig.grid, 8, 3, "60", "90"));
+  EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{8, -1}, {8, +1}}));
+  EXPECT_EQ(rig.At(8).Code, -400);
+  EXPECT_TRUE(rig.replacer.Replace(rig.grid, 8, 7, "rates", "water"));
+  EXPECT_EQ(moves.size(), 2u);  // a narrative changes no figure
+}
+
 }  // namespace
 }  // namespace schedules::testing

@@ -1,0 +1,255 @@
+#include "schedules/forms/ExcelImport.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "platform/qt/QtPlatform.h"
+
+namespace schedules {
+
+using platform::ToQt;
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kHeightPixels = 430;
+constexpr int kKeyF1 = Qt::Key_F1;
+
+int Pixels(int twips) { return twips / kTwipsPerPixel; }
+
+QLabel* Heading(const char* text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFrameShape(QFrame::Panel);
+  label->setFrameShadow(QFrame::Raised);
+  return label;
+}
+
+}  // namespace
+
+ExcelImport::ExcelImport(std::function<void(int)> help, QWidget* parent) : QDialog(parent), help_(std::move(help)) {
+  setObjectName("ExcelImport");
+  setWindowTitle("Transfer from Excel");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setModal(true);
+
+  Label1 = new QLabel(this);
+  Label1->setWordWrap(true);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label1->setStyleSheet("color: #800000;");
+  Label1->setGeometry(8, 8, Pixels(kNarrowTransferTwips) - 16, 112);
+  Label2 = new QLabel(this);
+  Label2->setStyleSheet("color: #800000; background: #ffffe1; border: 1px solid black;");
+  Label2->setGeometry(8, 124, Pixels(kNarrowTransferTwips) - 16, 22);
+  Label2->hide();
+
+  Lbl1 = Heading(" Tavora", this);
+  Lbl2 = Heading(" Mapping", this);
+  Lbl3 = Heading(" Transfer data", this);
+  Lbl4 = Heading(" Transfer code", this);
+  Lbl5 = Heading(" Tavora code", this);
+  List1 = new QListWidget(this);
+  List2 = new QListWidget(this);
+  List3 = new QListWidget(this);
+  List4 = new QListWidget(this);
+  List5 = new QListWidget(this);
+  for (const char* field : kTransferFieldNames) List1->addItem(field);
+  List1->setEnabled(false);
+  List4->setEnabled(false);
+  List4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  for (QListWidget* list : {List1, List2, List3}) list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int top = 150;
+  const int fieldRows = ListRowHeight(List1) * kTransferFieldCount + 2 * List1->frameWidth();
+  Lbl1->setGeometry(8, top - 20, 170, 20);
+  List1->setGeometry(8, top, 170, fieldRows);
+  Lbl2->setGeometry(182, top - 20, 56, 20);
+  List2->setGeometry(182, top, 56, fieldRows);
+  Lbl3->setGeometry(242, top - 20, 140, 20);
+  List3->setGeometry(242, top, Pixels(kNarrowTransferTwips) - 250, fieldRows);
+  for (int i = 0; i < 2; ++i) {
+    LabelArrows[static_cast<size_t>(i)] = new QLabel(i == 0 ? "<" : ">", this);
+    LabelArrows[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
+    LabelArrows[static_cast<size_t>(i)]->setGeometry(388 + i * 20, top - 20, 18, 20);
+    LabelArrows[static_cast<size_t>(i)]->installEventFilter(this);
+  }
+  const int right = Pixels(kNarrowTransferTwips);
+  Lbl4->setGeometry(right, 8, 200, 20);
+  List4->setGeometry(right, 28, 200, 0);
+  Lbl5->setGeometry(right + 204, 8, Pixels(kWideTransferTwips) - right - 212, 20);
+  List5->setGeometry(right + 204, 28, Pixels(kWideTransferTwips) - right - 212, 0);
+
+  const char* captions[] = {"Data Mapping", "Code Mapping", "Transfer data", "Exit"};
+  const int buttonTop = kHeightPixels - 38;
+  for (int i = 0; i < 4; ++i) {
+    QPushButton*& b = CmmMain[static_cast<size_t>(i)];
+    b = new QPushButton(captions[i], this);
+    b->setAutoDefault(false);
+    b->setGeometry(8 + i * 105, buttonTop, 101, 28);
+  }
+  CmmHelp = new QPushButton("Help", this);
+  CmmHelp->setAutoDefault(false);
+  CmmHelp->setGeometry(Pixels(kNarrowTransferTwips) - 82, buttonTop - 34, 74, 28);
+  connect(CmmHelp, &QPushButton::clicked, this, [this] { help_(kTransferHelp); });
+
+  for (QWidget* w : {static_cast<QWidget*>(List2), static_cast<QWidget*>(List3), static_cast<QWidget*>(List5)})
+    w->installEventFilter(this);
+  connect(List5->verticalScrollBar(), &QScrollBar::valueChanged, List4->verticalScrollBar(), &QScrollBar::setValue);
+  setFixedSize(Pixels(kNarrowTransferTwips), kHeightPixels);
+}
+
+void ExcelImport::Bind(TransferWindow& window) {
+  window_ = &window;
+  connect(CmmMain[0], &QPushButton::clicked, this, [this] { window_->DataMapping(); List2->setFocus(); });
+  connect(CmmMain[1], &QPushButton::clicked, this, [this] { window_->CodeMapping(); });
+  connect(CmmMain[2], &QPushButton::clicked, this, [this] { window_->TransferData(); });
+  connect(CmmMain[3], &QPushButton::clicked, this, [this] { window_->Exit(); });
+  connect(List3, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const int mappingRow = List2->currentRow();
+    window_->ClickSource(mappingRow >= 0 ? std::optional<int>(mappingRow) : std::nullopt, List3->row(item) + 1);
+  });
+  connect(List2, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { window_->ClearMapping(List2->row(item)); });
+  connect(List5, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+    List4->verticalScrollBar()->setValue(List5->verticalScrollBar()->value());
+    if (!CmmMain[1]->font().bold()) window_->CodeMapping();
+  });
+  connect(List5, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { window_->EditPair(SelectedPair()); });
+}
+
+// The height of a row as the list lays it out: the text height and its margins.
+int ExcelImport::ListRowHeight(const QListWidget* list) const {
+  return std::max(QFontMetrics(list->font()).height() + 1, list->count() > 0 ? list->sizeHintForRow(0) : 0);
+}
+
+std::optional<int> ExcelImport::SelectedPair() const {
+  const int row = List5->currentRow();
+  if (row < 0 || !List5->currentItem() || !List5->currentItem()->isSelected()) return std::nullopt;
+  return row;
+}
+
+void ExcelImport::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+
+void ExcelImport::SetHelpText(const std::string& text) {
+  QString t = ToQt(text);
+  Label1->setText(t.replace("\r\n", "\n"));
+}
+
+void ExcelImport::SetSourceList(const std::string& heading, const std::vector<std::string>& rows) {
+  Lbl3->setText(ToQt(heading));
+  List3->clear();
+  for (const std::string& row : rows) List3->addItem(ToQt(row));
+}
+
+void ExcelImport::SetMappingRows(const std::array<std::string, kTransferFieldCount>& rows) {
+  const int current = List2->currentRow();
+  if (List2->count() != kTransferFieldCount) {
+    List2->clear();
+    for (int i = 0; i < kTransferFieldCount; ++i) List2->addItem(QString());
+  }
+  for (int i = 0; i < kTransferFieldCount; ++i) List2->item(i)->setText(ToQt(rows[static_cast<size_t>(i)]));
+  if (current >= 0) List2->setCurrentRow(current);
+}
+
+void ExcelImport::SetControls(bool codeMappingShown, int widthTwips, bool codeMappingEnabled, bool transferEnabled) {
+  for (QWidget* w : {static_cast<QWidget*>(List4), static_cast<QWidget*>(List5), static_cast<QWidget*>(Lbl4),
+                     static_cast<QWidget*>(Lbl5)})
+    w->setVisible(codeMappingShown);
+  setFixedSize(Pixels(widthTwips), kHeightPixels);
+  CmmMain[1]->setEnabled(codeMappingEnabled);
+  CmmMain[2]->setEnabled(transferEnabled);
+}
+
+void ExcelImport::SetBoldButton(int index) {
+  for (int i = 0; i < 4; ++i) {
+    QFont f = CmmMain[static_cast<size_t>(i)]->font();
+    f.setBold(i == index);
+    CmmMain[static_cast<size_t>(i)]->setFont(f);
+  }
+}
+
+void ExcelImport::SetPairs(const std::vector<std::string>& transferCodes, const std::vector<std::string>& accountCodes) {
+  const int current = List5->currentRow();
+  List4->clear();
+  List5->clear();
+  // A Tab between code and narrative shows as a gap.
+  for (const std::string& row : transferCodes) List4->addItem(ToQt(row).replace('\t', "    "));
+  for (const std::string& row : accountCodes) List5->addItem(ToQt(row));
+  if (current >= 0 && List5->count() > 0) List5->setCurrentRow(std::min(current, List5->count() - 1));
+  List45Height();
+}
+
+void ExcelImport::List45Height() {
+  const int wanted = ListRowHeight(List5) * List5->count() + 2 * List5->frameWidth();
+  const int height = std::min(wanted, kHeightPixels - List5->y() - 8);
+  List4->resize(List4->width(), height);
+  List5->resize(List5->width(), height);
+}
+
+void ExcelImport::SetPrompt(const std::string& text) {
+  Label2->setText(ToQt(text));
+  Label2->setVisible(!text.empty());
+}
+
+void ExcelImport::Close() {
+  closing_ = true;
+  done(window_ && window_->LastKey() == 0 ? QDialog::Accepted : QDialog::Rejected);
+}
+
+bool ExcelImport::eventFilter(QObject* watched, QEvent* event) {
+  if (!window_) return QDialog::eventFilter(watched, event);
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == LabelArrows[0]) window_->PreviousRow();
+    if (watched == LabelArrows[1]) window_->NextRow();
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == kKeyF1) {
+      help_(kTransferHelp);
+      return true;
+    }
+    if (watched == List5 && key == Qt::Key_Delete) {
+      window_->DeletePair(SelectedPair());
+      return true;
+    }
+    if (watched == List5 && key == Qt::Key_F2) {
+      window_->EditPair(SelectedPair());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ExcelImport::closeEvent(QCloseEvent* event) {
+  if (!closing_ && window_) {
+    event->ignore();
+    window_->CloseBox();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void ExcelImport::reject() {
+  if (!closing_ && window_) {
+    window_->CloseBox();
+    return;
+  }
+  QDialog::reject();
+}
+
+TransferView& QtTransferDisplay::Open() {
+  form_ = std::make_unique<ExcelImport>(help_, parent_ ? parent_() : nullptr);
+  return *form_;
+}
+
+void QtTransferDisplay::Run(TransferWindow& window) {
+  if (!form_) return;
+  form_->Bind(window);
+  if (!form_->Closed()) form_->exec();
+  form_.reset();
+}
+
+}  // namespace schedules
