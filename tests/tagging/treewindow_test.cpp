@@ -73,6 +73,16 @@ void ScriptSelection(std::map<std::int32_t, CallResult>& a, const Ids& ids, cons
   if (ids.getBoolean) a[ids.getBoolean] = Text("False");
 }
 
+// A choice in the control in the current year.
+void ScriptChoice(std::map<std::int32_t, CallResult>& a, const Ids& ids, const std::string& path,
+                  const std::string& element, const std::string& type, const std::string& dims) {
+  a[ids.path] = Text(path);
+  a[ids.element] = Text(element);
+  a[ids.type] = Text(type);
+  a[ids.getDims] = Text(dims);
+  a[ids.year] = Int(1);
+}
+
 TEST(TreeWindowTable, LoadAndReplayCallEachWindowsOwnMembers) {
   for (const Ids& ids : kIds) {
     SCOPED_TRACE(TreeWindowSpecOf(ids.kind).name);
@@ -184,12 +194,7 @@ TEST(TreeWindowTable, RefusedSelectionsLeaveTheTagAlone) {
     const Ids& ids = kIds[static_cast<size_t>(c.kind)];
     TreeRig rig;
     rig.cellText = c.cell;
-    auto& a = rig.factory.answers;
-    a[ids.element] = Text(c.element);
-    a[ids.type] = Text(c.type);
-    a[ids.getDims] = Text(c.dims);
-    a[ids.path] = Text(c.path);
-    a[ids.year] = Int(1);
+    ScriptChoice(rig.factory.answers, ids, c.path, c.element, c.type, c.dims);
     TreeWindow& window = rig.Open(c.kind);
     rig.f.tags.CellTags[0] = c.cellTags0;
     rig.f.tags.TagEditAllowed = true;
@@ -231,11 +236,7 @@ TEST(TreeWindowTable, AcceptedEdgeSelections) {
     TreeRig rig;
     rig.cellText = c.cell;
     auto& a = rig.factory.answers;
-    a[ids.element] = Text("core_X");
-    a[ids.type] = Text(c.type);
-    a[ids.getDims] = Text(c.dims);
-    a[ids.path] = Text(kPath);
-    a[ids.year] = Int(1);
+    ScriptChoice(a, ids, kPath, "core_X", c.type, c.dims);
     a[ids.getCurrency] = Text(c.currency);
     if (ids.getBoolean) a[ids.getBoolean] = Text("True");
     TreeWindow& window = rig.Open(c.kind);
