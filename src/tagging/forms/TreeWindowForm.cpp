@@ -90,7 +90,11 @@ void TreeWindowForm::ShowInFront() {
   setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
   show();
   raise();
-  activateWindow();
+  // A window that is already the active one gets no new activation from the desktop.
+  if (isActiveWindow())
+    Guarded(this, [this] { model_.Activate(); });
+  else
+    activateWindow();
 }
 
 void TreeWindowForm::Message(const std::string& prompt, const std::string& title, MessageIcon icon) {
