@@ -110,6 +110,9 @@
 #include "schedules/forms/FrmRep.h"
 #include "tagging/HtmlAccounts.h"
 #include "tagging/TagState.h"
+// The tagging tree windows.
+#include "tagging/TreeWindow.h"
+#include "tagging/forms/TreeWindowForm.h"
 // Master clients: the download layer and the Master Clients window.
 #include "clientstore/forms/MasterUpdWindow.h"
 #include "platform/Http.h"
@@ -165,6 +168,16 @@ class AppConversionUi : public ixbrl::ConversionUi {
 
  private:
   App& app_;
+};
+
+// The tagging tree windows: Save and Close hand back to the Tag detail window, once
+// that window is set here.
+class AppTreeWindowReturn : public tagging::TagReturn {
+ public:
+  void TagFrmRtn() override {
+    if (tagDetail) tagDetail->TagFrmRtn();
+  }
+  tagging::TagReturn* tagDetail = nullptr;
 };
 
 // Until the program has its iXBRL viewer, showing a document says so.
@@ -696,7 +709,11 @@ class App {
   void StartMasterUpdates(int mcType);
   platform::CurlHttpClient http;
   int ExitCode() const { return exitCode_; }
-  void Close() { practiceDb.Close(); }
+  // The tree windows close their controls' data before the program ends.
+  void Close() {
+    treeWindows.UnloadAll();
+    practiceDb.Close();
+  }
   // Where the main window stands now, in twips.
   listwin::MainWindowGeometry MainGeometry() const;
 
@@ -865,6 +882,11 @@ class App {
   formatting::EditorFileList editorFileList{accounts, accountsLinks};
   // The tagged HTML accounts and their conversion to iXBRL.
   tagging::TagState tags{lists};
+  // The four tagging tree windows, their controls made from the plug-ins beside the
+  // program.
+  AppTreeWindowReturn treeWindowReturn;
+  tagging::QtTreeWindowFactory treeWindowFactory{QCoreApplication::applicationDirPath().toStdString() + "/", screen};
+  tagging::TreeWindows treeWindows{{tags, client.Settings, treeWindowReturn, {}}, treeWindowFactory};
   AppConversionUi conversionUi{*this};
   AppIxbrlViewer ixbrlViewer{*this};
   tagging::HtmlAccountsWriter htmlWriter{

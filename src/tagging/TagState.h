@@ -40,6 +40,9 @@ struct TagState {
   std::vector<std::string> NewTagParts;
   bool TagEditAllowed = false;
   int TagColumn = 0;
+  // 13 after a tree window's Save, 27 while nothing has been saved since the tag was
+  // selected: TagFrmRtn stores nothing then.
+  int LastKey = 0;
 };
 
 // `PlainText`: the display text of a stored cell text; CellTags takes the display text

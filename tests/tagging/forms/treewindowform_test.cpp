@@ -1,0 +1,173 @@
+// FrmFRS102 on the desktop (offscreen) with the FRS 102 tree control's plug-in over a
+// small taxonomy: the stored tag replayed into the control and read back by Save, a new
+// choice saved, the window's picture, and its closing.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "DimensionFixture.h"
+#include "TreeFixture.h"
+#include "TreeWindowTestSupport.h"
+#include "support/QtTestSupport.h"
+#include "tagging/forms/TreeWindowForm.h"
+
+namespace tagging {
+namespace {
+
+using platform::Variant;
+
+// FrmFRS102's ids of the members a user's clicks stand in for here.
+constexpr std::int32_t kSetTag = 0x6003002D, kSetYear = 0x6003000C, kSetBoolean = 0x60030010,
+                       kSetReverse = 0x6003002B, kSetcurrency = 0x6003000D;
+
+struct DesktopRig {
+  QApplication& app = testsupport::TestApplication();
+  testsupport::TempFolder data;
+  testing::TagFixture f;
+  clientstore::ClientSettings settings;
+  testing::RecordingTagReturn back{f.tags};
+  QtTreeWindowFactory factory{std::filesystem::path(TAVORA_TREE_PLUGIN).parent_path().string() + "/", f.list.screen};
+  TreeWindows windows{{f.tags, settings, back, {}}, factory};
+
+  DesktopRig() {
+    treetest::WriteTreeFile(data.Root(), treetest::StandardTreeLines());
+    treetest::TaxonomyRows rows(data.Root());
+    treetest::WriteStandardTaxonomy(rows);
+    f.list.program.ProgramFolder = data.Root() + "/";
+    settings.CurrencyCode = "GBP";
+  }
+  ~DesktopRig() { windows.UnloadAll(); }
+
+  platform::Component& Control() { return windows.Loaded(TreeWindowKind::Frs102)->Control(); }
+  void Call(std::int32_t id, std::vector<Variant> args) {
+    auto result = Control().Invoke(id, args);
+    ASSERT_TRUE(result.Ok()) << result.error.text;
+  }
+};
+
+// The window of the real control, found by its name as the Tag detail window finds it.
+QWidget* NamedWindow(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name && w->isVisible()) return w;
+  return nullptr;
+}
+
+TEST(TreeWindowForm, ReplaysTheStoredTagAndSavesTheUsersChoice) {
+  DesktopRig rig;
+  const std::string tag =
+      "Profit and loss [heading]\\Sales in the UK#uk-core_SalesUK#Y=PY#S=-#C=USD#D=core_ClassA1#D=bus_Director2#F";
+  rig.f.tags.CurrentTag = tag;
+  rig.f.tags.TagEditAllowed = true;
+  rig.f.tags.LastKey = 27;
+  rig.windows.Show(TreeWindowKind::Frs102);
+  QApplication::processEvents();
+
+  auto* form = static_cast<TreeWindowForm*>(NamedWindow("FrmFRS102"));
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->TreeControl1, nullptr);
+  EXPECT_EQ(form->windowTitle(), "Taxonomy tree: uk-frs - FRS 102");
+  if (!rig.windows.Loaded(TreeWindowKind::Frs102)->TreeSet) {
+    // Where the desktop gives no activation, it is given here.
+    QApplication::setActiveWindow(form);
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(rig.windows.Loaded(TreeWindowKind::Frs102)->TreeSet);
+  EXPECT_TRUE(form->CmmSave->Enabled());
+
+  // Unchanged, the tag comes back as it was stored.
+  form->CmmSave->Click();
+  ASSERT_EQ(rig.back.stored, std::vector<std::string>{tag});
+
+  // Another element, the current year and its value: the user's clicks on the control
+  // (the reverse box unticked and the currency set back, which a node click leaves).
+  rig.Call(kSetTag, {Variant::FromText("Profit and loss [heading]\\Flag"), Variant::FromInteger(0)});
+  rig.Call(kSetYear, {Variant::FromInteger(1)});
+  rig.Call(kSetReverse, {Variant::FromBoolean(false)});
+  rig.Call(kSetcurrency, {Variant::FromText("GBP")});
+  rig.Call(kSetBoolean, {Variant::FromText("False")});
+  QApplication::processEvents();
+  form->grab().save("/tmp/FrmFRS102.png");
+  form->grab().save(QString::fromStdString(testsupport::PicturePath("FrmFRS102.png")));
+  form->CmmSave->Click();
+  ASSERT_EQ(rig.back.stored.size(), 2u);
+  EXPECT_EQ(rig.back.stored[1], "Profit and loss [heading]\\Flag#uk-core_Flag#Y=CY#B=F#F");
+
+  // The buttons stand at the Part's places over the control, which fills the window.
+  EXPECT_EQ(form->TreeControl1->geometry(), form->rect());
+  EXPECT_EQ(form->CmmSave->geometry(), QRect(form->width() - 120, 40, 89, 25));
+  EXPECT_EQ(form->CmmCancel->geometry().topLeft(), QPoint(form->width() - 120, 40 + 46));
+}
+
+// Closes each message box as it comes up and keeps its text.
+struct BoxCloser {
+  QStringList texts;
+  QTimer timer;
+  BoxCloser() {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts << box->text();
+        box->accept();
+      }
+    });
+    timer.start(20);
+  }
+};
+
+TEST(TreeWindowForm, APathTheTreeLacksLeavesNothingSelectedToSave) {
+  DesktopRig rig;
+  BoxCloser boxes;
+  // First a tag the tree has, so that a node is selected in the control.
+  rig.f.tags.CurrentTag = "Profit and loss [heading]\\Turnover#uk-core_Turnover#Y=CY#F";
+  rig.f.tags.TagEditAllowed = true;
+  rig.windows.Show(TreeWindowKind::Frs102);
+  QApplication::processEvents();
+  auto* form = static_cast<TreeWindowForm*>(NamedWindow("FrmFRS102"));
+  ASSERT_NE(form, nullptr);
+  TreeWindow& window = *rig.windows.Loaded(TreeWindowKind::Frs102);
+  if (!window.TreeSet) window.Activate();
+  EXPECT_TRUE(boxes.texts.isEmpty());
+
+  rig.f.tags.CurrentTag = "Profit and loss [heading]\\Gone#uk-core_Gone#Y=PY#F";
+  rig.windows.Show(TreeWindowKind::Frs102);
+  QApplication::processEvents();
+  if (!window.TreeSet) window.Activate();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains("Gone"));
+  form->CmmSave->Click();
+  ASSERT_EQ(boxes.texts.size(), 2);
+  EXPECT_EQ(boxes.texts[1], "Please select a tag first!");
+  EXPECT_TRUE(rig.back.stored.empty());
+}
+
+TEST(TreeWindowForm, ClosingTheWindowUnloadsItAndTheNextOpeningLoadsAnew) {
+  DesktopRig rig;
+  rig.windows.Show(TreeWindowKind::Frs102);
+  QApplication::processEvents();
+  QWidget* form = NamedWindow("FrmFRS102");
+  ASSERT_NE(form, nullptr);
+  form->close();
+  QApplication::processEvents();
+  EXPECT_EQ(rig.windows.Loaded(TreeWindowKind::Frs102), nullptr);
+  EXPECT_EQ(NamedWindow("FrmFRS102"), nullptr);
+
+  rig.windows.Show(TreeWindowKind::Frs102);
+  QApplication::processEvents();
+  EXPECT_NE(NamedWindow("FrmFRS102"), nullptr);
+}
+
+TEST(TreeWindowForm, WindowsWhoseControlHasNoPlugInDoNotOpen) {
+  DesktopRig rig;
+  for (TreeWindowKind kind : {TreeWindowKind::UkGaap, TreeWindowKind::DetailedPL}) {
+    EXPECT_THROW(rig.windows.Show(kind), core::AppError);
+    EXPECT_EQ(rig.windows.Loaded(kind), nullptr);
+  }
+  EXPECT_EQ(NamedWindow("TagFrm"), nullptr);
+}
+
+}  // namespace
+}  // namespace tagging
