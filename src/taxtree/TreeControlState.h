@@ -85,6 +85,7 @@ struct TreeControlState {
   bool booleanShown = false;              // `lblBoolean` and `cboBoolean`
   bool tupleShown = false;                // `lblTuple` and `CboTuple`
   std::array<bool, 4> referencesShown{};  // `lblReference`, `lblReferenceValue`, then the second pair
+  std::array<std::string, 4> referenceCaptions;  // their captions, in the same order
   bool TrAssetsEnabled = true;
   bool trDimEnabled = true;
   bool trDimImagesAttached = true;        // `ImageList1` attached to `trDim`

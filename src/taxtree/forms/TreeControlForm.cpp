@@ -61,7 +61,7 @@ TreeControlForm::TreeControlForm(TreeControlFRS102& control, QWidget* parent)
   font.setPointSizeF(8.25);
   setFont(font);
   QGroupBox* frame = nullptr;
-  for (const ChildControl& c : DesignControls()) {
+  for (const ChildControl& c : control_.Design()) {
     QWidget* parentWidget = c.inFrame ? static_cast<QWidget*>(frame) : this;
     QWidget* w = nullptr;
     switch (c.kind) {
@@ -185,7 +185,7 @@ void TreeControlForm::ConnectPanel() {
 }
 
 QWidget* TreeControlForm::Child(const std::string& name, int arrayIndex) const {
-  const auto& design = DesignControls();
+  const auto& design = control_.Design();
   for (std::size_t i = 0; i < design.size(); ++i)
     if (design[i].name == name && design[i].arrayIndex == arrayIndex) return children_[i];
   return nullptr;
@@ -240,7 +240,12 @@ void TreeControlForm::RefreshPanel() {
   for (const char* name : {"lblBoolean", "cboBoolean"}) Child(name)->setVisible(state.booleanShown);
   for (const char* name : {"lblTuple", "CboTuple"}) Child(name)->setVisible(state.tupleShown);
   const char* references[] = {"lblReference", "lblReferenceValue", "lblReference2", "lblReferenceValue2"};
-  for (int i = 0; i < 4; ++i) Child(references[i])->setVisible(state.referencesShown[i]);
+  for (int i = 0; i < 4; ++i) {
+    auto* reference = static_cast<QLabel*>(Child(references[i]));
+    if (!reference) continue;  // a control with one pair
+    reference->setText(ToQt(state.referenceCaptions[i]));
+    reference->setVisible(state.referencesShown[i]);
+  }
   auto* reverse = static_cast<QCheckBox*>(Child("ChkReverse"));
   reverse->setVisible(state.reverseShown);
   reverse->setChecked(state.ChkReverse);
