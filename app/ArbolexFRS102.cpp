@@ -1,5 +1,7 @@
-// The plug-in library of the FRS 102 tree control: its one C entry point makes the
-// control for the programmatic identifier "ArbolexFRS102.TreeControlFRS102".
+// The plug-in library of a tree control: its one C entry point makes the control for
+// its programmatic identifier. Built once for each control, the variant chosen at
+// build time: "ArbolexFRS102.TreeControlFRS102" by default, and
+// "ArbolexFRS102DPL.TreeControlFRS102DPL" with TAVORA_TREE_VARIANT=DplVariant.
 
 #include <QApplication>
 #include <QPointer>
@@ -12,7 +14,13 @@
 #include "taxtree/TreeComponent.h"
 #include "taxtree/forms/TreeControlForm.h"
 
+#ifndef TAVORA_TREE_VARIANT
+#define TAVORA_TREE_VARIANT Frs102Variant
+#endif
+
 namespace {
+
+const taxtree::TreeVariant& PluginVariant() { return taxtree::TAVORA_TREE_VARIANT(); }
 
 // Message boxes go to the screen when the host has a window system, else to the error
 // stream, so that a host without windows is never blocked by one.
@@ -30,7 +38,7 @@ class PluginMessageBox : public platform::MessageBox {
 
 class TreeControlPlugin : public taxtree::TreeComponent {
  public:
-  TreeControlPlugin() : taxtree::TreeComponent(messages_) {}
+  TreeControlPlugin() : taxtree::TreeComponent(messages_, nullptr, PluginVariant()) {}
   ~TreeControlPlugin() override { delete form_.data(); }
 
   platform::CallResult SetProperty(std::int32_t id, const platform::Variant& value) noexcept override {
@@ -69,7 +77,7 @@ class TreeControlPlugin : public taxtree::TreeComponent {
 extern "C" __attribute__((visibility("default"))) platform::ComponentObject* TavoraCreateComponent(
     const char* progId, platform::ComponentError* error) noexcept {
   try {
-    if (progId && std::strcmp(progId, taxtree::kTreeControlProgId) == 0) return new TreeControlPlugin();
+    if (progId && std::strcmp(progId, PluginVariant().progId) == 0) return new TreeControlPlugin();
     if (error) *error = {platform::kErrCannotCreate, std::string("No component is named ") + (progId ? progId : "") + "."};
   } catch (const std::exception& e) {
     if (error) *error = {platform::kErrCannotCreate, e.what()};

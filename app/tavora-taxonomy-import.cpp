@@ -2,8 +2,12 @@
 // taxonomy release folder.
 //
 //   tavora-taxonomy-import RELEASEFOLDER OUTPUTFOLDER [--date YYYY-MM-DD] [--minimum-set FILE]
+//                          [--dpl FOLDER] [--dpl-frc FOLDER] [--uk-countries FOLDER]
 //
-// Writes "TreecodesFRS102.sqlite" and "TreeViewFRS102.csv" into OUTPUTFOLDER and prints
+// Writes "TreecodesFRS102.sqlite" and "TreeViewFRS102.csv" into OUTPUTFOLDER (and, with
+// the detailed profit-and-loss release, "TreeViewFRS102DPL.csv" and
+// "TreeViewFRS102DPLProper.csv"); the releases with dates of their own are read each
+// from its own folder. Prints
 // what it wrote, table by table. Exit codes: 0 written, 1 nothing was written (the
 // reason, naming the file and line, on stderr), 2 a wrong command line.
 
@@ -16,13 +20,20 @@
 
 int main(int argc, char** argv) {
   constexpr const char* kUsage =
-      "usage: tavora-taxonomy-import RELEASEFOLDER OUTPUTFOLDER [--date YYYY-MM-DD] [--minimum-set FILE]\n";
+      "usage: tavora-taxonomy-import RELEASEFOLDER OUTPUTFOLDER [--date YYYY-MM-DD] [--minimum-set FILE]\n"
+      "                              [--dpl FOLDER] [--dpl-frc FOLDER] [--uk-countries FOLDER]\n";
   taxtree::import::ImportOptions options;
   std::vector<std::string> folders;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if ((arg == "--date" || arg == "--minimum-set") && i + 1 < argc) {
-      (arg == "--date" ? options.date : options.minimumSetFile) = argv[++i];
+    std::string* value = arg == "--date"           ? &options.date
+                         : arg == "--minimum-set"  ? &options.minimumSetFile
+                         : arg == "--dpl"          ? &options.dplFolder
+                         : arg == "--dpl-frc"      ? &options.dplFrcFolder
+                         : arg == "--uk-countries" ? &options.ukCountriesFolder
+                                                   : nullptr;
+    if (value && i + 1 < argc) {
+      *value = argv[++i];
     } else if (!arg.empty() && arg[0] != '-') {
       folders.push_back(arg);
     } else {

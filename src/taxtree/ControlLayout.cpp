@@ -89,9 +89,28 @@ bool IsCurrencyCode(std::string_view code) {
   return set.count(code) != 0;
 }
 
-std::vector<ChildPlace> DesignPlaces() {
+std::vector<ChildPlace> DesignPlaces() { return DesignPlaces(DesignControls()); }
+
+std::vector<ChildControl> DesignControls(const TreeVariant& variant) {
+  std::vector<ChildControl> design;
+  int tab = 0;
+  for (ChildControl child : DesignControls()) {
+    if (child.name.rfind("lblReference", 0) == 0) {
+      const ReferenceLabel* own = nullptr;
+      for (const ReferenceLabel& label : variant.referenceLabels)
+        if (child.name == label.name) own = &label;
+      if (!own) continue;
+      child.rect = own->rect;
+    }
+    if (child.kind != ChildKind::ImageList) child.tabIndex = tab++;
+    design.push_back(std::move(child));
+  }
+  return design;
+}
+
+std::vector<ChildPlace> DesignPlaces(const std::vector<ChildControl>& design) {
   std::vector<ChildPlace> places;
-  for (const ChildControl& child : DesignControls()) places.push_back({child.name, child.tabIndex, child.rect});
+  for (const ChildControl& child : design) places.push_back({child.name, child.tabIndex, child.rect});
   return places;
 }
 

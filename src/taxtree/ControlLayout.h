@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "taxtree/TreeControlState.h"
+#include "taxtree/TreeVariant.h"
 
 namespace taxtree {
 
@@ -32,6 +33,9 @@ struct ChildControl {
 
 // The children in the order of the control's child collection.
 const std::vector<ChildControl>& DesignControls();
+// The children of a variant's control: its reference labels at their own places, and
+// only those it has.
+std::vector<ChildControl> DesignControls(const TreeVariant& variant);
 
 // The 163 currency codes of `Cbocurrency`, in list order.
 const std::vector<std::string>& CurrencyCodes();
@@ -56,5 +60,6 @@ std::vector<TwipsRect> ScaleControls(const LayoutTable& table, const std::vector
 
 // The design children as layout places.
 std::vector<ChildPlace> DesignPlaces();
+std::vector<ChildPlace> DesignPlaces(const std::vector<ChildControl>& design);
 
 }  // namespace taxtree

@@ -12,7 +12,12 @@
 namespace taxtree {
 
 std::string ControlMembers::GetLabel(const std::string& element) {
-  return taxtree::GetLabel(control_->Data(), element, Frs102LabelPrefixes(), &control_->Messages());
+  return taxtree::GetLabel(control_->Data(), element, control_->VariantTable().labels, &control_->Messages());
+}
+
+std::vector<std::string> ControlMembers::GetReferenceInfo(const std::string& sTag) {
+  if (control_->VariantTable().joinsReferences) return referenceLines(control_->Data(), sTag);
+  return taxtree::GetReferenceInfo(control_->Data(), control_->State(), sTag);
 }
 
 void ControlMembers::NodeClick(int node) {
@@ -25,7 +30,7 @@ void ControlMembers::NodeClick(int node) {
   try {
     ClickElement(node);
   } catch (const std::exception& e) {
-    control_->Messages().Show(e.what(), platform::kButtonsOk, kControlTitle);
+    control_->Messages().Show(e.what(), platform::kButtonsOk, control_->VariantTable().title);
   }
   state.TrAssetsEnabled = true;
   state.ClickBusy = false;
@@ -50,8 +55,9 @@ void ControlMembers::ClickElement(int node) {
     const std::string& parentTag = nodes.Node(clicked.parent).tag;
     state.bTuple = !parentTag.empty() && parentTag.back() == 'T';
   }
-  TagPanel panel(state, control_->Data(), *this);
-  if (core::LowerCase(element).find("[head") != std::string::npos) {
+  const TreeVariant& variant = control_->VariantTable();
+  TagPanel panel(state, control_->Data(), *this, variant);
+  if (variant.headingClearsPanel && core::LowerCase(element).find("[head") != std::string::npos) {
     panel.ClearInfo();
     control_->DimNodes().Clear();
     state.trDimEnabled = false;
@@ -60,7 +66,7 @@ void ControlMembers::ClickElement(int node) {
   state.trDimEnabled = true;
   panel.PopulateInfo(element);
   DimensionTree walk(control_->Data(), control_->DimNodes(), control_->Messages(),
-                     [this](const std::string& e) { return GetLabel(e); });
+                     [this](const std::string& e) { return GetLabel(e); }, variant);
   walk.beforeLoad = beforeLoad;
   walk.BuildDimensionTree(element);
 }
@@ -89,10 +95,6 @@ std::string ControlMembers::GetDimensions() { return taxtree::GetDimensions(cont
 
 void ControlMembers::SetDimensions(const std::string& Sdimtag, int iOption) {
   taxtree::SetDimensions(control_->DimNodes(), Sdimtag, iOption);
-}
-
-std::vector<std::string> ControlMembers::GetReferenceInfo(const std::string& sTag) {
-  return taxtree::GetReferenceInfo(control_->Data(), control_->State(), sTag);
 }
 
 }  // namespace taxtree

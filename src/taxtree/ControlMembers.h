@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "taxtree/DimensionTree.h"
+#include "taxtree/References.h"
 #include "taxtree/TagPanel.h"
 #include "taxtree/TreeControlMembers.h"
 
@@ -29,8 +30,12 @@ class ControlMembers : public TreeControlMembers {
   void SetTag(const std::string& sTag, int iOption) override;
   std::string GetDimensions() override;
   void SetDimensions(const std::string& Sdimtag, int iOption) override;
-  // The references area of the attribute panel (References.h).
+  // The FRS 102 control fills its reference panel; the detailed profit-and-loss control
+  // answers with the element's reference lines.
   std::vector<std::string> GetReferenceInfo(const std::string& sTag) override;
+
+  // Where the reference lines come from; tests feed their own.
+  std::function<std::vector<std::string>(TaxonomyData&, const std::string&)> referenceLines = ReferenceLines;
 
   // Runs before each dimension is loaded during a walk; for tests.
   std::function<void(const std::string& dimension)> beforeLoad;

@@ -67,8 +67,7 @@ const LabelPrefixTable& DplLabelPrefixes() {
           {"countries_", "uk-countries-2009-09-01-label", "Field5", "Field6", false, nullptr},
           {"uk-countries_", "uk-countries-2009-09-01-label", "Field5", "Field6", false, nullptr},
           {"dpl_", "dpl-2013-10-01-label", "Field6", "Field7", false, nullptr},
-          // This table keeps the label id in Field5 beside the role in Field7.
-          {"dpl-frc_", "dpl-frc-2015-02-14-label", "Field5", "Field7", false, nullptr},
+          {"dpl-frc_", "dpl-frc-2015-02-14-label", "Field6", "Field7", false, nullptr},
           {"uk-common_", nullptr, nullptr, nullptr, false, kNotApplicable},
       },
       true);
@@ -116,24 +115,25 @@ const std::vector<DefinitionPart>& DefinitionParts() {
 
 const std::vector<DomainLoader>& DomainLoaders() {
   static const std::vector<DomainLoader> loaders{
-      {"LoadCoreDimension", "core_", "frc-core-2023-01-01-definition", "Field16", "Field18", true, true},
-      {"LoadBusinessDimension", "bus", "bus-2023-01-01-definition", "Field15", "Field17", true, true},
-      {"LoadCountryDimension", "countries_", "countries-2023-01-01-definition", "Field11", "Field13", false, true},
-      {"LoadCurrencyDimension", "curr_", "currencies-2023-01-01-definition", "Field11", "Field12", false, false},
-      {"LoadExchangeDimension", "common_", "Uk-exchanges-2023-01-01-definition", "Field11", "Field12", false, false},
-      {"LoadLanguageDimension", "lang_", "languages-2023-01-01-definition", "Field11", "Field12", false, true},
+      {"LoadCoreDimension", "core_", "frc-core-2023-01-01-definition", "Field16", "Field18", "Field6", true},
+      {"LoadBusinessDimension", "bus", "bus-2023-01-01-definition", "Field15", "Field17", "Field6", true},
+      {"LoadCountryDimension", "countries_", "countries-2023-01-01-definition", "Field11", "Field13", nullptr, true},
+      {"LoadCurrencyDimension", "curr_", "currencies-2023-01-01-definition", "Field11", "Field12", nullptr, false},
+      {"LoadExchangeDimension", "common_", "Uk-exchanges-2023-01-01-definition", "Field11", "Field12", nullptr, false},
+      {"LoadLanguageDimension", "lang_", "languages-2023-01-01-definition", "Field11", "Field12", nullptr, true},
   };
   return loaders;
 }
 
 DimensionTree::DimensionTree(TaxonomyData& data, TreeNodes& trDim, platform::MessageBox& messages,
-                             LabelLookup label)
-    : data_(data), trDim_(trDim), messages_(messages), label_(std::move(label)) {}
+                             LabelLookup label, const TreeVariant& variant)
+    : data_(data), trDim_(trDim), messages_(messages), label_(std::move(label)), variant_(variant) {}
 
 void DimensionTree::BuildDimensionTree(const std::string& element) {
   trDim_.Clear();
   const std::string start = CutAtHash(element);
-  bool basicRole = false;
+  bool basicRole = variant_.walkStartsInBasicRole;
+  bool fellBack = false;
   // Each pass remembers where it has been, so a cycle in the rows ends the pass.
   std::unordered_set<std::string> visited;
   auto step = [&](const std::string& from) {
@@ -142,10 +142,11 @@ void DimensionTree::BuildDimensionTree(const std::string& element) {
     if (next != "True" && visited.count(next)) next.clear();
     return next;
   };
-  std::string current = start;
+  std::string current = variant_.walkStart ? variant_.walkStart : start;
   while (current != "True" && !current.empty()) {
     current = step(current);
-    if (current.empty() && !basicRole) {
+    if (current.empty() && !fellBack) {
+      fellBack = true;
       basicRole = true;
       visited.clear();
       current = step(start);
@@ -155,22 +156,22 @@ void DimensionTree::BuildDimensionTree(const std::string& element) {
 
 std::string DimensionTree::FindHypercube(const std::string& element, bool basicRole) {
   const DefinitionPart* part = nullptr;
-  for (const char* prefix : {"core_", "bus_", "direp_", "aurep_", "accrep_", "countries_", "curr_"}) {
-    if (!Contains(element, prefix)) continue;
-    if (std::string(prefix) == "countries_" || std::string(prefix) == "curr_") {
-      LoadDimension(element);
+  for (const WalkRow& row : variant_.walk) {
+    if (!Contains(element, row.prefix)) continue;
+    if (!row.part) {
+      LoadDimension(*row.loads ? std::string(row.loads) : element);
       return "True";
     }
-    for (const DefinitionPart& p : DefinitionParts())
-      if (std::string(p.prefix) == prefix) part = &p;
+    for (const DefinitionPart& p : variant_.parts)
+      if (std::string(p.prefix) == row.part) part = &p;
     break;
   }
   if (!part) return {};
 
   // Field8 holds the arc order as text ("1.5", "10"): ordered as a number.
   const std::string sql = std::string("SELECT ") + part->fromColumn + (part->rolesFiltered ? ", Field6" : "") +
-                          " FROM [" + part->table + "] WHERE " + part->toColumn +
-                          " = ? ORDER BY CAST(Field8 AS REAL) DESC, ID";
+                          " FROM [" + part->table + "] WHERE " + part->toColumn + " = ? ORDER BY " +
+                          (variant_.parentsByArcOrder ? "CAST(Field8 AS REAL) DESC, ID" : "ID");
   std::vector<TaxonomyData::Row> parents;
   for (TaxonomyData::Row& row : data_.Query(sql, {element})) {
     if (part->rolesFiltered) {
@@ -202,7 +203,7 @@ bool DimensionTree::HypercubeTest(const DefinitionPart& part, const std::string&
 
 void DimensionTree::LoadDimension(const std::string& dimension) {
   if (beforeLoad) beforeLoad(dimension);
-  for (const DomainLoader& loader : DomainLoaders()) {
+  for (const DomainLoader& loader : variant_.loaders) {
     if (!Contains(dimension, loader.chosenBy)) continue;
     Load(loader, dimension);
     return;
@@ -215,7 +216,8 @@ void DimensionTree::LoadDimension(const std::string& dimension) {
 void DimensionTree::Load(const DomainLoader& loader, const std::string& dimension) {
   try {
     const std::string table = std::string("[") + loader.table + "]";
-    const auto starts = data_.Query(std::string("SELECT ID") + (loader.hasRoles ? ", Field6" : "") + " FROM " +
+    const auto starts = data_.Query(std::string("SELECT ID") + (loader.roleColumn ? ", " : "") +
+                                        (loader.roleColumn ? loader.roleColumn : "") + " FROM " +
                                         table + " WHERE " + loader.fromColumn + " = ? ORDER BY ID LIMIT 2",
                                     {dimension});
     if (starts.empty()) return;
@@ -223,8 +225,9 @@ void DimensionTree::Load(const DomainLoader& loader, const std::string& dimensio
     std::string last;
     if (starts.size() == 2) {
       last = std::to_string(std::stoll(Value(starts[1], 0)) - 1);
-    } else if (loader.hasRoles) {
-      const auto end = data_.Query("SELECT MAX(ID) FROM " + table + " WHERE Field6 = ?", {Value(starts[0], 1)});
+    } else if (loader.roleColumn) {
+      const auto end = data_.Query("SELECT MAX(ID) FROM " + table + " WHERE " + loader.roleColumn + " = ?",
+                                   {Value(starts[0], 1)});
       last = end.empty() || !end[0][0] ? first : *end[0][0];
     } else {
       const auto end = data_.Query("SELECT MAX(ID) FROM " + table, {});
@@ -234,7 +237,7 @@ void DimensionTree::Load(const DomainLoader& loader, const std::string& dimensio
                                      table + " WHERE ID >= CAST(? AS INTEGER) AND ID <= CAST(? AS INTEGER) ORDER BY ID",
                                  {first, last}));
   } catch (const std::exception& e) {
-    if (loader.reportsFailure) messages_.Show(e.what(), platform::kButtonsOk, kControlTitle);
+    if (loader.reportsFailure) messages_.Show(e.what(), platform::kButtonsOk, variant_.title);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Ui.h"
 #include "taxtree/TaxonomyData.h"
 #include "taxtree/TreeNodes.h"
+#include "taxtree/TreeVariant.h"
 
 namespace taxtree {
 
@@ -77,8 +78,8 @@ struct DomainLoader {
   const char* fromColumn;
   const char* toColumn;
   // With a single row starting at the dimension, the range runs to the last row of
-  // that row's role (a table with roles) or to the table's last row (one without).
-  bool hasRoles;
+  // that row's role (a table with a role column) or to the table's last row (null).
+  const char* roleColumn;
   bool reportsFailure;          // a message box with the failure, or a silent end
 };
 const std::vector<DomainLoader>& DomainLoaders();
@@ -86,12 +87,15 @@ const std::vector<DomainLoader>& DomainLoaders();
 class DimensionTree {
  public:
   using LabelLookup = std::function<std::string(const std::string& element)>;
-  DimensionTree(TaxonomyData& data, TreeNodes& trDim, platform::MessageBox& messages, LabelLookup label);
+  DimensionTree(TaxonomyData& data, TreeNodes& trDim, platform::MessageBox& messages, LabelLookup label,
+                const TreeVariant& variant = Frs102Variant());
 
   // Empties `trDim` and loads the dimensions of `element` (cut before any "#"): a first
-  // pass through every role but Hypercube-Basic and Cross-References, then, when that
-  // finds nothing, one pass through Hypercube-Basic. An element met again in a pass
-  // ends that pass. A failing query ends the walk with the error; loaded nodes stay.
+  // pass from the variant's start (the element itself, through every role but
+  // Hypercube-Basic and Cross-References, for the FRS 102 control), then, when that
+  // finds nothing, one pass from the element through Hypercube-Basic. An element met
+  // again in a pass ends that pass. A failing query ends the walk with the error;
+  // loaded nodes stay.
   void BuildDimensionTree(const std::string& element);
   // One step up: "True" when a hypercube was found (its dimensions are loaded), the
   // parent to go on from, or empty.
@@ -113,6 +117,7 @@ class DimensionTree {
   TreeNodes& trDim_;
   platform::MessageBox& messages_;
   LabelLookup label_;
+  const TreeVariant& variant_;
 };
 
 }  // namespace taxtree

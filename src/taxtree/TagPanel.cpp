@@ -37,12 +37,12 @@ std::string ShownType(const std::string& type) {
 std::string TagPanel::GetTagInfo(const std::string& sTag) {
   if (state_.ImageStyle == 0) state_.trDimImagesAttached = false;
   if (state_.ImageStyle == 1) state_.trDimImagesAttached = true;
-  for (const ElementTable& t : tables_) {
+  for (const ElementTable& t : variant_.elementTables) {
     if (sTag.find(t.prefix) == std::string::npos) continue;
     // Table and column names are this table's constants; the element is bound.
     const std::string sql = std::string("SELECT ") + t.typeColumn + ", " +
                             (t.balanceColumn ? t.balanceColumn : "NULL") + ", " + t.periodColumn + " FROM [" +
-                            t.table + "] WHERE Field14 = ? ORDER BY ID LIMIT 1";
+                            t.table + "] WHERE " + t.nameColumn + " = ? ORDER BY ID LIMIT 1";
     const auto rows = data_.Query(sql, {sTag});
     if (rows.empty()) return {};
     const auto& row = rows.front();
@@ -60,9 +60,14 @@ void TagPanel::PopulateInfo(const std::string& sTag) {
     info = GetTagInfo(sTag);
   } catch (const std::exception&) {
   }
-  state_.referencesShown.fill(false);
+  // The FRS 102 panel hides its pairs before anything else; the joined pair keeps
+  // the previous element's references until this element has tag information.
+  if (!variant_.joinsReferences) state_.referencesShown.fill(false);
+  std::vector<std::string> lines;
+  bool linesRead = false;
   try {
-    members_.GetReferenceInfo(sTag);
+    lines = members_.GetReferenceInfo(sTag);
+    linesRead = true;
   } catch (const std::exception&) {
   }
   if (info.find('|') == std::string::npos) return;
@@ -82,6 +87,37 @@ void TagPanel::PopulateInfo(const std::string& sTag) {
   state_.lblTaginfo[1] = upper == "DURATION" ? "Duration" : upper == "INSTANT" ? "Instant" : period;
   ShowTupleGroup(state_.bTuple);
   state_.lblTaginfo[2] = parts[1];
+  if (variant_.joinsReferences) ShowJoinedReferences(linesRead ? &lines : nullptr);
+}
+
+void TagPanel::ShowJoinedReferences(const std::vector<std::string>* lines) {
+  std::string joined;
+  if (lines)
+    for (std::size_t i = 0; i < lines->size(); ++i) joined += (i ? " " : "") + (*lines)[i];
+  state_.referencesShown[0] = state_.referencesShown[1] = !joined.empty();
+  if (joined.empty()) return;
+  std::string names, values;
+  const std::size_t last = lines->size() - 1;
+  for (std::size_t i = 0; i < last; ++i) {
+    const std::string& line = (*lines)[i];
+    if (line.empty()) continue;
+    const std::size_t bar = line.find('|');
+    const std::string name = line.substr(0, bar);
+    std::string value;
+    if (bar != std::string::npos) {
+      const std::size_t next = line.find('|', bar + 1);
+      value = line.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
+    }
+    if (core::Trim(value).empty()) continue;
+    names += name;
+    values += value;
+    if (i + 1 != last) {
+      names += "\r\n";
+      values += "\r\n";
+    }
+  }
+  state_.referenceCaptions[0] = names;
+  state_.referenceCaptions[1] = values;
 }
 
 void TagPanel::ClearInfo() {

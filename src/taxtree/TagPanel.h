@@ -10,6 +10,7 @@
 #include "taxtree/TaxonomyData.h"
 #include "taxtree/TreeControlMembers.h"
 #include "taxtree/TreeControlState.h"
+#include "taxtree/TreeVariant.h"
 
 namespace taxtree {
 
@@ -20,14 +21,15 @@ struct ElementTable {
   const char* typeColumn;
   const char* balanceColumn;  // null: the part has no balance, and no "|" after the period
   const char* periodColumn;
+  const char* nameColumn = "Field14";  // where the element's name is
 };
 const std::vector<ElementTable>& Frs102ElementTables();
 
 class TagPanel {
  public:
   TagPanel(TreeControlState& state, TaxonomyData& data, TreeControlMembers& members,
-           const std::vector<ElementTable>& tables = Frs102ElementTables())
-      : state_(state), data_(data), members_(members), tables_(tables) {}
+           const TreeVariant& variant = Frs102Variant())
+      : state_(state), data_(data), members_(members), variant_(variant) {}
 
   // "type|balance|period|" or "type||period" of an element, as stored; empty when the
   // element has no row, or its name has no known part (no message). Database failures
@@ -35,6 +37,9 @@ class TagPanel {
   std::string GetTagInfo(const std::string& sTag);
   // Fills the panel for an element; each step that fails is passed over.
   void PopulateInfo(const std::string& sTag);
+  // The one reference pair: the parts of the reference lines with a value, names and
+  // values each joined by CR LF; hidden when the lines hold nothing or failed (null).
+  void ShowJoinedReferences(const std::vector<std::string>* lines);
   void ClearInfo();
   void ShowTupleGroup(bool visible);
   void ShowCurrency(bool visible);
@@ -60,7 +65,7 @@ class TagPanel {
   TreeControlState& state_;
   TaxonomyData& data_;
   TreeControlMembers& members_;
-  const std::vector<ElementTable>& tables_;
+  const TreeVariant& variant_;
 };
 
 // The type as the panel shows it: "xbrli:monetaryItemType" gives "monetary".

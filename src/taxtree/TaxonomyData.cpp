@@ -28,28 +28,17 @@ platform::Statement& TaxonomySet::Rows() {
 
 namespace {
 
-TaxonomySet MakeLabelSet(const char* name, const char* part, bool resourceFirst) {
-  return TaxonomySet(name, std::string(part) + "-2023-01-01-label",
-                     resourceFirst ? std::vector<std::string>{"Field4", "Field5", "Field6"}
-                                   : std::vector<std::string>{"Field4", "Field6", "Field7"});
+std::vector<TaxonomySet> MakeSets(const std::vector<SetSpec>& specs) {
+  std::vector<TaxonomySet> sets;
+  sets.reserve(specs.size());
+  for (const SetSpec& spec : specs) sets.emplace_back(spec.name, spec.table, spec.columns);
+  return sets;
 }
 
 }  // namespace
 
-TaxonomyData::TaxonomyData()
-    : labelSets_{MakeLabelSet("CoreLabelSet", "frc-core", false), MakeLabelSet("BusLabelSet", "bus", false),
-                 MakeLabelSet("DirepLabelSet", "direp", false), MakeLabelSet("AurepLabelSet", "aurep", false),
-                 MakeLabelSet("AccrepLabelSet", "accrep", false),
-                 MakeLabelSet("CountriesLabelSet", "countries", false),
-                 MakeLabelSet("CurrenciesLabelSet", "currencies", true),
-                 MakeLabelSet("LanguagesLabelSet", "languages", true)},
-      definitionSets_{
-          TaxonomySet("CoreDefinitionSet", "frc-core-2023-01-01-definition",
-                      {"ID", "Field6", "Field16", "Field18"}),
-          TaxonomySet("CurrenciesDefinitionSet", "currencies-2023-01-01-definition",
-                      {"ID", "Field11", "Field12"}),
-          TaxonomySet("CountriesDefinitionSet", "countries-2023-01-01-definition",
-                      {"ID", "Field11", "Field13"})} {}
+TaxonomyData::TaxonomyData(const TreeVariant& variant)
+    : labelSets_(MakeSets(variant.labelSets)), definitionSets_(MakeSets(variant.definitionSets)) {}
 
 void TaxonomyData::Open(const std::string& treeDataPath) {
   CloseTree();

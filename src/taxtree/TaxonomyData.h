@@ -1,16 +1,16 @@
 #pragma once
-// The control's read-only connection to the taxonomy database and the eleven sets it
-// holds open for its life: eight label sets and three definition sets. Each set is a
+// The control's read-only connection to the taxonomy database and the sets it holds
+// open for its life: its variant's label sets and three definition sets. Each set is a
 // prepared statement over one table, read in `ID` order; a missing table or column
 // fails when its set is opened, with the set and the table named.
 
-#include <array>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Database.h"
+#include "taxtree/TreeVariant.h"
 
 namespace taxtree {
 
@@ -41,12 +41,13 @@ class TaxonomySet {
 enum LabelSetIndex : int {
   kCoreLabelSet, kBusLabelSet, kDirepLabelSet, kAurepLabelSet, kAccrepLabelSet,
   kCountriesLabelSet, kCurrenciesLabelSet, kLanguagesLabelSet,
+  kDplFrcLabelSet, kDplLabelSet,  // the detailed profit-and-loss control's only
 };
 enum DefinitionSetIndex : int { kCoreDefinitionSet, kCurrenciesDefinitionSet, kCountriesDefinitionSet };
 
 class TaxonomyData {
  public:
-  TaxonomyData();
+  explicit TaxonomyData(const TreeVariant& variant = Frs102Variant());
   ~TaxonomyData() { CloseTree(); }
 
   // Opens the connection on the database in `treeDataPath`, then the label sets and the
@@ -70,13 +71,13 @@ class TaxonomyData {
   const platform::Database& Connection() const { return connection_; }
   TaxonomySet& LabelSet(LabelSetIndex which) { return labelSets_[which]; }
   TaxonomySet& DefinitionSet(DefinitionSetIndex which) { return definitionSets_[which]; }
-  const std::array<TaxonomySet, 8>& LabelSets() const { return labelSets_; }
-  const std::array<TaxonomySet, 3>& DefinitionSets() const { return definitionSets_; }
+  const std::vector<TaxonomySet>& LabelSets() const { return labelSets_; }
+  const std::vector<TaxonomySet>& DefinitionSets() const { return definitionSets_; }
 
  private:
   platform::Database connection_;
-  std::array<TaxonomySet, 8> labelSets_;
-  std::array<TaxonomySet, 3> definitionSets_;
+  std::vector<TaxonomySet> labelSets_;
+  std::vector<TaxonomySet> definitionSets_;
   std::unordered_map<std::string, platform::Statement> prepared_;
 };
 

@@ -25,8 +25,8 @@ struct ParsedLine {
 
 // Depth and kind of a line; a line the builders cannot place is refused with the file
 // line named.
-ParsedLine Parse(const std::vector<std::string>& f, int lineNumber) {
-  const std::string where = std::string(kTreeFileName) + " line " + std::to_string(lineNumber) + ": ";
+ParsedLine Parse(const std::vector<std::string>& f, const char* fileName, int lineNumber) {
+  const std::string where = std::string(fileName) + " line " + std::to_string(lineNumber) + ": ";
   if (f.size() < 5) throw core::AppError(9, where + "the line has fewer than five fields.");
   auto depth = ParseDepth(f[kDepth]);
   if (!depth) throw core::AppError(13, where + "the depth \"" + f[kDepth] + "\" is not one of 0 to 10.");
@@ -45,20 +45,20 @@ void Forget(BuildState& b, int node, int fromDepth = 0) {
     if (b.LastNodeAtDepth[d] == node) b.LastNodeAtDepth[d] = -1;
 }
 
-void ReadLines(TreeControlState& state, TreeNodes& nodes, bool images) {
-  TreeFile file(core::JoinPath(state.TreeDataPath, kTreeFileName));
+void ReadLines(TreeControlState& state, TreeNodes& nodes, bool images, const char* fileName) {
+  TreeFile file(core::JoinPath(state.TreeDataPath, fileName));
   BuildState b;
   const std::uint32_t colour = images ? ColourValue(state.sMinCol) : 0;
   std::vector<std::string> f;
   while (file.Next(f)) {
-    ParsedLine line = Parse(f, file.LineNumber());
+    ParsedLine line = Parse(f, fileName, file.LineNumber());
     bool ended = false;
     while (line.depth - b.LastDepth > 1 || (state.bminSet && !InMinimumSet(f))) {
       if (!file.Next(f)) {
         ended = true;
         break;
       }
-      line = Parse(f, file.LineNumber());
+      line = Parse(f, fileName, file.LineNumber());
     }
     if (ended) break;
     const int d = line.depth;
@@ -85,7 +85,7 @@ void ReadLines(TreeControlState& state, TreeNodes& nodes, bool images) {
     if (d > 0) {
       parent = b.LastNodeAtDepth[d - 1];
       if (!nodes.Exists(parent))
-        throw core::AppError(35601, std::string(kTreeFileName) + " line " +
+        throw core::AppError(35601, std::string(fileName) + " line " +
                                         std::to_string(file.LineNumber()) +
                                         ": no node at depth " + std::to_string(d - 1) + " to hold it.");
     }
@@ -110,32 +110,35 @@ void ReadLines(TreeControlState& state, TreeNodes& nodes, bool images) {
   }
 }
 
-void Build(TreeControlState& state, TreeNodes& nodes, platform::MessageBox& messages, bool images) {
+void Build(TreeControlState& state, TreeNodes& nodes, platform::MessageBox& messages, bool images,
+           const TreeVariant& variant) {
   try {
-    ReadLines(state, nodes, images);
+    ReadLines(state, nodes, images, images ? variant.pictureTreeFile : variant.plainTreeFile);
   } catch (const core::AppError& e) {
-    messages.Show(e.text(), platform::kButtonsOk, kControlTitle);
+    messages.Show(e.text(), platform::kButtonsOk, variant.title);
   }
 }
 
 }  // namespace
 
-void BuildTree(TreeControlState& state, TreeNodes& nodes, platform::MessageBox& messages) {
+void BuildTree(TreeControlState& state, TreeNodes& nodes, platform::MessageBox& messages,
+               const TreeVariant& variant) {
   state.BoldNodeIndex = -1;
   nodes.Clear();
   if (state.TreeDataPath.empty()) return;
   state.imagesAttached = false;
-  Build(state, nodes, messages, false);
+  Build(state, nodes, messages, false, variant);
 }
 
-void BuildImageTree(TreeControlState& state, TreeNodes& nodes, platform::MessageBox& messages) {
+void BuildImageTree(TreeControlState& state, TreeNodes& nodes, platform::MessageBox& messages,
+                    const TreeVariant& variant) {
   if (state.TreeDataPath.empty()) return;
   if (state.snoncol.empty()) state.snoncol = "0";
   if (state.sMinCol.empty()) state.sMinCol = "0";
   state.BoldNodeIndex = -1;
   nodes.Clear();
   state.imagesAttached = true;
-  Build(state, nodes, messages, true);
+  Build(state, nodes, messages, true, variant);
 }
 
 bool IsEmptyHeading(ContentCounts& counts, int d, const TreeNode& node) {

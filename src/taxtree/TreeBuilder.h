@@ -7,6 +7,7 @@
 #include "platform/Ui.h"
 #include "taxtree/TreeControlState.h"
 #include "taxtree/TreeNodes.h"
+#include "taxtree/TreeVariant.h"
 
 namespace taxtree {
 
@@ -18,9 +19,12 @@ using ContentCounts = std::array<int, kMaxDepth + 1>;
 
 // Builds `TrAssets` without images. A failed line shows its message (title
 // "ArbolexFRS102") and ends the build with the tree built so far.
-void BuildTree(TreeControlState& state, TreeNodes& nodes, platform::MessageBox& messages);
+// The variant names the file each builder reads and the message title.
+void BuildTree(TreeControlState& state, TreeNodes& nodes, platform::MessageBox& messages,
+               const TreeVariant& variant = Frs102Variant());
 // Builds it with images and the text colour of `sMinCol`.
-void BuildImageTree(TreeControlState& state, TreeNodes& nodes, platform::MessageBox& messages);
+void BuildImageTree(TreeControlState& state, TreeNodes& nodes, platform::MessageBox& messages,
+                    const TreeVariant& variant = Frs102Variant());
 
 // True when `node` (the latest at depth d) is a structural heading with no content under
 // it; updates the counts of the depths below d either way.

@@ -22,9 +22,10 @@ platform::CallResult TreeComponent::Guard(const std::function<platform::Variant(
   return result;
 }
 
-TreeComponent::TreeComponent(platform::MessageBox& messages, std::unique_ptr<TreeControlMembers> members)
+TreeComponent::TreeComponent(platform::MessageBox& messages, std::unique_ptr<TreeControlMembers> members,
+                             const TreeVariant& variant)
     : members_(members ? std::move(members) : std::make_unique<ControlMembers>()),
-      control_(messages, *members_) {
+      control_(messages, *members_, variant) {
   if (auto* own = dynamic_cast<ControlMembers*>(members_.get())) own->Attach(control_);
   control_.UserControl_Initialize();
 }

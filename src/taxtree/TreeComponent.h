@@ -13,9 +13,10 @@ namespace taxtree {
 class TreeComponent : public platform::ComponentObject {
  public:
   // The members of the panel, dimension and reference parts default to the control's
-  // own (ControlMembers).
+  // own (ControlMembers); `variant` chooses the control.
   explicit TreeComponent(platform::MessageBox& messages,
-                         std::unique_ptr<TreeControlMembers> members = nullptr);
+                         std::unique_ptr<TreeControlMembers> members = nullptr,
+                         const TreeVariant& variant = Frs102Variant());
   platform::CallResult GetProperty(std::int32_t dispatchId) noexcept override;
   platform::CallResult SetProperty(std::int32_t dispatchId, const platform::Variant& value) noexcept override;
   platform::CallResult Invoke(std::int32_t dispatchId, const std::vector<platform::Variant>& args) noexcept override;

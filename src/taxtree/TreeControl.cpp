@@ -17,11 +17,12 @@ void MissingMembers::Fail(const std::string& member) {
   throw core::AppError(platform::kErrMemberNotFound, member + " is not available in this control.");
 }
 
-TreeControlFRS102::TreeControlFRS102(platform::MessageBox& messages, TreeControlMembers& members)
-    : messages_(messages), members_(members) {
+TreeControlFRS102::TreeControlFRS102(platform::MessageBox& messages, TreeControlMembers& members,
+                                     const TreeVariant& variant)
+    : variant_(variant), design_(DesignControls(variant)), messages_(messages), members_(members) {
   state_.Height = kDesignHeight;
   state_.Width = kDesignWidth;
-  for (const ChildControl& child : DesignControls()) state_.childPlaces.push_back(child.rect);
+  for (const ChildControl& child : design_) state_.childPlaces.push_back(child.rect);
 }
 
 void TreeControlFRS102::InitialiseData(std::int16_t itype) {
@@ -34,9 +35,9 @@ void TreeControlFRS102::InitialiseData(std::int16_t itype) {
   state_.Cbocurrency = currency;
   state_.optimage = state_.ImageStyle;
   if (state_.ImageStyle == 0)
-    BuildTree(state_, nodes_, messages_);
+    BuildTree(state_, nodes_, messages_, variant_);
   else
-    BuildImageTree(state_, nodes_, messages_);
+    BuildImageTree(state_, nodes_, messages_, variant_);
   data_.Open(state_.TreeDataPath);
 }
 
@@ -52,7 +53,7 @@ void TreeControlFRS102::SetYearDates(std::int16_t itype, const std::string& dSta
   state_.YearDates[first + 1] = dEndDate;
 }
 
-void TreeControlFRS102::Search() { taxtree::Search(state_, messages_); }
+void TreeControlFRS102::Search() { taxtree::Search(state_, messages_, variant_); }
 
 void TreeControlFRS102::DoubleClickHit() { taxtree::DoubleClickHit(state_, nodes_, members_); }
 
@@ -68,7 +69,7 @@ void TreeControlFRS102::TreeStyleButton() {
     state_.imagesAttached = false;
   } else {
     state_.ImageStyle = state_.optimage == 1 ? 1 : 2;
-    BuildImageTree(state_, nodes_, messages_);
+    BuildImageTree(state_, nodes_, messages_, variant_);
   }
   if (remember) {
     members_.SetTag(path, 0);
@@ -79,8 +80,8 @@ void TreeControlFRS102::TreeStyleButton() {
 namespace {
 
 // The design children where they stand now.
-std::vector<ChildPlace> CurrentPlaces(const TreeControlState& state) {
-  std::vector<ChildPlace> places = DesignPlaces();
+std::vector<ChildPlace> CurrentPlaces(const std::vector<ChildControl>& design, const TreeControlState& state) {
+  std::vector<ChildPlace> places = DesignPlaces(design);
   for (std::size_t i = 0; i < places.size(); ++i) places[i].rect = state.childPlaces[i];
   return places;
 }
@@ -88,12 +89,12 @@ std::vector<ChildPlace> CurrentPlaces(const TreeControlState& state) {
 }  // namespace
 
 void TreeControlFRS102::UserControl_Initialize() {
-  RecordLayout(state_.layout, CurrentPlaces(state_), state_.Height, state_.Width);
+  RecordLayout(state_.layout, CurrentPlaces(design_, state_), state_.Height, state_.Width);
   state_.cboBoolean = "True";
 }
 
 void TreeControlFRS102::UserControl_Resize() {
-  state_.childPlaces = ScaleControls(state_.layout, CurrentPlaces(state_), state_.Height, state_.Width);
+  state_.childPlaces = ScaleControls(state_.layout, CurrentPlaces(design_, state_), state_.Height, state_.Width);
 }
 
 // ---------------------------------------------------------------------------------
@@ -329,8 +330,9 @@ void TreeControlFRS102::SetProperty(std::int32_t dispatchId, const Variant& valu
 }
 
 Variant TreeControlFRS102::Invoke(std::int32_t dispatchId, const std::vector<Variant>& args) {
+  const std::int32_t id = variant_.Frs102Id(dispatchId);
   for (const Method& m : kMethods) {
-    if (m.id != dispatchId) continue;
+    if (id == 0 || m.id != id) continue;
     if (!m.call)
       throw core::AppError(platform::kErrMemberNotFound,
                            std::string(m.name) + " is not available in this control.");

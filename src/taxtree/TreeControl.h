@@ -10,6 +10,7 @@
 
 #include "platform/Component.h"
 #include "platform/Ui.h"
+#include "taxtree/ControlLayout.h"
 #include "taxtree/TagPanel.h"
 #include "taxtree/TaxonomyData.h"
 #include "taxtree/TreeControlMembers.h"
@@ -24,7 +25,9 @@ class TreeControlFRS102 {
  public:
   // `messages` shows the build's and the search's failures; `members` answers the
   // members that the panel, dimension and reference parts provide.
-  TreeControlFRS102(platform::MessageBox& messages, TreeControlMembers& members);
+  // `variant` makes it the FRS 102 control or the detailed profit-and-loss control.
+  TreeControlFRS102(platform::MessageBox& messages, TreeControlMembers& members,
+                    const TreeVariant& variant = Frs102Variant());
 
   // Start-up: year, image style, currency, the tree, then the database. A currency not
   // in the list fails before the tree is built; a missing database or table fails after
@@ -69,13 +72,18 @@ class TreeControlFRS102 {
   TreeNodes& DimNodes() { return trDim_; }
   const TreeNodes& DimNodes() const { return trDim_; }
   // The attribute panel over this control's state.
-  TagPanel Panel() { return TagPanel(state_, data_, members_); }
+  TagPanel Panel() { return TagPanel(state_, data_, members_, variant_); }
+  const TreeVariant& VariantTable() const { return variant_; }
+  // The design children of this control (ControlLayout.h).
+  const std::vector<ChildControl>& Design() const { return design_; }
 
  private:
+  const TreeVariant& variant_;
+  std::vector<ChildControl> design_;
   TreeControlState state_;
   TreeNodes nodes_;
   TreeNodes trDim_;
-  TaxonomyData data_;
+  TaxonomyData data_{variant_};
   platform::MessageBox& messages_;
   TreeControlMembers& members_;
 };

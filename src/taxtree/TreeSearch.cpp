@@ -21,13 +21,13 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
 
 }  // namespace
 
-void Search(TreeControlState& state, platform::MessageBox& messages) {
+void Search(TreeControlState& state, platform::MessageBox& messages, const TreeVariant& variant) {
   state.lstFind.clear();
   state.lstFindSelected = -1;
   if (state.txtsearch.empty() || state.TreeDataPath.empty()) return;
   const std::string wanted = core::UpperCase(state.txtsearch);
   try {
-    TreeFile file(core::JoinPath(state.TreeDataPath, kTreeFileName));
+    TreeFile file(core::JoinPath(state.TreeDataPath, variant.searchFile));
     std::vector<std::string> f;
     while (file.Next(f)) {
       if (f.size() <= kElementName) continue;
@@ -38,7 +38,7 @@ void Search(TreeControlState& state, platform::MessageBox& messages) {
                                f.size() > kSection ? f[kSection] : std::string()});
     }
   } catch (const core::AppError& e) {
-    messages.Show(e.text(), platform::kButtonsOk, kControlTitle);
+    messages.Show(e.text(), platform::kButtonsOk, variant.title);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Ui.h"
 #include "taxtree/TreeControlState.h"
 #include "taxtree/TreeNodes.h"
+#include "taxtree/TreeVariant.h"
 
 namespace taxtree {
 
@@ -18,7 +19,8 @@ class TreeControlMembers;
 // data folder, lists nothing and reads nothing. Lines too short to hold an element name
 // are passed over; a file that cannot be read shows its message and lists what was
 // found before.
-void Search(TreeControlState& state, platform::MessageBox& messages);
+// The variant names the file searched.
+void Search(TreeControlState& state, platform::MessageBox& messages, const TreeVariant& variant = Frs102Variant());
 
 // The line number of a hit's key as a 32-bit number, or nothing when it is not one.
 std::optional<std::int32_t> HitLineId(const SearchHit& hit);

@@ -290,8 +290,9 @@ ControlRig::ControlRig(const std::function<void(TaxonomyRows&)>& extra) {
 
 int ControlRig::Node(const std::string& key) const { return control.Nodes().FindKey(key); }
 
-std::vector<std::string> ControlRig::DimTree() const {
-  const taxtree::TreeNodes& dims = control.DimNodes();
+std::vector<std::string> ControlRig::DimTree() const { return DimOutline(control.DimNodes()); }
+
+std::vector<std::string> DimOutline(const taxtree::TreeNodes& dims) {
   std::vector<std::string> out;
   for (int id : dims.Order()) {
     std::string depth;

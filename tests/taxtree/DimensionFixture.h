@@ -61,6 +61,10 @@ void WriteReferences(TaxonomyRows& rows);
 // The tree file lines that go with them.
 std::vector<std::string> StandardTreeLines();
 
+// The keys of a dimension tree in collection order, each with a "+" when ticked, and
+// its depth as leading dots: ".core_ClassA+".
+std::vector<std::string> DimOutline(const taxtree::TreeNodes& dims);
+
 // A started control (image tree) with its own members over the standard taxonomy and
 // whatever `extra` adds to it.
 struct ControlRig {

@@ -7,8 +7,8 @@
 
 namespace treetest {
 
-void WriteTreeFile(const std::string& folder, const std::vector<std::string>& lines) {
-  std::ofstream out(folder + "TreeViewFRS102.csv", std::ios::binary);
+void WriteTreeFile(const std::string& folder, const std::vector<std::string>& lines, const std::string& fileName) {
+  std::ofstream out(folder + fileName, std::ios::binary);
   for (const std::string& line : lines) out << line << "\r\n";
 }
 

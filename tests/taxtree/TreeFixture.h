@@ -11,8 +11,10 @@
 
 namespace treetest {
 
-// Writes "TreeViewFRS102.csv" in `folder`: the lines as given, each ended by CR LF.
-void WriteTreeFile(const std::string& folder, const std::vector<std::string>& lines);
+// Writes "TreeViewFRS102.csv" (or `fileName`) in `folder`: the lines as given, each
+// ended by CR LF.
+void WriteTreeFile(const std::string& folder, const std::vector<std::string>& lines,
+                   const std::string& fileName = "TreeViewFRS102.csv");
 
 // Writes "TreecodesFRS102.sqlite" in `folder` with every table the control opens (ID
 // and Field1..Field20), a row or two in each; `leaveOut` names a table not to make.

@@ -65,7 +65,7 @@ TreeControlForm::TreeControlForm(TreeControlFRS102& control, QWidget* parent)
   font.setPointSizeF(8.25);
   setFont(font);
   QGroupBox* frame = nullptr;
-  for (const ChildControl& c : DesignControls()) {
+  for (const ChildControl& c : control_.Design()) {
     QWidget* parentWidget = c.inFrame ? static_cast<QWidget*>(frame) : this;
     QWidget* w = nullptr;
     switch (c.kind) {
@@ -166,6 +166,7 @@ void TreeControlForm::MakeReferencePairs() {
     ReferencePair& pair = references_[p];
     pair.names = static_cast<QLabel*>(Child(names[p][0]));
     pair.values = static_cast<QLabel*>(Child(names[p][1]));
+    if (!pair.names || !pair.values) continue;  // a control with one pair
     for (QLabel* label : {pair.names, pair.values}) {
       // Wrapping would put a value's lines out of step with the names beside them.
       label->setWordWrap(false);
@@ -208,7 +209,7 @@ void TreeControlForm::ShowReferencePair(int p) {
 bool TreeControlForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Wheel)
     for (ReferencePair& pair : references_)
-      if ((watched == pair.names || watched == pair.values) && pair.scroll->isVisible()) {
+      if (pair.scroll && (watched == pair.names || watched == pair.values) && pair.scroll->isVisible()) {
         QCoreApplication::sendEvent(pair.scroll, event);
         return true;
       }
@@ -245,7 +246,7 @@ void TreeControlForm::ConnectPanel() {
 }
 
 QWidget* TreeControlForm::Child(const std::string& name, int arrayIndex) const {
-  const auto& design = DesignControls();
+  const auto& design = control_.Design();
   for (std::size_t i = 0; i < design.size(); ++i)
     if (design[i].name == name && design[i].arrayIndex == arrayIndex) return children_[i];
   return nullptr;
@@ -303,6 +304,7 @@ void TreeControlForm::RefreshPanel() {
   for (const char* name : {"lblTuple", "CboTuple"}) Child(name)->setVisible(state.tupleShown);
   for (int p = 0; p < 2; ++p) {
     ReferencePair& pair = references_[p];
+    if (!pair.scroll) continue;  // a control with one pair
     auto lines = [](const std::string& caption) {
       std::vector<QString> out;
       for (const QString& line : ToQt(caption).split("\r\n")) out.push_back(line);

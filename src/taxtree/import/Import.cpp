@@ -43,13 +43,28 @@ struct Column {
   const char* readBy;
 };
 
+// The release a table comes from: the main one, or one with a date of its own.
+enum class Source { Main, Dpl, DplFrc, UkCountries };
+
 struct TableSpec {
   const char* table;   // named as the readers' queries name it, whatever the release date
   Kind kind;
   const char* stem;    // the file's name is stem + "-" + date + suffix
   const char* suffix;
   std::vector<Column> columns;
+  Source source = Source::Main;
 };
+
+// The date of a release with a date of its own, as its file names carry it.
+const char* SourceDate(Source source) {
+  switch (source) {
+    case Source::Dpl: return "2013-10-01";
+    case Source::DplFrc: return "2015-02-14";
+    case Source::UkCountries: return "2009-09-01";
+    case Source::Main: break;
+  }
+  return "";
+}
 
 constexpr const char* kPanel = "tag attribute panel";
 constexpr const char* kConversion = "conversion element sets";
@@ -100,10 +115,10 @@ const std::vector<TableSpec>& Tables() {
         // without them gives the empty tables the conversion's element sets open.
         {"dpl-2013-10-01", Kind::Elements, "dpl", ".xsd",
          {{16, V::ElementId, true, kConversion}, {20, V::Type, false, kConversion},
-          {21, V::Balance, false, kPanel}, {22, V::Period, false, kConversion}}},
+          {21, V::Balance, false, kPanel}, {22, V::Period, false, kConversion}}, Source::Dpl},
         {"dpl-frc-2015-02-14", Kind::Elements, "dpl-frc", ".xsd",
          {{10, V::ElementId, true, kConversion}, {14, V::Type, false, kConversion},
-          {16, V::Period, false, kConversion}}},
+          {15, V::Balance, false, kPanel}, {16, V::Period, false, kConversion}}, Source::DplFrc},
         {"frc-core-2023-01-01-label", Kind::Labels, "frc-core", "-label.xml", LabelColumnsA()},
         {"bus-2023-01-01-label", Kind::Labels, "bus", "-label.xml", LabelColumnsA()},
         {"direp-2023-01-01-label", Kind::Labels, "direp", "-label.xml", LabelColumnsA()},
@@ -112,6 +127,10 @@ const std::vector<TableSpec>& Tables() {
         {"countries-2023-01-01-label", Kind::Labels, "countries", "-label.xml", LabelColumnsA()},
         {"currencies-2023-01-01-label", Kind::Labels, "currencies", "-label.xml", LabelColumnsB()},
         {"languages-2023-01-01-label", Kind::Labels, "languages", "-label.xml", LabelColumnsB()},
+        {"dpl-2013-10-01-label", Kind::Labels, "dpl", "-label.xml", LabelColumnsA(), Source::Dpl},
+        {"dpl-frc-2015-02-14-label", Kind::Labels, "dpl-frc", "-label.xml", LabelColumnsA(), Source::DplFrc},
+        {"uk-countries-2009-09-01-label", Kind::Labels, "uk-countries", "-label.xml", LabelColumnsB(),
+         Source::UkCountries},
         {"frc-core-2023-01-01-definition", Kind::Definitions, "frc-core", "-definition.xml",
          {{6, V::LinkRole, true, kWalk}, {8, V::Order, false, kWalk}, {12, V::ContextElement, false, kWalk},
           {15, V::Arcrole, false, kConversionWalk}, {16, V::From, true, kLoaders},
@@ -136,6 +155,14 @@ const std::vector<TableSpec>& Tables() {
          {{11, V::From, true, kLoaders}, {12, V::To, false, kLoaders}}},
         {"Uk-exchanges-2023-01-01-definition", Kind::Definitions, "uk-exchanges", "-definition.xml",
          {{11, V::From, false, kLoaders}, {12, V::To, false, kLoaders}}},
+        {"dpl-2013-10-01-definition", Kind::Definitions, "dpl", "-definition.xml",
+         {{6, V::LinkRole, true, kLoaders}, {11, V::AllFlag, false, kWalk}, {15, V::From, true, kWalk},
+          {17, V::To, true, kWalk}}, Source::Dpl},
+        {"dpl-frc-2015-02-14-definition", Kind::Definitions, "dpl-frc", "-definition.xml",
+         {{5, V::LinkRole, true, kLoaders}, {11, V::From, true, kLoaders}, {13, V::To, false, kLoaders}},
+         Source::DplFrc},
+        {"uk-countries-2009-09-01-definition", Kind::Definitions, "uk-countries", "-definition.xml",
+         {{11, V::From, true, kLoaders}, {13, V::To, false, kLoaders}}, Source::UkCountries},
         {"frc-core-2023-01-01-reference", Kind::References, "frc-core", "-reference.xml",
          ReferenceColumns(coreParts, 23, 24, 26)},
         // The business table's element column shares Field16 with the part "Part";
@@ -426,13 +453,14 @@ class DatabaseWriter {
     }
     sqlite3_finalize(stmt);
   }
-  void WriteImportInfo(const std::vector<std::array<std::string, 3>>& info, const std::string& date) {
+  // One row a table or tree file: its name, source file, release date and rows.
+  void WriteImportInfo(const std::vector<std::array<std::string, 4>>& info) {
     Exec(std::string("CREATE TABLE ") + kImportInfoTable +
          " (ID INTEGER PRIMARY KEY, TableName TEXT, SourceFile TEXT, ReleaseDate TEXT, Rows INTEGER)");
     sqlite3_stmt* stmt = nullptr;
     std::string insert = std::string("INSERT INTO ") + kImportInfoTable + " VALUES (NULL, ?, ?, ?, ?)";
     if (sqlite3_prepare_v2(db_, insert.c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(insert);
-    for (const auto& [table, file, rows] : info) {
+    for (const auto& [table, file, date, rows] : info) {
       sqlite3_reset(stmt);
       sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
       if (file.empty()) sqlite3_bind_null(stmt, 2);
@@ -481,34 +509,21 @@ struct TreeFileResult {
   std::string sourceFile;
 };
 
-// The tree file from the presentation linkbases of the entry point: roles in the order
-// of their definition text, each walked depth first by order.
-TreeFileResult BuildTreeFile(const ReleaseFiles& files, const std::string& date, const ElementIndex& elements,
-                             const std::unordered_map<std::string, std::string>& roleDefinitions,
-                             const std::unordered_map<std::string, std::string>& standardLabels,
-                             const std::unordered_set<std::string>& minimumSet, ImportReport& report) {
-  std::string entryName = "FRS-102-" + date + ".xsd";
-  auto entry = files.Find(entryName);
-  if (!entry) {
-    report.lines.push_back(std::string(kTreeFileName) + ": empty, the release has no " + entryName);
-    return {"", ""};
-  }
-  std::vector<Linkbase> linkbases;
-  std::vector<Relationship> relationships;
-  for (const std::string& href : ReadLinkbaseRefs(*entry, kPresentationRefRole)) {
-    std::string name = std::filesystem::path(href).filename().string();
-    auto path = files.Find(name);
-    if (!path) {
-      report.lines.push_back(std::string(kTreeFileName) + ": the release has no " + name);
-      continue;
-    }
-    linkbases.push_back(ReadLinkbase(*path, elements));
-    auto part = Relationships(linkbases.back());
-    relationships.insert(relationships.end(), part.relationships.begin(), part.relationships.end());
-  }
+// What the tree lines are made from, beside the relationships.
+struct TreeInputs {
+  const ElementIndex& elements;
+  const std::unordered_map<std::string, std::string>& roleDefinitions;
+  const std::unordered_map<std::string, std::string>& standardLabels;
+  const std::unordered_set<std::string>& minimumSet;
+};
+
+// The tree file's bytes from presentation relationships: roles in the order of their
+// definition text, each walked depth first by order. Counts its lines, the lines left
+// out for depth and the characters cleaned into `report`.
+std::string TreeLines(const std::vector<Relationship>& relationships, const TreeInputs& in, ImportReport& report) {
   auto definitionOf = [&](const std::string& role) {
-    auto it = roleDefinitions.find(role);
-    return it != roleDefinitions.end() ? it->second : role;
+    auto it = in.roleDefinitions.find(role);
+    return it != in.roleDefinitions.end() ? it->second : role;
   };
   std::vector<std::string> roles = RolesInOrder(relationships);
   std::stable_sort(roles.begin(), roles.end(),
@@ -526,18 +541,18 @@ TreeFileResult BuildTreeFile(const ReleaseFiles& files, const std::string& date,
       ++report.deepLinesLeftOut;
       continue;
     }
-    const auto found = elements.find(step.element);
+    const auto found = in.elements.find(step.element);
     std::string kind = "0";
-    if (found != elements.end() && found->second.isAbstract) kind = "2";
-    else if (found != elements.end() && found->second.isTuple) kind = "1";
-    auto label = standardLabels.find(step.element);
+    if (found != in.elements.end() && found->second.isAbstract) kind = "2";
+    else if (found != in.elements.end() && found->second.isTuple) kind = "1";
+    auto label = in.standardLabels.find(step.element);
     lines.push_back({step.depth, kind,
-                     TreeText(label != standardLabels.end() ? label->second : "", report.cleanedCharacters),
+                     TreeText(label != in.standardLabels.end() ? label->second : "", report.cleanedCharacters),
                      TreeText(step.element, report.cleanedCharacters),
                      TreeText(definitionOf(step.role), report.cleanedCharacters)});
     int index = static_cast<int>(lines.size()) - 1;
     latestAtDepth[static_cast<size_t>(step.depth)] = index;
-    if (minimumSet.count(step.element) != 0) {
+    if (in.minimumSet.count(step.element) != 0) {
       for (int d = 0; d <= step.depth; ++d) lines[static_cast<size_t>(latestAtDepth[static_cast<size_t>(d)])].marked = true;
     }
   }
@@ -548,11 +563,50 @@ TreeFileResult BuildTreeFile(const ReleaseFiles& files, const std::string& date,
              "|" + line.element + "|" + line.section + "||" + (line.marked ? "1" : "") + "\r\n";
   }
   report.treeLines = lineId;
-  report.lines.push_back(std::string(kTreeFileName) + ": " + std::to_string(lineId) + " lines from " + entryName +
-                         ", " + std::to_string(report.deepLinesLeftOut) + " deeper than " +
-                         std::to_string(kDeepestTreeLine) + " left out, " + std::to_string(report.cleanedCharacters) +
-                         " characters cleaned");
+  return bytes;
+}
+
+std::string TreeReportLine(const char* fileName, const ImportReport& counts, const std::string& source) {
+  return std::string(fileName) + ": " + std::to_string(counts.treeLines) + " lines from " + source + ", " +
+         std::to_string(counts.deepLinesLeftOut) + " deeper than " + std::to_string(kDeepestTreeLine) +
+         " left out, " + std::to_string(counts.cleanedCharacters) + " characters cleaned";
+}
+
+// The tree file from the presentation linkbases of the entry point.
+TreeFileResult BuildTreeFile(const ReleaseFiles& files, const std::string& date, const TreeInputs& in,
+                             ImportReport& report) {
+  std::string entryName = "FRS-102-" + date + ".xsd";
+  auto entry = files.Find(entryName);
+  if (!entry) {
+    report.lines.push_back(std::string(kTreeFileName) + ": empty, the release has no " + entryName);
+    return {"", ""};
+  }
+  std::vector<Relationship> relationships;
+  for (const std::string& href : ReadLinkbaseRefs(*entry, kPresentationRefRole)) {
+    std::string name = std::filesystem::path(href).filename().string();
+    auto path = files.Find(name);
+    if (!path) {
+      report.lines.push_back(std::string(kTreeFileName) + ": the release has no " + name);
+      continue;
+    }
+    auto part = Relationships(ReadLinkbase(*path, in.elements));
+    relationships.insert(relationships.end(), part.relationships.begin(), part.relationships.end());
+  }
+  std::string bytes = TreeLines(relationships, in, report);
+  report.lines.push_back(TreeReportLine(kTreeFileName, report, entryName));
   return {bytes, entryName};
+}
+
+// The detailed tree files' one text, from the detailed presentation linkbase.
+TreeFileResult BuildDplTreeFile(const ReleaseFiles& files, const TreeInputs& in, ImportReport& report) {
+  const std::string name = std::string("dpl-") + SourceDate(Source::Dpl) + "-presentation.xml";
+  auto path = files.Find(name);
+  if (!path) throw core::AppError(core::kErrFileNotFound, "the detailed release has no " + name);
+  ImportReport counts;
+  std::string bytes = TreeLines(Relationships(ReadLinkbase(*path, in.elements)).relationships, in, counts);
+  report.dplTreeLines = counts.treeLines;
+  report.lines.push_back(TreeReportLine(kDplTreeFileName, counts, name));
+  return {bytes, name};
 }
 
 std::unordered_set<std::string> ReadMinimumSet(const std::string& path) {
@@ -585,25 +639,52 @@ ImportReport ImportTaxonomy(const ImportOptions& options) {
   }
   std::unordered_set<std::string> minimumSet = ReadMinimumSet(options.minimumSetFile);
 
+  // The releases with dates of their own, each from the folder given for it.
+  std::map<Source, ReleaseFiles> own;
+  for (const auto& [source, folder] : {std::pair{Source::Dpl, &options.dplFolder},
+                                       std::pair{Source::DplFrc, &options.dplFrcFolder},
+                                       std::pair{Source::UkCountries, &options.ukCountriesFolder}}) {
+    if (folder->empty()) continue;
+    ReleaseFiles release(*folder);
+    if (release.Schemas(SourceDate(source)).empty())
+      throw core::AppError(core::kErrFileNotFound,
+                           *folder + ": no taxonomy release files dated " + SourceDate(source) + " in the folder");
+    own.emplace(source, std::move(release));
+  }
+  auto releaseOf = [&](Source source) -> const ReleaseFiles* {
+    if (source == Source::Main) return &files;
+    auto found = own.find(source);
+    return found == own.end() ? nullptr : &found->second;
+  };
+  auto dateOf = [&](Source source) -> std::string {
+    return source == Source::Main ? report.date : SourceDate(source);
+  };
+
   ElementIndex elements;
   std::unordered_map<std::string, std::string> roleDefinitions;
   std::unordered_map<std::string, Schema> schemas;
-  for (const std::string& path : files.Schemas(report.date)) {
-    Schema schema = ReadSchema(path);
-    for (const SchemaElement& e : schema.elements) elements.emplace(e.id, e);
-    for (const RoleType& r : schema.roleTypes) {
-      if (r.definition) roleDefinitions.emplace(r.uri, *r.definition);
+  for (Source source : {Source::Main, Source::Dpl, Source::DplFrc, Source::UkCountries}) {
+    const ReleaseFiles* release = releaseOf(source);
+    if (!release) continue;
+    for (const std::string& path : release->Schemas(dateOf(source))) {
+      Schema schema = ReadSchema(path);
+      for (const SchemaElement& e : schema.elements) elements.emplace(e.id, e);
+      for (const RoleType& r : schema.roleTypes) {
+        if (r.definition) roleDefinitions.emplace(r.uri, *r.definition);
+      }
+      schemas.emplace(path, std::move(schema));
     }
-    schemas.emplace(path, std::move(schema));
   }
 
   std::string dbPath = core::JoinPath(options.outputFolder, kDatabaseFileName);
   DatabaseWriter db(dbPath + ".new~import");
   std::unordered_map<std::string, std::string> standardLabels;
-  std::vector<std::array<std::string, 3>> info;
+  std::vector<std::array<std::string, 4>> info;
   for (const TableSpec& spec : Tables()) {
-    std::string name = std::string(spec.stem) + "-" + report.date + spec.suffix;
-    auto path = files.Find(name);
+    const std::string date = dateOf(spec.source);
+    std::string name = std::string(spec.stem) + "-" + date + spec.suffix;
+    const ReleaseFiles* release = releaseOf(spec.source);
+    auto path = release ? release->Find(name) : std::nullopt;
     std::vector<Row> rows;
     if (path) {
       switch (spec.kind) {
@@ -619,26 +700,51 @@ ImportReport ImportTaxonomy(const ImportOptions& options) {
       report.lines.push_back(std::string(spec.table) + ": empty, the release has no " + name);
     }
     db.WriteTable(spec, rows);
-    info.push_back({spec.table, path ? name : "", std::to_string(rows.size())});
+    info.push_back({spec.table, path ? name : "", date, std::to_string(rows.size())});
   }
-  TreeFileResult tree = BuildTreeFile(files, report.date, elements, roleDefinitions, standardLabels, minimumSet, report);
-  info.push_back({kTreeFileName, tree.sourceFile, std::to_string(report.treeLines)});
-  db.WriteImportInfo(info, report.date);
+  const TreeInputs inputs{elements, roleDefinitions, standardLabels, minimumSet};
+  TreeFileResult tree = BuildTreeFile(files, report.date, inputs, report);
+  info.push_back({kTreeFileName, tree.sourceFile, report.date, std::to_string(report.treeLines)});
+  std::optional<TreeFileResult> dplTree;
+  if (const ReleaseFiles* dpl = releaseOf(Source::Dpl)) {
+    dplTree = BuildDplTreeFile(*dpl, inputs, report);
+    for (const char* name : {kDplTreeFileName, kDplPictureTreeFileName})
+      info.push_back({name, dplTree->sourceFile, SourceDate(Source::Dpl), std::to_string(report.dplTreeLines)});
+  }
+  db.WriteImportInfo(info);
   db.Finish();
 
-  // Both new files stand beside the old ones before either is renamed over.
+  // Every new file stands beside its old one before any is renamed over.
   core::SystemFileOps ops;
-  std::string treePath = core::JoinPath(options.outputFolder, kTreeFileName);
-  std::string treeTemp = core::WriteTemporaryBeside(treePath, tree.bytes, ops);
+  std::vector<std::pair<std::string, std::string>> written;  // temporary, final
+  auto unlinkAll = [&] {
+    for (const auto& [temp, final] : written) ops.Unlink(temp);
+  };
+  auto beside = [&](const char* fileName, const std::string& bytes) {
+    const std::string path = core::JoinPath(options.outputFolder, fileName);
+    try {
+      written.emplace_back(core::WriteTemporaryBeside(path, bytes, ops), path);
+    } catch (...) {
+      unlinkAll();
+      throw;
+    }
+  };
+  beside(kTreeFileName, tree.bytes);
+  if (dplTree) {
+    beside(kDplTreeFileName, dplTree->bytes);
+    beside(kDplPictureTreeFileName, dplTree->bytes);
+  }
   if (ops.Rename(db.Path(), dbPath) != 0) {
     int err = errno;
-    ops.Unlink(treeTemp);
+    unlinkAll();
     throw core::FileError(err, dbPath);
   }
-  if (ops.Rename(treeTemp, treePath) != 0) {
-    int err = errno;
-    ops.Unlink(treeTemp);
-    throw core::FileError(err, treePath);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (ops.Rename(written[i].first, written[i].second) != 0) {
+      int err = errno;
+      for (std::size_t j = i; j < written.size(); ++j) ops.Unlink(written[j].first);
+      throw core::FileError(err, written[i].second);
+    }
   }
   return report;
 }

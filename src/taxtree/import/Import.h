@@ -13,6 +13,10 @@ namespace taxtree::import {
 
 inline constexpr const char* kDatabaseFileName = "TreecodesFRS102.sqlite";
 inline constexpr const char* kTreeFileName = "TreeViewFRS102.csv";
+// The detailed profit-and-loss control's two tree files: one walk of the detailed
+// presentation linkbase gives both, so an element has one line id in either.
+inline constexpr const char* kDplTreeFileName = "TreeViewFRS102DPL.csv";
+inline constexpr const char* kDplPictureTreeFileName = "TreeViewFRS102DPLProper.csv";
 // The table that records the release and the file behind each table.
 inline constexpr const char* kImportInfoTable = "ImportInfo";
 
@@ -25,6 +29,11 @@ struct ImportOptions {
   // Optional: a list of element ids (one a line) whose tree lines, and the lines above
   // them, get the minimum-set marker.
   std::string minimumSetFile;
+  // Optional: the folders of the releases with dates of their own. Without one, its
+  // tables stay empty (and without the detailed release no DPL tree file is written).
+  std::string dplFolder;          // dpl-2013-10-01
+  std::string dplFrcFolder;       // dpl-frc-2015-02-14
+  std::string ukCountriesFolder;  // uk-countries-2009-09-01
 };
 
 struct ImportReport {
@@ -32,6 +41,7 @@ struct ImportReport {
   std::vector<std::string> lines;        // one a table, then the tree file's counts
   std::vector<std::string> emptyTables;  // tables left empty because their file is missing
   int treeLines = 0;
+  int dplTreeLines = 0;
   int deepLinesLeftOut = 0;    // tree lines deeper than 10, left out with their subtrees
   int cleanedCharacters = 0;   // "|", CR and LF in tree texts, written as blanks
 };

@@ -44,8 +44,10 @@ TEST_F(ImportFixtureTest, ReportNamesTheTablesLeftEmpty) {
   std::vector<std::string> expected{"direp-2023-01-01", "aurep-2023-01-01", "accrep-2023-01-01",
       "dpl-2013-10-01", "dpl-frc-2015-02-14",
       "direp-2023-01-01-label", "aurep-2023-01-01-label", "accrep-2023-01-01-label", "languages-2023-01-01-label",
+      "dpl-2013-10-01-label", "dpl-frc-2015-02-14-label", "uk-countries-2009-09-01-label",
       "direp-2023-01-01-definition", "aurep-2023-01-01-definition", "accrep-2023-01-01-definition",
-      "languages-2023-01-01-definition", "Uk-exchanges-2023-01-01-definition", "bus-2023-01-01-reference",
+      "languages-2023-01-01-definition", "Uk-exchanges-2023-01-01-definition", "dpl-2013-10-01-definition",
+      "dpl-frc-2015-02-14-definition", "uk-countries-2009-09-01-definition", "bus-2023-01-01-reference",
       "aurep-2023-01-01-reference", "direp-2023-01-01-reference", "accrep-2023-01-01-reference"};
   EXPECT_EQ(report.emptyTables, expected);
   bool named = false;

@@ -73,9 +73,13 @@ TEST_F(PublicReleaseTest, EveryPartHasElementsAndLabels) {
     EXPECT_GT(std::stoi(Rows("SELECT COUNT(*) FROM \"" + table + "\"")[0]), 0) << table;
     EXPECT_GT(std::stoi(Rows("SELECT COUNT(*) FROM \"" + table + "-label\"")[0]), 0) << table;
   }
-  // The 2014 release has neither an exchanges part nor the detailed profit-and-loss parts.
-  EXPECT_EQ(report_->emptyTables, (std::vector<std::string>{"dpl-2013-10-01", "dpl-frc-2015-02-14",
-                                                            "Uk-exchanges-2023-01-01-definition"}));
+  // The 2014 release has neither an exchanges part nor the detailed profit-and-loss parts,
+  // and the 2009 countries come from a release of their own.
+  EXPECT_EQ(report_->emptyTables,
+            (std::vector<std::string>{"dpl-2013-10-01", "dpl-frc-2015-02-14", "dpl-2013-10-01-label",
+                                      "dpl-frc-2015-02-14-label", "uk-countries-2009-09-01-label",
+                                      "Uk-exchanges-2023-01-01-definition", "dpl-2013-10-01-definition",
+                                      "dpl-frc-2015-02-14-definition", "uk-countries-2009-09-01-definition"}));
 }
 
 TEST_F(PublicReleaseTest, EntityOfficersDomainIsOneRunHoldingTheDirectors) {
