@@ -197,6 +197,32 @@ TEST_F(UkGaapTrapTest, IgnoreKeepsAnAnchorsTextButEndsTheRunOnAnyOtherStep) {
   EXPECT_EQ(core::ReadWholeFile(output), "the earlier document");
 }
 
+std::string SmallFixture(const std::string& name) { return FixtureSql("small/" + name); }
+
+TEST(UkGaapConversion, SmallAccountsGiveTheDocumentWrittenByHand) {
+  UkGaapFolders folders;
+  ScriptedConversionUi ui;
+  Tavora tavora(ui);
+  const std::string input = folders.Accounts("ca1", SmallFixture(kAccounts));
+  const std::string output = tavora.openHtml(input, folders.program(), folders.client());
+  ASSERT_EQ(output, folders.client() + "31-03-2024XBRL.html");
+  EXPECT_EQ(core::ReadWholeFile(output), SmallFixture("31-03-2024XBRL.html"));
+}
+
+TEST(UkGaapConversion, AnUntaggedAnswerFilesNoFactAndIsWarnedOf) {
+  UkGaapFolders folders;
+  ScriptedConversionUi ui;
+  Tavora tavora(ui);
+  std::string text = SmallFixture(kAccounts);
+  const std::string trading = "<td class=\"n\">Trading <a href=\"uk-bus_EntityTrading\">Yes</a></td>";
+  ASSERT_NE(text.find(trading), std::string::npos);
+  text.replace(text.find(trading), trading.size(), "<td class=\"n\">Trading</td>");
+  const std::string output = tavora.openHtml(folders.Accounts("ca1", text), folders.program(), folders.client());
+  EXPECT_EQ(core::ReadWholeFile(output).find("EntityTrading"), std::string::npos);
+  ASSERT_FALSE(ui.warnings.empty());
+  EXPECT_EQ(ui.warnings[0], "The accounts do not tag uk-bus:EntityTrading with a yes or no, so it is not filed.");
+}
+
 TEST(UkGaapConversion, DatabasesAreCheckedTagDatabaseFirst) {
   struct Case {
     std::vector<const char*> missing;
