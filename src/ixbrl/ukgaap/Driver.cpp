@@ -25,9 +25,6 @@ constexpr int kAbortRetryIgnore = 2;
 constexpr int kAnswerRetry = 4;
 constexpr int kAnswerIgnore = 5;
 
-// Jet's own numbers for a database that cannot be opened.
-constexpr int kErrDatabaseNotOpened = 3051;
-
 // Ends the run after the error report was answered with anything but Retry.
 struct RunEnded {};
 
@@ -65,29 +62,12 @@ class ErrorTrap {
 };
 
 void ResetForConversion(ConversionState& state, const std::string& sFile) {
-  state.SharesUnitUsed = false;
-  state.PureUnitUsed = false;
+  frs102::ResetConversionState(state);
   state.PrevContextsAdded = false;
   state.PrevDplContextsAdded = false;
   const std::string name = core::LowerCase(sFile);
   state.GaapAbbreviated = name.find("abbr.tmp") != std::string::npos;
   state.DormantAccounts = name.find("dorm.tmp") != std::string::npos;
-  state.HiddenText.clear();
-  state.ContextRegistry = contexts::ContextRegistry{};
-  state.UnitRegistry = contexts::UnitRegistry{};
-  state.TupleList.assign(1, tTuple{});
-  state.FactRegister.assign(1, FactEntry{});
-  state.DirectorCount = 0;
-  state.SecretaryCount = 0;
-  state.FactCount = 0;
-}
-
-std::unique_ptr<platform::Database> OpenReadOnly(const std::string& path) {
-  auto db = std::make_unique<platform::Database>();
-  std::string reason;
-  if (!db->Open(path, true, &reason))
-    throw core::AppError(kErrDatabaseNotOpened, "Could not open '" + path + "': " + reason);
-  return db;
 }
 
 void CloseConnections(ConversionState& state) {
@@ -116,8 +96,8 @@ std::string Run(ConversionState& state, ConversionUi& ui, ErrorTrap& trap,
     }
   }
   trap.Run([&] {
-    if (!state.TagConnection) state.TagConnection = OpenReadOnly(tagPath);
-    if (!state.TaxonomyConnection) state.TaxonomyConnection = OpenReadOnly(taxonomyPath);
+    if (!state.TagConnection) state.TagConnection = frs102::OpenReadOnly(tagPath);
+    if (!state.TaxonomyConnection) state.TaxonomyConnection = frs102::OpenReadOnly(taxonomyPath);
   });
 
   const std::string& folder = request.soutpath;
