@@ -209,18 +209,48 @@ TEST(UkGaapConversion, SmallAccountsGiveTheDocumentWrittenByHand) {
   EXPECT_EQ(core::ReadWholeFile(output), SmallFixture("31-03-2024XBRL.html"));
 }
 
-TEST(UkGaapConversion, AnUntaggedAnswerFilesNoFactAndIsWarnedOf) {
-  UkGaapFolders folders;
-  ScriptedConversionUi ui;
-  Tavora tavora(ui);
-  std::string text = SmallFixture(kAccounts);
+// The closing hidden facts as the pre-scan reads their anchors: yes or no in any
+// letter case, the later of two anchors deciding; any other text files nothing and is
+// warned of.
+TEST(UkGaapConversion, PreScanAnswersDecideTheClosingHiddenFacts) {
   const std::string trading = "<td class=\"n\">Trading <a href=\"uk-bus_EntityTrading\">Yes</a></td>";
-  ASSERT_NE(text.find(trading), std::string::npos);
-  text.replace(text.find(trading), trading.size(), "<td class=\"n\">Trading</td>");
-  const std::string output = tavora.openHtml(folders.Accounts("ca1", text), folders.program(), folders.client());
-  EXPECT_EQ(core::ReadWholeFile(output).find("EntityTrading"), std::string::npos);
-  ASSERT_FALSE(ui.warnings.empty());
-  EXPECT_EQ(ui.warnings[0], "The accounts do not tag uk-bus:EntityTrading with a yes or no, so it is not filed.");
+  const std::string dormant = "<td class=\"n\">Dormant <a href=\"uk-bus_EntityDormant\">No</a></td>";
+  auto fact = [](const std::string& name, const char* value) {
+    return "<ix:nonNumeric contextRef='FY31032024' name='" + name + "'>" + value + "</ix:nonNumeric>\r\n";
+  };
+  const std::string exempt = fact("uk-gaap:CompanyExemptFromPreparingCashFlowStatementUnderFRS1", "false");
+  struct Case {
+    std::string tradingLine, dormantLine, tail, warning;
+  } const cases[] = {
+      {"<td class=\"n\">Trading <a href=\"uk-bus_EntityTrading\">TRUE</a></td>",
+       dormant + "\r\n<td class=\"n\">Dormant <a href=\"uk-bus_EntityDormant\">yes</a></td>",
+       fact("uk-bus:EntityTrading", "true") + fact("uk-bus:EntityDormant", "true") + exempt, ""},
+      {"<td class=\"n\">Trading <a href=\"uk-bus_EntityTrading\">maybe</a></td>", dormant,
+       fact("uk-bus:EntityDormant", "false") + exempt,
+       "The accounts do not tag uk-bus:EntityTrading with a yes or no, so it is not filed."},
+      {"<td class=\"n\">Trading</td>", dormant, fact("uk-bus:EntityDormant", "false") + exempt,
+       "The accounts do not tag uk-bus:EntityTrading with a yes or no, so it is not filed."},
+  };
+  for (const Case& c : cases) {
+    UkGaapFolders folders;
+    ScriptedConversionUi ui;
+    Tavora tavora(ui);
+    std::string text = SmallFixture(kAccounts);
+    text.replace(text.find(trading), trading.size(), c.tradingLine);
+    text.replace(text.find(dormant), dormant.size(), c.dormantLine);
+    const std::string document =
+        core::ReadWholeFile(tavora.openHtml(folders.Accounts("ca1", text), folders.program(), folders.client()));
+    const size_t end = document.find("</ix:hidden>");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(document.substr(end - c.tail.size(), c.tail.size()), c.tail) << c.tradingLine;
+    const auto unfiled = std::count_if(ui.warnings.begin(), ui.warnings.end(), [](const std::string& w) {
+      return w.rfind("The accounts do not tag", 0) == 0;
+    });
+    EXPECT_EQ(unfiled, c.warning.empty() ? 0 : 1) << c.tradingLine;
+    if (!c.warning.empty()) {
+      EXPECT_EQ(ui.warnings[0], c.warning);
+    }
+  }
 }
 
 TEST(UkGaapConversion, DatabasesAreCheckedTagDatabaseFirst) {
