@@ -193,7 +193,7 @@ ParsedTag ParseTagText(std::string text, const TagSyntax& syntax) {
   // An address line's tag text names its address kind first ("OFFICE UK-BUS_..."); no
   // other tag text holds a blank before its namespace ends.
   if (const size_t blank = text.find(' ');
-      blank != std::string::npos && blank > 0 && blank < text.find_first_of("_:")) {
+      syntax.addressKinds && blank != std::string::npos && blank > 0 && blank < text.find_first_of("_:")) {
     tag.addressKind = text.substr(0, blank);
     text = core::Trim(text.substr(blank + 1));
   }

@@ -33,9 +33,11 @@ struct ParsedTag {
   std::vector<std::string> parts;
 };
 
-// How a flow reads its tag texts: whether "T:" and "F:" are prefixes, and whether an
-// auditors' report tag gets the entity member appended before the split.
+// How a flow reads its tag texts: whether an address kind may stand before the
+// namespace, whether "T:" and "F:" are prefixes, and whether an auditors' report tag
+// gets the entity member appended before the split.
 struct TagSyntax {
+  bool addressKinds = true;
   bool booleanPrefixes = true;
   bool auditorsMember = false;
 };

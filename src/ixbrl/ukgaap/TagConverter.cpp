@@ -32,6 +32,8 @@ int InstanceNumber(const std::string& element) {
 const frs102::ConverterFlavour& UkGaapConverterFlavour() {
   static const frs102::ConverterFlavour flavour = [] {
     frs102::ConverterFlavour f;
+    // The older tags have no address kinds: such a tag is looked up as it stands.
+    f.syntax.addressKinds = false;
     f.syntax.booleanPrefixes = false;
     f.syntax.auditorsMember = true;
     f.dashFormat = "ixt:numdash";
@@ -152,7 +154,8 @@ std::string UkGaapTagConverter::StartPeriodContext(const std::string& member, in
 }
 
 frs102::Frs102TagConverter::Replacement UkGaapTagConverter::BooleanFact(Anchor& a) {
-  // A boolean is filed hidden; the line keeps what it shows.
+  // A boolean is filed hidden; the line keeps what it shows. Around an inner anchor the
+  // answer is what that anchor shows.
   const std::optional<bool> value = BooleanValue(a.shown.substr(a.shown.rfind('>') + 1));
   if (!value) return Shown(a, contexts::kMarkerValueError);
   state_.HiddenText += HiddenBooleanFact(a.id, a.ns + ":" + a.element.name, *value);

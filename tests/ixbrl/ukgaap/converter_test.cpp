@@ -69,6 +69,9 @@ TEST_F(UkGaapConverterTest, FactsInTheOlderFormats) {
       {Anchor("uk-gaap_RepaymentDateSpecificBankLoan", "1 March 2025"),
        "<ix:nonNumeric   contextRef='FY31122023' name='uk-gaap:RepaymentDateSpecificBankLoan' "
        "format='ixt:datelonguk' order='4' tupleRef='Tuple.1'>01 March 2025</ix:nonNumeric>"},
+      // The older tags have no address kinds: the text before the blank is no prefix.
+      {Anchor("Office uk-bus_EntityCurrentLegalOrRegisteredName", "Acme"),
+       "<ix:nonNumeric   contextRef='FY31122023' name='uk-bus:EntityCurrentLegalOrRegisteredName'>Acme</ix:nonNumeric>"},
       // A tag that only a binding the document lacks could name keeps its text.
       {Anchor("D:dpl_Sales", "100"), "100"},
       {Anchor("T:uk-bus_EntityDormant", "true"), "true"},
