@@ -1,7 +1,9 @@
 // tavora-convert: the conversion library from the command line, without a display.
 //
 //   tavora-convert frs102 FILE DBFOLDER CLIENTFOLDER [CURRENCY] [options]
+//   tavora-convert ukgaap FILE DBFOLDER CLIENTFOLDER [CURRENCY] [options]
 //
+// frs102 converts FRS 102 and s444 accounts, ukgaap CA1, abbreviated and dormant ones.
 // FILE is the tagged HTML accounts file as the accounts writer names it, and its name
 // tells the kind of accounts: one ending in "S444.tmp" or "ABBR.tmp" (in any case) holds
 // reduced accounts, one ending in "DORM.tmp" dormant accounts, any other full accounts.
@@ -10,6 +12,8 @@
 //   --prev-start DD/MM/YYYY --prev-end DD/MM/YYYY   the previous period's dates
 //   --trading MEMBER                                the trading status, when missing
 //   --legal-form MEMBER                             the legal form, when missing
+//   --on-error abort|retry|ignore                   the answer to the error report
+//                                                   (retry gives up after three tries)
 //
 // Prints the path of the document and its warnings. Exit codes: 0 a document was
 // written, 3 it was written with warnings, 1 nothing was written or the call failed
@@ -32,22 +36,38 @@ constexpr int kFailed = 1;
 constexpr int kWrittenWithWarnings = 3;
 
 constexpr const char* kUsage =
-    "usage: tavora-convert frs102 FILE DBFOLDER CLIENTFOLDER [CURRENCY]\n"
+    "usage: tavora-convert frs102|ukgaap FILE DBFOLDER CLIENTFOLDER [CURRENCY]\n"
     "         [--prev-start DD/MM/YYYY --prev-end DD/MM/YYYY]\n"
-    "         [--trading MEMBER] [--legal-form MEMBER]\n";
+    "         [--trading MEMBER] [--legal-form MEMBER] [--on-error abort|retry|ignore]\n";
 
-// Messages go to stderr as they are shown; every box takes its first button.
+constexpr int kAbortRetryIgnore = 2;
+constexpr int kAnswerAbort = 3;
+constexpr int kAnswerRetry = 4;
+constexpr int kAnswerIgnore = 5;
+constexpr int kRetries = 3;
+
+// Messages go to stderr as they are shown; the error report takes the chosen answer
+// (a retry only a few times, as nobody can mend the cause meanwhile), every other box
+// its first button.
 class CommandLineUi : public ixbrl::ScriptedConversionUi {
  public:
+  int errorAnswer = kAnswerAbort;
+
   int MessageBox(const std::string& prompt, int buttons, const std::string& title) override {
     std::cerr << (title.empty() ? "" : title + ": ") << prompt << "\n";
-    return ScriptedConversionUi::MessageBox(prompt, buttons, title);
+    const int answer = ScriptedConversionUi::MessageBox(prompt, buttons, title);
+    if ((buttons & 0xF) != kAbortRetryIgnore) return answer;
+    if (errorAnswer == kAnswerRetry && ++retries_ > kRetries) return kAnswerAbort;
+    return errorAnswer;
   }
+
+ private:
+  int retries_ = 0;
 };
 
 struct Arguments {
   std::vector<std::string> positional;
-  std::string prevStart, prevEnd, trading, legalForm;
+  std::string prevStart, prevEnd, trading, legalForm, onError = "abort";
 };
 
 // False (with the reason in `error`) for an unknown option or one without its value.
@@ -62,6 +82,7 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& error) 
                           : arg == "--prev-end" ? &args.prevEnd
                           : arg == "--trading"  ? &args.trading
                           : arg == "--legal-form" ? &args.legalForm
+                          : arg == "--on-error" ? &args.onError
                                                   : nullptr;
     if (!target) {
       error = "unknown option " + arg;
@@ -73,7 +94,12 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& error) 
     }
     *target = argv[++i];
   }
-  if (args.positional.size() < 4 || args.positional.size() > 5 || args.positional[0] != "frs102") {
+  if (args.onError != "abort" && args.onError != "retry" && args.onError != "ignore") {
+    error = "--on-error takes abort, retry or ignore";
+    return false;
+  }
+  if (args.positional.size() < 4 || args.positional.size() > 5 ||
+      (args.positional[0] != "frs102" && args.positional[0] != "ukgaap")) {
     error = "wrong arguments";
     return false;
   }
@@ -100,6 +126,9 @@ int main(int argc, char** argv) {
     ui.dates = ixbrl::PeriodDates{start, end};
   }
   ui.confirmAnswer = {args.trading, args.legalForm};
+  ui.errorAnswer = args.onError == "retry"    ? kAnswerRetry
+                   : args.onError == "ignore" ? kAnswerIgnore
+                                              : kAnswerAbort;
 
   // The client folder is where the work files go; the library expects it to end in "/".
   const std::string& clientFolder = args.positional[3];
@@ -108,7 +137,9 @@ int main(int argc, char** argv) {
   std::string result;
   try {
     ixbrl::Tavora tavora(ui);
-    result = tavora.openHtmlFRS102(args.positional[1], args.positional[2], outFolder, currency);
+    result = args.positional[0] == "ukgaap"
+                 ? tavora.openHtml(args.positional[1], args.positional[2], outFolder, currency)
+                 : tavora.openHtmlFRS102(args.positional[1], args.positional[2], outFolder, currency);
   } catch (const core::AppError& e) {
     std::cerr << "tavora-convert: error " << e.number() << ": " << e.text() << "\n";
     return kFailed;

@@ -8,20 +8,10 @@
 #include "ixbrl/frs102/Driver.h"
 #include "ixbrl/frs102/FactConverter.h"
 #include "ixbrl/ukgaap/Dimensions.h"
+#include "ixbrl/ukgaap/Driver.h"
 #include "ixbrl/ukgaap/Tuples.h"
 
 namespace ixbrl {
-
-namespace {
-
-// "Object doesn't support this action": the method's work comes later.
-constexpr int kErrNotBuilt = 445;
-
-[[noreturn]] void NotBuiltYet(const std::string& method) {
-  throw core::AppError(kErrNotBuilt, method + " is not built yet.");
-}
-
-}  // namespace
 
 Tavora::Tavora(ConversionUi& ui, TavoraSettings settings, HttpPost* http)
     : ui_(ui),
@@ -42,9 +32,14 @@ void Tavora::BeginConversion() {
   converted_ = true;
 }
 
-std::string Tavora::openHtml(const std::string&, const std::string&, const std::string&,
-                             const std::string&) {
-  NotBuiltYet("openHtml");
+std::string Tavora::openHtml(const std::string& sFile, const std::string& staggingpath,
+                             const std::string& soutpath, const std::string& sDefcurrency) {
+  BeginConversion();
+  return ukgaap::OpenHtmlUkGaap(
+      state_, ui_, {sFile, staggingpath, soutpath, sDefcurrency},
+      [this](const std::string& output, const std::vector<std::string>& notFiled) {
+        checks::CheckForErrors(state_, ui_, output, notFiled);
+      });
 }
 
 int16_t Tavora::GetTupleOrderDir(const std::string& sTag, int16_t& StupleGroup, int16_t& idefault) {

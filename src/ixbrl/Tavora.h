@@ -24,8 +24,10 @@ class Tavora {
   Tavora(const Tavora&) = delete;
   Tavora& operator=(const Tavora&) = delete;
 
-  // The public methods, in the order of the class's interface. Those whose work is
-  // not built yet throw AppError saying so.
+  // The public methods, in the order of the class's interface.
+  // Converts CA1, abbreviated and dormant accounts: the path of the document written,
+  // "" when nothing was written. Failures go to the error report; an object makes one
+  // conversion only.
   std::string openHtml(const std::string& sFile, const std::string& staggingpath,
                        const std::string& soutpath, const std::string& sDefcurrency = "");
   int16_t GetTupleOrderDir(const std::string& sTag, int16_t& StupleGroup, int16_t& idefault);

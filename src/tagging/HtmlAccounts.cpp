@@ -50,13 +50,6 @@ class BusyPointer {
 
 }  // namespace
 
-std::string FrsOnlyConverter::openHtml(const std::string&, const std::string&, const std::string&,
-                                       const std::string&) {
-  throw core::AppError(core::kErrInvalidCall,
-                       "The iXBRL conversion of UK-GAAP accounts is not available yet: only FRS 102 and S444 "
-                       "formats can be converted.");
-}
-
 std::string HtmlAccountsFileName(const std::string& yearCode, const std::string& standardCode) {
   if (yearCode.size() != 6 || !std::all_of(yearCode.begin(), yearCode.end(), [](char c) { return c >= '0' && c <= '9'; }))
     throw core::AppError(core::kErrInvalidCall, "Invalid year code \"" + yearCode + "\"");

@@ -42,20 +42,25 @@ class HtmlConverter {
 };
 using HtmlConverterFactory = std::function<std::unique_ptr<HtmlConverter>()>;
 
-// A converter whose older UK-GAAP flow is not there: `openHtml` throws with a message
-// that says so; `openHtmlFRS102` goes to the converter it wraps.
-class FrsOnlyConverter : public HtmlConverter {
+// Hands both flows to the converter it wraps: FRS 102 and S444 accounts to
+// `openHtmlFRS102`, CA1, abbreviated and dormant accounts to `openHtml`.
+class ForwardingConverter : public HtmlConverter {
  public:
-  explicit FrsOnlyConverter(std::unique_ptr<HtmlConverter> frs102) : frs102_(std::move(frs102)) {}
+  explicit ForwardingConverter(std::unique_ptr<HtmlConverter> inner) : inner_(std::move(inner)) {}
   std::string openHtmlFRS102(const std::string& sFile, const std::string& staggingpath, const std::string& soutpath,
                              const std::string& sDefcurrency) override {
-    return frs102_->openHtmlFRS102(sFile, staggingpath, soutpath, sDefcurrency);
+    return inner_->openHtmlFRS102(sFile, staggingpath, soutpath, sDefcurrency);
   }
-  std::string openHtml(const std::string&, const std::string&, const std::string&, const std::string&) override;
+  std::string openHtml(const std::string& sFile, const std::string& staggingpath, const std::string& soutpath,
+                       const std::string& sDefcurrency) override {
+    return inner_->openHtml(sFile, staggingpath, soutpath, sDefcurrency);
+  }
 
  private:
-  std::unique_ptr<HtmlConverter> frs102_;
+  std::unique_ptr<HtmlConverter> inner_;
 };
+// The program's converter factory still names the wrapper by its former name.
+using FrsOnlyConverter = ForwardingConverter;
 
 // The iXBRL viewer (`HTMLviewer`).
 class HTMLviewer {

@@ -192,7 +192,7 @@ TEST(OpenHtmlFrs102, FlagsComeFromTheFileName) {
   }
 }
 
-TEST(Tavora, MakesOneConversionAndRefusesWhatIsNotBuilt) {
+TEST(Tavora, MakesOneConversionAndLooksUpOnlyOnAnOpenDatabase) {
   ScriptedConversionUi ui;
   Tavora tavora(ui);
   EXPECT_EQ(tavora.openHtmlFRS102("/nowhere/x frs102.tmp", "/nowhere/", "/nowhere/"), "");
@@ -202,12 +202,8 @@ TEST(Tavora, MakesOneConversionAndRefusesWhatIsNotBuilt) {
   Tavora other(ui);
   size_t position = 0;
   int16_t group = 0, fallback = 0;
-  try {
-    other.openHtml("a", "b", "c");
-    FAIL();
-  } catch (const core::AppError& e) {
-    EXPECT_EQ(e.text(), "openHtml is not built yet.");
-  }
+  EXPECT_EQ(other.openHtml("/nowhere/x ca1.tmp", "/nowhere/", "/nowhere/"), "");
+  EXPECT_THROW(other.openHtml("/nowhere/x ca1.tmp", "/nowhere/", "/nowhere/"), core::AppError);
   // Without the tag database open, the lookups fail as any unopened database does.
   EXPECT_THROW(other.GetTupleOrderDir("t", group, fallback), core::AppError);
   EXPECT_THROW(other.GetDPLDimension("d", position, true), core::AppError);

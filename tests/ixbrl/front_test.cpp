@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ConversionFixture.h"
+#include "FrontRun.h"
 #include "RoadFixture.h"
 #include "StructureCheck.h"
 #include "core/Files.h"
@@ -13,25 +14,8 @@ namespace ixbrl {
 namespace {
 
 using fixture::ConversionFolders;
-
-struct FrontRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-// Runs the front with the display taken away; arguments are quoted for the shell, and
-// what it prints is kept in `scratch`.
-FrontRun RunFront(const std::string& scratch, const std::vector<std::string>& args) {
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                        std::string(TAVORA_CONVERT) + "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  const std::string out = scratch + "out.txt";
-  const std::string err = scratch + "err.txt";
-  const int status = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, core::ReadWholeFile(out),
-          core::ReadWholeFile(err)};
-}
+using front::FrontRun;
+using front::RunFront;
 
 TEST(TavoraConvert, RunsTheFixtureAndWritesTheDocument) {
   ConversionFolders folders;
@@ -88,7 +72,10 @@ TEST(TavoraConvert, FailuresGoToStderrWithExitCodeOne) {
   };
   const Case cases[] = {
       {{"frs102", folders.accounts()}, "usage"},
-      {{"ukgaap", folders.accounts(), folders.program(), folders.client()}, "usage"},
+      // The UK-GAAP conversion needs its own taxonomy database.
+      {{"ukgaap", folders.accounts(), folders.program(), folders.client()}, "Treecodes.sqlite"},
+      {{"ukgaap", folders.accounts(), folders.program(), folders.client(), "--on-error", "later"},
+       "--on-error takes"},
       {{"frs102", folders.accounts(), folders.program(), folders.client(), "--bogus", "x"},
        "unknown option"},
       {{"frs102", folders.accounts(), folders.program(), folders.client(), "--prev-start",

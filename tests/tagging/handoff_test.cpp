@@ -215,16 +215,18 @@ TEST(HtmlAccountsTest, FileThatCannotBeWrittenIsNeverConverted) {
   EXPECT_EQ(h.asked()[0].title, "HTML conversion error");
 }
 
-TEST(HtmlAccountsTest, UkGaapConversionNotThereYetSaysSo) {
-  HandOffFixture h;
-  h.f.state.AccountsStandardCode = "CA1";
-  HtmlAccountsWriter writer{h.f.tags(), h.f.state, h.f.pages, h.f.pageView, h.f.client,
-                            [&] { return std::make_unique<FrsOnlyConverter>(std::make_unique<StubConversion::Converter>(h.stub)); },
-                            h.viewer};
-  writer.WriteHtmlAccounts();
-  ASSERT_EQ(h.asked().size(), 1u);
-  EXPECT_NE(h.asked()[0].prompt.find("UK-GAAP accounts is not available yet"), std::string::npos);
-  EXPECT_TRUE(h.stub.calls.empty());
+TEST(HtmlAccountsTest, UkGaapAccountsGoToTheUkGaapConversionThroughTheSameHandOff) {
+  for (const std::string code : {"CA1", "ABBR", "DORM"}) {
+    HandOffFixture h;
+    h.f.state.AccountsStandardCode = code;
+    HtmlAccountsWriter writer{h.f.tags(), h.f.state, h.f.pages, h.f.pageView, h.f.client,
+                              [&] { return std::make_unique<ForwardingConverter>(std::make_unique<StubConversion::Converter>(h.stub)); },
+                              h.viewer};
+    writer.WriteHtmlAccounts();
+    ASSERT_EQ(h.stub.calls.size(), 1u) << code;
+    EXPECT_EQ(h.stub.calls[0].method, "openHtml") << code;
+    EXPECT_NE(h.stub.calls[0].file.find(code + ".tmp"), std::string::npos) << h.stub.calls[0].file;
+  }
 }
 
 TEST(HtmlAccountsTest, PageViewSlotIsCurrentWhileWritingThenTheListSlot) {

@@ -253,6 +253,22 @@ std::unordered_set<std::string> Walk(ConversionState& state, ConversionUi& ui,
   return present;
 }
 
+// The warning of a marker entry for a fact that could not be written; false for any
+// other entry.
+bool UnwrittenFactWarning(const FactEntry& entry, Warnings& warnings) {
+  if (entry.sdimension == contexts::kMarkerDimensionError)
+    warnings.Add("The tag " + entry.sName +
+                 " requires a dimension other than the default. This tag must be resolved "
+                 "before submission.");
+  else if (entry.sdimension == contexts::kMarkerValueError)
+    warnings.Add("The tag " + entry.sName + " has the value '" + entry.svalue +
+                 "', which cannot be written as its fact. This tag must be resolved before "
+                 "submission.");
+  else
+    return false;
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> CheckForErrorsFRS102(ConversionState& state, ConversionUi& ui,
@@ -262,16 +278,8 @@ std::vector<std::string> CheckForErrorsFRS102(ConversionState& state, Conversion
     if (entry.sdimension == contexts::kMarkerError)
       warnings.Add("The tag " + entry.sName +
                    " is from the uk-gaap taxonomy. This tag must be removed before submission.");
-    else if (entry.sdimension == contexts::kMarkerDimensionError)
-      warnings.Add("The tag " + entry.sName +
-                   " requires a dimension other than the default. This tag must be resolved "
-                   "before submission.");
-    else if (entry.sdimension == contexts::kMarkerValueError)
-      warnings.Add("The tag " + entry.sName + " has the value '" + entry.svalue +
-                   "', which cannot be written as its fact. This tag must be resolved before "
-                   "submission.");
     else
-      return false;
+      return UnwrittenFactWarning(entry, warnings);
     return true;
   };
   // Reduced accounts carry no directors' report.
@@ -284,10 +292,12 @@ std::vector<std::string> CheckForErrorsFRS102(ConversionState& state, Conversion
 }
 
 std::vector<std::string> CheckForErrors(ConversionState& state, ConversionUi& ui,
-                                        const std::string& shtml) {
+                                        const std::string& shtml,
+                                        const std::vector<std::string>& earlier) {
   Warnings warnings;
+  for (const std::string& text : earlier) warnings.Add(text);
   auto marker = [&](const FactEntry& entry) {
-    if (entry.sdimension != contexts::kMarkerError) return false;
+    if (entry.sdimension != contexts::kMarkerError) return UnwrittenFactWarning(entry, warnings);
     warnings.Add("The tag " + entry.sName +
                  " is from the FRS 102 taxonomy. This tag must be removed before submission.");
     return true;

@@ -44,7 +44,9 @@ void GetDimension(const std::string& id, size_t index,
 // is said once in a message box, and the checks go on without periods.
 std::vector<std::string> CheckForErrorsFRS102(ConversionState& state, ConversionUi& ui,
                                               const std::string& shtml);
+// `earlier` are the conversion's own warnings, listed first.
 std::vector<std::string> CheckForErrors(ConversionState& state, ConversionUi& ui,
-                                        const std::string& shtml);
+                                        const std::string& shtml,
+                                        const std::vector<std::string>& earlier = {});
 
 }  // namespace ixbrl::checks

@@ -141,17 +141,23 @@ std::string DimensionalBody(const std::string& entity, const std::vector<Explici
   return body + "</xbrli:context>" + kCrLf;
 }
 
-void AddBaseContexts(ContextInputs& in) {
+void AddBaseContexts(ContextInputs& in, bool withStartInstant) {
   std::string start = IdDate(in.PeriodStart);
   std::string end = IdDate(in.PeriodEnd);
   std::vector<FixedContext> base = {
       {"FY" + start + "A", InstantBody(in.EntityIdentifier, ElementDate(in.PeriodStart))},
       {"FY" + end + "A", InstantBody(in.EntityIdentifier, ElementDate(in.PeriodEnd))},
       {"FY" + end, DurationBody(in.EntityIdentifier, ElementDate(in.PeriodStart), ElementDate(in.PeriodEnd))}};
+  std::vector<size_t> slots = {0, 1, 2};
+  if (!withStartInstant) {
+    // The end instant takes slot 0 and slot 1 stays empty.
+    base.erase(base.begin());
+    slots = {0, 2};
+  }
   WriteFixedContexts(in, base);
-  for (size_t slot = 0; slot < base.size(); ++slot) {
-    in.ContextRegistry.SetKey(slot, base[slot].id);
-    in.ContextRegistry.SetId(slot, base[slot].id);
+  for (size_t i = 0; i < base.size(); ++i) {
+    in.ContextRegistry.SetKey(slots[i], base[i].id);
+    in.ContextRegistry.SetId(slots[i], base[i].id);
   }
 }
 

@@ -64,7 +64,8 @@ std::string DimensionalBody(const std::string& entity, const std::vector<Explici
 
 // The three base contexts of the current period: "FY" + start + "A" (slot 0),
 // "FY" + end + "A" (slot 1) and the duration "FY" + end (slot 2), each key = id.
-void AddBaseContexts(ContextInputs& in);
+// Without the start instant the end instant takes slot 0 and slot 1 stays empty.
+void AddBaseContexts(ContextInputs& in, bool withStartInstant = true);
 // "DPLFY" + end + "A" and "DPLFY" + end, each in a new slot with key = id. Once per
 // conversion: sets `DplContextsAdded` and does nothing when it is already set.
 void AddCurrentDplContexts(ContextInputs& in);

@@ -143,26 +143,29 @@ void AddHiddenFacts(ConversionState& state, ConversionUi& ui, std::optional<bool
     AddMemberFact(state, answer.legalFormMember, "LegalFormEntity");
 }
 
-void CloseHeader(ConversionState& state, HeaderTexts& header) {
+void CloseHeader(ConversionState& state, HeaderTexts& header, bool pureOnlyWhenUsed,
+                 const std::string& hiddenTail) {
   contexts::AddCurrencyUnit(state.ConversionCurrency, state.UnitRegistry, state.ResourcesText);
   if (state.SharesUnitUsed)
     state.ResourcesText +=
         contexts::GetUnit("Shares", false, state.TagConnection.get(), state.SqlText);
-  state.ResourcesText += contexts::GetUnit("Pure", false, state.TagConnection.get(), state.SqlText);
+  if (state.PureUnitUsed || !pureOnlyWhenUsed)
+    state.ResourcesText += contexts::GetUnit("Pure", false, state.TagConnection.get(), state.SqlText);
   state.ResourcesText += "</ix:resources>\r\n";
   header.closer = "</ix:header>\r\n</div>\r\n";
-  state.HiddenText += "</ix:hidden>\r\n";
+  state.HiddenText += hiddenTail + "</ix:hidden>\r\n";
 }
 
 std::string AssembleDocument(std::string_view body, const ConversionState& state,
-                             HeaderTexts& header) {
-  if (UsesDplConcepts(body, state)) header.references += SchemaRefTypeFirst(kDplSchema);
+                             HeaderTexts& header, const AssemblyOptions& options) {
+  if (options.dplSchema && UsesDplConcepts(body, state))
+    header.references += SchemaRefTypeFirst(kDplSchema);
   header.references += "</ix:references>\r\n";
 
   const std::string shownEnd = LongDate(state.PeriodEnd);
   const std::string endFact = "<ix:nonNumeric contextRef='FY" + contexts::IdDate(state.PeriodEnd) +
-                              "A' name='uk-bus:EndDateForPeriodCoveredByReport' "
-                              "format='ixt2:datedaymonthyearen'>" +
+                              "A' name='uk-bus:EndDateForPeriodCoveredByReport' format='" +
+                              options.endDateFormat + "'>" +
                               shownEnd + "</ix:nonNumeric>";
   bool endWrapped = shownEnd.empty();
   bool bodyFound = false;

@@ -44,16 +44,24 @@ HeaderTexts BeginHeader(ConversionState& state);
 // recorded as a dimension error instead, so that the checks report it.
 void AddHiddenFacts(ConversionState& state, ConversionUi& ui, std::optional<bool> dormantAnswer);
 
-// The units (the conversion currency once, Shares when used, Pure always) and the
-// closing tags of every header text.
-void CloseHeader(ConversionState& state, HeaderTexts& header);
+// The units (the conversion currency once, Shares when used, Pure always or only when
+// used) and the closing tags of every header text; `hiddenTail` goes last in ix:hidden.
+void CloseHeader(ConversionState& state, HeaderTexts& header, bool pureOnlyWhenUsed = false,
+                 const std::string& hiddenTail = "");
+
+// What a flow's assembly writes of its own: the end date's format, and whether the
+// detailed profit-and-loss schema may be referenced.
+struct AssemblyOptions {
+  const char* endDateFormat = "ixt2:datedaymonthyearen";
+  bool dplSchema = true;
+};
 
 // The document: every line of `body` trimmed, the hidden header after the "<body>"
 // line, the first line showing the period end with it wrapped as the end-date fact.
 // Throws AppError when the body has no "<body>" line, as the document would have no
 // contexts.
 std::string AssembleDocument(std::string_view body, const ConversionState& state,
-                             HeaderTexts& header);
+                             HeaderTexts& header, const AssemblyOptions& options = {});
 
 // `bytes` without a leading UTF-8 byte-order mark and without NUL bytes.
 std::string WithoutMarkAndNuls(std::string_view bytes);

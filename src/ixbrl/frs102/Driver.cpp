@@ -25,34 +25,13 @@ constexpr int kErrDatabaseNotFound = 3024;
 constexpr int kErrDatabaseNotOpened = 3051;
 
 void ResetForConversion(ConversionState& state, const std::string& sFile) {
-  state.SharesUnitUsed = false;
-  state.PureUnitUsed = false;
+  ResetConversionState(state);
   const std::string name = core::LowerCase(sFile);
   state.ReducedAccounts = name.find("abbr.tmp") != std::string::npos ||
                           name.find("s444.tmp") != std::string::npos;
   state.DormantAccounts = name.find("dorm.tmp") != std::string::npos;
-  state.HiddenText.clear();
-  // The context registry starts with its three base slots and the unit registry with
-  // two; the base contexts themselves are written when the resources are begun.
-  state.ContextRegistry = contexts::ContextRegistry{};
-  state.UnitRegistry = contexts::UnitRegistry{};
-  state.TupleList.assign(1, tTuple{});
-  state.FactRegister.assign(1, FactEntry{});
-  state.DirectorCount = 0;
-  state.SecretaryCount = 0;
-  state.FactCount = 0;
   state.AccountantsReportTagged = false;
   state.AuditorsReportTagged = false;
-}
-
-std::unique_ptr<platform::Database> OpenReadOnly(const std::string& path) {
-  if (!core::FileExists(path))
-    throw core::AppError(kErrDatabaseNotFound, "Could not find file '" + path + "'.");
-  auto db = std::make_unique<platform::Database>();
-  std::string reason;
-  if (!db->Open(path, true, &reason))
-    throw core::AppError(kErrDatabaseNotOpened, "Could not open '" + path + "': " + reason);
-  return db;
 }
 
 std::string ReadWorkFile(const std::string& folder, const char* name) {
@@ -64,6 +43,31 @@ void WriteWorkFile(const std::string& folder, const char* name, const std::strin
 }
 
 }  // namespace
+
+void ResetConversionState(ConversionState& state) {
+  state.SharesUnitUsed = false;
+  state.PureUnitUsed = false;
+  state.HiddenText.clear();
+  // The context registry starts with its three base slots and the unit registry with
+  // two; the base contexts themselves are written when the resources are begun.
+  state.ContextRegistry = contexts::ContextRegistry{};
+  state.UnitRegistry = contexts::UnitRegistry{};
+  state.TupleList.assign(1, tTuple{});
+  state.FactRegister.assign(1, FactEntry{});
+  state.DirectorCount = 0;
+  state.SecretaryCount = 0;
+  state.FactCount = 0;
+}
+
+std::unique_ptr<platform::Database> OpenReadOnly(const std::string& path) {
+  if (!core::FileExists(path))
+    throw core::AppError(kErrDatabaseNotFound, "Could not find file '" + path + "'.");
+  auto db = std::make_unique<platform::Database>();
+  std::string reason;
+  if (!db->Open(path, true, &reason))
+    throw core::AppError(kErrDatabaseNotOpened, "Could not open '" + path + "': " + reason);
+  return db;
+}
 
 std::string ConversionCurrencyOf(const std::string& sDefcurrency) {
   if (sDefcurrency.empty()) return "GBP";

@@ -32,6 +32,14 @@ std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverte
                            const ConversionRequest& request,
                            const std::function<void(const std::string&)>& checkOutput = {});
 
+// The start of every conversion: no unit used, the hidden text empty, the registries
+// and lists at their first slots, no officers and no facts recorded.
+void ResetConversionState(ConversionState& state);
+
+// A database opened read-only. Throws AppError 3024 when the file is missing and 3051
+// when it cannot be opened.
+std::unique_ptr<platform::Database> OpenReadOnly(const std::string& path);
+
 // The currency of the monetary facts: the code in capitals, "GBP" for none. Throws
 // AppError for anything but three letters, as the code becomes a unit id.
 std::string ConversionCurrencyOf(const std::string& sDefcurrency);

@@ -18,6 +18,7 @@ namespace ixbrl::frs102 {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
+constexpr const char* kAuditorsMember = "UK-BUS_ENTITYACCOUNTANTSORAUDITORS";
 constexpr const char* kAnchorStart = "<a href=";
 constexpr const char* kClose = "</a>";
 constexpr const char* kDoubledClose = "</a></a>";
@@ -58,7 +59,7 @@ int ReadDigits(std::string_view text, size_t& pos, size_t min, size_t max) {
 // date. "1 January 2024" (the month in words, single blanks) becomes "01 January 2024";
 // a numeric date, day first, stays as written.
 struct DateForm {
-  const char* format;
+  bool longForm;
   std::string content;
 };
 std::optional<DateForm> ReadDate(const std::string& text) {
@@ -76,7 +77,7 @@ std::optional<DateForm> ReadDate(const std::string& text) {
     for (int m = 1; m <= 12; ++m) {
       if (month != core::UpperCase(kMonths[m - 1])) continue;
       if (!IsCalendarDate(day, m, year)) return std::nullopt;
-      return DateForm{"ixt2:datedaymonthyearen",
+      return DateForm{true,
                       TwoDigits(day) + " " + kMonths[m - 1] + " " + std::to_string(year)};
     }
     return std::nullopt;
@@ -92,7 +93,7 @@ std::optional<DateForm> ReadDate(const std::string& text) {
   if (year < 0 || pos != text.size() || pos - yearStart == 3) return std::nullopt;
   if (pos - yearStart == 2) year += 2000;
   if (!IsCalendarDate(day, month, year)) return std::nullopt;
-  return DateForm{"ixt2:datedaymonthyear", text};
+  return DateForm{false, text};
 }
 
 // The number at the start of `text` (blanks skipped; reading stops at the first
@@ -155,24 +156,6 @@ std::string InnerShown(const std::string& shown) {
   return close == std::string::npos ? shown : shown.substr(close + 1);
 }
 
-enum class Family { Numeric, Text, Date, Boolean, Ratio, Other };
-
-Family FamilyOf(const std::string& type) {
-  const std::string t = core::LowerCase(type);
-  if (t == "xbrli:monetaryitemtype" || t == "shares") return Family::Numeric;
-  if (t == "xbrli:stringitemtype" || t == "xbrli:fixeditemtype" || t == "types:fixeditemtype")
-    return Family::Text;
-  if (t == "xbrli:dateitemtype") return Family::Date;
-  if (t == "xbrli:booleanitemtype") return Family::Boolean;
-  if (t == "xbrli:decimalitemtype" || t == "xbrli:percentitemtype") return Family::Ratio;
-  return Family::Other;
-}
-
-bool IsFixedType(const std::string& type) {
-  const std::string t = core::LowerCase(type);
-  return t == "xbrli:fixeditemtype" || t == "types:fixeditemtype";
-}
-
 // The address lines the taxonomy has elements for; the writer numbers further lines on.
 constexpr int kLastAddressLine = 3;
 const char* const kAddressElements[] = {"AddressLine1", "AddressLine2", "AddressLine3", "PostalCodeZip"};
@@ -205,12 +188,12 @@ std::vector<AddressAnchor> OfficeAddressAnchors(const std::string& line) {
 
 }  // namespace
 
-ParsedTag ParseTagText(std::string text) {
+ParsedTag ParseTagText(std::string text, const TagSyntax& syntax) {
   ParsedTag tag;
   // An address line's tag text names its address kind first ("OFFICE UK-BUS_..."); no
   // other tag text holds a blank before its namespace ends.
   if (const size_t blank = text.find(' ');
-      blank != std::string::npos && blank > 0 && blank < text.find_first_of("_:")) {
+      syntax.addressKinds && blank != std::string::npos && blank > 0 && blank < text.find_first_of("_:")) {
     tag.addressKind = text.substr(0, blank);
     text = core::Trim(text.substr(blank + 1));
   }
@@ -235,8 +218,10 @@ ParsedTag ParseTagText(std::string text) {
       text.erase(0, colon == std::string::npos ? std::min<size_t>(6, text.size()) : colon + 1);
     }
   }
-  if (take("T:", 3)) { tag.boolean = true; text.erase(0, 2); }
-  if (take("F:", 3)) { tag.boolean = false; text.erase(0, 2); }
+  if (syntax.booleanPrefixes) {
+    if (take("T:", 3)) { tag.boolean = true; text.erase(0, 2); }
+    if (take("F:", 3)) { tag.boolean = false; text.erase(0, 2); }
+  }
   if (text.size() > 4 && text[0] == 'S' && text[1] >= '1' && text[1] <= '9' && text[2] == ':') {
     tag.scale = text[1] - '0';
     text.erase(0, 3);
@@ -257,6 +242,10 @@ ParsedTag ParseTagText(std::string text) {
   ReplaceAll(text, "|", "!");
   if (size_t underscore = text.find('_'); underscore != std::string::npos) text[underscore] = ':';
   ReplaceAll(text, ".", ":");
+  // Every auditors' report fact is the auditors' own: their member goes last.
+  if (syntax.auditorsMember && text.find("UK-AUREP") != std::string::npos &&
+      text.find(kAuditorsMember) == std::string::npos)
+    text += std::string(":") + kAuditorsMember;
   if (text.empty()) return tag;
   size_t from = 0;
   while (true) {
@@ -285,26 +274,9 @@ PeriodDates PreviousPeriodPresets(const std::string& periodStart) {
   return presets;
 }
 
-struct Frs102TagConverter::Anchor {
-  ParsedTag tag;
-  std::string shown;     // the displayed text
-  bool doubled = false;  // the anchor encloses a second one
-  std::string ns;        // the namespace the fact is written under
-  std::string part1;     // the element as the tag text writes it
-  FoundElement element;
-  std::string tagText;  // as the anchor writes it, for the messages that name it
-  bool instant = false;
-  std::string id;  // the context
-  bool registeredSecretary = false;
-};
-
-struct Frs102TagConverter::Replacement {
-  std::string text;
-  bool isFact = false;
-};
-
-Frs102TagConverter::Frs102TagConverter(ConversionState& state, ConversionUi& ui)
-    : state_(state), ui_(ui) {}
+Frs102TagConverter::Frs102TagConverter(ConversionState& state, ConversionUi& ui,
+                                       ConverterFlavour flavour)
+    : state_(state), ui_(ui), flavour_(flavour) {}
 
 Frs102TagConverter::~Frs102TagConverter() = default;
 
@@ -363,12 +335,13 @@ std::string Frs102TagConverter::Convert(const std::string& line) {
   a.tagText = segment.substr(0, quote == std::string::npos ? 0 : quote + 1);
   ReplaceAll(a.tagText, "\"", "");
   // Steps 2 to 4.
-  a.tag = ParseTagText(tagText);
+  a.tag = ParseTagText(tagText, flavour_.syntax);
   ApplyPeriodPrefixes(a.tag);
   const size_t doubled = line.find(kDoubledClose, start);
   a.doubled = doubled != std::string::npos && doubled == close;
 
   const Replacement r = Emit(a);
+  if (r.isFact) Committed(a);
   std::string result = line.substr(0, start) + r.text;
   if (a.doubled) {
     if (!r.isFact) result += kClose;
@@ -404,22 +377,7 @@ Frs102TagConverter::Replacement Frs102TagConverter::Emit(Anchor& a) {
   const std::vector<std::string>& parts = a.tag.parts;
   if (parts.size() < 2) return Shown(a);
   a.part1 = parts[1].substr(0, parts[1].find('!'));
-  if (!sets_) sets_ = std::make_unique<ElementSets>(state_);
-  std::optional<FoundElement> found;
-  if (const auto set = ElementSets::SetOfNamespace(parts[0])) {
-    a.ns = parts[0];
-    found = sets_->Find(*set, a.part1);
-  } else {
-    if (parts[0] == "uk-gaap")
-      contexts::Populateerrors(state_.FactRegister, parts[0] + ":" + a.part1, a.part1, a.shown,
-                               contexts::kMarkerError, "");
-    // An element found in the business set is written under the prefix the document
-    // declares for it, whatever namespace the tag text gave.
-    a.ns = "uk-bus";
-    found = sets_->FindInBusWithoutPrefix(a.part1);
-  }
-  if (!found) return Shown(a);
-  a.element = *found;
+  if (!FindElement(a)) return Shown(a);
   a.instant = a.element.periodType != "duration";
   const Family family = FamilyOf(a.element.type);
   if (family == Family::Other) return Shown(a);
@@ -437,18 +395,61 @@ Frs102TagConverter::Replacement Frs102TagConverter::Emit(Anchor& a) {
     case Family::Date: return DateFact(a);
     case Family::Boolean: return BooleanFact(a);
     case Family::Ratio: return RatioFact(a);
-    case Family::Text: break;
+    case Family::Text:
+    case Family::Fixed: break;
     case Family::Other: return Shown(a);
   }
   const std::string& name = a.element.name;
   if (name == "DescriptionPrincipalActivities") state_.PrincipalActivitiesTagged = true;
-  if (name == "NameDirectorSigningAccounts" || name == "DirectorSigningDirectorsReport")
-    return SignerFact(a);
-  const bool fixed = IsFixedType(a.element.type);
-  if (fixed && a.id.size() >= 2 && core::UpperCase(a.id.substr(0, 2)) == "FY")
+  if (name == "NameDirectorSigningAccounts" || name == flavour_.reportSigner) return SignerFact(a);
+  const bool fixed = family == Family::Fixed;
+  if (fixed && !flavour_.fixedInExclude && a.id.size() >= 2 &&
+      core::UpperCase(a.id.substr(0, 2)) == "FY")
     contexts::Populateerrors(state_.FactRegister, a.ns + ":" + a.part1, a.part1, a.shown,
                              contexts::kMarkerDimensionError, "");
   return {TextFact(a, a.ns, name, fixed, a.id), true};
+}
+
+bool Frs102TagConverter::FindElement(Anchor& a) {
+  const std::vector<std::string>& parts = a.tag.parts;
+  if (!sets_) sets_ = std::make_unique<ElementSets>(state_);
+  std::optional<FoundElement> found;
+  if (const auto set = ElementSets::SetOfNamespace(parts[0])) {
+    a.ns = parts[0];
+    found = sets_->Find(*set, a.part1);
+  } else {
+    if (parts[0] == "uk-gaap")
+      contexts::Populateerrors(state_.FactRegister, parts[0] + ":" + a.part1, a.part1, a.shown,
+                               contexts::kMarkerError, "");
+    // An element found in the business set is written under the prefix the document
+    // declares for it, whatever namespace the tag text gave.
+    a.ns = "uk-bus";
+    found = sets_->FindInBusWithoutPrefix(a.part1);
+  }
+  if (!found) return false;
+  a.element = *found;
+  return true;
+}
+
+Frs102TagConverter::Family Frs102TagConverter::FamilyOf(const std::string& type) const {
+  const std::string t = core::LowerCase(type);
+  if (t == "xbrli:monetaryitemtype" || t == "shares") return Family::Numeric;
+  if (t == "xbrli:stringitemtype") return Family::Text;
+  if (t == "xbrli:fixeditemtype" || t == "types:fixeditemtype") return Family::Fixed;
+  if (t == "xbrli:dateitemtype") return Family::Date;
+  if (t == "xbrli:booleanitemtype") return Family::Boolean;
+  if (t == "xbrli:decimalitemtype" || t == "xbrli:percentitemtype") return Family::Ratio;
+  return Family::Other;
+}
+
+std::string Frs102TagConverter::DimensionContext(const std::string& member, int position,
+                                                 bool duration, bool atStart, bool previous) {
+  return AddDimensionContextFRS102(state_, member, position, duration, atStart, previous);
+}
+
+std::string Frs102TagConverter::StartPeriodContext(const std::string& member, int position,
+                                                   bool duration, bool atStart, bool previous) {
+  return AddStartPeriodContextFRS102(state_, ui_, member, position, duration, atStart, previous);
 }
 
 std::string Frs102TagConverter::ChooseContext(Anchor& a) {
@@ -476,12 +477,12 @@ std::string Frs102TagConverter::ContextOfOneField(Anchor& a) {
   if (!id.empty()) return id;
   std::string member = f1;
   ReplaceAll(member, "_", ".");
-  id = a.tag.dpl ? AddStartPeriodContextFRS102(state_, ui_, member, 0, !a.instant, false, a.tag.previous)
-                 : AddDimensionContextFRS102(state_, member, 0, !a.instant, false, a.tag.previous);
+  id = a.tag.dpl ? StartPeriodContext(member, 0, !a.instant, false, a.tag.previous)
+                 : DimensionContext(member, 0, !a.instant, false, a.tag.previous);
   if (id.empty()) return id;
   state_.ContextRegistry.AddSlot(id, id);
-  if (Contains(member, "BUS.DIRECTOR")) AddPerson(true, member, a.shown, id);
-  if (Contains(member, "BUS.COMPANYSECRETARY")) {
+  if (Contains(member, flavour_.directorMark)) AddPerson(true, member, a.shown, id);
+  if (Contains(member, flavour_.secretaryMark)) {
     AddPerson(false, member, a.shown, id);
     a.registeredSecretary = true;
   }
@@ -496,8 +497,8 @@ std::string Frs102TagConverter::ContextOfDottedMember(Anchor& a) {
   std::string id = state_.ContextRegistry.FindContext(key);
   if (!id.empty()) return id;
   const std::string member = f1 + "." + f2;
-  id = a.tag.dpl ? AddStartPeriodContextFRS102(state_, ui_, member, 0, !a.instant, false, a.tag.previous)
-                 : AddDimensionContextFRS102(state_, member, 0, !a.instant, false, a.tag.previous);
+  id = a.tag.dpl ? StartPeriodContext(member, 0, !a.instant, false, a.tag.previous)
+                 : DimensionContext(member, 0, !a.instant, false, a.tag.previous);
   if (id.empty()) return id;
   state_.ContextRegistry.AddSlot(key, id);
   if (Contains(f2, "DIRECTOR")) AddPerson(true, key, a.shown, id);
@@ -521,7 +522,7 @@ std::string Frs102TagConverter::ContextOfNumberedMember(Anchor& a) {
   if (number > 32767)
     throw core::AppError(core::kErrOverflow, "The member number " + f2 + " is too large.");
   const int position = static_cast<int>(number);
-  id = AddDimensionContextFRS102(state_, f1, position, !a.instant, atStart, a.tag.previous);
+  id = DimensionContext(f1, position, !a.instant, atStart, a.tag.previous);
   if (id.empty()) return id;
   state_.ContextRegistry.AddSlot(id, id);
   return id;
@@ -536,13 +537,14 @@ std::string Frs102TagConverter::OfficerContext(Anchor& a, bool director) {
   // names, so each officer has a context of its own.
   const std::string member = std::string(director ? "Director" : "CompanySecretary") + f2;
   const std::string memberText =
-      (director ? "BUS_DIRECTOR" : "BUS_COMPANYSECRETARY") + (number ? std::to_string(*number) : f2);
+      std::string(flavour_.officerPrefix) + (director ? "DIRECTOR" : "COMPANYSECRETARY") +
+      (number ? std::to_string(*number) : f2);
   const std::string key = (a.tag.previous ? "Prev" : "") + memberText + suffix;
   std::string id = state_.ContextRegistry.FindContext(key);
   if (!id.empty()) return id;
   if (number && *number >= 1)
-    id = AddDimensionContextFRS102(state_, (a.tag.previous ? "Prev" : "") + memberText, 0,
-                                   !a.instant, atStart, a.tag.previous);
+    id = DimensionContext((a.tag.previous ? "Prev" : "") + memberText, 0, !a.instant, atStart,
+                          a.tag.previous);
   if (id.empty()) {
     ui_.MessageBox("The officer tag " + a.tagText + " names " + member +
                        ", which is not among the taxonomy's officers; \"" + a.shown +
@@ -665,7 +667,7 @@ void Frs102TagConverter::AddPerson(bool director, const std::string& member,
   members.resize(count + 1);
   names.resize(count + 1);
   contextIds.resize(count + 1);
-  members[count] = member;
+  members[count] = flavour_.directorMemberIsContext && director ? contextId : member;
   names[count] = name;
   contextIds[count] = contextId;
 }
@@ -705,15 +707,15 @@ Frs102TagConverter::Replacement Frs102TagConverter::NumericFact(Anchor& a) {
     unit = "Shares";
   } else if (value == "-") {
     content = "-";
-    format = "ixt2:zerodash";
+    format = flavour_.dashFormat;
   } else if (IsNumDotDecimal(number)) {
     content = number;
-    format = "ixt2:numdotdecimal";
+    format = flavour_.numberFormat;
   } else {
     return Shown(a, contexts::kMarkerValueError);
   }
   contexts::Populateerrors(state_.FactRegister, a.ns + ":" + a.element.name, a.element.name, value,
-                           a.id, "");
+                           a.id, a.tupleRef);
   if (shares) {
     state_.SharesUnitUsed = true;
   } else if (!a.tag.unitCode.empty()) {
@@ -726,7 +728,8 @@ Frs102TagConverter::Replacement Frs102TagConverter::NumericFact(Anchor& a) {
   std::string fact = "<ix:nonFraction  contextRef='" + a.id + "'";
   if (a.tag.scale != 0) fact += " scale='" + std::to_string(a.tag.scale) + "'";
   fact += " decimals='" + std::to_string(a.tag.decimals) + "'";
-  fact += " name='" + (a.ns == "dpl" ? std::string("dpl-core") : a.ns) + ":" + a.element.name + "'";
+  fact += " name='" + (a.ns == "dpl" ? std::string("dpl-core") : a.ns) + ":" + a.element.name + "'" +
+          a.tupleAttributes;
   if (a.tag.sign && value != "-") fact += " sign='-'";
   fact += " unitRef='" + unit + "'";
   if (format) fact += std::string(" format='") + format + "'";
@@ -744,12 +747,16 @@ Frs102TagConverter::Replacement Frs102TagConverter::NumericFact(Anchor& a) {
 
 std::string Frs102TagConverter::TextFact(Anchor& a, const std::string& ns, const std::string& name,
                                          bool fixed, const std::string& id) {
-  std::string fact = "<ix:nonNumeric   contextRef='" + id + "' name='" + ns + ":" + name + "'";
-  fact += fixed ? " format='ixt2:nocontent'>" : ">";
-  fact += a.shown;
-  if (a.doubled) fact += kClose;
+  std::string fact =
+      "<ix:nonNumeric   contextRef='" + id + "' name='" + ns + ":" + name + "'" + a.tupleAttributes;
+  // A doubled close ends the inner anchor inside whatever wraps the value.
+  const std::string value = a.shown + (a.doubled ? kClose : "");
+  if (fixed && flavour_.fixedInExclude)
+    fact += "><ix:exclude>" + value + "</ix:exclude>";
+  else
+    fact += (fixed ? " format='ixt2:nocontent'>" : ">") + value;
   fact += "</ix:nonNumeric>";
-  contexts::Populateerrors(state_.FactRegister, ns + ":" + name, name, a.shown, id, "");
+  contexts::Populateerrors(state_.FactRegister, ns + ":" + name, name, a.shown, id, a.tupleRef);
   return fact;
 }
 
@@ -767,6 +774,11 @@ Frs102TagConverter::Replacement Frs102TagConverter::SignerFact(Anchor& a) {
       const std::string& director = state_.DirectorNames[i];
       if (core::LowerCase(director) != shown) continue;
       sign(director, directorContexts_[i]);
+      if (flavour_.signerBecomesOfficer) {
+        Anchor officer = a;
+        officer.shown = core::Trim(a.shown);
+        return {TextFact(officer, "uk-bus", "NameEntityOfficer", false, directorContexts_[i]), true};
+      }
       std::string text = a.shown;
       if (!director.empty()) ReplaceAll(text, director, director + " ");
       return {text, false};
@@ -795,9 +807,11 @@ Frs102TagConverter::Replacement Frs102TagConverter::DateFact(Anchor& a) {
   const std::optional<DateForm> date = ReadDate(a.shown);
   if (!date) return Shown(a, contexts::kMarkerValueError);
   std::string fact = "<ix:nonNumeric   contextRef='" + a.id + "' name='" + a.ns + ":" +
-                     a.element.name + "' format='" + date->format + "'>" + date->content;
+                     a.element.name + "' format='" +
+                     (date->longForm ? flavour_.longDateFormat : flavour_.dateFormat) + "'" +
+                     a.tupleAttributes + ">" + date->content;
   contexts::Populateerrors(state_.FactRegister, a.ns + ":" + a.element.name, a.element.name,
-                           a.shown, a.id, "");
+                           a.shown, a.id, a.tupleRef);
   if (a.doubled) fact += kClose;
   return {fact + "</ix:nonNumeric>", true};
 }

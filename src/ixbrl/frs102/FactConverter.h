@@ -33,9 +33,40 @@ struct ParsedTag {
   std::vector<std::string> parts;
 };
 
+// How a flow reads its tag texts: whether an address kind may stand before the
+// namespace, whether "T:" and "F:" are prefixes, and whether an auditors' report tag
+// gets the entity member appended before the split.
+struct TagSyntax {
+  bool addressKinds = true;
+  bool booleanPrefixes = true;
+  bool auditorsMember = false;
+};
+
 // Reads the address kind and the prefixes of an upper-cased tag text, in their fixed
 // order, and splits the rest into parts.
-ParsedTag ParseTagText(std::string text);
+ParsedTag ParseTagText(std::string text, const TagSyntax& syntax = {});
+
+// What a flow writes differently from the FRS 102 flow, given as data: the formats of
+// the transformation registry it binds, the signing elements, the officer member marks,
+// and how fixed values, signers and recorded directors are written.
+struct ConverterFlavour {
+  TagSyntax syntax;
+  const char* dashFormat = "ixt2:zerodash";
+  const char* numberFormat = "ixt2:numdotdecimal";
+  const char* longDateFormat = "ixt2:datedaymonthyearen";
+  const char* dateFormat = "ixt2:datedaymonthyear";
+  const char* reportSigner = "DirectorSigningDirectorsReport";
+  const char* directorMark = "BUS.DIRECTOR";
+  const char* secretaryMark = "BUS.COMPANYSECRETARY";
+  // The numbered officer members' prefix ("BUS_DIRECTOR2").
+  const char* officerPrefix = "BUS_";
+  // A fixed value is kept out of the fact by ix:exclude rather than filed with no content.
+  bool fixedInExclude = false;
+  // A director who signs gets an officer fact in his context in place of the shown name.
+  bool signerBecomesOfficer = false;
+  // A director's member entry is the context id of his own fact.
+  bool directorMemberIsContext = false;
+};
 
 // "DD/MM/YYYY" dates one year and one day before `periodStart`, for the Enter Dates
 // presets; a 29 February goes back to the 28th.
@@ -43,7 +74,7 @@ PeriodDates PreviousPeriodPresets(const std::string& periodStart);
 
 class Frs102TagConverter : public TagConverter {
  public:
-  Frs102TagConverter(ConversionState& state, ConversionUi& ui);
+  Frs102TagConverter(ConversionState& state, ConversionUi& ui, ConverterFlavour flavour = {});
   ~Frs102TagConverter() override;
 
   void ConvertLine(std::string& line) override;
@@ -51,9 +82,49 @@ class Frs102TagConverter : public TagConverter {
   // failure shows its text in a message box and is thrown on: the conversion ends.
   std::string ConvertTagFRS102(const std::string& line);
 
- private:
-  struct Anchor;
+ protected:
+  struct Anchor {
+    ParsedTag tag;
+    std::string shown;     // the displayed text
+    bool doubled = false;  // the anchor encloses a second one
+    std::string ns;        // the namespace the fact is written under
+    std::string part1;     // the element as the tag text writes it
+    FoundElement element;
+    std::string tagText;  // as the anchor writes it, for the messages that name it
+    bool instant = false;
+    std::string id;  // the context
+    bool registeredSecretary = false;
+    size_t directorRecorded = 0;  // the director this anchor recorded, 0 for none
+    // " order='n' tupleRef='Tuple.k'" and "Tuple.k" for a tuple member, else empty.
+    std::string tupleAttributes;
+    std::string tupleRef;
+  };
+  struct Replacement {
+    std::string text;
+    bool isFact = false;
+  };
+  enum class Family { Numeric, Text, Fixed, Date, Boolean, Ratio, Other };
+
+  // The hooks by which a flow's own element sets, contexts and facts take the place of
+  // the FRS 102 ones. FindElement sets the anchor's namespace and element (false: the
+  // anchor keeps its shown text); Committed is told of every fact written.
+  virtual bool FindElement(Anchor& a);
+  virtual Family FamilyOf(const std::string& type) const;
+  virtual std::string DimensionContext(const std::string& member, int position, bool duration,
+                                       bool atStart, bool previous);
+  virtual std::string StartPeriodContext(const std::string& member, int position, bool duration,
+                                         bool atStart, bool previous);
+  virtual Replacement BooleanFact(Anchor& a);
+  virtual Replacement RatioFact(Anchor& a);
+  virtual void Committed(const Anchor&) {}
+
   std::string Convert(const std::string& line);
+  Replacement Shown(const Anchor& a, const char* marker = nullptr);
+
+  ConversionState& state_;
+  ConversionUi& ui_;
+
+ private:
   void ApplyPeriodPrefixes(const ParsedTag& tag);
   std::string ChooseContext(Anchor& a);
   std::string ContextOfOneField(Anchor& a);
@@ -64,7 +135,6 @@ class Frs102TagConverter : public TagConverter {
   // Joins the lines of an office address beyond the taxonomy's last address line into
   // that line, so that none of them is lost, and says so.
   void FoldExtraAddressLines(std::string& line);
-  struct Replacement;
   Replacement Emit(Anchor& a);
   Replacement AddressFact(Anchor& a);
   Replacement NumericFact(Anchor& a);
@@ -72,14 +142,10 @@ class Frs102TagConverter : public TagConverter {
                        const std::string& id);
   Replacement SignerFact(Anchor& a);
   Replacement DateFact(Anchor& a);
-  Replacement BooleanFact(Anchor& a);
-  Replacement RatioFact(Anchor& a);
-  Replacement Shown(const Anchor& a, const char* marker = nullptr);
   void AddPerson(bool director, const std::string& member, const std::string& name,
                  const std::string& contextId);
 
-  ConversionState& state_;
-  ConversionUi& ui_;
+  ConverterFlavour flavour_;
   std::unique_ptr<ElementSets> sets_;
   // The context of each director's and secretary's fact, slot for slot with the
   // state's lists, for the hidden facts of those who sign.

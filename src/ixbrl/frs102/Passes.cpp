@@ -74,7 +74,7 @@ bool HoldsPageCell(std::string_view line) {
 
 // The structure rewrites of one line: head, body and html tags, the document type
 // line, column widths. False when the line is not written at all.
-bool RewriteStructure(std::string& line, std::string& out) {
+bool RewriteStructure(std::string& line, std::string& out, std::string_view htmlElement) {
   const std::string trimmed = core::Trim(line);
   if (trimmed == "<HEAD>") {
     AppendLine(out, core::LowerCase(line));
@@ -84,7 +84,7 @@ bool RewriteStructure(std::string& line, std::string& out) {
     line = core::LowerCase(line);
   } else if (trimmed == "<HTML>" || trimmed == "<html>" ||
              trimmed == "<html xmlns=\"http://www.w3.org/1999/xhtml\">") {
-    line = kHtmlElement;
+    line = htmlElement;
   } else if (trimmed ==
              "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
              "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">") {
@@ -111,8 +111,7 @@ bool RewriteStructure(std::string& line, std::string& out) {
 // The pre-scan of one line: what the input says of the period, the company and the
 // reports. A later anchor overwrites an earlier one; a text that is not a date, or a
 // registered number that is not letters and digits, changes nothing.
-void PreScanLine(const std::string& line, ConversionState& state,
-                 std::optional<bool>& dormantAnswer) {
+void PreScanLine(const std::string& line, ConversionState& state, FirstPassResult& result) {
   if (Contains(line, "EndDateForPeriodCoveredByReport")) {
     const std::string date = ReadDayFirstDate(GetAnchorText(line));
     if (!date.empty())
@@ -133,8 +132,13 @@ void PreScanLine(const std::string& line, ConversionState& state,
         });
     if (lettersAndDigits) state.EntityIdentifier = number;
   }
-  if (Contains(line, "uk-bus_EntityDormant"))
-    dormantAnswer = core::UpperCase(GetAnchorText(line)) == "TRUE";
+  if (Contains(line, "uk-bus_EntityDormant")) {
+    result.dormantText = GetAnchorText(line);
+    result.dormantAnswer = core::UpperCase(*result.dormantText) == "TRUE";
+  }
+  if (Contains(line, "uk-bus_EntityTrading")) result.tradingText = GetAnchorText(line);
+  if (Contains(line, "CompanyExemptFromPreparingCashFlowStatementUnderFRS1"))
+    result.cashFlowText = GetAnchorText(line);
   if (Contains(line, "uk-accrep_")) state.AccountantsReportTagged = true;
   if (Contains(line, "uk-aurep_")) state.AuditorsReportTagged = true;
 }
@@ -310,7 +314,8 @@ std::string EscapeForXml(std::string_view line) {
 }
 
 FirstPassResult FirstPass(std::string_view input, ConversionState& state, ConversionUi& ui,
-                          const std::string& clientFolder) {
+                          const std::string& clientFolder, const FirstPassOptions& options) {
+  const std::string_view htmlElement = options.htmlElement.empty() ? kHtmlElement : options.htmlElement;
   FirstPassResult result;
   std::string& out = result.text;
   out.reserve(input.size() + input.size() / 8);
@@ -322,15 +327,15 @@ FirstPassResult FirstPass(std::string_view input, ConversionState& state, Conver
   std::string_view raw;
   while (reader.Next(raw)) {
     std::string line(raw);
-    if (!RewriteStructure(line, out)) {
+    if (!RewriteStructure(line, out, htmlElement)) {
       ui.PumpEvents();
       continue;
     }
-    PreScanLine(line, state, result.dormantAnswer);
+    PreScanLine(line, state, result);
     // A staging file left by an earlier conversion for this period would be taken
     // for this one's; it is removed as soon as the period end is known. The name
     // only changes with the period end, so each name is checked once.
-    const std::string staging = OutputFileNames(state).staging;
+    const std::string staging = OutputFileNames(state, options.abbreviatedKind).staging;
     if (staging != stagingChecked) {
       stagingChecked = staging;
       const std::string path = core::JoinPath(clientFolder, staging);

@@ -22,6 +22,18 @@ struct FirstPassResult {
   std::string text;
   // The dormant answer of the input: nothing when no anchor gives one.
   std::optional<bool> dormantAnswer;
+  // The shown texts of the last dormancy, trading-status and cash-flow exemption
+  // anchors; nothing when the input has none.
+  std::optional<std::string> dormantText;
+  std::optional<std::string> tradingText;
+  std::optional<std::string> cashFlowText;
+};
+
+// What a flow's first pass writes of its own: the html element and the name of its
+// abbreviated accounts in the staging name.
+struct FirstPassOptions {
+  std::string_view htmlElement;
+  std::string abbreviatedKind = "s444";
 };
 
 // The first pass: structure rewrites, the pre-scan into `state` (period dates, the
@@ -29,7 +41,7 @@ struct FirstPassResult {
 // blocks joined into one line, the body's leading tables dropped, characters made
 // safe for XML. Lets `ui` process events after every line.
 FirstPassResult FirstPass(std::string_view input, ConversionState& state, ConversionUi& ui,
-                          const std::string& clientFolder);
+                          const std::string& clientFolder, const FirstPassOptions& options = {});
 
 // The merge pass: a run of anchor lines with the same href shows as one anchor whose
 // text is the run's texts joined by blanks. Figures are never joined, and a joined

@@ -2,6 +2,8 @@
 
 #include "core/Error.h"
 #include "ixbrl/contexts/Contexts.h"
+#include "ixbrl/frs102/Dimensions.h"
+#include "ixbrl/ukgaap/Tuples.h"
 
 namespace ixbrl::ukgaap {
 
@@ -43,6 +45,19 @@ std::string HiddenHeadFacts(const ConversionState& state) {
               contexts::ElementDate(state.PeriodStart)) +
          Fact("FY" + end, "uk-bus:NameAuthor", " order='1' tupleRef='Tuple.1'", "Tavora Accounts Production") +
          Fact("FY" + end, "uk-bus:DescriptionOrTitleAuthor", " order='2' tupleRef='Tuple.1'", "Software");
+}
+
+frs102::HeaderTexts BeginUkGaapHeader(ConversionState& state) {
+  frs102::HeaderTexts header;
+  header.opener = "<div style='display:none'>\r\n<ix:header>\r\n";
+  state.HiddenText = "<ix:hidden>\r\n";
+  TupleNumbering(state).AddAuthorTuple();
+  state.HiddenText += HiddenHeadFacts(state);
+  header.references = "<ix:references>\r\n" + std::string(kSchemaRefLine) + kCrLf;
+  state.ResourcesText = "<ix:resources>";
+  contexts::ContextInputs inputs = frs102::ContextInputsOf(state);
+  contexts::AddBaseContexts(inputs, false);
+  return header;
 }
 
 std::string HiddenTailFacts(const ConversionState& state, const PreScanAnswers& answers,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ixbrl/ConversionState.h"
+#include "ixbrl/frs102/Document.h"
 #include "ixbrl/frs102/OutputNames.h"
 
 namespace ixbrl::ukgaap {
@@ -37,6 +38,11 @@ frs102::OutputNames UkGaapOutputNames(const ConversionState& state);
 // The hidden facts after the author tuple: the start date at the end instant, and the
 // author's name and description in the author tuple at orders 1 and 2.
 std::string HiddenHeadFacts(const ConversionState& state);
+
+// Begins the header: the opener, HiddenText with the author tuple and the head facts,
+// the one schema reference, and the end instant and the duration as base contexts.
+// Both period dates must be set and TupleList must hold entry 0 alone.
+frs102::HeaderTexts BeginUkGaapHeader(ConversionState& state);
 
 // What the first pass read from the anchors of trading status, dormancy and the
 // cash-flow exemption; nothing when no anchor gave a yes or no.
