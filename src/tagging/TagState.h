@@ -40,9 +40,9 @@ struct TagState {
   std::vector<std::string> NewTagParts;
   bool TagEditAllowed = false;
   int TagColumn = 0;
-  // How the last tree window was left: 13 saved, 27 cancelled or nothing saved since the
-  // tag was selected.
-  int LastKey = 27;
+  // 13 after a tree window's Save, 27 while nothing has been saved since the tag was
+  // selected: TagFrmRtn stores nothing then.
+  int LastKey = 0;
 };
 
 // `PlainText`: the display text of a stored cell text; CellTags takes the display text
