@@ -106,6 +106,12 @@ void TagLabsForm::Update(const TagLabs& form) {
   ShowLabels(form);
   ShowMenus(form);
   setGeometry(Px(form.Left()), Px(form.Top()), Px(form.Width()), Px(form.Height()));
+  // The menu bar may take more than its size hint: the last label's border stays inside.
+  layout()->activate();
+  int bottom = 0;
+  for (const QLabel* label : Lab)
+    if (!label->isHidden()) bottom = std::max(bottom, label->geometry().bottom() + 1);
+  if (labelArea_->y() + bottom > height()) resize(width(), labelArea_->y() + bottom);
   if (!isVisible()) show();
   raise();
   updating_ = false;
