@@ -22,17 +22,6 @@ constexpr const char* kTagStoreName = "TagStore.cbt";
 constexpr char kTagSeparator = '\xAC';  // "¬" in the single-byte text
 constexpr int kLabelOverlap = 15;       // the labels' borders share one pixel
 
-std::vector<std::string> Split(const std::string& text, char at) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  while (true) {
-    const size_t found = text.find(at, from);
-    parts.push_back(text.substr(from, found == std::string::npos ? std::string::npos : found - from));
-    if (found == std::string::npos) return parts;
-    from = found + 1;
-  }
-}
-
 bool Blank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
@@ -112,6 +101,7 @@ std::string PasteRefusal(const std::string& tag) {
 
 void TagLabs::Open(int row, int col, int x, int y, bool selectFirst) {
   listwin::ListContext& ctx = tags_.list;
+  loaded_ = false;  // shown again, whole, at the end
   cell_ = {ctx.WinSlot, row, col, 0};
   tags_.TagColumn = col;
 
@@ -170,7 +160,7 @@ void TagLabs::LabText(int c5) {
     Setmenuenabled(standard);
     return;
   }
-  const std::vector<std::string> parts = Split(tag, '#');
+  const std::vector<std::string> parts = SplitParts(tag, '#');
   if (Blank(parts[0])) {
     captions_[label] = empty;
     tags_.list.services.dialogs->ShowMessage("An invalid tag has been removed.", platform::kButtonsOk, "Tagging",
@@ -180,7 +170,7 @@ void TagLabs::LabText(int c5) {
     return;
   }
   std::string text;
-  const std::vector<std::string> levels = Split(parts[0], '\\');
+  const std::vector<std::string> levels = SplitParts(parts[0], '\\');
   for (size_t i = 0; i + 1 < levels.size(); ++i) text += std::string(3 * i, ' ') + "\\ " + levels[i] + kNewLine;
   text += levels.back() + kNewLine;
   for (size_t i = 2; i < parts.size(); ++i) text += "   " + ItemLine(parts[i], TreeKind_) + kNewLine;

@@ -1,5 +1,6 @@
 #include "tagging/forms/TagLabsForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -195,7 +196,10 @@ void TagLabsForm::resizeEvent(QResizeEvent* event) {
 
 void TagLabsForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && model_) model_->Deactivate();
+  // A message box over the window (a refused paste, the layout check's questions) takes
+  // the activation only for a moment; the window closes for other windows only.
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !QApplication::activeModalWidget() && model_)
+    model_->Deactivate();
 }
 
 void TagLabsForm::closeEvent(QCloseEvent* event) {

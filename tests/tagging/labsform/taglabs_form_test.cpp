@@ -95,20 +95,18 @@ TEST(TagLabsForm, ClosesWhenAWindowOtherThanATreeWindowIsActivated) {
   list.setObjectName("ListWindow");
   for (QWidget* w : {&tree, &list}) w->resize(200, 100);
 
-  rig.form.activateWindow();
-  QApplication::setActiveWindow(&rig.form);
-  QApplication::processEvents();
-  tree.show();
-  QApplication::setActiveWindow(&tree);
-  QApplication::processEvents();
+  // The Tag detail window is active, then `other` takes the activation from it.
+  auto turnTo = [&rig](QWidget& other) {
+    QApplication::setActiveWindow(&rig.form);
+    QApplication::processEvents();
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+  };
+  turnTo(tree);
   EXPECT_TRUE(rig.model.Loaded());
   EXPECT_TRUE(rig.fixture.base.tags.TagEditAllowed);
-
-  QApplication::setActiveWindow(&rig.form);
-  QApplication::processEvents();
-  list.show();
-  QApplication::setActiveWindow(&list);
-  QApplication::processEvents();
+  turnTo(list);
   EXPECT_FALSE(rig.model.Loaded());
   EXPECT_FALSE(rig.form.isVisible());
   EXPECT_FALSE(rig.fixture.base.tags.TagEditAllowed);
