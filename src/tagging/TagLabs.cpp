@@ -102,6 +102,7 @@ std::string PasteRefusal(const std::string& tag) {
 void TagLabs::Open(int row, int col, int x, int y, bool selectFirst) {
   listwin::ListContext& ctx = tags_.list;
   loaded_ = false;  // shown again, whole, at the end
+  tags_.TagEditAllowed = false;  // until a tag of this cell is selected
   cell_ = {ctx.WinSlot, row, col, 0};
   tags_.TagColumn = col;
 
@@ -344,7 +345,8 @@ void TagLabs::LayoutClick() {
   ctx.WinSlot = cell_.slot;
   ctx.ScreenId = ctx.Slot(cell_.slot).SlotScreen;
   ctx.ScreenKey = "f2";
-  ctx.EditorStartColumn = ctx.Slot(cell_.slot).SlotScrollCol;
+  // The page view's cursor has no column: the column is the one pressed.
+  ctx.EditorStartColumn = cell_.col;
   listwin::DispatchScreen(ctx);
 }
 

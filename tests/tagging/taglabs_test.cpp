@@ -103,6 +103,26 @@ TEST(TagLabsTest, PageViewShowsTagsButSelectsAndChangesNothing) {
   EXPECT_EQ(f.links.lines[13][2], Line({{2, cell}}));
 }
 
+TEST(TagLabsTest, LayoutAndAccountsSendTheirKeysToTheWindowsScreen) {
+  TagLabsFixture f;
+  std::vector<std::pair<std::string, int>> sent;  // key, start column
+  for (const auto& [slot, screen] : {std::pair{12, 1020}, std::pair{13, 1030}}) {
+    f.list().Slot(slot).SlotScreen = screen;
+    f.list().RegisterScreen(screen, [&sent, screen = screen](listwin::ListContext& c) {
+      sent.emplace_back(c.ScreenKey + " " + std::to_string(screen), c.EditorStartColumn);
+    });
+  }
+  f.links.lines[13][2] = Line({{6, "5"}});
+  f.OpenAt(2, 6, 13);
+  f.list().Slot(13).SlotScrollCol = 0;
+  f.list().ScreenId = 0;
+  f.form.LayoutClick();
+  f.Layout(1) = Line({{4, "1"}});
+  f.OpenAt(1, 4);
+  f.form.AccountsClick();
+  EXPECT_EQ(sent, (std::vector<std::pair<std::string, int>>{{"f2 1030", 6}, {"esc 1020", 6}}));
+}
+
 TEST(TagLabsTest, UpAndDownStopAtTheEndsAndStaleNumbersSelectNothing) {
   TagLabsFixture f;
   f.Layout(1) = Line({{2, "#A #B #C" + kNot + "a#x#Y=CY" + kNot + "b\\c#y#Y=CY" + kNot + "c#z#Y=CY"}});
