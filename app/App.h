@@ -32,6 +32,10 @@
 #include "ixbrl/ConversionUi.h"
 // The conversion library behind the tagged HTML accounts.
 #include "AppHtmlConverter.h"
+// The Tag detail window.
+#include "platform/qt/QtActiveWindow.h"
+#include "tagging/TagLabs.h"
+#include "tagging/forms/TagLabsForm.h"
 #include "output/AccountsExports.h"
 #include "output/AccountsOptions.h"
 #include "output/WordOutput.h"
@@ -191,6 +195,29 @@ class AppIxbrlViewer : public tagging::HTMLviewer {
   App& app_;
 };
 
+// The Tag detail window: the cells of the layout editor's lines (slot 12) and of the
+// formed lines of the page view (slot 13), the list windows and the client's setting.
+class AppTagLabsLinks : public tagging::TagLabsLinks {
+ public:
+  explicit AppTagLabsLinks(App& app) : app_(app) {}
+  std::string CellText(int slot, int row, int col) override;
+  void StoreCell(int slot, int row, int col, const std::string& text) override;
+  bool CheckLayoutEditable() override;
+  void RefreshRow(int slot, int row) override;
+  void FocusListWindow() override;
+  void ProcessPendingEvents() override;
+  void ReopenLayoutEditor() override;
+  int MinimumTagging() override;
+  void SetMinimumTagging(int value) override;
+  void UnloadTreeWindow(tagging::TreeWindowKind kind) override;
+  tagging::TagWindowFrame Frame(int slot) override;
+
+ private:
+  // The formed line shown in page-view row `row`; null when the row shows none.
+  formatting::LineRecord* FormedLine(int row);
+  App& app_;
+};
+
 // The exports of the Accounts Options popup: rows 7 to 12 over the open client; the
 // iXBRL row writes the HTML accounts. The filer and the corporation-tax bridge say that
 // they are not available yet.
@@ -269,6 +296,9 @@ class AppListHooks : public formatting::PageViewListHooks {
   void CloseNominalLedgerFile(listwin::ListContext&) override;
   // The "Replace" window goes when its posting-entry window goes.
   void CloseFindReplace(listwin::ListContext&) override;
+  // The Tag detail window: opened by a right-click, and told when the cursor moves.
+  void OpenTagPopup(listwin::ListContext& ctx, int row, int col, int x, int y, bool selectFirst) override;
+  void ShowLayoutCell(listwin::ListContext& ctx) override;
 
  private:
   App& app_;
@@ -886,7 +916,8 @@ class App {
   // program.
   AppTreeWindowReturn treeWindowReturn;
   tagging::QtTreeWindowFactory treeWindowFactory{QCoreApplication::applicationDirPath().toStdString() + "/", screen};
-  tagging::TreeWindows treeWindows{{tags, client.Settings, treeWindowReturn, {}}, treeWindowFactory};
+  tagging::TreeWindows treeWindows{
+      {tags, client.Settings, treeWindowReturn, [this] { return tagLabs.CellDisplayText(); }}, treeWindowFactory};
   AppConversionUi conversionUi{*this};
   AppIxbrlViewer ixbrlViewer{*this};
   tagging::HtmlAccountsWriter htmlWriter{
@@ -894,6 +925,11 @@ class App {
       pages,  pageViewHooks,
       client, AppHtmlConverters(conversionUi),
       ixbrlViewer};
+  // The Tag detail window.
+  AppTagLabsLinks tagLabsLinks{*this};
+  platform::QtActiveWindow activeWindow;
+  tagging::TagLabsForm tagLabsForm{&mainForm, screen.TwipsPerPixelX()};
+  tagging::TagLabs tagLabs{tags, tagLabsLinks, treeWindows, activeWindow, tagLabsForm};
   AppAccountsExports accountsExports{*this};
   output::AccountsOutputOptions accountsOptions{
       accounts,

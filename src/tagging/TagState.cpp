@@ -27,16 +27,20 @@ void FindTagMarkers(TagState& tags, const std::string& displayText) {
   listwin::FindTagMarkers(tags.list, displayText);
 }
 
-std::string DescribeTag(const std::string& tag) {
-  if (tag.find('#') == std::string::npos) return tag;
+std::vector<std::string> SplitParts(const std::string& text, char at) {
   std::vector<std::string> parts;
   size_t from = 0;
   while (true) {
-    const size_t at = tag.find('#', from);
-    parts.push_back(tag.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) break;
-    from = at + 1;
+    const size_t found = text.find(at, from);
+    parts.push_back(text.substr(from, found == std::string::npos ? std::string::npos : found - from));
+    if (found == std::string::npos) return parts;
+    from = found + 1;
   }
+}
+
+std::string DescribeTag(const std::string& tag) {
+  if (tag.find('#') == std::string::npos) return tag;
+  const std::vector<std::string> parts = SplitParts(tag, '#');
   std::string description = AfterPrefix(parts[1]);
   for (size_t i = 2; i < parts.size(); ++i) {
     std::string value = parts[i].size() > 2 ? AfterPrefix(parts[i].substr(2)) : std::string();

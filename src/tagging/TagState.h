@@ -57,6 +57,9 @@ std::string JoinTaggedText(TagState& tags, const std::string& displayText);
 // and MarkerTags, adding empty tags to CellTags when there are more markers than tags.
 void FindTagMarkers(TagState& tags, const std::string& displayText);
 
+// The parts of a text between each `at`; a text without it is one part.
+std::vector<std::string> SplitParts(const std::string& text, char at);
+
 // `DescribeTag`: the one-line description of a tag shown in the tag label: the element
 // without its taxonomy prefix, then " - " and the value of each further part ("CY",
 // "PY", "Reverse sign", "Detailed P&L" ...). A text without "#" comes back as it is.
