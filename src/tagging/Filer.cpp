@@ -1,6 +1,7 @@
 #include "tagging/Filer.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "clientstore/ClientFiles.h"
@@ -110,9 +111,11 @@ void FCHFiler::ReadMapping(const std::string& path) {
   core::TextFileReader reader = core::TextFileReader::FromFile(path, core::kSettingsFileLimit);
   reader.SetName(path);
   for (int i = 0; i < 2; ++i) {
-    const std::optional<long long> n = reader.Integer(-32768, 32767);
-    if (!n) throw core::AppError(core::kErrPastEndOfFile, core::ErrorText(core::kErrPastEndOfFile) + " " + path);
-    FilerEntryNumbers[static_cast<size_t>(i)] = static_cast<int>(*n);
+    if (reader.AtEnd()) throw core::AppError(core::kErrPastEndOfFile, core::ErrorText(core::kErrPastEndOfFile) + " " + path);
+    const std::optional<double> n = reader.ReadableNumber();
+    if (!n || *n < -32768 || *n > 32767)
+      throw core::AppError(core::kErrTypeMismatch, core::ErrorText(core::kErrTypeMismatch) + " " + path);
+    FilerEntryNumbers[static_cast<size_t>(i)] = static_cast<int>(std::lround(*n));
   }
 }
 
