@@ -161,13 +161,7 @@ void FCHFiler::GridKeyDown(int row, int keyCode, bool shift, bool ctrl, bool alt
   if (keyCode < '0' || keyCode > 'Z' || shift || ctrl || alt) return;
   // Key codes of letters are their capitals.
   FilerEditText = std::string(1, static_cast<char>(keyCode));
-  if (row == kAuthorisationRow) {
-    code_ = FilerEditText;
-    SetEntry(row, Masked(code_));
-    ShowFilerHints();
-  } else {
-    SetEntry(row, FilerEditText);
-  }
+  PutEditText(row, FilerEditText);
   EditFilerRow(row);
 }
 
@@ -213,27 +207,22 @@ void FCHFiler::EditFilerRow(int row) {
 
 void FCHFiler::TextChanged(const std::string& text) {
   if (editKind_ != kTextBox) return;
-  const std::string kept = text.substr(0, kFilerTextLimit);
-  if (editRow_ == kAuthorisationRow) {
-    code_ = kept;
-    SetEntry(editRow_, Masked(code_));
+  PutEditText(editRow_, text.substr(0, kFilerTextLimit));
+}
+
+void FCHFiler::PutEditText(int row, const std::string& text) {
+  if (row == kAuthorisationRow) {
+    code_ = text;
+    SetEntry(row, Masked(code_));
     ShowFilerHints();
   } else {
-    SetEntry(editRow_, kept);
+    SetEntry(row, text);
   }
 }
 
 bool FCHFiler::TextKeyDown(int keyCode) {
   if (editKind_ != kTextBox || (keyCode != kKeyEnter && keyCode != kKeyEsc)) return false;
-  if (keyCode == kKeyEsc) {
-    if (editRow_ == kAuthorisationRow) {
-      code_ = FilerEditText;
-      SetEntry(editRow_, Masked(code_));
-      ShowFilerHints();
-    } else {
-      SetEntry(editRow_, FilerEditText);
-    }
-  }
+  if (keyCode == kKeyEsc) PutEditText(editRow_, FilerEditText);
   editKind_ = kNoEdit;
   display_.EndEdit();
   return true;

@@ -121,6 +121,8 @@ class FCHFiler {
   void ShowFilerHints();
   void EditFilerRow(int row);
   void SetEntry(int row, const std::string& text);
+  // An edited text into its row: on row 3 into the code, the cell getting its mask.
+  void PutEditText(int row, const std::string& text);
   void ReadMapping(const std::string& path);
   std::string MappingPath(bool clientFolder) const;
   std::string ClientFolderFile(const std::string& name) const;
