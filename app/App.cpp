@@ -975,7 +975,6 @@ void AppConversionUi::ShowWarnings(const std::vector<std::string>& warnings) {
   ixbrl::forms::QtConversionUi(printer).ShowWarnings(warnings);
 }
 
-void AppIxbrlViewer::Show(const std::string&) { ShowNotAvailable(app_.dialogs, "iXBRL viewer"); }
 
 void AppAccountsExports::WriteHtmlAccounts(listwin::ListContext&) { app_.htmlWriter.WriteHtmlAccounts(); }
 
@@ -1009,8 +1008,35 @@ bool AppAccountsExports::StartProgram(const std::string& program) {
 bool AppAccountsExports::PortalHelperInstalled() {
   return portal.Make().PortalHelperInstalled(app_.program.PortalHelperFolder);
 }
-void AppAccountsExports::ShowFiler() { ShowNotAvailable(app_.dialogs, "Companies House Filer"); }
-void AppAccountsExports::ExportCorporationTax() { ShowNotAvailable(app_.dialogs, "Norwake Corporation Tax"); }
+// The filer and the corporation-tax export over the open client, year and format.
+void AppAccountsExports::ShowFiler() {
+  const tagging::FilerInputs in{app_.program.ProgramFolder, app_.program.settings.ClientDataPath,
+                                app_.client.ClientRef, app_.client.YearCode, app_.formatting.AccountsStandardCode};
+  tagging::RunFiler(in, app_.client.Settings.FilingAuthorisationCode, app_.filerServices,
+                    {app_.systemBox, app_.clipboard, app_.registry, app_.processes}, &app_.mainForm);
+}
+
+void AppAccountsExports::ExportCorporationTax() {
+  tagging::CorporationTaxInputs in{app_.program.ProgramFolder,
+                                   app_.program.settings.ClientDataPath,
+                                   app_.client.ClientRef,
+                                   app_.client.ClientName,
+                                   app_.client.YearCode,
+                                   output::OpenFormatName(app_.formatting),
+                                   output::FormedLineCells(app_.formatting)};
+  tagging::ExportCorporationTax(in, app_.systemBox, app_.processes);
+}
+
+int AppFilerServices::DatabaseRowCount() { return clientstore::DatabaseStoreRowCount(app_.lists); }
+
+std::string AppFilerServices::DatabaseText(int row, int column) {
+  return clientstore::DatabaseStoreText(app_.lists, row, column);
+}
+
+int AppFilerServices::ChooseFromList(const std::string& caption, const std::string& label,
+                                     const std::vector<std::string>& options, int initialChoice) {
+  return app_.clientDialogs.ChooseFromList(caption, label, options, initialChoice, 0);
+}
 
 std::string AppAccountsExports::RegistryValue(const std::string& app, const std::string& section,
                                               const std::string& key) {

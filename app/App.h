@@ -36,6 +36,12 @@
 #include "platform/qt/QtActiveWindow.h"
 #include "tagging/TagLabs.h"
 #include "tagging/forms/TagLabsForm.h"
+// The iXBRL viewer, the filer and the corporation-tax export.
+#include "platform/qt/QtSaveDialog.h"
+#include "tagging/CorporationTax.h"
+#include "tagging/Filer.h"
+#include "tagging/forms/FilerForm.h"
+#include "tagging/forms/ViewerForm.h"
 #include "output/AccountsExports.h"
 #include "output/AccountsOptions.h"
 #include "output/WordOutput.h"
@@ -184,12 +190,15 @@ class AppTreeWindowReturn : public tagging::TagReturn {
   tagging::TagReturn* tagDetail = nullptr;
 };
 
-// Until the program has its iXBRL viewer, showing a document says so.
-class AppIxbrlViewer : public tagging::HTMLviewer {
+// The iXBRL viewer, the Companies House filer and the corporation-tax export.
+// The filer's Database rows and choice list.
+class AppFilerServices : public tagging::FilerServices {
  public:
-  explicit AppIxbrlViewer(App& app) : app_(app) {}
-  void Unload() override {}
-  void Show(const std::string& path) override;
+  explicit AppFilerServices(App& app) : app_(app) {}
+  int DatabaseRowCount() override;
+  std::string DatabaseText(int row, int column) override;
+  int ChooseFromList(const std::string& caption, const std::string& label, const std::vector<std::string>& options,
+                     int initialChoice) override;
 
  private:
   App& app_;
@@ -219,8 +228,8 @@ class AppTagLabsLinks : public tagging::TagLabsLinks {
 };
 
 // The exports of the Accounts Options popup: rows 7 to 12 over the open client; the
-// iXBRL row writes the HTML accounts. The filer and the corporation-tax bridge say that
-// they are not available yet.
+// iXBRL row writes the HTML accounts, rows 9 and 10 open the filer and run the
+// corporation-tax export.
 class AppAccountsExports : public output::AccountsExports, public output::ExportsServices {
  public:
   explicit AppAccountsExports(App& app) : portal(app), app_(app) {}
@@ -919,7 +928,11 @@ class App {
   tagging::TreeWindows treeWindows{
       {tags, client.Settings, treeWindowReturn, [this] { return tagLabs.CellDisplayText(); }}, treeWindowFactory};
   AppConversionUi conversionUi{*this};
-  AppIxbrlViewer ixbrlViewer{*this};
+  // The iXBRL viewer, the filer and the corporation-tax export.
+  platform::QtSaveDialog saveDialog;
+  tagging::ViewerModel ixbrlViewer{systemBox, saveDialog, screen,
+                                   tagging::QtViewerDisplays(screen.TwipsPerPixelX(), screen.TwipsPerPixelY())};
+  AppFilerServices filerServices{*this};
   tagging::HtmlAccountsWriter htmlWriter{
       tags,   formatting,
       pages,  pageViewHooks,

@@ -1,24 +1,28 @@
 #include "platform/Process.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 extern char** environ;
 
 namespace platform {
 namespace {
 
-StartResult Spawn(const std::string& program, const std::vector<std::string>& args, pid_t* pid) {
+StartResult Spawn(const std::string& program, const std::vector<std::string>& args, pid_t* pid,
+                  const posix_spawn_file_actions_t* actions = nullptr) {
   StartResult result;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  int rc = posix_spawn(pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  int rc = posix_spawn(pid, program.c_str(), actions, nullptr, argv.data(), environ);
   if (rc != 0) {
     result.errorText = std::strerror(rc);
     return result;
@@ -27,7 +31,72 @@ StartResult Spawn(const std::string& program, const std::vector<std::string>& ar
   return result;
 }
 
+// Writes the whole text into the pipe without blocking: the pipe is made large enough
+// first, so a child that reads slowly or not at all never holds this program up. A
+// broken pipe (the child already gone) raises SIGPIPE, which would end this program:
+// the signal is blocked for the write and a pending one taken away before unblocking.
+bool WriteAllNoSignal(int fd, const std::string& text, std::string& errorText) {
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  sigset_t pending;
+  sigemptyset(&pending);
+  const bool alreadyPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
+  size_t done = 0;
+  bool ok = true;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      errorText = std::strerror(n < 0 ? errno : EIO);
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (!alreadyPending) {
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &none) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return ok;
+}
+
 }  // namespace
+
+StartResult PosixProcessRunner::StartWithInput(const std::string& program, const std::vector<std::string>& args,
+                                               const std::string& input) {
+  StartResult result;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    result.errorText = std::strerror(errno);
+    return result;
+  }
+  // Room for the whole text, so that the write below never waits for the child.
+  const int capacity = fcntl(fds[1], F_GETPIPE_SZ);
+  if (capacity >= 0 && static_cast<size_t>(capacity) < input.size() &&
+      fcntl(fds[1], F_SETPIPE_SZ, static_cast<int>(input.size())) < 0) {
+    result.errorText = std::strerror(errno);
+    close(fds[0]);
+    close(fds[1]);
+    return result;
+  }
+  fcntl(fds[1], F_SETFL, O_NONBLOCK);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The read end becomes the child's standard input; dup2 drops close-on-exec from the
+  // copy, and the child closes the write end with everything else at exec.
+  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  pid_t pid = 0;
+  result = Spawn(program, args, &pid, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[0]);
+  if (result.started && !WriteAllNoSignal(fds[1], input, result.errorText)) result.started = false;
+  close(fds[1]);
+  return result;
+}
 
 StartResult PosixProcessRunner::Start(const std::string& program, const std::vector<std::string>& args) {
   // The child is not waited for: a program started this way is either the last thing

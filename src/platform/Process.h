@@ -21,12 +21,19 @@ class ProcessRunner {
   virtual StartResult Start(const std::string& program, const std::vector<std::string>& args) = 0;
   // Starts the program and waits until it ends.
   virtual StartResult RunAndWait(const std::string& program, const std::vector<std::string>& args) = 0;
+  // Starts the program with `input` waiting on its standard input (a pipe, closed
+  // after the text) and returns at once. The text never appears among the arguments,
+  // where every user could read it. A child that ends without reading does no harm.
+  virtual StartResult StartWithInput(const std::string& program, const std::vector<std::string>& args,
+                                     const std::string& input) = 0;
 };
 
 class PosixProcessRunner : public ProcessRunner {
  public:
   StartResult Start(const std::string& program, const std::vector<std::string>& args) override;
   StartResult RunAndWait(const std::string& program, const std::vector<std::string>& args) override;
+  StartResult StartWithInput(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& input) override;
 };
 
 // The desktop's handler of web addresses and documents.
@@ -44,13 +51,19 @@ class FakeProcessRunner : public ProcessRunner {
     std::string program;
     std::vector<std::string> args;
     bool waited;
+    std::string input;  // what StartWithInput sent
   };
   StartResult Start(const std::string& program, const std::vector<std::string>& args) override {
-    calls.push_back({program, args, false});
+    calls.push_back({program, args, false, {}});
     return result;
   }
   StartResult RunAndWait(const std::string& program, const std::vector<std::string>& args) override {
-    calls.push_back({program, args, true});
+    calls.push_back({program, args, true, {}});
+    return result;
+  }
+  StartResult StartWithInput(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& input) override {
+    calls.push_back({program, args, false, input});
     return result;
   }
   std::vector<Call> calls;

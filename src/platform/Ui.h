@@ -12,7 +12,8 @@ namespace platform {
 enum Answer : int { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
 
 // Button sets: 0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No,
-// 5 Retry/Cancel; + 256 makes the second button the default.
+// 5 Retry/Cancel; + 256 makes the second button the default; + 48 or 64 shows the
+// warning or the information icon.
 enum ButtonSet : int {
   kButtonsOk = 0,
   kButtonsOkCancel = 1,
@@ -21,6 +22,9 @@ enum ButtonSet : int {
   kButtonsYesNo = 4,
   kButtonsRetryCancel = 5,
   kDefaultSecond = 256,
+  // Icons, added to the button set.
+  kIconWarning = 48,
+  kIconInformation = 64,
 };
 
 // The answer codes of a button set, in the order the buttons stand.

@@ -38,6 +38,11 @@ int QtMessageBox::Show(const std::string& prompt, int buttonSet, const std::stri
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(ToQt(title));
   box.setText(ToQt(prompt));
+  switch (buttonSet & 0x70) {
+    case kIconWarning: box.setIcon(QMessageBox::Warning); break;
+    case kIconInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
   std::vector<int> answers = ButtonAnswers(buttonSet);
   std::vector<QPushButton*> buttons;
   for (int a : answers) buttons.push_back(box.addButton(ToStandard(a)));
