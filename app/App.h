@@ -709,7 +709,7 @@ class App {
   listwin::QtChoiceList choiceListWindow{screen};
   listwin::QtCodePicker codePickerWindow;
   clientstore::ProgramDialogs clientDialogs;
-  shell::SqlitePracticeDatabase practiceDb;
+  shell::FilePracticeDatabase practiceDb;
   shell::PracticeDbIds practiceIds{practiceDb};
 
   // Program-wide state.
