@@ -838,11 +838,13 @@ class App {
   // The tagged HTML accounts and their conversion to iXBRL.
   tagging::TagState tags{lists};
   AppConversionUi conversionUi{*this};
+  // The conversion library's build-number request over the program's HTTP client.
+  PlatformHttpPost conversionHttp{http};
   AppIxbrlViewer ixbrlViewer{*this};
   tagging::HtmlAccountsWriter htmlWriter{
       tags,   formatting,
       pages,  pageViewHooks,
-      client, AppHtmlConverters(conversionUi),
+      client, AppHtmlConverters(conversionUi, &registry, &conversionHttp),
       ixbrlViewer};
   AppAccountsExports accountsExports{*this};
   output::AccountsOutputOptions accountsOptions{
