@@ -775,7 +775,7 @@ class App {
   listwin::QtChoiceList choiceListWindow{screen};
   listwin::QtCodePicker codePickerWindow;
   clientstore::ProgramDialogs clientDialogs;
-  shell::SqlitePracticeDatabase practiceDb;
+  shell::FilePracticeDatabase practiceDb;
   shell::PracticeDbIds practiceIds{practiceDb};
 
   // Program-wide state.
@@ -933,10 +933,12 @@ class App {
   tagging::ViewerModel ixbrlViewer{systemBox, saveDialog, screen,
                                    tagging::QtViewerDisplays(screen.TwipsPerPixelX(), screen.TwipsPerPixelY())};
   AppFilerServices filerServices{*this};
+  // The conversion library's build-number request over the program's HTTP client.
+  PlatformHttpPost conversionHttp{http};
   tagging::HtmlAccountsWriter htmlWriter{
       tags,   formatting,
       pages,  pageViewHooks,
-      client, AppHtmlConverters(conversionUi),
+      client, AppHtmlConverters(conversionUi, &registry, &conversionHttp),
       ixbrlViewer};
   // The Tag detail window.
   AppTagLabsLinks tagLabsLinks{*this};

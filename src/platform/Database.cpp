@@ -192,4 +192,19 @@ bool Database::HasColumn(const std::string& table, const std::string& column) co
   return found && *found != "0";
 }
 
+std::string QuotedIdentifier(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+std::optional<std::string> Database::FirstValue(const std::string& table, const std::string& column) const {
+  // SQLite reads a quoted name that is no column as a text literal: ask first.
+  if (!HasColumn(table, column)) return std::nullopt;
+  return QueryValue("SELECT " + QuotedIdentifier(column) + " FROM " + QuotedIdentifier(table) + " LIMIT 1");
+}
+
 }  // namespace platform

@@ -15,6 +15,20 @@ namespace platform {
 
 using core::FieldText;
 
+// What a caller may ask of a table without writing a query: whether it has a column,
+// and the column's value in the first row as text (nothing when there is no row or the
+// value is null). Table and column names are constants of the caller; they are quoted
+// as identifiers, never taken from outside.
+class ColumnReader {
+ public:
+  virtual ~ColumnReader() = default;
+  virtual bool HasColumn(const std::string& table, const std::string& column) const = 0;
+  virtual std::optional<std::string> FirstValue(const std::string& table, const std::string& column) const = 0;
+};
+
+// An identifier in double quotes, with a double quote inside it doubled.
+std::string QuotedIdentifier(const std::string& name);
+
 // The rows of a query, held in memory and read forward, with fields by column name
 // (any letter case). Built by Database::Query, or directly from columns and rows where
 // a test needs rows without a database.
@@ -79,10 +93,10 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-class Database {
+class Database : public ColumnReader {
  public:
   Database() = default;
-  ~Database();
+  ~Database() override;
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
@@ -104,7 +118,8 @@ class Database {
   // table or column) when the text does not compile.
   Statement Prepare(const std::string& sql) const;
   // Whether a table has a column of that name.
-  bool HasColumn(const std::string& table, const std::string& column) const;
+  bool HasColumn(const std::string& table, const std::string& column) const override;
+  std::optional<std::string> FirstValue(const std::string& table, const std::string& column) const override;
 
  private:
   sqlite3* db_ = nullptr;

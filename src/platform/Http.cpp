@@ -59,22 +59,28 @@ HttpFailure FailureOf(CURLcode code) {
   }
 }
 
-}  // namespace
-
-bool IsHttpsAddress(const std::string& url) {
-  static const std::string kScheme = "https://";
-  if (url.size() <= kScheme.size()) return false;
-  return std::equal(kScheme.begin(), kScheme.end(), url.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+// A header name is a token; neither part may hold a line break or a NUL, which would
+// end the header line and let the rest be read as another header.
+bool IsSafeHeader(const std::pair<std::string, std::string>& header) {
+  const auto& [name, value] = header;
+  if (name.empty()) return false;
+  for (unsigned char c : name)
+    if (c <= ' ' || c >= 0x7F || c == ':') return false;
+  return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
-HttpAnswer CurlHttpClient::Get(const HttpRequest& request) {
+HttpAnswer Refusal(const std::string& reason) {
   HttpAnswer answer;
-  if (!IsHttpsAddress(request.url)) {
-    answer.failure = HttpFailure::Refused;
-    answer.reason = "Only https addresses are fetched";
-    return answer;
-  }
+  answer.failure = HttpFailure::Refused;
+  answer.reason = reason;
+  return answer;
+}
+
+HttpAnswer Perform(const HttpRequest& request, bool post) {
+  if (!IsHttpsAddress(request.url)) return Refusal("Only https addresses are fetched");
+  if (post && !std::all_of(request.headers.begin(), request.headers.end(), IsSafeHeader))
+    return Refusal("A request header holds a line break or is not a header name");
+  HttpAnswer answer;
   GlobalInit();
   CURL* curl = curl_easy_init();
   if (curl == nullptr) {
@@ -97,7 +103,10 @@ HttpAnswer CurlHttpClient::Get(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, request.login.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str());
   }
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(std::max(1, request.timeoutSeconds)));
+  if (request.timeoutMilliseconds > 0)
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMilliseconds);
+  else
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(std::max(1, request.timeoutSeconds)));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
@@ -106,11 +115,23 @@ HttpAnswer CurlHttpClient::Get(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  curl_slist* headers = nullptr;
+  if (post) {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    for (const auto& [name, value] : request.headers)
+      headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    // The whole body goes at once, without waiting for the server's leave to send it.
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  }
 
   CURLcode code = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
 
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     answer.failure = HttpFailure::TooLarge;
@@ -127,6 +148,19 @@ HttpAnswer CurlHttpClient::Get(const HttpRequest& request) {
   answer.body = std::move(transfer.body);
   return answer;
 }
+
+}  // namespace
+
+bool IsHttpsAddress(const std::string& url) {
+  static const std::string kScheme = "https://";
+  if (url.size() <= kScheme.size()) return false;
+  return std::equal(kScheme.begin(), kScheme.end(), url.begin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+HttpAnswer CurlHttpClient::Get(const HttpRequest& request) { return Perform(request, false); }
+
+HttpAnswer CurlHttpClient::Post(const HttpRequest& request) { return Perform(request, true); }
 
 HttpAnswer FakeHttpClient::Get(const HttpRequest& request) {
   requests.push_back(request);

@@ -1,5 +1,5 @@
 #pragma once
-// HTTP GET into memory. Only https addresses are fetched: the server's certificate and
+// HTTP GET and POST into memory. Only https addresses are fetched: the server's certificate and
 // host name are checked, and no redirect is followed (a redirect answers with its own
 // status, which callers treat as "not found"). A login is sent by basic authentication.
 // A failure to connect, a time-out or a refused address is no throw: it comes back as
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -22,6 +23,12 @@ struct HttpRequest {
   std::string caFile;
   // Called while the request runs, so that the caller can process window events.
   std::function<void()> progress;
+  // When above 0, the time-out in milliseconds, in place of timeoutSeconds.
+  long timeoutMilliseconds = 0;
+  // A POST's request headers (name, value) and body. A header whose name or value
+  // could end the header line or start another is refused, nothing sent.
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
 };
 
 enum class HttpFailure { None, Refused, Connection, TimedOut, TooLarge, Certificate, Other };
@@ -38,6 +45,8 @@ class HttpClient {
  public:
   virtual ~HttpClient() = default;
   virtual HttpAnswer Get(const HttpRequest& request) = 0;
+  // Sends the request's headers and body by POST.
+  virtual HttpAnswer Post(const HttpRequest& request) = 0;
 };
 
 // Whether an address may be fetched at all: it begins "https://" (any letter case).
@@ -47,13 +56,15 @@ bool IsHttpsAddress(const std::string& url);
 class CurlHttpClient : public HttpClient {
  public:
   HttpAnswer Get(const HttpRequest& request) override;
+  HttpAnswer Post(const HttpRequest& request) override;
 };
 
-// Answers from a script by address; records the requests. An address not scripted
-// gets a connection failure.
+// Answers from a script by address, GET and POST alike; records the requests (a POST's
+// with its headers and body). An address not scripted gets a connection failure.
 class FakeHttpClient : public HttpClient {
  public:
   HttpAnswer Get(const HttpRequest& request) override;
+  HttpAnswer Post(const HttpRequest& request) override { return Get(request); }
   void Answer(const std::string& url, long status, std::string body);
   void Fail(const std::string& url, HttpFailure failure);
   std::vector<HttpRequest> requests;

@@ -15,24 +15,47 @@
 
 namespace shell {
 
-bool SqlitePracticeDatabase::Open(const std::string& folder) {
+namespace {
+// The names the practice database is read by; constants, quoted by the layer below.
+constexpr const char* kSystemInfoTable = "SYSTEM_INFO";
+constexpr const char* kUpgradeNumberColumn = "db_upgrade_no";
+constexpr const char* kUniqueIdTable = "UniqueID";
+constexpr const char* kUniqueIdColumn = "REPID";
+}  // namespace
+
+bool FilePracticeDatabase::Open(const std::string& folder) {
+  Close();
   folder_ = folder.empty() ? registry_.Get(kRegistryApp, kRegistrySection, "DataPath") : folder;
   error_.clear();
   if (folder_.empty()) {
     error_ = "no folder is set for the practice database";
     return false;
   }
-  std::string path = core::JoinPath(folder_, "Hesperline.sqlite");
-  if (!core::FileExists(path)) {
-    error_ = "File not found: " + path;
+  const std::string sqlitePath = core::JoinPath(folder_, "Hesperline.sqlite");
+  if (core::FileExists(sqlitePath)) {
+    if (!sqlite_.Open(sqlitePath, false, &error_)) return false;
+    reader_ = &sqlite_;
+    return true;
+  }
+  const std::string jetPath = core::JoinPath(folder_, "Hesperline.mdb");
+  if (!core::FileExists(jetPath)) {
+    error_ = "File not found: " + sqlitePath;
     return false;
   }
-  return db_.Open(path, false, &error_);
+  if (!jet_.Open(jetPath, &error_)) return false;
+  reader_ = &jet_;
+  return true;
 }
 
-std::optional<int> SqlitePracticeDatabase::UpgradeNumber() const {
-  if (!db_.IsOpen() || !db_.HasColumn("SYSTEM_INFO", "db_upgrade_no")) return std::nullopt;
-  auto value = db_.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO");
+void FilePracticeDatabase::Close() {
+  sqlite_.Close();
+  jet_.Close();
+  reader_ = nullptr;
+}
+
+std::optional<int> FilePracticeDatabase::UpgradeNumber() const {
+  if (!reader_ || !reader_->HasColumn(kSystemInfoTable, kUpgradeNumberColumn)) return std::nullopt;
+  auto value = reader_->FirstValue(kSystemInfoTable, kUpgradeNumberColumn);
   if (!value) return std::nullopt;
   // A stored number beyond an int is held at the int's limit rather than converted
   // out of range.
@@ -54,9 +77,9 @@ std::string GuidText(const unsigned char (&bytes)[16]) {
   return text;
 }
 
-std::string SqlitePracticeDatabase::NewUniqueId() {
-  if (!db_.IsOpen()) throw core::AppError(3704, "The practice database is not open.");
-  if (!db_.HasColumn("UniqueID", "REPID"))
+std::string FilePracticeDatabase::NewUniqueId() {
+  if (!reader_) throw core::AppError(3704, "The practice database is not open.");
+  if (!reader_->HasColumn(kUniqueIdTable, kUniqueIdColumn))
     throw core::AppError(3265, "The practice database has no UniqueID.REPID field.");
   // The identifier the database would give a new row, taken from the system's random
   // source; no row is made, so the table is left exactly as it was.

@@ -10,6 +10,7 @@
 #include "core/Error.h"
 #include "listwin/Dialogs.h"
 #include "platform/Database.h"
+#include "platform/JetFile.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 
@@ -75,22 +76,26 @@ struct PracticeDbPasswords {
 };
 PracticeDbPasswords ReadPracticeDbPasswords(const platform::Registry& registry);
 
-// The practice database "Hesperline" as a SQLite file ("Hesperline.sqlite") in its
-// folder. A Jet file is not read here.
-class SqlitePracticeDatabase : public PracticeDatabase {
+// The practice database "Hesperline" in its folder: the SQLite file "Hesperline.sqlite"
+// when it exists, otherwise the Jet file "Hesperline.mdb", which is only read.
+class FilePracticeDatabase : public PracticeDatabase {
  public:
-  explicit SqlitePracticeDatabase(const platform::Registry& registry) : registry_(registry) {}
+  explicit FilePracticeDatabase(const platform::Registry& registry) : registry_(registry) {}
   bool Open(const std::string& folder) override;
-  void Close() override { db_.Close(); }
-  bool IsOpen() const override { return db_.IsOpen(); }
+  void Close() override;
+  bool IsOpen() const override { return reader_ != nullptr; }
   std::string Folder() const override { return folder_; }
   std::string LastError() const override { return error_; }
   std::optional<int> UpgradeNumber() const override;
   std::string NewUniqueId() override;
+  // Whether the open file is the Jet file.
+  bool IsJetFile() const { return reader_ == &jet_; }
 
  private:
   const platform::Registry& registry_;
-  platform::Database db_;
+  platform::Database sqlite_;
+  platform::JetFile jet_;
+  const platform::ColumnReader* reader_ = nullptr;  // the open one of the two
   std::string folder_;
   std::string error_;
 };

@@ -42,26 +42,6 @@ class HtmlConverter {
 };
 using HtmlConverterFactory = std::function<std::unique_ptr<HtmlConverter>()>;
 
-// Hands both flows to the converter it wraps: FRS 102 and S444 accounts to
-// `openHtmlFRS102`, CA1, abbreviated and dormant accounts to `openHtml`.
-class ForwardingConverter : public HtmlConverter {
- public:
-  explicit ForwardingConverter(std::unique_ptr<HtmlConverter> inner) : inner_(std::move(inner)) {}
-  std::string openHtmlFRS102(const std::string& sFile, const std::string& staggingpath, const std::string& soutpath,
-                             const std::string& sDefcurrency) override {
-    return inner_->openHtmlFRS102(sFile, staggingpath, soutpath, sDefcurrency);
-  }
-  std::string openHtml(const std::string& sFile, const std::string& staggingpath, const std::string& soutpath,
-                       const std::string& sDefcurrency) override {
-    return inner_->openHtml(sFile, staggingpath, soutpath, sDefcurrency);
-  }
-
- private:
-  std::unique_ptr<HtmlConverter> inner_;
-};
-// The program's converter factory still names the wrapper by its former name.
-using FrsOnlyConverter = ForwardingConverter;
-
 // The iXBRL viewer (`HTMLviewer`).
 class HTMLviewer {
  public:

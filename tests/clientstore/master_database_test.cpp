@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MasterDatabaseRig.h"
+#include "core/Files.h"
 
 namespace clientstore::testing {
 namespace {
@@ -108,6 +109,18 @@ TEST(MasterDatabase, NothingToCompareWith) {
   EXPECT_FALSE(missing.checks.Fill("MAST"));
   EXPECT_EQ(missing.dialogs.asked.at(0).prompt, "File " + missing.temp.File("MAST/250331D"));
   EXPECT_EQ(DatabaseStoreRowCount(missing.ctx), 8);
+  // A master Database file that ends inside an entry: the file is named and the
+  // client's Database is left as it was.
+  for (const std::string tail : {std::string(" 3\r\nTitle\r\n"), std::string(" 3\r\nT\r\n 3\r\n")}) {
+    Rig bad;
+    const std::string path = bad.temp.File("MAST/250331D");
+    const std::string whole = core::ReadWholeFile(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << whole << tail;
+    EXPECT_FALSE(bad.checks.Fill("MAST")) << tail;
+    ASSERT_EQ(bad.dialogs.asked.size(), 1u) << tail;
+    EXPECT_EQ(bad.dialogs.asked[0].prompt, "File " + path);
+    EXPECT_EQ(DatabaseStoreRowCount(bad.ctx), 8);
+  }
 }
 
 }  // namespace

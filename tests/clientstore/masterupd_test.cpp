@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -350,6 +351,38 @@ TEST_F(MasterReportTest, FormatOverwriteRefusesALayoutNamedOutsideTheFolder) {
   ASSERT_GE(dialogs_.shown.size(), 3u);
   EXPECT_EQ(dialogs_.shown[1], "Cannot replace MA: Not a layout name: ../x.L");
   EXPECT_EQ(dialogs_.shown[2], "Copy: Format M.F copied");
+}
+
+TEST_F(MasterReportTest, EveryCopyIsRefusedWhileTheInstalledMasterClientIsOpen) {
+  // Another instance has MA open: its format must not change under it.
+  const struct {
+    const char* action;
+    std::function<void(MasterUpd&)> run;
+    const char* title;
+  } cases[] = {
+      {"update at the cursor", [&](MasterUpd& upd) { view_.cursor = 0; upd.DoUpdateAtCursor(); }, "Cannot update"},
+      {"update all ready", [](MasterUpd& upd) { upd.DoUpdateAllReady(); }, "Cannot update"},
+      {"format overwrite", [](MasterUpd& upd) { upd.FormatOverwrite("A.F"); }, "Cannot replace MA"},
+      {"client overwrite", [](MasterUpd& upd) { upd.ClientOverwrite(); }, "Cannot replace MA"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(Prog("MA-T/A.F"), std::string(70, ' ') + std::string("\0\0", 2));
+    WriteBytes(Prog("MA-T/B.L"), "new layout");
+    WriteBytes(Data("MA/L.TMP"), "");
+    dialogs_.shown.clear();
+    ShowReport("A.F|f|e|1||x|\r\n", [&](MasterUpd& upd) {
+      c.run(upd);
+      EXPECT_EQ(upd.Rows()[0].Status, MasterUpdateStatus::Ready) << c.action;
+      upd.ClientNext();
+    });
+    EXPECT_FALSE(fs::exists(Data("MA/A.F"))) << c.action;
+    EXPECT_FALSE(fs::exists(Data("MA/B.L"))) << c.action;
+    const std::string refusal =
+        std::string(c.title) + ": Master client MA is open. Close it before copying into it.";
+    EXPECT_NE(std::find(dialogs_.shown.begin(), dialogs_.shown.end(), refusal), dialogs_.shown.end())
+        << c.action;
+    fs::remove(Data("MA/L.TMP"));
+  }
 }
 
 TEST_F(MasterReportTest, ClosingMovesOnWhileTheReportShowsAndIsRefusedDuringARequest) {

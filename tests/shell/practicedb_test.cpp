@@ -34,7 +34,7 @@ TEST(PracticeDatabase, NewUniqueIdGivesFreshGuidsAndWritesNothing) {
   MakeDatabase(path, "CREATE TABLE UniqueID (REPID TEXT); CREATE TABLE SYSTEM_INFO (db_upgrade_no);");
   const std::string before = Slurp(path);
   platform::MemoryRegistry registry;
-  SqlitePracticeDatabase db(registry);
+  FilePracticeDatabase db(registry);
   ASSERT_TRUE(db.Open(folder.Program())) << db.LastError();
   const std::string first = db.NewUniqueId(), second = db.NewUniqueId();
   const std::regex guid("\\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\\}");
@@ -50,11 +50,73 @@ TEST(PracticeDatabase, NewUniqueIdNeedsTheField) {
   testing::ProgramFolder folder("noreprid");
   MakeDatabase(folder.File("Hesperline.sqlite"), "CREATE TABLE UniqueID (OTHER TEXT);");
   platform::MemoryRegistry registry;
-  SqlitePracticeDatabase db(registry);
+  FilePracticeDatabase db(registry);
   ASSERT_TRUE(db.Open(folder.Program()));
   EXPECT_THROW(db.NewUniqueId(), core::AppError);
   PracticeDbIds ids(db);
   EXPECT_THROW(ids.NewUniqueId(), core::AppError);
+}
+
+TEST(PracticeDatabase, TheSqliteFileComesBeforeTheJetFile) {
+  testing::ProgramFolder folder("bothfiles");
+  MakeDatabase(folder.File("Hesperline.sqlite"), "CREATE TABLE SYSTEM_INFO (db_upgrade_no); INSERT INTO SYSTEM_INFO VALUES (32);");
+  {
+    std::ofstream(folder.File("Hesperline.mdb"), std::ios::binary) << "not a Jet file";
+  }
+  platform::MemoryRegistry registry;
+  FilePracticeDatabase db(registry);
+  ASSERT_TRUE(db.Open(folder.Program())) << db.LastError();
+  EXPECT_FALSE(db.IsJetFile());
+  EXPECT_EQ(db.UpgradeNumber(), 32);
+
+  std::remove(folder.File("Hesperline.sqlite").c_str());
+  EXPECT_FALSE(db.Open(folder.Program()));
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_NE(db.LastError().find("Hesperline.mdb"), std::string::npos) << db.LastError();
+  EXPECT_EQ(db.UpgradeNumber(), std::nullopt);
+
+  std::remove(folder.File("Hesperline.mdb").c_str());
+  EXPECT_FALSE(db.Open(folder.Program()));
+  EXPECT_NE(db.LastError().find("File not found"), std::string::npos) << db.LastError();
+}
+
+TEST(PracticeDatabase, TheJetFileIsReadWhenThereIsNoSqliteFile) {
+  testing::ProgramFolder folder("jetfile");
+  const std::string jet = core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/jet/Hesperline.mdb");
+  folder.Put("Hesperline.mdb", jet);
+  platform::MemoryRegistry registry;
+  FilePracticeDatabase db(registry);
+  ASSERT_TRUE(db.Open(folder.Program())) << db.LastError();
+  EXPECT_TRUE(db.IsJetFile());
+  EXPECT_EQ(db.UpgradeNumber(), 31);
+  const std::string first = db.NewUniqueId(), second = db.NewUniqueId();
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.size(), 38u);
+  db.Close();
+  EXPECT_EQ(Slurp(folder.File("Hesperline.mdb")), jet);
+}
+
+TEST(PracticeDatabase, UpgradeNumberOfTheSystemInfoRow) {
+  const struct {
+    const char* sql;
+    std::optional<int> number;
+  } cases[] = {
+      {"CREATE TABLE SYSTEM_INFO (other);", std::nullopt},
+      {"CREATE TABLE SYSTEM_INFO (db_upgrade_no);", std::nullopt},
+      {"CREATE TABLE SYSTEM_INFO (db_upgrade_no); INSERT INTO SYSTEM_INFO VALUES (NULL);", std::nullopt},
+      {"CREATE TABLE SYSTEM_INFO (db_upgrade_no); INSERT INTO SYSTEM_INFO VALUES ('');", 0},
+      {"CREATE TABLE SYSTEM_INFO (db_upgrade_no); INSERT INTO SYSTEM_INFO VALUES (31);", 31},
+      {"CREATE TABLE SYSTEM_INFO (db_upgrade_no); INSERT INTO SYSTEM_INFO VALUES (32);", 32},
+      {"CREATE TABLE other (db_upgrade_no); INSERT INTO other VALUES (32);", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    testing::ProgramFolder folder("upgradeno");
+    MakeDatabase(folder.File("Hesperline.sqlite"), c.sql);
+    platform::MemoryRegistry registry;
+    FilePracticeDatabase db(registry);
+    ASSERT_TRUE(db.Open(folder.Program())) << db.LastError();
+    EXPECT_EQ(db.UpgradeNumber(), c.number) << c.sql;
+  }
 }
 
 TEST(PracticeDatabase, GuidTextFromBytes) {

@@ -220,7 +220,7 @@ TEST(HtmlAccountsTest, UkGaapAccountsGoToTheUkGaapConversionThroughTheSameHandOf
     HandOffFixture h;
     h.f.state.AccountsStandardCode = code;
     HtmlAccountsWriter writer{h.f.tags(), h.f.state, h.f.pages, h.f.pageView, h.f.client,
-                              [&] { return std::make_unique<ForwardingConverter>(std::make_unique<StubConversion::Converter>(h.stub)); },
+                              [&] { return std::make_unique<StubConversion::Converter>(h.stub); },
                               h.viewer};
     writer.WriteHtmlAccounts();
     ASSERT_EQ(h.stub.calls.size(), 1u) << code;

@@ -1,0 +1,134 @@
+#include "platform/JetFile.h"
+
+#include <mdbtools.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "core/Text.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint64_t kJet3PageSize = 2048, kJet4PageSize = 4096;
+// The catalogue's table definition is page 2: a file must hold at least three pages.
+constexpr std::uint64_t kFewestPages = 3;
+constexpr std::size_t kVersionOffset = 0x14;
+constexpr unsigned char kHighestVersion = 0x06;
+
+// Checks the outside of the file before the library reads its pages: a Jet file is a
+// whole number of pages, starting with a definition page that names a known version.
+bool LooksLikeJetFile(const std::string& path, std::string* reason) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    *reason = "File not found: " + path;
+    return false;
+  }
+  const std::streamoff end = in.tellg();
+  const std::uint64_t size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+  if (size == 0) {
+    *reason = "The database file is empty: " + path;
+    return false;
+  }
+  unsigned char head[kVersionOffset + 4] = {};
+  in.seekg(0);
+  const bool readHead = size >= sizeof head && static_cast<bool>(in.read(reinterpret_cast<char*>(head), sizeof head));
+  if (!readHead || head[0] != 0 || head[kVersionOffset] > kHighestVersion || head[kVersionOffset + 1] != 0 ||
+      head[kVersionOffset + 2] != 0 || head[kVersionOffset + 3] != 0) {
+    *reason = "Unrecognized database format: " + path;
+    return false;
+  }
+  const std::uint64_t pageSize = head[kVersionOffset] == 0 ? kJet3PageSize : kJet4PageSize;
+  if (size % pageSize != 0 || size / pageSize < kFewestPages) {
+    *reason = "The database file is cut short: " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct JetFile::Handle {
+  MdbHandle* mdb = nullptr;
+  ~Handle() {
+    if (mdb) mdb_close(mdb);
+  }
+
+  // The table's definition with its columns read, or null; freed by the caller.
+  MdbTableDef* Table(const std::string& name) const {
+    std::vector<char> copy(name.begin(), name.end());
+    copy.push_back('\0');
+    MdbTableDef* table = mdb_read_table_by_name(mdb, copy.data(), MDB_TABLE);
+    if (!table) return nullptr;
+    if (!mdb_read_columns(table)) {
+      mdb_free_tabledef(table);
+      return nullptr;
+    }
+    return table;
+  }
+
+  // The column's number from 1, or 0 when the table has no such column.
+  static unsigned ColumnNumber(const MdbTableDef* table, const std::string& column) {
+    const std::string wanted = core::LowerCase(column);
+    for (unsigned i = 0; i < table->num_cols && i < table->columns->len; ++i) {
+      const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
+      if (core::LowerCase(col->name) == wanted) return i + 1;
+    }
+    return 0;
+  }
+};
+
+JetFile::JetFile() = default;
+JetFile::~JetFile() = default;
+
+bool JetFile::Open(const std::string& path, std::string* error) {
+  Close();
+  std::string reason;
+  if (!LooksLikeJetFile(path, &reason)) {
+    if (error) *error = reason;
+    return false;
+  }
+  auto handle = std::make_unique<Handle>();
+  handle->mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
+  if (!handle->mdb || !mdb_read_catalog(handle->mdb, MDB_TABLE)) {
+    if (error) *error = "The database file cannot be read: " + path;
+    return false;
+  }
+  handle_ = std::move(handle);
+  return true;
+}
+
+void JetFile::Close() { handle_.reset(); }
+
+bool JetFile::IsOpen() const { return handle_ != nullptr; }
+
+bool JetFile::HasColumn(const std::string& table, const std::string& column) const {
+  if (!handle_) return false;
+  MdbTableDef* def = handle_->Table(table);
+  if (!def) return false;
+  const bool found = Handle::ColumnNumber(def, column) != 0;
+  mdb_free_tabledef(def);
+  return found;
+}
+
+std::optional<std::string> JetFile::FirstValue(const std::string& table, const std::string& column) const {
+  if (!handle_) return std::nullopt;
+  MdbTableDef* def = handle_->Table(table);
+  if (!def) return std::nullopt;
+  std::optional<std::string> value;
+  if (const unsigned number = Handle::ColumnNumber(def, column)) {
+    // The library writes a value's text and its terminator into the bound buffer.
+    std::vector<char> buffer(handle_->mdb->bind_size + 1, '\0');
+    int length = 0;
+    mdb_rewind_table(def);
+    mdb_bind_column(def, static_cast<int>(number), buffer.data(), &length);
+    if (mdb_fetch_row(def) && length > 0)
+      value.emplace(buffer.data(), std::min(static_cast<std::size_t>(length), handle_->mdb->bind_size));
+  }
+  mdb_free_tabledef(def);
+  return value;
+}
+
+}  // namespace platform

@@ -1,0 +1,162 @@
+// The Jet file reader refuses files it cannot trust before reading them, and the SQLite
+// connection answers the same column questions with quoted names.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Database.h"
+#include "platform/JetFile.h"
+#include "support/TempFolder.h"
+
+namespace platform {
+namespace {
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Pages of a Jet 4 file as the outside check sees them: a definition page of that
+// version, then whatever the filler gives.
+std::string Jet4Pages(std::size_t pages, const std::function<char(std::size_t)>& filler) {
+  std::string bytes(pages * 4096, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = filler(i);
+  bytes[0] = 0;
+  bytes[0x14] = 1;
+  bytes[0x15] = bytes[0x16] = bytes[0x17] = 0;
+  return bytes;
+}
+
+TEST(JetFile, UntrustworthyFilesGiveFalseWithAReason) {
+  std::mt19937 random(20261215);
+  auto noise = [&](std::size_t) { return static_cast<char>(random() & 0xFF); };
+  auto zero = [](std::size_t) { return '\0'; };
+  std::string randomBytes(3 * 4096, '\0');
+  for (char& c : randomBytes) c = noise(0);
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;  // nothing: no file
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"missing", std::nullopt, "File not found"},
+      {"empty", std::string(), "empty"},
+      {"a few bytes", std::string("\0\1\0\0", 4), "Unrecognized"},
+      {"a text file", std::string(5000, 'x'), "Unrecognized"},
+      {"an unknown version", std::string(3 * 4096, '\0').replace(0x14, 1, 1, '\x07'), "Unrecognized"},
+      {"two pages only", Jet4Pages(2, zero), "cut short"},
+      {"part of a page", Jet4Pages(3, zero).substr(0, 3 * 4096 - 100), "cut short"},
+      {"empty pages", Jet4Pages(3, zero), "cannot be read"},
+      {"random pages", Jet4Pages(4, noise), "cannot be read"},
+      {"random bytes", randomBytes, ""},
+  };
+  testsupport::TempFolder folder;
+  for (const Case& c : cases) {
+    const std::string path = folder.Root() + "case.mdb";
+    std::remove(path.c_str());
+    if (c.bytes) WriteBytes(path, *c.bytes);
+    JetFile jet;
+    std::string reason;
+    EXPECT_FALSE(jet.Open(path, &reason)) << c.name;
+    EXPECT_FALSE(jet.IsOpen()) << c.name;
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+    EXPECT_FALSE(reason.empty()) << c.name;
+    EXPECT_FALSE(jet.HasColumn("SYSTEM_INFO", "db_upgrade_no"));
+    EXPECT_EQ(jet.FirstValue("SYSTEM_INFO", "db_upgrade_no"), std::nullopt);
+  }
+}
+
+std::string Fixture() {
+  std::ifstream in(std::string(TAVORA_FIXTURES) + "/jet/Hesperline.mdb", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(JetFile, ReadsColumnsAndFirstValuesOfAJet4File) {
+  // Written by tests/fixtures/jet/make_practice_mdb.py from the Jet 4 page layout.
+  JetFile jet;
+  std::string reason;
+  ASSERT_TRUE(jet.Open(std::string(TAVORA_FIXTURES) + "/jet/Hesperline.mdb", &reason)) << reason;
+  EXPECT_TRUE(jet.HasColumn("SYSTEM_INFO", "db_upgrade_no"));
+  EXPECT_TRUE(jet.HasColumn("system_info", "DB_UPGRADE_NO"));
+  EXPECT_TRUE(jet.HasColumn("UniqueID", "REPID"));
+  EXPECT_FALSE(jet.HasColumn("SYSTEM_INFO", "REPID"));
+  EXPECT_FALSE(jet.HasColumn("Missing", "REPID"));
+  EXPECT_EQ(jet.FirstValue("SYSTEM_INFO", "db_upgrade_no"), "31");
+  EXPECT_EQ(jet.FirstValue("SYSTEM_INFO", "other"), std::nullopt);
+  EXPECT_EQ(jet.FirstValue("Missing", "db_upgrade_no"), std::nullopt);
+  jet.Close();
+  EXPECT_FALSE(jet.HasColumn("SYSTEM_INFO", "db_upgrade_no"));
+}
+
+TEST(JetFile, AJet4FileCutShortOrSpoiltIsRefusedOrReadSafely) {
+  const std::string whole = Fixture();
+  ASSERT_EQ(whole.size(), 8u * 4096);
+  auto spoilt = [&](std::size_t at, std::string bytes) { return std::string(whole).replace(at, bytes.size(), bytes); };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  // Page 2 is the catalogue's definition, page 3 its rows, page 4 SYSTEM_INFO's
+  // definition and page 5 its row.
+  const std::vector<Case> cases = {
+      {"cut inside a page", whole.substr(0, 5 * 4096 + 17)},
+      {"cut after the catalogue", whole.substr(0, 4 * 4096)},
+      {"catalogue page of another type", spoilt(2 * 4096, "\x01")},
+      {"huge column count", spoilt(2 * 4096 + 45, "\xff\x7f")},
+      {"column names beyond the page", spoilt(2 * 4096 + 63 + 5 * 25, "\xff\x7f")},
+      {"usage map on a missing page", spoilt(2 * 4096 + 55, std::string("\x00\xff\xff\x00", 4))},
+      {"row offset beyond the page", spoilt(3 * 4096 + 14, "\xff\x1f")},
+      {"row count beyond the page", spoilt(3 * 4096 + 12, "\xff\x0f")},
+      {"variable column count lying", spoilt(4 * 4096 - 3, "\xff\x7f")},
+      {"value length lying", spoilt(6 * 4096 - 7, "\xff\x7f")},
+      {"table column count lying", spoilt(4 * 4096 + 45, "\xff\x7f")},
+  };
+  testsupport::TempFolder folder;
+  for (const Case& c : cases) {
+    const std::string path = folder.Root() + "spoilt.mdb";
+    WriteBytes(path, c.bytes);
+    JetFile jet;
+    std::string reason;
+    // Either refused with a reason, or read without reaching outside the file.
+    if (jet.Open(path, &reason)) {
+      jet.HasColumn("SYSTEM_INFO", "db_upgrade_no");
+      jet.FirstValue("SYSTEM_INFO", "db_upgrade_no");
+      jet.FirstValue("UniqueID", "REPID");
+    } else {
+      EXPECT_FALSE(reason.empty()) << c.name;
+    }
+  }
+}
+
+TEST(Database, ColumnQuestionsQuoteTheirNames) {
+  testsupport::TempFolder folder;
+  const std::string path = folder.Root() + "names.sqlite";
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "CREATE TABLE \"odd \"\"name\" (\"select\" TEXT, plain TEXT);"
+                         "INSERT INTO \"odd \"\"name\" VALUES ('first', NULL);"
+                         "INSERT INTO \"odd \"\"name\" VALUES ('second', 'x');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  Database db;
+  ASSERT_TRUE(db.Open(path, true));
+  const ColumnReader& reader = db;
+  EXPECT_TRUE(reader.HasColumn("odd \"name", "SELECT"));
+  EXPECT_FALSE(reader.HasColumn("odd \"name", "missing"));
+  EXPECT_EQ(reader.FirstValue("odd \"name", "select"), "first");
+  EXPECT_EQ(reader.FirstValue("odd \"name", "plain"), std::nullopt);  // null in the first row
+  EXPECT_EQ(reader.FirstValue("odd \"name", "missing"), std::nullopt);
+  EXPECT_EQ(reader.FirstValue("no table", "select"), std::nullopt);
+  EXPECT_EQ(QuotedIdentifier("a\"b"), "\"a\"\"b\"");
+}
+
+}  // namespace
+}  // namespace platform
