@@ -96,7 +96,7 @@
 #include "shell/Login.h"
 #include "shell/MainServices.h"
 #include "shell/MainWindow.h"
-#include "shell/PracticeDatabase.h"
+#include "clientstore/PracticeDatabase.h"
 #include "clientstore/MasterDatabaseChecks.h"
 #include "clientstore/Portal.h"
 #include "core/ProgramState.h"
@@ -775,8 +775,8 @@ class App {
   listwin::QtChoiceList choiceListWindow{screen};
   listwin::QtCodePicker codePickerWindow;
   clientstore::ProgramDialogs clientDialogs;
-  shell::FilePracticeDatabase practiceDb;
-  shell::PracticeDbIds practiceIds{practiceDb};
+  clientstore::FilePracticeDatabase practiceDb;
+  clientstore::PracticeDbIds practiceIds{practiceDb};
 
   // Program-wide state.
   core::ProgramState program;

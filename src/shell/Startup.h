@@ -13,10 +13,17 @@
 #include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "shell/Login.h"
-#include "shell/PracticeDatabase.h"
+#include "clientstore/PracticeDatabase.h"
 #include "shell/ProgramState.h"
 
 namespace shell {
+
+// The program's own registry keys.
+using clientstore::kRegistryApp;
+using clientstore::kRegistrySection;
+// The practice database, read at start-up.
+using clientstore::PracticeDatabase;
+using clientstore::CheckandlaunchRVupgrade;
 
 struct Date {
   int year = 2000, month = 1, day = 1;

@@ -7,12 +7,14 @@
 #include <sstream>
 
 #include "ShellTestSupport.h"
+#include "clientstore/PracticeDatabase.h"
 #include "core/Protect.h"
 #include "platform/Registry.h"
-#include "shell/PracticeDatabase.h"
 
 namespace shell {
 namespace {
+
+using namespace clientstore;
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

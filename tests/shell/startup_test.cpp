@@ -347,7 +347,7 @@ TEST(PracticeDatabase, UpgradeNumberBeyondAnIntIsHeldAtItsLimit) {
     sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(raw);
     platform::MemoryRegistry registry;
-    FilePracticeDatabase db(registry);
+    clientstore::FilePracticeDatabase db(registry);
     ASSERT_TRUE(db.Open(folder.Program())) << db.LastError();
     EXPECT_EQ(db.UpgradeNumber(), c.number) << c.stored;
   }

@@ -14,7 +14,7 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
 
-namespace shell {
+namespace clientstore {
 
 inline constexpr const char* kRegistryApp = "RV+";
 inline constexpr const char* kRegistrySection = "Controls";
@@ -42,7 +42,7 @@ class PracticeDatabase {
 };
 
 // The practice database as the portal's source of identifiers.
-class PracticeDbIds : public clientstore::PortalIdSource {
+class PracticeDbIds : public PortalIdSource {
  public:
   explicit PracticeDbIds(PracticeDatabase& db) : db_(db) {}
   std::string NewUniqueId() override { return db_.NewUniqueId(); }
@@ -108,4 +108,4 @@ class FilePracticeDatabase : public PracticeDatabase {
 int CheckandlaunchRVupgrade(PracticeDatabase& db, const platform::Registry& registry,
                             platform::ProcessRunner& processes, listwin::Dialogs& dialogs);
 
-}  // namespace shell
+}  // namespace clientstore

@@ -1,4 +1,4 @@
-#include "shell/PracticeDatabase.h"
+#include "clientstore/PracticeDatabase.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include "core/Protect.h"
 #include "core/TextFile.h"
 
-namespace shell {
+namespace clientstore {
 
 namespace {
 // The names the practice database is read by; constants, quoted by the layer below.
@@ -134,4 +134,4 @@ int CheckandlaunchRVupgrade(PracticeDatabase& db, const platform::Registry& regi
   return kRequiredUpgradeNumber;
 }
 
-}  // namespace shell
+}  // namespace clientstore
