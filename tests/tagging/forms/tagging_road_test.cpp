@@ -1,7 +1,7 @@
-// Tagging from the layout editor's cell to the stored tag, without a display: the Tag
-// detail window over a fixture layout in slot 12, its label click opening FrmFRS102
-// through the program's tree windows, whose control is the FRS 102 plug-in over a small
-// taxonomy, each call to it recorded on the way in.
+// Tagging from the layout editor's cell to the stored tag, without a display: a right
+// press on the list window of slot 12 opens the Tag detail window over a fixture layout,
+// its label click opens FrmFRS102 through the program's tree windows, whose control is
+// the FRS 102 plug-in over a small taxonomy, each call to it recorded on the way in.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "TagLabsTestSupport.h"
 #include "TreeFixture.h"
 #include "TreeWindowTestSupport.h"
+#include "listwin/ListEvents.h"
 
 namespace tagging {
 namespace {
@@ -66,6 +67,16 @@ class PluginTreeFactory : public TreeWindowFactory {
   testing::ScriptedTreeDisplay* display = nullptr;
 };
 
+// The list window's hooks into the Tag detail window, as the program has them.
+class TagWindowHooks : public testing::StandardHooks {
+ public:
+  void OpenTagPopup(listwin::ListContext&, int row, int col, int x, int y, bool selectFirst) override {
+    form->Open(row, col, x, y, selectFirst);
+  }
+  void ShowLayoutCell(listwin::ListContext&) override { form->CursorMoved(); }
+  TagLabs* form = nullptr;
+};
+
 // The tree windows' way back, set to the Tag detail window once it is made.
 struct TagDetailReturn : TagReturn {
   void TagFrmRtn() override { tagDetail->TagFrmRtn(); }
@@ -75,7 +86,10 @@ struct TagDetailReturn : TagReturn {
 struct RoadRig {
   testsupport::TempFolder data;
   testing::TagFixture base;
-  testing::StandardHooks hooks;
+  TagWindowHooks hooks;
+  // The layout editor's list window: ten rows 270 twips high, six columns, a cell cursor.
+  listwin::testing::TestScreen editor{
+      .id = 1020, .slot = 12, .columnSpec = ",,1,L,A,10,L,B,30,R,C,10,R,D,10,R,E,10,R,F,10,", .keys = "PHiU42EPEdRDLr"};
   testing::LayoutLinks links;
   platform::FakeActiveWindow active;
   testing::FakeTagDisplay display;
@@ -91,21 +105,20 @@ struct RoadRig {
     treetest::WriteStandardTaxonomy(rows);
     list().program.ProgramFolder = data.Root() + "/";
     list().hooks = &hooks;
-    list().Slot(12).SlotColCount = 6;
+    hooks.form = &form;
+    back.tagDetail = &form;
     settings.CurrencyCode = "GBP";
     settings.MinimumTagging = 1;
-    back.tagDetail = &form;
+    base.list.Open(editor);
   }
   ~RoadRig() { trees.UnloadAll(); }
 
   listwin::ListContext& list() { return base.list.ctx; }
   std::string& Layout(int row) { return links.lines[12][row]; }
-  // The layout editor's right-click on (row, col), its cursor moved there first.
+  // A right press on the layout editor's grid inside cell (row, col).
   void RightClick(int row, int col) {
-    list().WinSlot = 12;
-    list().Slot(12).SlotScrollRow = row;
-    list().Slot(12).SlotScrollCol = col;
-    form.Open(row, col, 3000, 1000, true);
+    const listwin::SlotTables& t = list().Slot(12);
+    listwin::GridMouseDown(list(), 12, 0, listwin::kRightButton, 0, t.Left(col) - t.Left(1) + 20, 270 * (row - 1) + 1);
   }
   TreeWindow& Window() { return *trees.Loaded(TreeWindowKind::Frs102); }
   std::vector<std::string> Calls(size_t from = 0) { return testing::CallTexts(*factory.control, from); }
@@ -227,9 +240,9 @@ TEST(TaggingRoad, PaintingBetweenSelectionAndSaveCannotRedirectTheStoreAndAMoved
   EXPECT_EQ(rig.Layout(7), other);
   EXPECT_EQ(rig.links.stored, (std::vector<std::array<int, 3>>{{12, 3, 4}}));
 
-  // The cursor moves to row 7: the tree window, still open, stores nothing more.
-  rig.list().Slot(12).SlotScrollRow = 7;
-  rig.form.CursorMoved();
+  // The cursor moves down a row: the tree window, still open, stores nothing more.
+  rig.base.list.Key(12, 40);
+  ASSERT_EQ(rig.list().Slot(12).SlotRow, 4);
   rig.Click(kSetTag, {Variant::FromText("Profit and loss [heading]\\Flag"), Variant::FromInteger(0)});
   rig.Window().SaveClick();
   EXPECT_EQ(rig.Layout(3), stored);
