@@ -2,6 +2,7 @@
 // The Tag detail window over a layout held as real layout lines, with a scripted tree
 // window, display and active-window answer.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,6 +32,7 @@ class LayoutLinks : public TagLabsLinks {
   bool editable = true;
   int editChecks = 0, focusCalls = 0, reopened = 0, minimum = 1;
   std::vector<std::pair<int, int>> refreshed;  // slot, row
+  std::vector<std::array<int, 3>> stored;      // slot, row, col of each store (the layout marked changed)
   std::vector<TreeWindowKind> unloaded;
   TagWindowFrame frame{0, 0, 15000, 0, 0, 0};
   std::function<void()> onFocus, onEvents;
@@ -47,6 +49,7 @@ class LayoutLinks : public TagLabsLinks {
     formatting::SplitLayoutLine(lines[slot][row], cells, attrs);
     cells[static_cast<size_t>(col)] = text;
     lines[slot][row] = formatting::JoinLayoutLine(cells, attrs);
+    stored.push_back({slot, row, col});
   }
   bool CheckLayoutEditable() override {
     ++editChecks;
