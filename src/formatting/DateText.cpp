@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/UkDate.h"
+
 namespace formatting {
 namespace {
 
@@ -65,27 +67,10 @@ long FullYear(const Token& t) {
   return t.value;
 }
 
-bool IsLeap(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysIn(long y, int m) {
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
-
-// Days from the civil date to 1 January 1970 (proleptic Gregorian).
-long DaysFromCivil(long y, int m, int d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 std::optional<double> Serial(long y, int m, long d) {
-  if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysIn(y, m)) return std::nullopt;
-  // 30 December 1899 is day 0.
-  return static_cast<double>(DaysFromCivil(y, m, static_cast<int>(d)) - DaysFromCivil(1899, 12, 30));
+  if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > core::DaysInMonth(static_cast<int>(y), m))
+    return std::nullopt;
+  return core::DateSerial(core::UkDate{static_cast<int>(y), m, static_cast<int>(d)});
 }
 
 }  // namespace
