@@ -27,6 +27,20 @@ const ContentsRecord* Entry(const FormattingState& s, int index) {
   return &s.Contents[static_cast<size_t>(index)];
 }
 
+// The page view's column table: the entry's columns where the drawer places them, the
+// first at the page's left edge. Columns past the row's own have no width and sit at
+// its right end, so that a press can only land on a drawn column.
+void ShowColumns(listwin::SlotTables& t, const PageLayoutValues& page, int count) {
+  const int n = std::clamp(count, 0, listwin::kMaxColumns);
+  t.SlotColumns = {};
+  for (int c = 1; c <= listwin::kMaxColumns; ++c) {
+    const size_t k = static_cast<size_t>(c);
+    const int width = c <= n ? std::max(page.ColumnWidths[k], 0) : 0;
+    t.SlotColumns[0][k] = width;
+    t.SlotColumns[1][k + 1] = t.SlotColumns[1][k] + width;
+  }
+}
+
 }  // namespace
 
 // ---- PageViewHooks ----
@@ -78,6 +92,7 @@ void PageViewHooks::LoadPageSettings(listwin::ListContext& ctx, int contentsInde
     ColumnCount = 0;
     acc_.ui.ReportError(error);
   }
+  ShowColumns(ctx.Slot(kPageViewSlot), Page, ColumnCount);
 }
 
 const FieldCodeContext& PageViewHooks::Fields() {

@@ -57,8 +57,17 @@ void TagPopup(ListContext& ctx, int s, int row, int x, int y) {
   ctx.CurRow = row;
   int col = t.SlotScrollCol;
   if (s == 13) {
-    if (ctx.hooks->PageRowInfo(row).contentsIndex == 0) return;
-    col = ColumnAt(t, x, -ctx.Window(s).hscl1.value);
+    const int entry = std::abs(ctx.hooks->PageRowInfo(row).contentsIndex);
+    if (entry == 0) return;
+    // The column table holds the columns of the entry drawn last, which need not be the
+    // pressed row's.
+    ctx.hooks->LoadPageSettings(ctx, entry);
+    // The page is drawn scrolled left by the bar's value; its least value, 1, is the
+    // unscrolled page.
+    const int scroll = ctx.Window(s).hscl1.value;
+    col = ColumnAt(t, x, scroll > 1 ? scroll : 0);
+    // Right of the row's last column is that column: the columns after it have no width.
+    while (col > std::max(t.SlotMinCol, 1) && t.Width(col) == 0) --col;
   }
   // The layout editor selects the first tag for editing; the page view only shows them.
   ctx.hooks->OpenTagPopup(ctx, row, col, x, y, s == 12);

@@ -8,7 +8,9 @@
 #include "FakeUi.h"
 #include "formatting/FormingDriver.h"
 #include "formatting/PageViewScreen.h"
+#include "listwin/ListEvents.h"
 #include "listwin/ListTestSupport.h"
+#include "listwin/RowPainter.h"
 
 namespace formatting::testing {
 namespace {
@@ -264,6 +266,57 @@ TEST_F(PageView, HooksAnswerFromThePages) {
   EXPECT_EQ(ui.errors.size(), 1u);
   EXPECT_EQ(hooks.ColumnCount, 0);
   EXPECT_EQ(f.ctx.draw.DrawnContents, 2);
+}
+
+// The page view's hooks with the tag window's opening recorded.
+class TagPopupHooks : public PageViewListHooks {
+ public:
+  using PageViewListHooks::PageViewListHooks;
+  std::vector<int> columns;
+  void OpenTagPopup(listwin::ListContext&, int, int col, int, int, bool) override { columns.push_back(col); }
+};
+
+TEST_F(PageView, RightPressTagsTheLayoutColumnDrawnUnderThePointer) {
+  // Entry 1's first column is 40 characters, entry 2's 4; each row shows its own
+  // entry's four columns at 105 twips a character. Entry 2: column 1 from 0, 2 from
+  // 420, 3 from 3570, 4 from 3990 to 5145. Entry 1: column 2 from 4200. The last row
+  // is entry 1's again.
+  state.Contents[1].PageSettings = NewLayoutPageSettings(40);
+  pages.PageMap[7] = {1, 1502, 240};
+  state.AccountsStandardCode = "FRS102";
+  TagPopupHooks tagHooks{hooks, state};
+  f.ctx.hooks = &tagHooks;
+  view.CurrentPage = 2;
+  Send("open");
+  const listwin::SlotTables& t = f.ctx.Slot(kPageViewSlot);
+  ASSERT_EQ(t.SlotOpen, -1);
+  ASSERT_EQ(drawer.rows.back().contents, 1);  // the entry drawn last
+
+  struct Case {
+    int row, scroll, x, col;
+  };
+  const Case cases[] = {
+      {5, 1, 4000, 4},     // entry 2's figure column
+      {5, 1, 3000, 2},     // its text column
+      {5, 1, 9000, 4},     // right of the last column
+      {4, 1, 4000, 1},     // entry 1's header row, drawn with entry 1's columns
+      {4, 1, 4300, 2},
+      {5, 3000, 1000, 4},  // the page scrolled left by 3000 twips
+      {5, 3000, 300, 2},
+  };
+  for (const Case& c : cases) {
+    const int y = listwin::RowsHeight(f.ctx, t.SlotShownTop, c.row - 1) + 20;
+    listwin::GridMouseDown(f.ctx, kPageViewSlot, 0, listwin::kLeftButton, 0, 0, y);
+    // The page is scrolled and drawn again: the last row drawn is entry 1's.
+    f.ctx.Window(kPageViewSlot).hscl1.value = c.scroll;
+    f.ctx.CurRow = 7;
+    hooks.DrawFormedLine(f.ctx);
+    listwin::GridMouseDown(f.ctx, kPageViewSlot, 0, listwin::kRightButton, 0, c.x, y);
+    ASSERT_FALSE(tagHooks.columns.empty());
+    EXPECT_EQ(t.SlotRow, c.row) << c.x;
+    EXPECT_EQ(tagHooks.columns.back(), c.col) << "row " << c.row << " x " << c.x << " scroll " << c.scroll;
+  }
+  EXPECT_EQ(tagHooks.columns.size(), std::size(cases));
 }
 
 }  // namespace
