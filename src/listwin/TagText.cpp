@@ -23,8 +23,12 @@ std::string JoinTaggedText(ListContext& ctx, const std::string& text) {
   std::vector<std::string>& tags = ctx.draw.CellTags;
   if (tags.empty()) tags.emplace_back();
   tags[0] = text;
-  if (tags.size() <= 1 || (tags.size() == 2 && tags[1].empty())) return text;
-  std::string joined = tags[0];
+  return JoinCellText(text, tags);
+}
+
+std::string JoinCellText(const std::string& display, const std::vector<std::string>& tags) {
+  if (tags.size() <= 1 || (tags.size() == 2 && tags[1].empty())) return display;
+  std::string joined = display;
   for (size_t k = 1; k < tags.size(); ++k) {
     joined += core::kNotSign;
     joined += tags[k];

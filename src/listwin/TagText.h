@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "listwin/Contract.h"
 
@@ -20,6 +21,10 @@ std::string PlainText(ListContext& ctx, const std::string& stored);
 // result is text alone while CellTags holds no tag (only an empty entry 1), else every
 // entry joined with "¬". Elsewhere the text comes back unchanged.
 std::string JoinTaggedText(ListContext& ctx, const std::string& text);
+
+// The stored cell text of a display text and tags 1.. of `tags`: the display text alone
+// while `tags` holds no tag (only an empty entry 1), else each tag joined on with "¬".
+std::string JoinCellText(const std::string& display, const std::vector<std::string>& tags);
 
 // `FindTagMarkers`: rebuilds MarkerPositions and MarkerTags from text and CellTags. No
 // "#": one entry (position 0, CellTags(1)); otherwise one entry per "#" in order, with

@@ -1,5 +1,5 @@
 #pragma once
-// Small text helpers of the HTML accounts writer.
+// Small text helpers of the HTML accounts writer and the Tag detail window.
 
 #include <string>
 #include <string_view>

@@ -2,46 +2,34 @@
 
 #include <algorithm>
 
+#include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/Files.h"
 #include "listwin/Dialogs.h"
+#include "formatting/AccountsScreens.h"
 #include "listwin/ErrorReport.h"
+#include "listwin/TagText.h"
+#include "tagging/HtmlText.h"
 #include "platform/Ui.h"
 
 namespace tagging {
 
 namespace {
 
-constexpr int kLayoutEditorSlot = 12;
-constexpr int kPageViewSlot = 13;
+using formatting::kLayoutEditorSlot;
+using formatting::kPageViewSlot;
 constexpr int kTagHelp = 1028;
 constexpr int kLayoutHelp = 1020;
 constexpr int kTreeErrorLine = 10201;
 constexpr const char* kNewLine = "\r\n";
 constexpr const char* kTagStoreName = "TagStore.cbt";
-constexpr char kTagSeparator = '\xAC';  // "¬" in the single-byte text
 constexpr int kLabelOverlap = 15;       // the labels' borders share one pixel
 
 bool Blank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 std::string PreviousYear(const std::string& tag) { return ReplaceAll(tag, "#Y=CY", "#Y=PY"); }
-
-// The cell text of a display text and tags 1.. of `cellTags`: the bare display text
-// while the only tag is empty.
-std::string JoinCell(const std::string& display, const std::vector<std::string>& cellTags) {
-  if (cellTags.size() <= 1 || (cellTags.size() == 2 && cellTags[1].empty())) return display;
-  std::string text = display;
-  for (size_t i = 1; i < cellTags.size(); ++i) text += kTagSeparator + cellTags[i];
-  return text;
-}
 
 // The label line of one item of a tag; sets `kind` for a taxonomy marker.
 std::string ItemLine(const std::string& part, TreeWindowKind& kind) {
@@ -92,7 +80,7 @@ std::string PasteRefusal(const std::string& tag) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 32 || byte == 127;
   });
-  if (tag.find(kTagSeparator) != std::string::npos || control || Blank(tag.substr(0, tag.find('#'))))
+  if (tag.find(core::kNotSign) != std::string::npos || control || Blank(tag.substr(0, tag.find('#'))))
     return "The copied tag is not a valid tag and has not been pasted.";
   return {};
 }
@@ -253,7 +241,7 @@ std::string TagLabs::SelectedTag() {
 
 void TagLabs::WriteCell(const CellRef& cell, const std::string& display) {
   tags_.CellTags[0] = display;
-  links_.StoreCell(cell.slot, cell.row, cell.col, JoinCell(display, tags_.CellTags));
+  links_.StoreCell(cell.slot, cell.row, cell.col, listwin::JoinCellText(display, tags_.CellTags));
   links_.RefreshRow(cell.slot, cell.row);
   FindTagMarkers(tags_, display);
 }
@@ -478,7 +466,7 @@ void TagLabs::CopyAllSingleTagsToPreviousYear() {
       if (tags_.CellTags.size() != 2 || tags_.CellTags[1].empty()) continue;
       const std::string tag = PreviousYear(tags_.CellTags[1]);
       const std::string display = PlainText(tags_, links_.CellText(kLayoutEditorSlot, r, 6));
-      links_.StoreCell(kLayoutEditorSlot, r, 6, JoinCell(display, {display, tag}));
+      links_.StoreCell(kLayoutEditorSlot, r, 6, listwin::JoinCellText(display, {display, tag}));
     }
   }
   links_.ReopenLayoutEditor();
