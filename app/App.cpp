@@ -79,7 +79,6 @@ App::App()
   lists.hooks = &listHooks;
   // The Tag detail window.
   tagLabsForm.Attach(tagLabs);
-  treeWindowReturn.tagDetail = &tagLabs;
   lists.Editors = &cellEditors;
   lists.EditHooks = &cellEditHooks;
   mainForm.focusMultiLineEditor = [this] { return listwin::FocusMultiLineEditor(lists); };

@@ -180,16 +180,6 @@ class AppConversionUi : public ixbrl::ConversionUi {
   App& app_;
 };
 
-// The tagging tree windows: Save and Close hand back to the Tag detail window, once
-// that window is set here.
-class AppTreeWindowReturn : public tagging::TagReturn {
- public:
-  void TagFrmRtn() override {
-    if (tagDetail) tagDetail->TagFrmRtn();
-  }
-  tagging::TagReturn* tagDetail = nullptr;
-};
-
 // The iXBRL viewer, the Companies House filer and the corporation-tax export.
 // The filer's Database rows and choice list.
 class AppFilerServices : public tagging::FilerServices {
@@ -922,11 +912,11 @@ class App {
   // The tagged HTML accounts and their conversion to iXBRL.
   tagging::TagState tags{lists};
   // The four tagging tree windows, their controls made from the plug-ins beside the
-  // program.
-  AppTreeWindowReturn treeWindowReturn;
+  // program. Their Save and Close hand back to the Tag detail window (declared below;
+  // only its address is taken here).
   tagging::QtTreeWindowFactory treeWindowFactory{QCoreApplication::applicationDirPath().toStdString() + "/", screen};
   tagging::TreeWindows treeWindows{
-      {tags, client.Settings, treeWindowReturn, [this] { return tagLabs.CellDisplayText(); }}, treeWindowFactory};
+      {tags, client.Settings, tagLabs, [this] { return tagLabs.CellDisplayText(); }}, treeWindowFactory};
   AppConversionUi conversionUi{*this};
   // The iXBRL viewer, the filer and the corporation-tax export.
   platform::QtSaveDialog saveDialog;
