@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <set>
 #include <system_error>
 
 #include "core/Error.h"
+#include "core/FileLimits.h"
 #include "core/Files.h"
 #include "core/Paths.h"
 #include "core/Protect.h"
@@ -137,10 +140,36 @@ std::int32_t Int32At(const std::string& b, size_t at) {
   return static_cast<std::int32_t>(v);
 }
 
+core::AppError DamagedPackage(const std::string& why) {
+  return core::AppError(core::kErrDamagedFile, "Damaged file: the package " + why);
+}
+
+// Whether a name that stays inside the folder can be written there as a file: no part
+// "." (a name "." would be the folder itself), no NUL, no part longer than a file name
+// may be.
+bool IsWritableMasterFileName(const std::string& name) {
+  if (name.find('\0') != std::string::npos) return false;
+  for (const std::string& part : SplitAny(name, "\\/"))
+    if (part == "." || part.size() > 255) return false;
+  return true;
+}
+
+// The name's path inside the folder, "/" between its parts.
+std::string RelativeMasterPath(const std::string& name) {
+  std::string relative = name;
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  return relative;
+}
+
 // Every record of the package, checked before anything is written: a length below -1
-// or beyond the bytes left, or no end marker, throws.
+// or beyond the bytes left, no end marker, more records than any client folder has
+// files, a name that cannot be written, or a name that is both a file and the folder of
+// another file throws. A name that would lead outside the folder is read past (it is
+// not kept).
 std::vector<PackageRecord> ReadPackageRecords(const std::string& b) {
   std::vector<PackageRecord> records;
+  std::uint64_t count = 0;
   size_t at = 0;
   auto need = [&](size_t n) {
     if (b.size() - at < n) throw core::AppError(core::kErrPastEndOfFile);
@@ -149,8 +178,10 @@ std::vector<PackageRecord> ReadPackageRecords(const std::string& b) {
     need(4);
     std::int32_t nameLength = Int32At(b, at);
     at += 4;
-    if (nameLength == -1) return records;
+    if (nameLength == -1) break;
     if (nameLength < 0) throw core::AppError(core::kErrDamagedFile);
+    if (++count > core::kMasterPackageRecordLimit)
+      throw DamagedPackage("holds more than " + std::to_string(core::kMasterPackageRecordLimit) + " files");
     need(static_cast<size_t>(nameLength));
     PackageRecord r;
     r.name = b.substr(at, static_cast<size_t>(nameLength));
@@ -166,8 +197,22 @@ std::vector<PackageRecord> ReadPackageRecords(const std::string& b) {
     r.contentOffset = at;
     r.contentLength = static_cast<size_t>(contentLength);
     at += r.contentLength;
+    if (!IsSafeMasterFileName(r.name)) continue;  // would lead outside the folder
+    if (!IsWritableMasterFileName(r.name)) throw DamagedPackage("names a file that cannot be written: " + r.name);
     records.push_back(std::move(r));
   }
+  // A name that is a file and also the folder of another ("A.F" and "A.F\x") could
+  // only be written by failing half-way.
+  std::set<std::string> files, folders;
+  for (const PackageRecord& r : records) {
+    std::string path = RelativeMasterPath(r.name);
+    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+      folders.insert(path.substr(0, slash));
+    files.insert(std::move(path));
+  }
+  for (const std::string& file : files)
+    if (folders.count(file) > 0) throw DamagedPackage("names " + file + " both as a file and as a folder");
+  return records;
 }
 
 void CopyTree(const fs::path& from, const fs::path& to) {
@@ -183,7 +228,55 @@ void CopyTree(const fs::path& from, const fs::path& to) {
   }
 }
 
+// The files of an earlier unpacking that the package does not name stay: each is linked
+// (or, where it cannot be, copied) into the new folder unless the package wrote that
+// name, or a file of the package stands where its folder would be.
+void CarryOverOlderFiles(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  if (!fs::is_directory(fs::symlink_status(from, error))) return;
+  for (fs::recursive_directory_iterator it(from), end; it != end; ++it) {
+    const fs::directory_entry& e = *it;
+    if (e.is_symlink() || !e.is_regular_file()) continue;
+    if (core::IsTemporaryName(e.path().filename().string())) continue;
+    const fs::path target = to / e.path().lexically_relative(from);
+    if (fs::exists(fs::symlink_status(target, error))) continue;
+    fs::create_directories(target.parent_path(), error);
+    if (error) continue;
+    fs::create_hard_link(e.path(), target, error);
+    if (error) CopyFileKeepingTime(e.path().string(), target.string());
+  }
+}
+
+// Puts the whole new folder in the place of `folder` (a plain file of that name is
+// replaced too); on failure `folder` stays as it was.
+void ReplaceFolder(const fs::path& fresh, const fs::path& folder) {
+  const fs::path old = folder.parent_path() / ("." + folder.filename().string() + ".old~");
+  std::error_code ignored;
+  fs::remove_all(old, ignored);
+  const bool had = fs::exists(fs::symlink_status(folder, ignored));
+  if (had) fs::rename(folder, old);
+  try {
+    fs::rename(fresh, folder);
+  } catch (const fs::filesystem_error&) {
+    if (had) fs::rename(old, folder, ignored);
+    throw;
+  }
+  fs::remove_all(old, ignored);
+}
+
+// A text line that holds nothing but blanks.
+bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
 }  // namespace
+
+std::uint64_t MasterServerFileLimit(const std::string& serverName) {
+  auto endsWith = [&](const std::string& tail) {
+    return serverName.size() >= tail.size() && serverName.compare(serverName.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  if (serverName == kDatesFile) return core::kMasterClientListFileLimit;
+  if (endsWith("-Updates.txt")) return core::kMasterUpdateReportFileLimit;
+  return core::kMasterPackageFileLimit;
+}
 
 // --- Settings -------------------------------------------------------------------------
 
@@ -225,10 +318,7 @@ bool IsSafeMasterFileName(const std::string& name) {
 }
 
 std::string MasterFilePath(const std::string& folder, const std::string& name) {
-  std::string relative = name;
-  for (char& c : relative)
-    if (c == '\\') c = '/';
-  return core::JoinPath(folder, relative);
+  return core::JoinPath(folder, RelativeMasterPath(name));
 }
 
 std::optional<double> ParseUkDateTime(const std::string& text) {
@@ -320,7 +410,7 @@ void EnsureFolder(const std::string& path) {
 void CopyFileKeepingTime(const std::string& source, const std::string& destination) {
   struct stat st {};
   if (::stat(source.c_str(), &st) != 0) throw core::AppError(core::ErrorNumberFromErrno(errno), core::ErrorText(core::ErrorNumberFromErrno(errno)));
-  std::string bytes = core::ReadWholeFile(source, kMasterFileLimit);
+  std::string bytes = core::ReadWholeFile(source, core::kMasterPackageFileLimit);
   core::WriteFileAtomically(destination, bytes);
   struct timespec times[2];
   times[0].tv_sec = 0;
@@ -350,7 +440,7 @@ void DownloadMasterFile(MasterContext& ctx, const std::string& serverName, const
     request.login = ctx.settings.MasterClientLogin;
     request.password = ctx.settings.MasterClientPassword;
     request.timeoutSeconds = ctx.settings.RequestTimeout;
-    request.maxBytes = kMasterFileLimit;
+    request.maxBytes = MasterServerFileLimit(serverName);
     request.caFile = ctx.settings.CaFile;
     request.progress = ctx.processEvents;
     Busy(ctx, true);
@@ -369,8 +459,9 @@ void DownloadMasterFile(MasterContext& ctx, const std::string& serverName, const
       return;
     }
     if (answer.failure == HttpFailure::TooLarge) {
-      ctx.ErrNumber = 1;
-      Message(ctx, notFound, "Internet");
+      // Larger than any file of its kind: no master-client file, and not a missing one.
+      ctx.ErrNumber = core::kErrDamagedFile;
+      Message(ctx, serverName + " is too large to be a master-client file. Cannot download.", "Internet");
       return;
     }
     // A time-out, an untrusted server or an address that is not https.
@@ -418,22 +509,41 @@ std::string MasterClientDate(MasterContext& ctx) {
 void UnpackMasterPackage(MasterContext& ctx, const std::string& packagePath) {
   ctx.ErrNumber = 0;
   Busy(ctx, true);
+  // The package is unpacked into a new folder that takes the place of the old one only
+  // when every file is written: a package that fails part-way (a full disk, an I/O
+  // error) leaves the earlier unpacking as it was, never a part of the new one.
+  const fs::path folder = core::JoinPath(ctx.ProgramFolder, ctx.CurrentMasterClient + "-T");
+  const fs::path fresh = core::JoinPath(ctx.ProgramFolder, "." + ctx.CurrentMasterClient + "-T.unpacking~");
+  std::error_code ignored;
+  auto failed = [&](const core::AppError& e) {
+    fs::remove_all(fresh, ignored);
+    Busy(ctx, false);
+    Fail(ctx, e, packagePath);
+  };
   try {
-    std::string bytes = core::ReadWholeFile(packagePath, kMasterFileLimit);
+    if (!core::IsValidClientRef(ctx.CurrentMasterClient))
+      throw core::AppError(core::kErrPathFileAccess, "Not a master client: " + ctx.CurrentMasterClient);
+    std::string bytes = core::ReadWholeFile(packagePath, core::kMasterPackageFileLimit);
     std::vector<PackageRecord> records = ReadPackageRecords(bytes);
-    std::string folder = core::JoinPath(ctx.ProgramFolder, ctx.CurrentMasterClient + "-T");
-    EnsureFolder(folder);
+    fs::remove_all(fresh, ignored);  // left by an unpacking that was cut short
+    fs::create_directory(fresh);
     for (const PackageRecord& r : records) {
-      if (!IsSafeMasterFileName(r.name)) continue;  // would lead outside the folder
-      std::string path = MasterFilePath(folder, r.name);
-      std::error_code ignored;
-      fs::create_directories(fs::path(path).parent_path(), ignored);
+      const std::string path = MasterFilePath(fresh.string(), r.name);
+      fs::create_directories(fs::path(path).parent_path());
       core::WriteFileAtomically(path, bytes.substr(r.contentOffset, r.contentLength));
       StampFileTime(path, r.date);
     }
+    std::string().swap(bytes);
+    CarryOverOlderFiles(folder, fresh);
+    ReplaceFolder(fresh, folder);
   } catch (const core::AppError& e) {
-    Busy(ctx, false);
-    Fail(ctx, e, packagePath);
+    failed(e);
+    return;
+  } catch (const fs::filesystem_error& e) {
+    failed(core::AppError(core::ErrorNumberFromErrno(e.code().value()), e.code().message()));
+    return;
+  } catch (const std::bad_alloc&) {
+    failed(core::AppError(core::kErrDamagedFile));
     return;
   }
   Busy(ctx, false);
@@ -476,21 +586,29 @@ std::string MasterUpdateStatusText(MasterUpdateStatus status) {
 }
 
 MasterClientUpdateList ReadMasterClientUpdateList(const std::string& path) {
-  core::TextFileReader reader = core::TextFileReader::FromFile(path, kMasterFileLimit);
-  MasterClientUpdateList list;
-  reader.ReadLine(list.Date);
-  while (std::optional<std::string> line = reader.Line()) {
-    std::vector<std::string> f = SplitAny(*line, "|");
-    f.resize(std::max<size_t>(f.size(), 7));
-    list.Rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], MasterUpdateStatus::None});
+  try {
+    core::TextFileReader reader = core::TextFileReader::FromFile(path, core::kMasterUpdateReportFileLimit);
+    MasterClientUpdateList list;
+    reader.ReadLine(list.Date);
+    while (std::optional<std::string> line = reader.Line()) {
+      if (IsBlankLine(*line)) continue;  // no update, so no row
+      if (list.Rows.size() >= core::kMasterUpdateRowLimit)
+        throw core::AppError(core::kErrDamagedFile, "Damaged file " + path + ": more than " +
+                                                        std::to_string(core::kMasterUpdateRowLimit) + " updates");
+      std::vector<std::string> f = SplitAny(*line, "|");
+      f.resize(std::max<size_t>(f.size(), 7));
+      list.Rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], MasterUpdateStatus::None});
+    }
+    return list;
+  } catch (const std::bad_alloc&) {
+    throw core::AppError(core::kErrDamagedFile, "Damaged file " + path);
   }
-  return list;
 }
 
 std::optional<MasterClientUserState> ReadMasterClientUserState(const std::string& path) {
   if (!core::FileExists(path)) return std::nullopt;
   try {
-    core::TextFileReader reader = core::TextFileReader::FromFile(path, kMasterFileLimit);
+    core::TextFileReader reader = core::TextFileReader::FromFile(path, core::kMasterUpdateStateFileLimit);
     MasterClientUserState s;
     auto number = [&](int low, int high) {
       std::optional<long long> v = reader.Integer(low, high);
@@ -505,12 +623,18 @@ std::optional<MasterClientUserState> ReadMasterClientUserState(const std::string
       MasterUserRow r;
       r.File = *reader.Line();
       r.ThisUpdate = *reader.Line();
-      r.Status = number(-32768, 32767);
+      std::optional<std::string> status = reader.Line();
+      // Three blank lines were written for no row: the report keeps none for a blank line.
+      if (IsBlankLine(r.File) && IsBlankLine(r.ThisUpdate) && IsBlankLine(*status)) continue;
+      if (s.Rows.size() >= core::kMasterUpdateRowLimit) return std::nullopt;
+      r.Status = static_cast<int>(core::WholeNumberIn(*status, -32768, 32767, path));
       s.Rows.push_back(std::move(r));
     }
     if (!reader.AtEnd()) return std::nullopt;
     return s;
   } catch (const core::AppError&) {
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
 }

@@ -104,16 +104,21 @@ struct MasterContext {
   std::function<void(bool)> busy;       // hourglass on / off
 };
 
-// The largest server file and package accepted.
-inline constexpr std::uint64_t kMasterFileLimit = 256ull * 1024 * 1024;
+// The largest answer taken for a server file: the limit of its kind (core/FileLimits.h)
+// for "MCdates.txt", an update report or a package.
+std::uint64_t MasterServerFileLimit(const std::string& serverName);
 
 // Fetches `serverName` into `localPath`; when that is the program folder's
 // "MCdates.txt", also fills `MasterClientDates` and `MClients`. Sets `ErrNumber`.
 void DownloadMasterFile(MasterContext& ctx, const std::string& serverName, const std::string& localPath);
 // The date text of `CurrentMasterClient`, or "" with `ErrNumber` 1 and a message.
 std::string MasterClientDate(MasterContext& ctx);
-// Unpacks the package into the program folder's `CurrentMasterClient` + "-T". A package
-// with any bad record writes nothing. Sets `ErrNumber`.
+// Unpacks the package into the program folder's `CurrentMasterClient` + "-T": into a new
+// folder that replaces "-T" only when every file has been written, the files of the
+// earlier "-T" that the package does not name carried over. A package with any bad
+// record (a name that cannot be written, a name both a file and a folder, more records
+// than a client folder has files) writes nothing; one that fails part-way leaves "-T"
+// as it was. Sets `ErrNumber`.
 void UnpackMasterPackage(MasterContext& ctx, const std::string& packagePath);
 // Copies the program folder's `CurrentMasterClient` + "-T" to `ClientDataPath` +
 // `CurrentMasterClient`, through a folder beside it renamed when complete. Sets
@@ -136,7 +141,8 @@ struct MasterClientUpdateList {
   std::string Date;  // the report's date text
   std::vector<MasterUpdateRow> Rows;
 };
-// Reads MC + "-Updates.txt". Throws core::AppError when it cannot be read.
+// Reads MC + "-Updates.txt"; a blank line is no row. Throws core::AppError when it cannot
+// be read (kErrDamagedFile beyond its kind's size or number of rows).
 MasterClientUpdateList ReadMasterClientUpdateList(const std::string& path);
 
 struct MasterUserRow {
@@ -148,8 +154,9 @@ struct MasterClientUserState {
   int Left = 0, Top = 0, Height = 0;  // twips
   std::vector<MasterUserRow> Rows;
 };
-// Reads MC + "-UpdatesUser.cdb"; nullopt when missing, short or damaged (a state that
-// cannot be read is as good as none).
+// Reads MC + "-UpdatesUser.cdb"; nullopt when missing, short, damaged or beyond its
+// kind's size or number of rows (a state that cannot be read is as good as none). Three
+// blank lines in a row's place are no row.
 std::optional<MasterClientUserState> ReadMasterClientUserState(const std::string& path);
 // Its bytes; a status other than 0-3 is written as 4.
 std::string MasterClientUserStateBytes(const MasterClientUserState& state);

@@ -40,7 +40,7 @@ std::string Trimmed(std::string s) {
 // that many 168-byte contents records whose first 8 bytes are the layout name.
 std::vector<std::string> FormatLayoutNames(const std::string& path) {
   constexpr size_t kFormatRecord = 70, kContentsRecord = 168;
-  std::string bytes = core::ReadWholeFile(path, kMasterFileLimit);
+  std::string bytes = core::ReadWholeFile(path, core::kFormatFileLimit);
   if (bytes.size() < kFormatRecord + 2) throw core::AppError(core::kErrPastEndOfFile);
   auto count = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[kFormatRecord]) |
                                          (static_cast<unsigned char>(bytes[kFormatRecord + 1]) << 8));
@@ -223,7 +223,12 @@ MasterUpd::Step MasterUpd::FetchPackage() {
   DownloadMasterFile(ctx_, ctx_.CurrentMasterClient + "-P.txt", package);
   if (ctx_.ErrNumber > 0) return Step::Failed;
   UnpackMasterPackage(ctx_, package);
-  if (ctx_.ErrNumber > 0) return Step::Failed;
+  if (ctx_.ErrNumber > 0) {
+    // A package that could not be unpacked is not kept as if it had been: the next check
+    // fetches it again rather than taking up the folder of an earlier one.
+    core::DeleteIfExists(package);
+    return Step::Failed;
+  }
   packageFetched_ = true;
   return Step::Next;
 }

@@ -48,6 +48,40 @@ inline constexpr std::uint64_t kSaveJournalFileLimit = 64 * kKilobyte;
 // The suite's registry settings: a handful of keys and paths.
 inline constexpr std::uint64_t kRegistryFileLimit = 1 * kMegabyte;
 
+// Tag copy buffer "TagStore.cbt": one tag, which lives in a layout cell, so is no longer
+// than a layout line of 32767 bytes.
+inline constexpr std::uint64_t kTagStoreFileLimit = 64 * kKilobyte;
+
+// Taxonomy tree files: a line of eight short fields (the label the longest, a few
+// hundred characters) for each element and heading of the taxonomy, some tens of
+// thousands of lines; the builders keep a node for every line.
+inline constexpr std::uint64_t kTreeFileLimit = 16 * kMegabyte;
+
+// A transfer's CSV source: at most 32767 lines (a 16-bit row count), each of a bank or
+// ledger export's few columns; 16 MB leaves 500 bytes to every line.
+inline constexpr std::uint64_t kTransferCsvFileLimit = 16 * kMegabyte;
+
+// --- Master clients from the download server -----------------------------------------
+
+// The list of master clients "MCdates.txt": two short lines for each master client.
+inline constexpr std::uint64_t kMasterClientListFileLimit = 1 * kMegabyte;
+
+// A master-client package: the files of one template client folder (its formats and
+// layouts, a year's client files), some megabytes in all; the package holds at most
+// one record a file, and no client folder holds more files than a 16-bit count.
+inline constexpr std::uint64_t kMasterPackageFileLimit = 64 * kMegabyte;
+inline constexpr std::uint64_t kMasterPackageRecordLimit = kLargestCount16;
+
+// The update report MC + "-Updates.txt": its date, then a line of seven short fields
+// for each update, one grid row each; at most 32767 rows of some 120 bytes.
+inline constexpr std::uint64_t kMasterUpdateRowLimit = kLargestCount16;
+inline constexpr std::uint64_t kMasterUpdateReportFileLimit = 4 * kMegabyte;
+
+// This installation's state of a report, MC + "-UpdatesUser.cdb": eleven numbers, then
+// for each report row its File and This update (taken from the report's line) and a
+// status, so a few bytes a row beyond the report itself.
+inline constexpr std::uint64_t kMasterUpdateStateFileLimit = kMasterUpdateReportFileLimit + 1 * kMegabyte;
+
 // --- Fixed-record files -------------------------------------------------------------
 
 // Code list: one record of at most 48 bytes for each account code.

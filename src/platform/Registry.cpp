@@ -61,7 +61,10 @@ IniRegistry::IniRegistry(std::string path) : path_(std::move(path)) {
     if (eq == std::string::npos || slash == std::string::npos) continue;
     std::string key = Trim(line.substr(0, eq));
     std::string value = core::Utf8ToCp1252(Trim(line.substr(eq + 1)));
-    sections_[heading][key] = value;
+    // The last spelling read of a heading or key stands for it, as its value does.
+    Heading& h = sections_[Lower(heading)];
+    h.heading = heading;
+    h.entries[Lower(key)] = {key, value};
     MemoryRegistry::Set(heading.substr(0, slash), heading.substr(slash + 1), key, value);
   }
 }
@@ -69,23 +72,22 @@ IniRegistry::IniRegistry(std::string path) : path_(std::move(path)) {
 void IniRegistry::Set(const std::string& app, const std::string& section, const std::string& key,
                       const std::string& value) {
   MemoryRegistry::Set(app, section, key, value);
-  auto& entries = sections_[app + "/" + section];
-  // Replace a key written with other capitals rather than keep both.
-  for (auto it = entries.begin(); it != entries.end(); ++it) {
-    if (Lower(it->first) == Lower(key) && it->first != key) {
-      entries.erase(it);
-      break;
-    }
-  }
-  entries[key] = value;
+  const std::string heading = app + "/" + section;
+  Heading& h = sections_[Lower(heading)];
+  if (h.heading.empty()) h.heading = heading;
+  // A key written with other capitals is replaced rather than kept beside.
+  h.entries[Lower(key)] = {key, value};
   Save();
 }
 
 void IniRegistry::Save() const {
   std::string text;
-  for (const auto& [heading, entries] : sections_) {
-    text += "[" + heading + "]\n";
-    for (const auto& [key, value] : entries) {
+  for (const auto& section : sections_) {
+    const Heading& h = section.second;
+    text += "[" + h.heading + "]\n";
+    for (const auto& item : h.entries) {
+      const std::string& key = item.second.key;
+      const std::string& value = item.second.value;
       // A line break in a value would start a new key: keep values on one line.
       std::string oneLine = core::Cp1252ToUtf8(value);
       std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');

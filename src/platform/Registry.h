@@ -33,7 +33,9 @@ class MemoryRegistry : public Registry {
 };
 
 // Kept in an INI file ("[app/section]" headings, "key=value" lines, UTF-8), read once
-// and rewritten atomically on every change.
+// and rewritten atomically on every change. A heading or key written in two letter
+// cases is one heading or key: the spelling and value read last are kept, and only
+// they are written back, so a value cannot change between one write and the next.
 class IniRegistry : public MemoryRegistry {
  public:
   // Reads the file when it exists; a missing file is an empty registry.
@@ -42,9 +44,17 @@ class IniRegistry : public MemoryRegistry {
            const std::string& value) override;
 
  private:
+  struct Entry {
+    std::string key;  // as spelt
+    std::string value;
+  };
+  struct Heading {
+    std::string heading;                   // as spelt
+    std::map<std::string, Entry> entries;  // by the key in lower case
+  };
   void Save() const;
   std::string path_;
-  std::map<std::string, std::map<std::string, std::string>> sections_;  // for writing
+  std::map<std::string, Heading> sections_;  // by the heading in lower case; for writing
 };
 
 }  // namespace platform

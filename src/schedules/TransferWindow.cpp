@@ -365,7 +365,7 @@ TransferResult WindowTransfer::ExcelImport(const TransferRequest &request) {
   try {
     source = request.TransferSource == "Excel"
                  ? SourceFromCells(request.Cells)
-                 : ReadCsvSource(core::ReadWholeFile(request.CsvPath));
+                 : ReadCsvSource(core::ReadWholeFile(request.CsvPath, core::kTransferCsvFileLimit));
     setup = Setup(request);
   } catch (const core::AppError &e) {
     reportError_(e);

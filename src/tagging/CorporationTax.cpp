@@ -48,6 +48,20 @@ void ExportCorporationTax(const CorporationTaxInputs& in, platform::MessageBox& 
     return;
   }
   const std::string clientFolder = core::JoinPath(in.ClientDataPath, in.ClientRef);
+  // The bridge splits its one argument at "¬" and ends it at ")": a name holding either
+  // would hand it other parts than the three meant.
+  if (in.ClientName.find_first_of(std::string{core::kNotSign, ')'}) != std::string::npos) {
+    messages.Show(std::string("The client name may not hold \"") + core::kNotSign +
+                      "\" or \")\" for the Corporation Tax program." + kNewLine + "Correct the client name first.",
+                  platform::kButtonsOk | platform::kIconWarning, kTaxTitle);
+    return;
+  }
+  if (clientFolder.find(core::kNotSign) != std::string::npos) {
+    messages.Show(std::string("The client data path may not hold \"") + core::kNotSign +
+                      "\" for the Corporation Tax program." + kNewLine + clientFolder,
+                  platform::kButtonsOk | platform::kIconWarning, kTaxTitle);
+    return;
+  }
   if (in.FormatName == kTaxExportFormat) {
     try {
       core::WriteFileAtomically(core::ClientFilePath(in.ClientDataPath, in.ClientRef, kTaxExportFile),

@@ -9,7 +9,8 @@
 //
 // The bridge gets one argument, the `TaxExportCommand` after the program: a double
 // quote, the iXBRL file name, "¬", the client folder, "¬", the client name and ")",
-// passed as UTF-8 without a shell.
+// passed as UTF-8 without a shell. A client name holding "¬" or ")", or a client folder
+// holding "¬", is refused with a message before anything is written or started.
 
 #include <string>
 #include <vector>

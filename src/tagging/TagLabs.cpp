@@ -414,10 +414,10 @@ void TagLabs::Unload() {
 void TagLabs::TagStoreRetrieve() {
   StoredTag_.clear();
   try {
-    const std::string text = core::ReadWholeFile(TagStorePath());
+    const std::string text = core::ReadWholeFile(TagStorePath(), core::kTagStoreFileLimit);
     StoredTag_ = text.substr(0, text.find_first_of("\r\n"));
   } catch (const core::AppError&) {
-    // A missing or unreadable buffer holds no tag.
+    // A missing or unreadable buffer holds no tag, and so does one larger than any tag.
   }
 }
 

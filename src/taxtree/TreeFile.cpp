@@ -10,7 +10,7 @@ namespace taxtree {
 
 TreeFile::TreeFile(const std::string& path) {
   if (!core::FileExists(path)) throw core::AppError(core::kErrFileNotFound, "File not found: " + path);
-  text_ = core::ReadWholeFile(path);
+  text_ = core::ReadWholeFile(path, core::kTreeFileLimit);
 }
 
 bool TreeFile::Next(std::vector<std::string>& fields) {

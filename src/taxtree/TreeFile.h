@@ -28,8 +28,8 @@ enum TreeField : int {
 
 class TreeFile {
  public:
-  // Reads the whole file. Throws AppError (53 and the path for a missing file, the
-  // file error otherwise).
+  // Reads the whole file. Throws AppError (53 and the path for a missing file,
+  // kErrDamagedFile for one beyond core::kTreeFileLimit, the file error otherwise).
   explicit TreeFile(const std::string& path);
   // The next line split at "|"; false at the end of the file.
   bool Next(std::vector<std::string>& fields);

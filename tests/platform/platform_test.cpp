@@ -48,6 +48,30 @@ TEST(IniRegistry, KeepsValuesAcrossInstancesIgnoringCase) {
   EXPECT_EQ(text.find("exePath"), std::string::npos);  // the old spelling was replaced
 }
 
+// A file written by hand (or by another program) with a key and a heading in two
+// letter cases: the one read last stands, and two writes later it still does.
+TEST(IniRegistry, AKeyOrHeadingInTwoCasesKeepsOneValueAcrossWrites) {
+  TempDir dir;
+  std::string path = dir / "registry.ini";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "[Tavora/MasterClients]\nKEY=https://second.example/\nServer=https://b.example/\n"
+           "[Tavora/MasterClients]\nKey=https://first.example/\n"
+           "[tavora/masterclients]\nserver=https://a.example/\n";
+  }
+  for (int write = 1; write <= 2; ++write) {
+    IniRegistry reg(path);
+    EXPECT_EQ(reg.Get("Tavora", "MasterClients", "Key"), "https://first.example/") << write;
+    EXPECT_EQ(reg.Get("Tavora", "MasterClients", "Server"), "https://a.example/") << write;
+    reg.Set("Tavora", "MasterClients", "Other" + std::to_string(write), "x");
+  }
+  IniRegistry last(path);
+  EXPECT_EQ(last.Get("TAVORA", "MASTERCLIENTS", "KEY"), "https://first.example/");
+  EXPECT_EQ(last.Get("Tavora", "MasterClients", "Server"), "https://a.example/");
+  EXPECT_EQ(core::ReadWholeFile(path),
+            "[tavora/masterclients]\nKey=https://first.example/\nOther1=x\nOther2=x\nserver=https://a.example/\n\n");
+}
+
 TEST(LockFileInstanceCheck, SecondCopySeesTheFirst) {
   TempDir dir;
   LockFileInstanceCheck first(dir / "tavoraw2.lock");

@@ -34,7 +34,7 @@ struct TaxFixture {
   }
   void Run() { ExportCorporationTax(in, messages, processes); }
   testsupport::TempFolder temp;
-  CorporationTaxInputs in{temp.Root() + "program/", temp.Root() + "client data/", "ABC", "Smith & Co \xAC Ltd",
+  CorporationTaxInputs in{temp.Root() + "program/", temp.Root() + "client data/", "ABC", "Smith & Co Ltd",
                           "310324", "TPPS", {}};
   std::string client = temp.Root() + "client data/ABC/";
   platform::FakeMessageBox messages;
@@ -83,9 +83,41 @@ TEST(CorporationTax, TheBridgeGetsOneArgumentInUtf8) {
   const auto& call = f.processes.calls[0];
   EXPECT_EQ(call.program, f.in.ProgramFolder + "Velmora");
   const std::string expected =
-      "\"31-03-2024XBRL.html\xC2\xAC" + f.temp.Root() + "client data/ABC\xC2\xACSmith & Co \xC2\xAC Ltd)";
+      "\"31-03-2024XBRL.html\xC2\xAC" + f.temp.Root() + "client data/ABC\xC2\xACSmith & Co Ltd)";
   EXPECT_EQ(call.args, std::vector<std::string>{expected});
   EXPECT_TRUE(f.messages.shown.empty());
+}
+
+// The not sign separates the argument's parts and ")" ends it: a name holding either,
+// such as "Smith, not sign, /etc, not sign, X" (four separators where two are meant), is
+// refused, as is a client folder holding the not sign; nothing is written or started.
+TEST(CorporationTax, AClientNameHoldingTheSeparatorOrTheClosingBracketIsRefused) {
+  const struct {
+    const char* name;
+    const char* dataPath;  // under the temporary folder
+  } cases[] = {
+      {"Smith \xAC /etc \xAC X", "client data/"},
+      {"Smith\xAC", "client data/"},
+      {"Smith (Holdings) Ltd", "client data/"},
+      {"Smith & Co Ltd", "client \xAC data/"},
+  };
+  for (const auto& c : cases) {
+    TaxFixture f;
+    f.in.ClientName = c.name;
+    f.in.ClientDataPath = f.temp.Root() + c.dataPath;
+    f.in.FormedLines = {Line("Turnover", "1", "5")};
+    f.Run();
+    EXPECT_TRUE(f.processes.calls.empty()) << c.name;
+    ASSERT_EQ(f.messages.shown.size(), 1u) << c.name;
+    EXPECT_EQ(f.messages.shown[0].title, "Norwake Corporation Tax") << c.name;
+    EXPECT_FALSE(core::FileExists(f.client + "TPPS.txt")) << c.name;
+  }
+  TaxFixture f;
+  f.in.ClientName = "Smith (Holdings) Ltd";
+  f.Run();
+  EXPECT_EQ(f.messages.shown[0].prompt,
+            "The client name may not hold \"\xAC\" or \")\" for the Corporation Tax program.\r\n"
+            "Correct the client name first.");
 }
 
 TEST(CorporationTax, FailuresStartNothing) {
