@@ -624,7 +624,7 @@ std::optional<MasterClientUserState> ReadMasterClientUserState(const std::string
       r.File = *reader.Line();
       r.ThisUpdate = *reader.Line();
       std::optional<std::string> status = reader.Line();
-      // Three blank lines were written for no row: the report keeps none for a blank line.
+      // Three blank lines stand for no row, as a blank line of the report is none.
       if (IsBlankLine(r.File) && IsBlankLine(r.ThisUpdate) && IsBlankLine(*status)) continue;
       if (s.Rows.size() >= core::kMasterUpdateRowLimit) return std::nullopt;
       r.Status = static_cast<int>(core::WholeNumberIn(*status, -32768, 32767, path));

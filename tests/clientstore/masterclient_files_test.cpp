@@ -9,6 +9,8 @@
 
 #include "MasterFakes.h"
 #include "clientstore/MasterClientFiles.h"
+#include "core/Error.h"
+#include "core/FileLimits.h"
 #include "core/Protect.h"
 #include "platform/Registry.h"
 #include "support/TempFolder.h"
@@ -225,9 +227,15 @@ TEST_F(MasterFilesTest, StampingLeavesTheAccessTime) {
   EXPECT_FALSE(StampFileTime(Prog("missing"), 46037.5));
 }
 
-TEST_F(MasterFilesTest, BadPackagesWriteNothing) {
+// Every bad package leaves the earlier unpacking as it was and nothing of its own: those
+// refused by their records before a file is written, and one whose second file cannot
+// be written (its path longer than the system takes, as a full disk or an I/O error
+// would fail it).
+TEST_F(MasterFilesTest, BadPackagesLeaveTheEarlierUnpackingAsItWas) {
   ctx_.CurrentMasterClient = "MC1";
   const std::string good = PackageRecordBytes("A.F", 46037, "abc");
+  std::string deep;
+  for (int i = 0; i < 24; ++i) deep += std::string(200, 'd') + "\\";
   struct Case {
     const char* what;
     std::string bytes;
@@ -240,24 +248,78 @@ TEST_F(MasterFilesTest, BadPackagesWriteNothing) {
       {"content length -2", good + Int32Bytes(1) + "B" + DoubleBytes(46037) + Int32Bytes(-2) + PackageEnd()},
       {"content beyond the file", good + Int32Bytes(1) + "B" + DoubleBytes(46037) + Int32Bytes(2000000000) + "x"},
       {"cut in the date", good + Int32Bytes(1) + "B" + "1234"},
+      {"a record named .", good + PackageRecordBytes(".", 46037, "x") + PackageEnd()},
+      {"a part named .", good + PackageRecordBytes("SUB\\.\\B.L", 46037, "x") + PackageEnd()},
+      {"a file, then a file inside it", good + PackageRecordBytes("A.F\\x", 46037, "x") + PackageEnd()},
+      {"a file inside a folder, then the folder as a file",
+       PackageRecordBytes("A.F/x", 46037, "x") + good + PackageEnd()},
+      {"a part longer than a file name", good + PackageRecordBytes(std::string(256, 'n'), 46037, "x") + PackageEnd()},
+      {"zero bytes: more records than a client folder has files", std::string(16 * 40000, '\0') + PackageEnd()},
+      {"the second file cannot be written", good + PackageRecordBytes(deep + "x.L", 46037, "x") + PackageEnd()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Prog("MC1-T"));
+    fs::create_directory(Prog("MC1-T"));
+    WriteBytes(Prog("MC1-T/OLD.L"), "old");
     WriteBytes(Prog("MC1-P.txt"), c.bytes);
     dialogs_.shown.clear();
     UnpackMasterPackage(ctx_, Prog("MC1-P.txt"));
     EXPECT_GT(ctx_.ErrNumber, 0);
-    EXPECT_FALSE(fs::exists(Prog("MC1-T/A.F")));
+    EXPECT_EQ(ReadBytes(Prog("MC1-T/OLD.L")), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Prog("MC1-T")), {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ctx_.ProgramFolder), {}), 2);  // "-T" and the package
     ASSERT_EQ(dialogs_.shown.size(), 1u);
     EXPECT_EQ(dialogs_.shown[0].rfind("Download: File ", 0), 0u);
   }
+  // A package beyond its kind's limit is refused by its size.
+  WriteBytes(Prog("MC1-P.txt"), good + PackageEnd());
+  fs::resize_file(Prog("MC1-P.txt"), core::kMasterPackageFileLimit + 1);
+  UnpackMasterPackage(ctx_, Prog("MC1-P.txt"));
+  EXPECT_EQ(ctx_.ErrNumber, core::kErrDamagedFile);
+  EXPECT_FALSE(fs::exists(Prog("MC1-T/A.F")));
   // Only the end marker: the folder and no file.
+  fs::remove_all(Prog("MC1-T"));
   WriteBytes(Prog("MC1-P.txt"), PackageEnd());
   UnpackMasterPackage(ctx_, Prog("MC1-P.txt"));
   EXPECT_EQ(ctx_.ErrNumber, 0);
   EXPECT_TRUE(fs::is_directory(Prog("MC1-T")));
   EXPECT_TRUE(fs::is_empty(Prog("MC1-T")));
+  // A plain file where the folder belongs gives way to it.
+  fs::remove_all(Prog("MC1-T"));
+  WriteBytes(Prog("MC1-T"), "a file");
+  WriteBytes(Prog("MC1-P.txt"), good + PackageEnd());
+  UnpackMasterPackage(ctx_, Prog("MC1-P.txt"));
+  EXPECT_EQ(ctx_.ErrNumber, 0);
+  EXPECT_EQ(ReadBytes(Prog("MC1-T/A.F")), "abc");
+}
+
+// An answer beyond the limit of its kind is told as too large, not as missing, and the
+// earlier copy stays.
+TEST_F(MasterFilesTest, AnAnswerBeyondItsKindsLimitIsTooLarge) {
+  const struct {
+    const char* name;
+    std::uint64_t limit;
+  } cases[] = {
+      {"MCdates.txt", core::kMasterClientListFileLimit},
+      {"MA-Updates.txt", core::kMasterUpdateReportFileLimit},
+      {"MA-P.txt", core::kMasterPackageFileLimit},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MasterServerFileLimit(c.name), c.limit);
+    WriteBytes(Prog(c.name), "earlier");
+    // The package's limit is only asked for: its answer is not built.
+    if (c.limit <= core::kMasterUpdateReportFileLimit) http_.Answer(kServer + c.name, 200, std::string(c.limit + 1, 'x'));
+    else http_.Fail(kServer + c.name, platform::HttpFailure::TooLarge);
+    dialogs_.shown.clear();
+    DownloadMasterFile(ctx_, c.name, Prog(c.name));
+    EXPECT_EQ(http_.requests.back().maxBytes, c.limit);
+    EXPECT_EQ(ctx_.ErrNumber, core::kErrDamagedFile);
+    EXPECT_EQ(dialogs_.shown, std::vector<std::string>{std::string("Internet: ") + c.name +
+                                                       " is too large to be a master-client file. Cannot download."});
+    EXPECT_EQ(ReadBytes(Prog(c.name)), "earlier");
+  }
 }
 
 TEST_F(MasterFilesTest, InstallationCopiesWholeOrNothingKeepingTimes) {
@@ -310,6 +372,11 @@ TEST(MasterUserState, BytesMatchTheHandWrittenFileAndReadBack) {
   ASSERT_EQ(back->Rows.size(), 3u);
   EXPECT_EQ(back->Rows[1].ThisUpdate, "");
   EXPECT_EQ(back->Rows[2].Status, 4);
+  // Three empty lines in a row's place are no row.
+  WriteBytes(temp.Root() + "u.cdb", expected + "\r\n\r\n\r\n");
+  back = ReadMasterClientUserState(temp.Root() + "u.cdb");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Rows.size(), 3u);
 
   // Short and lying files count as no state.
   for (const std::string& bad : {std::string(" 960\r\n"), expected.substr(0, expected.size() - 6),
@@ -320,16 +387,53 @@ TEST(MasterUserState, BytesMatchTheHandWrittenFileAndReadBack) {
   EXPECT_FALSE(ReadMasterClientUserState(temp.Root() + "none.cdb"));
 }
 
-TEST(MasterUpdateList, FieldsSplitAtBarsMissingOnesEmpty) {
+TEST(MasterUpdateList, FieldsSplitAtBarsMissingOnesEmptyBlankLinesNoRows) {
   testsupport::TempFolder temp;
-  WriteBytes(temp.Root() + "u.txt", "01/03/2026\r\nA.F|Main|Text|7|01/01/2026 00:00:00|01/03/2026 09:00:00|M|extra\r\nB.L|F2\r\n");
+  WriteBytes(temp.Root() + "u.txt",
+             "01/03/2026\r\n\r\nA.F|Main|Text|7|01/01/2026 00:00:00|01/03/2026 09:00:00|M|extra\r\n  \r\nB.L|F2\r\n"
+             "|\r\n\r\n");
   MasterClientUpdateList list = ReadMasterClientUpdateList(temp.Root() + "u.txt");
   EXPECT_EQ(list.Date, "01/03/2026");
-  ASSERT_EQ(list.Rows.size(), 2u);
+  ASSERT_EQ(list.Rows.size(), 3u);
   EXPECT_EQ(list.Rows[0].ThisUpdate, "01/03/2026 09:00:00");
   EXPECT_EQ(list.Rows[0].Master, "M");
   EXPECT_EQ(list.Rows[1].Format, "F2");
   EXPECT_EQ(list.Rows[1].ThisUpdate, "");
+  EXPECT_EQ(list.Rows[2].File, "");  // a line of empty fields is a row all the same
+}
+
+// The report and the state hold at most a row for each of a 16-bit count of updates,
+// and are no larger than their kinds' limits.
+TEST(MasterUpdateList, RowsAndSizesBeyondTheLimitsAreRefused) {
+  testsupport::TempFolder temp;
+  const std::string report = temp.Root() + "u.txt", state = temp.Root() + "u.cdb";
+  std::string rows = "01/03/2026\r\n";
+  for (std::uint64_t i = 0; i < core::kMasterUpdateRowLimit; ++i) rows += "A|\r\n";
+  WriteBytes(report, rows);
+  EXPECT_EQ(ReadMasterClientUpdateList(report).Rows.size(), core::kMasterUpdateRowLimit);
+  WriteBytes(report, rows + "A|\r\n");
+  try {
+    ReadMasterClientUpdateList(report);
+    ADD_FAILURE() << "read";
+  } catch (const core::AppError& e) {
+    EXPECT_EQ(e.number(), core::kErrDamagedFile);
+  }
+
+  MasterClientUserState s;
+  s.Rows.assign(core::kMasterUpdateRowLimit, MasterUserRow{"A", "", 1});
+  WriteMasterClientUserState(state, s);
+  ASSERT_TRUE(ReadMasterClientUserState(state));
+  EXPECT_EQ(ReadMasterClientUserState(state)->Rows.size(), core::kMasterUpdateRowLimit);
+  s.Rows.push_back({"A", "", 1});
+  WriteMasterClientUserState(state, s);
+  EXPECT_FALSE(ReadMasterClientUserState(state));
+
+  WriteBytes(report, "01/03/2026\r\n");
+  fs::resize_file(report, core::kMasterUpdateReportFileLimit + 1);
+  EXPECT_THROW(ReadMasterClientUpdateList(report), core::AppError);
+  WriteMasterClientUserState(state, MasterClientUserState{});
+  fs::resize_file(state, core::kMasterUpdateStateFileLimit + 1);
+  EXPECT_FALSE(ReadMasterClientUserState(state));
 }
 
 TEST(MasterDates, UkFormsWhateverTheLocale) {

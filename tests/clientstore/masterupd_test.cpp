@@ -134,6 +134,41 @@ TEST_F(MasterUpdTest, FirstInstallationOfTwoMasterClientsKeepsEveryFileTime) {
   EXPECT_FALSE(fs::exists(Prog("NewInst.tmp")));
 }
 
+// A package that fails at its second record, by its name or by a write, installs
+// nothing and keeps nothing that the next check would install; the next sound package
+// then installs whole.
+TEST_F(MasterUpdTest, APackageFailingAtItsSecondRecordInstallsNothingAndTheNextInstallsWhole) {
+  std::string deep;
+  for (int i = 0; i < 24; ++i) deep += std::string(200, 'd') + "/";
+  const std::string first = PackageRecordBytes("A.F", kJan, "format");
+  for (const std::string& second : {PackageRecordBytes(".", kJan, "x"), PackageRecordBytes("A.F\\x", kJan, "x"),
+                                    PackageRecordBytes(deep + "x.L", kJan, "x")}) {
+    fs::remove_all(ctx_.ProgramFolder);
+    fs::remove_all(ctx_.ClientDataPath);
+    UseTestFolders(ctx_, temp_.Root());
+    Serve("MCdates.txt", "0\r\nMA\r\n01/02/2026\r\n");
+    Serve("MA-P.txt", first + second + PackageEnd());
+    Serve("MA-Updates.txt", std::string("01/02/2026\r\nA.F|F1|First|1||") + kJanText + "|\r\n");
+    MasterUpd failing(ctx_, program_, view_);
+    failing.MCtype = 3;
+    view_.onModal = [&] { failing.Install(); };
+    failing.MCstart();
+    EXPECT_FALSE(fs::exists(Data("MA")));
+    EXPECT_FALSE(fs::exists(Prog("MA-T")));
+    EXPECT_FALSE(fs::exists(Prog("MA-P.txt")));
+
+    // The server mends the package; the next check fetches it and installs it whole.
+    ServeMaster("MA", "01/02/2026", std::string("A.F|F1|First|1||") + kJanText + "|\r\n");
+    MasterUpd next(ctx_, program_, view_);
+    next.MCtype = 1;
+    view_.onModal = [&] { next.CheckNow(2); };
+    next.MCstart();
+    EXPECT_EQ(ReadBytes(Data("MA/A.F")), "format");
+    EXPECT_EQ(ReadBytes(Data("MA/B.L")), "layout");
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(Data("MA")), {}), 2);
+  }
+}
+
 TEST_F(MasterUpdTest, InstallWithNothingTickedDoesNothing) {
   Serve("MCdates.txt", "0\r\nMA\r\n01/02/2026\r\n");
   MasterUpd upd(ctx_, program_, view_);

@@ -7,6 +7,7 @@
 #include "clientstore/ClientSettingsFile.h"
 #include "clientstore/DatabaseFile.h"
 #include "clientstore/MainYearFile.h"
+#include "clientstore/MasterClientFiles.h"
 #include "clientstore/TBSummaryFile.h"
 #include "core/Files.h"
 #include "core/OversizedFiles.h"
@@ -79,6 +80,62 @@ TEST(OversizedClientFiles, ADatabaseOfManyEmptyLinesIsReadInLittleMemory) {
   auto run = oversized::RunInChild([&] {
     ClientDatabase db = ReadDatabaseFile(path, 200);
     Expect(db.DatabaseRowCount == 7 && db.Rows[7].Title == "Notes" && db.Rows[7].Text == "Text", "entry 7 not read");
+  });
+  EXPECT_EQ(run.outcome, kRead);
+  EXPECT_LT(oversized::MeasuredPeak(run), oversized::kPeakLimitKilobytes);
+}
+
+// The master-client files of the program folder: 100 MB of empty lines as the update
+// report is refused as damaged, as the update state is read as no state, as a package
+// is refused; and a report and a state of empty lines as large as their limits allow
+// keep no row for them. None takes more than a few megabytes.
+TEST(OversizedClientFiles, MasterClientFilesAreRefusedOrReadInLittleMemory) {
+  oversized::ScratchFolder folder("oversized_master");
+  const std::string big = folder.Path("big");
+  oversized::WriteBlankLines(big, 100);
+  const std::string path = folder.Path("file");
+  auto noState = [&] { Expect(!ReadMasterClientUserState(path), "a state was read"); };
+  auto unpack = [&] {
+    MasterContext ctx;
+    ctx.ProgramFolder = folder.Root();
+    ctx.CurrentMasterClient = "MC1";
+    UnpackMasterPackage(ctx, path);
+    if (ctx.ErrNumber != 0) throw core::AppError(ctx.ErrNumber);
+  };
+
+  struct Case {
+    const char* file;
+    oversized::Outcome outcome;
+    std::function<void()> read;
+  };
+  const Case cases[] = {
+      {"update report", kRefusedAsDamaged, [&] { ReadMasterClientUpdateList(path); }},
+      {"update state", kRead, noState},
+      {"package", kRefusedAsDamaged, unpack},
+  };
+  for (const Case& c : cases) {
+    oversized::LinkAs(big, path);
+    auto run = oversized::RunInChild(c.read);
+    EXPECT_EQ(run.outcome, c.outcome) << c.file;
+    EXPECT_LT(oversized::MeasuredPeak(run), oversized::kPeakLimitKilobytes) << c.file;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("MC1-T")));
+
+  std::filesystem::remove(path);
+  oversized::WriteBlankLines(path, core::kMasterUpdateReportFileLimit / core::kMegabyte);
+  auto run = oversized::RunInChild([&] {
+    MasterClientUpdateList list = ReadMasterClientUpdateList(path);
+    Expect(list.Rows.empty(), "rows kept for empty lines");
+  });
+  EXPECT_EQ(run.outcome, kRead);
+  EXPECT_LT(oversized::MeasuredPeak(run), oversized::kPeakLimitKilobytes);
+
+  std::filesystem::remove(path);
+  // 4 MB of empty lines: eleven numbers, then whole rows of three lines.
+  oversized::WriteBlankLines(path, core::kMasterUpdateStateFileLimit / core::kMegabyte - 1);
+  run = oversized::RunInChild([&] {
+    std::optional<MasterClientUserState> s = ReadMasterClientUserState(path);
+    Expect(s && s->Rows.empty(), "rows kept for empty lines");
   });
   EXPECT_EQ(run.outcome, kRead);
   EXPECT_LT(oversized::MeasuredPeak(run), oversized::kPeakLimitKilobytes);

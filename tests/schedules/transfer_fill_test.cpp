@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "LifecycleFixture.h"
+#include "core/FileLimits.h"
 #include "core/Files.h"
 #include "core/Text.h"
 #include "platform/Sheet.h"
@@ -235,6 +236,21 @@ TEST(TransferFill, ASourceTooLongIsReportedAndNothingIsInserted) {
                                      f.client.Tables.Entries.begin() + f.client.Tables.EntryCount + 1),
             before);
   EXPECT_EQ(f.client.Tables.Schedules[kJournals2].Name, std::string(22, ' '));  // loading stopped first
+  EXPECT_FALSE(fs::exists(f.Folder() + "2503L02"));
+}
+
+// A CSV file beyond its limit is refused by its size before it is read: reported as
+// damaged, and nothing is inserted.
+TEST(TransferFill, ACsvFileBeyondItsLimitIsRefused) {
+  TransferFill f;
+  std::ofstream(f.Folder() + "Big.csv", std::ios::binary) << "1,2\n";
+  fs::resize_file(f.Folder() + "Big.csv", core::kTransferCsvFileLimit + 1);
+  constexpr int kJournals2 = 5;
+  f.fillDialogs.picks = {2, 1};
+  f.At(f.RowOf(kJournals2), "rtn");
+  ASSERT_EQ(f.reported.size(), 1u);
+  EXPECT_EQ(f.reported[0].rfind("Damaged file " + f.Folder() + "Big.csv", 0), 0u) << f.reported[0];
+  EXPECT_EQ(f.client.Tables.Schedules[kJournals2].EntryCount, 0);
   EXPECT_FALSE(fs::exists(f.Folder() + "2503L02"));
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "TagLabsTestSupport.h"
+#include "core/FileLimits.h"
 #include "core/Files.h"
 
 namespace tagging {
@@ -82,6 +83,20 @@ TEST(TagLabsTest, MenuStatesFollowTheSelectedTagAndTheBuffer) {
   f.form.MenuOpened();
   EXPECT_TRUE(f.form.EntryEnabled(TagLabs::kPasteTag));
   EXPECT_TRUE(f.form.EntryEnabled(TagLabs::kPastePreviousYear));
+}
+
+// The buffer holds one tag, no longer than a layout cell: a file beyond its limit holds
+// none, so nothing is offered for pasting.
+TEST(TagLabsTest, ABufferBeyondItsLimitHoldsNoTag) {
+  for (const std::uint64_t size : {core::kTagStoreFileLimit, core::kTagStoreFileLimit + 1}) {
+    TagLabsFixture f;
+    WriteBytes(f.folder.Root() + "TagStore.cbt", kTurnover + "\r\n");
+    std::filesystem::resize_file(f.folder.Root() + "TagStore.cbt", size);
+    f.Layout(1) = Line({{4, "100"}, {6, "90" + kNot + kTurnover}});
+    f.OpenAt(1, 6);
+    f.form.MenuOpened();
+    EXPECT_EQ(f.form.EntryEnabled(TagLabs::kPasteTag), size == core::kTagStoreFileLimit) << size;
+  }
 }
 
 TEST(TagLabsTest, PageViewShowsTagsButSelectsAndChangesNothing) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TreeFixture.h"
+#include "core/Error.h"
+#include "core/FileLimits.h"
 #include "taxtree/TreeBuilder.h"
 #include "taxtree/TreeControl.h"
 #include "taxtree/TreeFile.h"
@@ -138,6 +142,29 @@ TEST(TreeBuilder, BadLinesShowOneMessageAndKeepTheTreeSoFar) {
   BuildTree(state, nodes, messages);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].prompt.find("TreeViewFRS102.csv"), std::string::npos);
+}
+
+// A tree file beyond its limit is refused by its size, as a damaged file, with the one
+// message of a failed build.
+TEST(TreeBuilder, ATreeFileBeyondItsLimitIsRefused) {
+  testsupport::TempFolder folder;
+  treetest::WriteTreeFile(folder.Root(), {"1|0|0|A|a|"});
+  const std::string path = folder.Root() + kTreeFileName;
+  std::filesystem::resize_file(path, core::kTreeFileLimit + 1);
+  try {
+    TreeFile file(path);
+    ADD_FAILURE() << "read";
+  } catch (const core::AppError& e) {
+    EXPECT_EQ(e.number(), core::kErrDamagedFile);
+  }
+  TreeControlState state;
+  state.TreeDataPath = folder.Root();
+  TreeNodes nodes;
+  platform::FakeMessageBox messages;
+  BuildTree(state, nodes, messages);
+  EXPECT_TRUE(nodes.Order().empty());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].prompt.rfind("Damaged file", 0), 0u);
 }
 
 TEST(TreeBuilder, NoDataFolder) {
