@@ -234,6 +234,7 @@ void App::StartMasterUpdates(int mcType) {
   ctx.ProgramFolder = program.ProgramFolder;
   ctx.ClientDataPath = program.settings.ClientDataPath;
   ctx.settings = clientstore::ReadMasterClientSettings(registry);
+  ctx.SettingsFile = registry.Path();
   ctx.http = &http;
   ctx.dialogs = &clientDialogs;
   QWidget* parent = mainForm.isVisible() ? static_cast<QWidget*>(&mainForm)

@@ -91,6 +91,7 @@ struct MasterContext {
   std::string ProgramFolder;   // ends in "/"
   std::string ClientDataPath;  // ends in "/"
   MasterClientSettings settings;
+  std::string SettingsFile;  // the file the settings are kept in, named to the user
   int MCtype = 1;  // 1 from the picker, 2 automatic check, 3 first installation
   std::vector<MasterClientEntry> MasterClientDates;
   std::string MClients;

@@ -85,6 +85,13 @@ void MasterUpd::Message(const std::string& text, const std::string& title) {
 void MasterUpd::MCstart() {
   ctx_.MCtype = MCtype;
   ctx_.CurrentMasterClient.clear();  // a window closed mid-pass leaves no turn behind
+  if (ctx_.settings.MasterClientServer.empty()) {
+    // A practice that has set no server uses no master clients: the check at start is
+    // not made, and asked for from the picker the window says what is missing. Nothing
+    // is changed, so that the first installation still comes once a server is set.
+    if (MCtype == 1) ShowNoServer();
+    return;
+  }
   std::string& ticked = program_.session.TickedMasterClients;
   try {
     DownloadMasterFile(ctx_, "MCdates.txt", ProgramFile("MCdates.txt"));
@@ -135,6 +142,23 @@ void MasterUpd::ShowSelection() {
   }
   view_.SetCaption(v.Caption);
   view_.ShowSelectionView(v);
+}
+
+void MasterUpd::ShowNoServer() {
+  reportShowing_ = false;
+  MasterSelectionView v;
+  v.Caption = "Master Clients";
+  v.ListVisible = false;
+  const std::string file = ctx_.SettingsFile.empty() ? std::string("the settings file") : ctx_.SettingsFile;
+  v.Instruction = std::string("No master-client server is set, so master clients can be neither installed nor "
+                              "updated.") +
+                  kNewLine + kNewLine +
+                  "To use master clients, set MasterClientServer (the server's https address) under the heading [" +
+                  kMasterSettingsApp + "/" + kMasterSettingsSection + "] of" + kNewLine + "  " + file + kNewLine +
+                  "and start Tavora again.";
+  view_.SetCaption(v.Caption);
+  view_.ShowSelectionView(v);
+  view_.ShowModal();
 }
 
 void MasterUpd::SetTicks(const std::vector<bool>& ticks) {

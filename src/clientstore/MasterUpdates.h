@@ -25,6 +25,7 @@ struct MasterSelectionView {
   std::vector<std::string> List1;  // the master clients
   std::vector<bool> List1Ticks;
   std::vector<std::string> List2;  // "All master clients", "All Ticked master clients", then each
+  bool ListVisible = true;         // List1; hidden when no server is set
 };
 
 struct MasterWindowPlace {
@@ -60,7 +61,9 @@ class MasterUpd {
   int MCtype = 1;
   std::string MCdo;
 
-  // Entry point: the caller sets MCtype first.
+  // Entry point: the caller sets MCtype first. With no server set, the automatic
+  // check and the first installation do nothing at all, and from the picker the
+  // window only says that no server is set and where to set it.
   void MCstart();
   void MCinstall();
   void MCload();
@@ -99,6 +102,7 @@ class MasterUpd {
  private:
   enum class Step { Next, Report, Wait, Failed };
   void ShowSelection();
+  void ShowNoServer();
   void ShowReport(const MasterClientUpdateList& list);
   void DeriveStatuses();
   void RefreshReport();

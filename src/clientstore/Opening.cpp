@@ -58,7 +58,9 @@ enum class PickerStep { Chosen, Again, Restart, Ended };
 PickerRequest PickerFor(const ClientState& c, const core::ProgramState& program) {
   PickerRequest r;
   r.HelpId = kPickerHelp;
-  r.ClientRef = c.ClientRef;
+  // Before any client of this run, the session file's client (the last run's) is the
+  // one proposed.
+  r.ClientRef = c.ClientRef.empty() ? program.session.ClientRef : c.ClientRef;
   r.Label = "Path: " + program.settings.ClientDataPath +
             "\n(To alter - Cancel and change Configuration Path. For help press F1)\nEnter Client Reference";
   if (c.ModuleChoice == 1) {

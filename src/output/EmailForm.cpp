@@ -109,6 +109,9 @@ void EmailFormModel::CreateEmail() {
   message.Reference = context_.client.ClientRef;
   try {
     context_.mailer.Display(message);
+  } catch (const platform::MessageNotOpened& e) {
+    // Not a fault of this program: the message is there for the user to open.
+    context_.dialogs.ShowMessage(e.text(), platform::kButtonsOk, "Create email", kEmailFormHelpId);
   } catch (const core::AppError& e) {
     context_.services.ReportError(e);
   }

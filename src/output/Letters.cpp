@@ -225,10 +225,10 @@ bool Letters::CreateLetter() {
     dialogs_.ShowMessage(error.text(), platform::kButtonsOk, "Create a letter", HelpId());
     return false;
   }
-  return OpenLetter();
+  return OpenLetter(true);
 }
 
-bool Letters::OpenLetter() {
+bool Letters::OpenLetter(bool justWritten) {
   if (LetterIsLoaded(fullPath_)) {
     dialogs_.ShowMessage("Already loaded!", platform::kButtonsOk, fullPath_.substr(core::FolderOf(fullPath_).size()),
                          HelpId());
@@ -236,9 +236,12 @@ bool Letters::OpenLetter() {
   }
   const platform::StartResult started = platform::OpenUrl(processes_, fullPath_, opener_);
   if (!started.started) {
-    // The document itself is in place; it is the desktop's opener that failed.
-    dialogs_.ShowMessage("The document is saved but cannot be opened: " + opener_ + ": " + started.errorText,
-                         platform::kButtonsOk, fullPath_, HelpId());
+    // The document itself is in place; it is the desktop's opener that is missing or
+    // failed, which the user is told in plain words rather than as an error number.
+    const std::string name = fullPath_.substr(core::FolderOf(fullPath_).size());
+    dialogs_.ShowMessage(justWritten ? "The letter was written to:\r\n" + fullPath_ + "\r\n\r\nNo program could open it."
+                                     : "No program could open:\r\n" + fullPath_,
+                         platform::kButtonsOk, name, HelpId());
     return false;
   }
   return true;

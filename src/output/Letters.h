@@ -133,8 +133,9 @@ class Letters {
  private:
   bool CreateLetter();
   // Opens `fullPath_` in the desktop's word processor unless it is open already. True
-  // when it was handed on.
-  bool OpenLetter();
+  // when it was handed on. `justWritten`: the letter was made just now, which the
+  // message says when no program could open it.
+  bool OpenLetter(bool justWritten = false);
   std::string AskLetterName(const std::string& proposal);
 
   LettersContext context_;

@@ -216,6 +216,11 @@ std::string UserMailFolder() {
   return folder;
 }
 
+MessageNotOpened::MessageNotOpened(std::string path)
+    : core::AppError(core::kErrPathFileAccess,
+                     "The e-mail was written to:\r\n" + path + "\r\n\r\nNo program could open it."),
+      path_(std::move(path)) {}
+
 EmlMailer::EmlMailer(std::string folder, ProcessRunner& runner, std::string opener, std::function<std::time_t()> clock)
     : folder_(std::move(folder)), runner_(runner), opener_(std::move(opener)), clock_(std::move(clock)) {
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
@@ -246,9 +251,7 @@ void EmlMailer::Display(const MailMessage& message) {
   lastPath_ = path;
 
   const StartResult started = OpenUrl(runner_, path, opener_);
-  if (!started.started)
-    throw core::AppError(core::kErrPathFileAccess,
-                         "The message was written but could not be opened: " + started.errorText);
+  if (!started.started) throw MessageNotOpened(path);
 }
 
 }  // namespace platform

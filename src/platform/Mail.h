@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Error.h"
 #include "platform/Process.h"
 
 namespace platform {
@@ -29,12 +30,24 @@ struct MailMessage {
   bool operator==(const MailMessage&) const = default;
 };
 
+// The message was written, but no program could open it to show it (the desktop's
+// opener is missing or could not be started). Its text says so plainly, with the path.
+class MessageNotOpened : public core::AppError {
+ public:
+  explicit MessageNotOpened(std::string path);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 class Mailer {
  public:
   virtual ~Mailer() = default;
   // Shows the message to the user for sending. Throws core::AppError 53, naming the
-  // path, when an attachment cannot be read (nothing is then written or shown), and
-  // the error of the file system when the message cannot be written.
+  // path, when an attachment cannot be read (nothing is then written or shown), the
+  // error of the file system when the message cannot be written, and MessageNotOpened
+  // when it was written but could not be shown.
   virtual void Display(const MailMessage& message) = 0;
 };
 

@@ -40,6 +40,7 @@ class IniRegistry : public MemoryRegistry {
  public:
   // Reads the file when it exists; a missing file is an empty registry.
   explicit IniRegistry(std::string path);
+  const std::string& Path() const { return path_; }
   void Set(const std::string& app, const std::string& section, const std::string& key,
            const std::string& value) override;
 

@@ -41,7 +41,9 @@ class MainWindowView {
   virtual void Cascade() = 0;
   virtual void Tile() = 0;
   virtual bool IsVisible() const = 0;
-  // The window's outer rectangle and its client area below the strip (twips).
+  // The window's place (twips): its outer top-left corner and the size it is given
+  // back by SetGeometry; while maximised, the place it returns to. Then its client
+  // area below the strip.
   virtual WindowRect Geometry() const = 0;
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;

@@ -82,5 +82,44 @@ TEST(MasterUpdWindow, ReportShowsWrappedRowsStatusesAndTheDisplayFilter) {
   EXPECT_TRUE(fs::exists(temp.Root() + "prog/MA-UpdatesUser.cdb"));
 }
 
+// With no server set, the picker's button opens the window on the words that say so,
+// and its Close button closes it.
+TEST(MasterUpdWindow, NoServerSetOpensOnWhereToSetItAndCloses) {
+  testsupport::TestApplication();
+  testsupport::TempFolder temp;
+  platform::FakeHttpClient http;
+  ScriptedMasterDialogs dialogs;
+  MasterContext ctx;
+  UseTestFolders(ctx, temp.Root());
+  ctx.SettingsFile = temp.Root() + "registry.ini";
+  ctx.http = &http;
+  ctx.dialogs = &dialogs;
+  core::ProgramState program;
+  program.MasterUpdatesOffered = true;
+
+  MasterUpdWindow window({});
+  MasterUpd logic(ctx, program, window);
+  window.Attach(logic);
+  logic.MCtype = 1;
+  bool shown = false;
+  QTimer::singleShot(0, &window, [&] {
+    shown = window.isVisible();
+    EXPECT_TRUE(window.Instruction->isVisible());
+    EXPECT_TRUE(window.Instruction->text().contains("No master-client server is set"));
+    EXPECT_TRUE(window.Instruction->text().contains(QString::fromStdString(ctx.SettingsFile)));
+    EXPECT_FALSE(window.List1->isVisible());
+    EXPECT_FALSE(window.CmdInstall->isVisible());
+    EXPECT_FALSE(window.CmdCheck->isVisible());
+    EXPECT_TRUE(window.CmdClose->isVisible());
+    window.CmdClose->click();
+  });
+  logic.MCstart();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(http.requests.empty());
+  EXPECT_TRUE(program.MasterUpdatesOffered);
+}
+
 }  // namespace
 }  // namespace clientstore

@@ -242,6 +242,45 @@ TEST_F(MasterUpdTest, AutomaticCheckWithNothingNewShowsNoWindowYetWithdrawsTheOf
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+// No server set, the default: the check at start and the first installation ask
+// nothing, show nothing and change nothing; from the picker the window opens and says
+// that no server is set and where to set it.
+TEST_F(MasterUpdTest, NoServerSetMakesNoCheckAndThePickersWindowSaysWhereToSetIt) {
+  ctx_.settings.MasterClientServer.clear();
+  ctx_.SettingsFile = "/home/clerk/.config/tavora/registry.ini";
+  WriteBytes(Prog("NewInst.tmp"), "");
+  for (int mode : {2, 3, 1}) {
+    program_.session.TickedMasterClients = mode == 2 ? "MA" : "";
+    program_.MasterUpdatesOffered = true;
+    view_ = FakeMasterView();
+    bool sawWindow = false;
+    view_.onModal = [&] {
+      sawWindow = true;
+      EXPECT_EQ(view_.view, "selection");
+      EXPECT_EQ(view_.caption, "Master Clients");
+      const MasterSelectionView& v = view_.selection;
+      EXPECT_FALSE(v.InstallVisible);
+      EXPECT_FALSE(v.CheckVisible);
+      EXPECT_FALSE(v.ListVisible);
+      EXPECT_NE(v.Instruction.find("No master-client server is set"), std::string::npos) << v.Instruction;
+      EXPECT_NE(v.Instruction.find("MasterClientServer"), std::string::npos);
+      EXPECT_NE(v.Instruction.find("[Tavora/MasterClients]"), std::string::npos);
+      EXPECT_NE(v.Instruction.find("\r\n  /home/clerk/.config/tavora/registry.ini\r\n"), std::string::npos);
+    };
+    MasterUpd upd(ctx_, program_, view_);
+    upd.MCtype = mode;
+    upd.MCstart();
+    EXPECT_EQ(view_.modals, mode == 1 ? 1 : 0) << mode;
+    EXPECT_EQ(sawWindow, mode == 1) << mode;
+    EXPECT_TRUE(http_.requests.empty()) << mode;
+    EXPECT_TRUE(dialogs_.shown.empty()) << mode;  // no "Connection problem" box
+    // The picker keeps its button, and a first installation is still to come.
+    EXPECT_TRUE(program_.MasterUpdatesOffered) << mode;
+    EXPECT_EQ(program_.session.TickedMasterClients, mode == 2 ? "MA" : "") << mode;
+    EXPECT_TRUE(fs::exists(Prog("NewInst.tmp"))) << mode;
+  }
+}
+
 TEST_F(MasterUpdTest, StatusesOfTheReport) {
   // Rows and the installed file's time; the expected status and Master text.
   struct Case {

@@ -353,5 +353,26 @@ TEST(EmailForm, MailErrorsAreReported) {
   EXPECT_EQ(f.services.errors, std::vector<int>{core::kErrFileNotFound});
 }
 
+// Without the desktop's opener (xdg-utils not installed) the message is still written,
+// and the user is told plainly where it is, not shown an error number.
+TEST(EmailForm, NoProgramToOpenTheMessageIsToldPlainly) {
+  FormFixture f;
+  TempFolder mail;
+  platform::PosixProcessRunner processes;
+  platform::EmlMailer eml{mail.Root(), processes, f.folder.Root() + "no-such-folder/xdg-open",
+                          [] { return std::time_t(1740992700); }};
+  EmailFormModel model({f.program, f.client, f.context.databaseEntry, f.dialogs, f.screen, eml, f.services},
+                       f.folder.Root() + "x.txt", "x");
+  model.Load();
+  model.CreateEmail();
+  const std::string written = mail.Root() + "HARBOUR-20250303-090500.eml";
+  EXPECT_EQ(eml.LastPath(), written);
+  EXPECT_TRUE(std::filesystem::exists(written));
+  EXPECT_TRUE(f.services.errors.empty());
+  EXPECT_EQ(f.dialogs.messages,
+            (std::vector<AnswerDialogs::Shown>{
+                {"The e-mail was written to:\r\n" + written + "\r\n\r\nNo program could open it.", "Create email"}}));
+}
+
 }  // namespace
 }  // namespace output

@@ -353,6 +353,36 @@ TEST(Letters, AlreadyLoadedWhenAWordProcessorHoldsTheDocument) {
   EXPECT_EQ(core::ReadWholeFile(f.program + "Letter Template 1.docx"), core::ReadWholeFile(kLetters + "split.docx"));
 }
 
+// Without the desktop's opener (xdg-utils not installed) the letter is still written,
+// and the user is told where it is and that no program could open it.
+TEST(Letters, NoProgramToOpenTheLetterIsToldPlainly) {
+  LettersFixture f;
+  platform::PosixProcessRunner processes;
+  const std::string missingOpener = f.folder.Root() + "no-such-folder/xdg-open";
+  Letters letters{{f.program, f.client, f.database, 200}, f.dialogs, processes, f.services, missingOpener};
+  letters.Load(false);
+  using D = listwin::ScriptedDialogs;
+  std::string rubOut;
+  for (size_t i = 0; i < std::string("Letter Template 1").size(); ++i) rubOut += "{bs}";
+  f.dialogs.replies = {D::Keys(rubOut + "Reminder{enter}"), D::Keys("{enter}")};
+  letters.SetCurrent(kLetterTemplates, 0);
+  EXPECT_FALSE(letters.Press(1));  // the window stays
+  EXPECT_TRUE(fs::exists(f.client + "Reminder.docx"));
+  ASSERT_EQ(f.dialogs.asked.size(), 2u);
+  EXPECT_EQ(f.dialogs.asked[1].prompt,
+            "The letter was written to:\r\n" + f.client + "Reminder.docx\r\n\r\nNo program could open it.");
+  EXPECT_EQ(f.dialogs.asked[1].title, "Reminder.docx");
+
+  // An existing letter is not said to be written.
+  f.dialogs.asked.clear();
+  f.dialogs.replies = {D::Keys("{enter}")};
+  letters.Load(false);
+  letters.SetCurrent(kClientLetters, 1);  // Jones
+  EXPECT_FALSE(letters.Press(3));
+  ASSERT_EQ(f.dialogs.asked.size(), 1u);
+  EXPECT_EQ(f.dialogs.asked[0].prompt, "No program could open:\r\n" + f.client + "Jones.DocX");
+}
+
 TEST(Letters, MissingTemplatesAndTheEmailButton) {
   TempFolder folder;
   clientstore::ClientDatabase database;

@@ -172,6 +172,7 @@ void MasterUpdWindow::ShowSelectionView(const MasterSelectionView& v) {
   List2->setCurrentRow(0);
   List1->setCurrentRow(-1);
   ShowSelectionControls(v.InstallVisible, v.CheckVisible);
+  List1->setVisible(v.ListVisible);
   filling_ = false;
   LayoutMasterWindow();
 }

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -367,16 +368,23 @@ void mdif::ProcessEvents() { QApplication::processEvents(); }
 void mdif::Cascade() { area_->cascadeSubWindows(); }
 void mdif::Tile() { area_->tileSubWindows(); }
 
+// The place kept in the session file: the outer top-left corner, frame and title bar
+// included, so that a place fitted to the screen keeps the title bar on it, and the
+// size of the inside, which SetGeometry gives back unchanged at the next start. While
+// maximised, the place the window goes back to.
 WindowRect mdif::Geometry() const {
-  QRect g = geometry();
-  return {g.x() * tx_, g.y() * ty_, g.width() * tx_, g.height() * ty_};
+  const QRect inside = (isMaximized() || isFullScreen()) && normalGeometry().isValid() ? normalGeometry() : geometry();
+  const QPoint frame = geometry().topLeft() - frameGeometry().topLeft();
+  const QPoint corner = inside.topLeft() - frame;
+  return {corner.x() * tx_, corner.y() * ty_, inside.width() * tx_, inside.height() * ty_};
 }
 
 int mdif::ClientWidth() const { return area_->viewport()->width() * tx_; }
 int mdif::ClientHeight() const { return area_->viewport()->height() * ty_; }
 
 void mdif::SetGeometry(const WindowRect& r) {
-  setGeometry(r.left / tx_, r.top / ty_, std::max(1, r.width / tx_), std::max(1, r.height / ty_));
+  resize(std::max(1, r.width / tx_), std::max(1, r.height / ty_));
+  move(r.left / tx_, r.top / ty_);  // a window's move places its frame
 }
 
 void mdif::ShowAbout(const std::string& labelText) {
@@ -440,6 +448,19 @@ bool mdif::eventFilter(QObject* watched, QEvent* event) {
 void mdif::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (logic_) logic_->Resize(!isMinimized() && !isMaximized());
+}
+
+// The place from the session file is fitted to the screen by the size of the inside;
+// once shown, the frame around it is known, and a frame that would pass the screen's
+// right or bottom edge is moved back onto it (never past its top-left corner).
+void mdif::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (isMaximized() || isFullScreen() || screen() == nullptr) return;
+  const QRect area = screen()->geometry();
+  const QRect frame = frameGeometry();
+  const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+  if (x != frame.left() || y != frame.top()) move(x, y);
 }
 
 }  // namespace shell

@@ -112,6 +112,7 @@ class mdif : public QMainWindow, public MainWindowView, public schedules::Ticked
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 #include "../MainWindowRig.h"
@@ -16,6 +17,7 @@
 #include "listwin/forms/MssBox.h"
 #include "shell/forms/Frm1.h"
 #include "shell/forms/NewPasswordForm.h"
+#include "shell/SettingsFiles.h"
 #include "shell/forms/mdif.h"
 #include "support/QtTestSupport.h"
 
@@ -113,6 +115,51 @@ TEST(MainWindowForm, MenusToolbarAndCaption) {
   EXPECT_FALSE(rig.screen.busy);
   rig.client.ChangeMark = " ";
   rig.window.hide();
+}
+
+// The main window placed from the session file as the start window fits it to the
+// screen: the whole window, title bar and frame, comes back on the screen; and the
+// place it reports for the next session file, maximised or not, brings it back to the
+// same place at the next start, so that it neither creeps nor grows from run to run.
+TEST(MainWindowForm, SessionPlaceComesBackOnTheScreen) {
+  App();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  constexpr int t = 15;
+  const auto farRight = static_cast<int16_t>((screen.width() + 50) * t);
+  const auto farDown = static_cast<int16_t>((screen.height() + 50) * t);
+  const std::array<int16_t, 4> saved[] = {
+      {120, 0, 9000, 6000},            // at the very top
+      {-3000, -2000, 9000, 6000},      // above and left of the screen
+      {farRight, farDown, 9000, 6000}  // right of and below it
+  };
+  // One start: the place fitted as the start window fits it, then shown.
+  auto start = [&](QtRig& rig, const std::array<int16_t, 4>& place) {
+    rig.program.session.MainWindowRect = place;
+    FixSessionValues(rig.program.session, "\xA3", screen.width() * t, screen.height() * t);
+    rig.logic.Load();
+    rig.window.show();
+    QApplication::processEvents();
+  };
+  for (const auto& place : saved) {
+    const std::string where = std::to_string(place[0]) + "," + std::to_string(place[1]);
+    QtRig first;
+    start(first, place);
+    const QRect frame = first.window.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << where << ": " << frame.x() << "," << frame.y() << " " << frame.width()
+                                        << "x" << frame.height();
+    const WindowRect kept = first.window.Geometry();
+    first.window.showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(first.window.Geometry(), kept) << where << " maximised";
+    first.window.hide();
+
+    QtRig next;
+    start(next, {static_cast<int16_t>(kept.left), static_cast<int16_t>(kept.top), static_cast<int16_t>(kept.width),
+                 static_cast<int16_t>(kept.height)});
+    EXPECT_EQ(next.window.frameGeometry(), frame) << where;
+    EXPECT_EQ(next.window.Geometry(), kept) << where;
+    next.window.hide();
+  }
 }
 
 // The program's real boxes, counted. A box asked for while another is up is answered at
