@@ -350,6 +350,73 @@ TEST(YearEnd, OtherCarriesAccrualsAndProfitAndLoss) {
   EXPECT_EQ(c.TbFigures.At(5, 0), -120);
 }
 
+// Codes outside the table go where the recompute booked them: an accrual's account
+// and control codes and a bank's control code to the suspense code (row 0 without
+// one), never stopping the year-end.
+TEST(YearEnd, AccrualAndBankCodesOutsideTheTableGoToSuspense) {
+  struct BankLinks : YearEndLinks {
+    int TotalControlCode(const ClientState&, int) override { return 14; }
+    std::vector<double> BankListBalances(ClientState&, int code, int) override {
+      listed.push_back(code);
+      return {-250, 500};
+    }
+    std::string ScheduleFileBytes(const std::vector<EntryRecord>&) override { return {}; }
+    void HideTickedTotal() override {}
+    void EndManagementSession() override {}
+    void Reopen() override {}
+    std::vector<int> listed;
+  };
+  for (const int suspense : {9, 0}) {
+    ClientState c;
+    core::Settings s;
+    s.AccountRanges = {0, 3, 6, 8, 10, static_cast<int16_t>(suspense), 0, 0, 1};  // P&L 1-3, BS 4-6
+    c.CodeList.resize(11);
+    c.TbFigures.Resize(10, 3);
+    MainYearCapacities caps;
+    caps.EntryCapacity = 10;
+    caps.HighestCode = 10;
+    c.Tables.SizeTo(caps);
+    c.Tables.ScheduleCount = 2;
+    c.Tables.Schedules[1].TypeLetter = 'K';  // creditors and accruals
+    c.Tables.Schedules[1].EntryCount = 3;
+    c.Tables.Schedules[2].TypeLetter = 'H';  // bank payments
+    c.Tables.Schedules[2].EntryCount = 2;
+    c.Tables.EntryCount = 5;
+    c.Tables.Entries[1].Code = 15;  // the control codes, beyond the highest code
+    c.Tables.Entries[1].Amount = 20;
+    c.Tables.Entries[2].Code = 0;  // no total control code
+    c.Tables.Entries[2].Amount = -120;
+    c.Tables.Entries[3].Code = 12;
+    c.Tables.Entries[3].Amount = 120;
+    c.Tables.Entries[3].Vat = 20;
+    ASSERT_FALSE(CarryOtherBalances(c, s).has_value()) << suspense;
+    // 12 and 15 (less 100 and 20) on the suspense row, or with none on row 0, where the
+    // missing control code's 120 goes back.
+    if (suspense == 9) {
+      EXPECT_EQ(c.TbFigures.At(9, 0), -120);
+      EXPECT_EQ(c.TbFigures.At(0, 0), 120);
+    } else {
+      EXPECT_EQ(c.TbFigures.At(0, 0), 0);
+    }
+
+    BankLinks links;
+    c.TbFigures.Ref(9, 0) = 500;
+    const OpeningBalances o = WorkOutOpeningBalances(c, s, links, 1);
+    if (suspense == 0) {
+      EXPECT_TRUE(o.BankSplits.empty());
+      EXPECT_TRUE(links.listed.empty());
+      continue;
+    }
+    EXPECT_EQ(links.listed, std::vector<int>{14});  // the lister lists the schedule's own code
+    ASSERT_EQ(o.BankSplits.size(), 1u);
+    EXPECT_EQ(o.BankSplits[0].Code, 9);
+    EXPECT_EQ(o.BankSplits[0].Unticked, -250);
+    EXPECT_EQ(o.BankSplits[0].Rest, 750);
+    EXPECT_EQ(o.OpeningFlags[9], -1);
+    EXPECT_EQ(o.OpeningRecordCount, 4);
+  }
+}
+
 // The opening-balances file of a client with one plain code and one split bank code,
 // against the bytes of the schedule-file table written out by hand.
 TEST(YearEnd, OpeningRecordsSplitTheBank) {
