@@ -6,7 +6,14 @@ repository.
 
 The codes follow the demo base settings' account ranges: profit and loss 1-299,
 balance sheet 300-499 (the last code that feeds a schedule's control records),
-non-accounting figures 500-999, rounding 996 and 997, suspense 998."""
+non-accounting figures 500-999, rounding 996 and 997, suspense 998.
+
+The profit and loss codes carry into themselves: the year-end brings only balance-sheet
+figures forward and refuses a profit and loss code carried anywhere else. The year's
+result reaches the balance sheet through two calculation lines, a transfer out of the
+profit and loss account (299) and the profit for the year in the reserves (491, carried
+into the reserve 490), so that the balance-sheet codes balance on their own as the
+year-end requires."""
 import os
 import struct
 
@@ -46,24 +53,25 @@ def write(name, data):
 # ---- Code list: 999 records of 45-character name, carry-forward code, lock letter --
 RESERVE = 490
 codes = {
-    1: ("Sales", RESERVE, " "),
-    5: ("Bank interest received", RESERVE, " "),
-    50: ("Purchases", RESERVE, " "),
-    60: ("Opening stock", RESERVE, " "),
-    61: ("Closing stock", RESERVE, " "),
-    100: ("Wages and salaries", RESERVE, " "),
-    105: ("Employer's national insurance", RESERVE, " "),
-    110: ("Rent and rates", RESERVE, " "),
-    115: ("Light and heat", RESERVE, " "),
-    120: ("Telephone and internet", RESERVE, " "),
-    125: ("Motor expenses", RESERVE, " "),
-    130: ("Repairs and maintenance", RESERVE, " "),
-    135: ("Accountancy fees", RESERVE, " "),
-    140: ("Bank charges and interest", RESERVE, " "),
-    145: ("Insurance", RESERVE, " "),
-    150: ("Depreciation", RESERVE, " "),
-    155: ("Sundry expenses", RESERVE, " "),
-    200: ("Corporation tax charge", RESERVE, "C"),
+    1: ("Sales", 0, " "),
+    5: ("Bank interest received", 0, " "),
+    50: ("Purchases", 0, " "),
+    60: ("Opening stock", 0, " "),
+    61: ("Closing stock", 0, " "),
+    100: ("Wages and salaries", 0, " "),
+    105: ("Employer's national insurance", 0, " "),
+    110: ("Rent and rates", 0, " "),
+    115: ("Light and heat", 0, " "),
+    120: ("Telephone and internet", 0, " "),
+    125: ("Motor expenses", 0, " "),
+    130: ("Repairs and maintenance", 0, " "),
+    135: ("Accountancy fees", 0, " "),
+    140: ("Bank charges and interest", 0, " "),
+    145: ("Insurance", 0, " "),
+    150: ("Depreciation", 0, " "),
+    155: ("Sundry expenses", 0, " "),
+    200: ("Corporation tax charge", 0, "C"),
+    299: ("Profit transferred to reserves", 0, "C"),
     300: ("Equipment - cost", 300, " "),
     301: ("Equipment - depreciation", 301, " "),
     330: ("Stock", 330, " "),
@@ -80,9 +88,10 @@ codes = {
     450: ("Directors' loan account", 450, " "),
     480: ("Share capital", 480, " "),
     490: ("Profit and loss reserve", 490, " "),
+    491: ("Profit for the financial year", RESERVE, "C"),
     500: ("Average number of employees", 0, "M"),
-    996: ("Rounding - profit and loss", 0, " "),
-    997: ("Rounding - balance sheet", 0, " "),
+    996: ("Rounding - profit and loss", 996, " "),
+    997: ("Rounding - balance sheet", 997, " "),
     998: ("Suspense", 0, " "),
 }
 clist = b""
@@ -230,13 +239,17 @@ unposted("N", 1, "Employees", 0, 0, [(250331, 500, 4, 0, "Average number of empl
                                      (250331, 996, 155, 0, "Rounding: P&L to code 155"),
                                      (250331, 997, 430, 0, "Rounding: BS to code 430")])
 
-# Calculation lines: corporation tax at 19 % of the profit, and its creditor.
-calcs = [(200, "C1:199*-.19"), (441, "C200*-1")]
+# Calculation lines: corporation tax at 19 % of the profit, and its creditor; then the
+# profit after tax out of the profit and loss account and into the reserves.
+calcs = [(200, "C1:199*-.19"), (441, "C200*-1"), (299, "C1:298*-1"), (491, "C299*-1")]
 profit = -sum(v for c, v in tb.items() if 1 <= c <= 199)
 tax = round(profit * 0.19, 2)
-results = [tax, -tax]
 post(200, tax)
 post(441, -tax)
+transfer = round(-sum(v for c, v in tb.items() if 1 <= c <= 298), 2)
+post(299, transfer)
+post(491, -transfer)
+results = [tax, -tax, transfer, -transfer]
 
 # ---- The main year file -----------------------------------------------------------
 main = struct.pack("<h", len(calcs))
@@ -281,9 +294,12 @@ write("InfoTmp.TVR", lines(b" 6 ", b" 4 ",
                            b"office@harbourlane.example", b"Dear Jay", b" 1 ", b"GBP", b"uk-gaap", b"\xa3",
                            b" 13 ", *([b" 0 "] * 13), b""))
 
-# ---- Check: the year balances (codes 1 to 499 and the no-account row 0) ------------
+# ---- Check: the year balances (codes 1 to 499 and the no-account row 0), and so do
+# the balance-sheet codes alone, as the year-end requires -----------------------------
 balance = round(sum(v for c, v in tb.items() if c <= 499), 2)
 assert balance == 0, balance
+assert round(sum(v for c, v in tb.items() if 300 <= c <= 499), 2) == 0
+assert all(cf == 0 or c >= 300 for c, (_, cf, _) in codes.items())
 if __name__ == "__main__":
     print("profit before tax %.2f, corporation tax %.2f" % (profit, tax))
     for code in sorted(tb):

@@ -87,7 +87,9 @@ std::optional<YearEndRefusal> CarryOtherBalances(ClientState& c, const core::Set
       return YearEndRefusal{"Code" + Str(code) + " c/f to out of range!", "Please investigate", false};
     c.TbFigures.Ref(f, 0) = c.TbFigures.At(code, 1);
   }
-  // Accruals and prepayments: the opening column takes minus what the schedule posted.
+  // Accruals and prepayments: the opening column takes minus what the schedule posted,
+  // on the row the recompute posted it to (a code outside the table went to suspense).
+  const int suspense = s.AccountRanges[5];
   const MainYearTables& t = c.Tables;
   ForEachSlice(t, [&](int i, int first) {
     const ScheduleRecord& sr = t.Schedules[static_cast<size_t>(i)];
@@ -96,9 +98,8 @@ std::optional<YearEndRefusal> CarryOtherBalances(ClientState& c, const core::Set
     const int sign = type == 10 ? -1 : 1;
     for (int r = first; r < first + sr.EntryCount; ++r) {
       const EntryRecord& e = t.Entries[static_cast<size_t>(r)];
-      const int account = std::abs(e.Code);
-      if (account > highest) throw core::AppError(core::kErrSubscript);
-      c.TbFigures.Ref(account, 0) -= (e.Amount - e.Vat) * sign;
+      const int row = core::TrialBalanceRow(std::abs(e.Code), highest, suspense);
+      c.TbFigures.Ref(row, 0) -= (e.Amount - e.Vat) * sign;
     }
   });
   const Range pl = ProfitAndLossRange(s);
@@ -129,9 +130,11 @@ OpeningBalances WorkOutOpeningBalances(ClientState& c, const core::Settings& s, 
   for (int i = 1; i <= t.ScheduleCount; ++i) {
     const ScheduleRecord& sr = t.Schedules[static_cast<size_t>(i)];
     if (sr.TypeLetter != 'H' || sr.EntryCount == 0) continue;
-    const int b = links.TotalControlCode(c, i);
-    if (b <= 0 || b > highest || o.OpeningFlags[static_cast<size_t>(b)] < 0) continue;
-    const std::vector<double> balances = links.BankListBalances(c, b, oldYearIndex);
+    const int code = links.TotalControlCode(c, i);
+    // The bank's balance is on the row the recompute booked the control code to.
+    const int b = code == 0 ? 0 : core::TrialBalanceRow(code, highest, s.AccountRanges[5]);
+    if (b == 0 || o.OpeningFlags[static_cast<size_t>(b)] < 0) continue;
+    const std::vector<double> balances = links.BankListBalances(c, code, oldYearIndex);
     if (balances.empty() || core::RoundAmount(balances.back()) == 0) continue;
     int& flag = o.OpeningFlags[static_cast<size_t>(b)];
     if (flag == 1) --o.OpeningRecordCount;

@@ -65,4 +65,13 @@ class TbFigures {
   std::vector<double> values_;
 };
 
+// The row of the trial balance that receives an amount booked to `code`: the code
+// itself from 0 (no account, where a missing control code books) to the highest
+// code; any other code goes to the suspense code (or row 0 when the suspense code is
+// not a code either), so that a bad code can never address outside the table.
+inline int TrialBalanceRow(int code, int highestCode, int suspenseCode) {
+  if (code >= 0 && code <= highestCode) return code;
+  return suspenseCode >= 1 && suspenseCode <= highestCode ? suspenseCode : 0;
+}
+
 }  // namespace core

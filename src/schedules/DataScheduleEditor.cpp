@@ -291,6 +291,21 @@ void DataScheduleEditor::MoveCursor(listwin::ListContext& ctx, int row) {
   if (t.SlotOpen == -1) listwin::RepaintListWindow(ctx);
 }
 
+void DataScheduleEditor::RepaintRow(listwin::ListContext& ctx, int row) {
+  listwin::SlotTables& t = ctx.Slot(kScheduleEditorSlot);
+  if (t.SlotOpen != -1) return;
+  ctx.WinSlot = kScheduleEditorSlot;
+  ctx.ScreenId = kScheduleEditorScreen;
+  const int col = ctx.CurCol;
+  if (t.SlotRow != row) {
+    t.SlotScrollRow = row;
+    listwin::RepaintListWindow(ctx);
+  }
+  listwin::RefreshCurrentRow(ctx);
+  ctx.CurRow = row;
+  ctx.CurCol = col;
+}
+
 void DataScheduleEditor::InsertRecord(listwin::ListContext& ctx, int row) {
   auto& t = client_.Tables;
   if (static_cast<int>(t.Entries.size()) <= t.EntryCount + 1) t.Entries.resize(static_cast<size_t>(t.EntryCount) + 2);
@@ -417,6 +432,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskDate(listwin::ListContext& ctx, 
   const std::string reference = first ? client_.YearCode : DateText(entries[row - 1].Date);
   if (rowEntry && !steppingBack_ && !first && flags_.DateColumnAuto == "1") {
     entries[row].Date = static_cast<float>(DateNumber(CompleteDate("", reference, false).value_or(reference)));
+    RepaintRow(ctx, row);
     return Step::Next;
   }
   std::string typed = DateText(entries[row].Date);
@@ -446,6 +462,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskDate(listwin::ListContext& ctx, 
       continue;
     }
     entries[row].Date = static_cast<float>(DateNumber(*date));
+    RepaintRow(ctx, row);
     if (rowEntry) EntryTickSign = 1;
     return Step::Next;
   }
@@ -516,6 +533,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskCode(listwin::ListContext& ctx, 
       entries[row].Amount = -schedule_.AddListTotal;
       schedule_.AddListRow = 0;
     }
+    RepaintRow(ctx, row);
     return Step::Next;
   }
 }
@@ -562,6 +580,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskAmount(listwin::ListContext& ctx
       entries[row].Vat = core::RoundAmount(CopyFactor * entries[row - 1].Vat);
       if (copied) *copied = true;
     }
+    RepaintRow(ctx, row);
     return Step::Next;
   }
 }
@@ -570,9 +589,12 @@ DataScheduleEditor::Step DataScheduleEditor::AskVat(listwin::ListContext& ctx, i
   auto& e = client_.Tables.Entries[static_cast<size_t>(row)];
   const auto& rates = ctx.program.settings.VatRates;
   std::string typed = core::AmountOrBlank(e.Vat);
+  // "A" and "C" ask again on this row: the automation takes over from the next row on,
+  // so the figure of this one is still the user's to give.
+  bool askAgain = false;
   for (;;) {
     std::string text;
-    if (rowEntry && !steppingBack_ && flags_.VatColumnAuto == "1") {
+    if (rowEntry && !steppingBack_ && !askAgain && flags_.VatColumnAuto == "1") {
       text = "V";
     } else {
       const bool automated = flags_.VatColumnAuto == "1";
@@ -587,6 +609,8 @@ DataScheduleEditor::Step DataScheduleEditor::AskVat(listwin::ListContext& ctx, i
     }
     if (text == "A" || text == "C") {
       flags_.VatColumnAuto = text == "A" ? "1" : "";
+      askAgain = true;
+      typed = core::AmountOrBlank(e.Vat);
       continue;
     }
     if (text == "V") text = "V1";
@@ -611,6 +635,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskVat(listwin::ListContext& ctx, i
       }
     }
     e.Vat = core::RoundAmount(vat);
+    RepaintRow(ctx, row);
     return Step::Next;
   }
 }
@@ -620,6 +645,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskNarrative(listwin::ListContext& 
   const bool first = row == FirstRow();
   if (rowEntry && !steppingBack_ && !first && flags_.NarrativeColumnAuto == "1") {
     entries[row].Narrative = entries[row - 1].Narrative;
+    RepaintRow(ctx, row);
     return Step::Next;
   }
   std::string typed = Trimmed(entries[row].Narrative);
@@ -636,6 +662,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskNarrative(listwin::ListContext& 
       const std::string above = Trimmed(entries[row - 1].Narrative);
       if (!above.empty()) {
         entries[row].Narrative = entries[row - 1].Narrative;
+        RepaintRow(ctx, row);
         typed = above;
         continue;
       }
@@ -654,6 +681,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskNarrative(listwin::ListContext& 
     } else {
       entries[row].Narrative = Narrative34(*answer);
     }
+    RepaintRow(ctx, row);
     return Step::Next;
   }
 }
@@ -689,6 +717,7 @@ void DataScheduleEditor::ChangeCell(listwin::ListContext& ctx) {
       case kVat: AskVat(ctx, row, false); break;
       case kTick:
         e.Code = static_cast<int16_t>(-e.Code);
+        RepaintRow(ctx, row);
         links_.AddTickedAmount(ctx, row, e.Code < 0 ? +1 : -1);
         break;
       case kNarrative: AskNarrative(ctx, row, false); break;

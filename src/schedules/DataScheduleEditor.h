@@ -145,6 +145,9 @@ class DataScheduleEditor {
   void Refuse(listwin::ListContext& ctx, const std::string& message, int help);
   void Locate(listwin::ListContext& ctx);
   void MoveCursor(listwin::ListContext& ctx, int row);
+  // Paints `row` again from its stored record, the cursor on it: the window's own
+  // repaint draws only rows that scroll into view, so a changed row is painted here.
+  void RepaintRow(listwin::ListContext& ctx, int row);
   void InsertRecord(listwin::ListContext& ctx, int row);
   void RemoveRecord(listwin::ListContext& ctx, int row);
   bool IsDataRow(int row) const { return row >= FirstRow() && row <= LastRow(); }

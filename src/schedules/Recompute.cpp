@@ -40,11 +40,6 @@ void CheckDirectory(const clientstore::MainYearTables& t) {
 
 }  // namespace
 
-int TrialBalanceRow(int code, int highestCode, int suspenseCode) {
-  if (code >= 0 && code <= highestCode) return code;
-  return suspenseCode >= 1 && suspenseCode <= highestCode ? suspenseCode : 0;
-}
-
 bool RecomputeTrialBalance(clientstore::ClientState& client, const std::array<int16_t, 9>& accountRanges,
                            ScheduleState& s, FigureViews& views, clientstore::ClientDialogs& dialogs) {
   auto& t = client.Tables;

@@ -17,11 +17,8 @@
 
 namespace schedules {
 
-// The row of the trial balance that receives an amount booked to `code`: the code
-// itself from 0 (no account, where a missing control code books) to the highest
-// code; any other code goes to the suspense code (or row 0 when the suspense code is
-// not a code either), so that a bad code can never address outside the table.
-int TrialBalanceRow(int code, int highestCode, int suspenseCode);
+// The row of the trial balance that receives an amount booked to a code (see core).
+using core::TrialBalanceRow;
 
 // Rebuilds column 1 of TbFigures for CurrentPeriod (0 the whole year; n only the
 // schedules of period n, those of period -n with the opposite sign), rebuilds the

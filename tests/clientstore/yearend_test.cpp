@@ -9,13 +9,16 @@
 #include <map>
 #include <utility>
 
+#include "../listwin/ListTestSupport.h"
 #include "HarbourClient.h"
+#include "ScreenFakes.h"
 #include "TestFolder.h"
 #include "clientstore/YearEnd.h"
 #include "core/FileOps.h"
 #include "core/Files.h"
 #include "core/Numbers.h"
 #include "schedules/EntryEffect.h"
+#include "schedules/EntryLister.h"
 #include "schedules/ScheduleFile.h"
 
 namespace clientstore {
@@ -87,28 +90,12 @@ struct YearEndRig {
   }
   // A fixture client, opened with the settings the fixtures are made for; its balance
   // sheet balances as it stands.
-  explicit YearEndRig(const std::string& fixture) : program(testing::FixtureProgram()), balanceByHand(false) {
+  explicit YearEndRig(const std::string& fixture) : program(testing::FixtureProgram()) {
     opener.OpenCopy(testing::FixtureClient(fixture), fixture, root.Path(), program, client);
     folder = root.Path() + fixture + "/";
     links.bankBalances = {100, -250, 500};  // an unticked total of -250, then the bank balance
   }
-  // The demo's P&L codes name the reserves code as their carry-forward, which the
-  // year-end refuses; its result goes there by hand instead, as a calculation line
-  // would put it.
-  void Balance() {
-    double result = 0;
-    int reserves = 499;
-    for (int code = 1; code <= 299; ++code) {
-      result += core::RoundAmount(client.TbFigures.At(code, 1));
-      int& carry = client.CodeList[static_cast<size_t>(code)].cfCode;
-      if (carry > 299) reserves = std::exchange(carry, 0);
-    }
-    client.TbFigures.Ref(reserves, 1) += result;
-  }
-  void Run(int choice, FolderOps& ops, bool balance = true) {
-    if (choice == 1 && balance && balanceByHand) Balance();
-    YearEnd(client, program, choice, links, *opener.recompute, dialogs, ops);
-  }
+  void Run(int choice, FolderOps& ops) { YearEnd(client, program, choice, links, *opener.recompute, dialogs, ops); }
   void Run(int choice) {
     RealFolderOps ops;
     Run(choice, ops);
@@ -117,7 +104,6 @@ struct YearEndRig {
   std::string File(const std::string& name) const { return core::ReadWholeFile(folder + name); }
   testing::TempFolder root;
   core::ProgramState program;
-  bool balanceByHand = true;
   ClientState client;
   testing::HarbourOpener opener;
   ScriptDialogs dialogs;
@@ -163,7 +149,7 @@ TEST(YearEnd, NextIntoANewYearCarriesTheBalanceSheetAndPreviousStepsBack) {
     EXPECT_EQ(e.path().string().find(".ye"), std::string::npos) << e.path();
 
   // The new year opens with schedule A 1 on top, its records dated by the old year-end,
-  // and every balance-sheet figure carried (no code of this client carries elsewhere).
+  // and every balance-sheet figure that carries into itself carried.
   const MainYearTables& t = r.client.Tables;
   ASSERT_GE(t.ScheduleCount, 1);
   EXPECT_EQ(t.Schedules[1].TypeLetter, 'A');
@@ -216,6 +202,81 @@ TEST(YearEnd, NextIntoANewYearCarriesTheBalanceSheetAndPreviousStepsBack) {
   EXPECT_TRUE(r.dialogs.asked.empty());
   EXPECT_EQ(r.client.YearCode, "310326");
   EXPECT_EQ(r.client.Tables.Schedules[1].EntryCount, records);  // replaced, not added to
+}
+
+// The demo client rolls into its next year as it stands, the bank pass made by the
+// real entry lister over the saved year: its result is in the reserves by its
+// calculation lines, so its balance-sheet codes balance; the new year opens with
+// schedule 1 holding the balance sheet, the profit for the year carried into the
+// reserve and the rounding codes carried into themselves.
+TEST(YearEnd, DemoClientRollsIntoItsNextYear) {
+  YearEndRig r;
+  listwin::testing::ListFixture lists;
+  lists.program.settings = r.program.settings;
+  testing::ScriptedPrompts prompts;
+  schedules::ListerLinks listerLinks;
+  schedules::EntryLister lister{r.client, prompts, listerLinks};
+  struct ListingLinks : Links {
+    using Links::Links;
+    std::vector<double> BankListBalances(ClientState&, int bankCode, int yearIndex) override {
+      passes.push_back({bankCode, yearIndex});
+      listContext->program.session.ListerKind = 2;
+      listContext->program.session.ListerVatMode = 1;
+      lister->YearEndPass(*listContext, bankCode, yearIndex);
+      std::vector<double> balances;
+      for (int i = 1; i <= lister->State.ListerCount; ++i)
+        balances.push_back(lister->State.ListerEntries[static_cast<size_t>(i)].Balance);
+      return balances;
+    }
+    listwin::ListContext* listContext = nullptr;
+    schedules::EntryLister* lister = nullptr;
+  } links{r.opener, r.program, r.client};
+  links.listContext = &lists.ctx;
+  links.lister = &lister;
+
+  const core::TbFigures old = r.client.TbFigures;
+  std::map<int, double> expected;  // the opening balance of each code
+  for (int code = 300; code <= 499; ++code) expected[code] = core::RoundAmount(old.At(code, 1));
+  expected[490] += expected[491];
+  expected[440] += expected[441];
+  expected[491] = expected[441] = 0;
+  expected[996] = old.At(996, 1);
+  expected[997] = old.At(997, 1);
+  ASSERT_NE(expected[996], 0);
+  std::erase_if(expected, [](const auto& e) { return core::RoundAmount(e.second) == 0; });
+
+  r.dialogs.answers = {"310326"};
+  RealFolderOps ops;
+  YearEnd(r.client, r.program, 1, links, *r.opener.recompute, r.dialogs, ops);
+  EXPECT_EQ(r.dialogs.shown,
+            std::vector<std::string>{"Harbour Lane Trading Ltd: Create opening balances (schedule 1) for 310326"});
+  ASSERT_EQ(r.client.YearCode, "310326");
+  EXPECT_EQ(r.File("L1CTL"), ControlBytes(2, 2, {"310325", "310326"}));
+  EXPECT_EQ(links.passes, (std::vector<std::pair<int, int>>{{360, 1}}));
+
+  // Schedule 1, and nothing else, in the new year: its lines by code add up to the
+  // balances carried, and to nothing in all.
+  const MainYearTables& t = r.client.Tables;
+  ASSERT_EQ(t.ScheduleCount, 1);
+  EXPECT_EQ(t.Schedules[1].TypeLetter, 'A');
+  EXPECT_EQ(t.Schedules[1].Number, 1);
+  std::map<int, double> lines;
+  double accounts = 0;
+  for (int i = 3; i <= t.Schedules[1].EntryCount; ++i) {
+    const EntryRecord& e = t.Entries[static_cast<size_t>(i)];
+    EXPECT_EQ(e.Date, 250331.0f);
+    lines[std::abs(e.Code)] += e.Amount;
+    if (std::abs(e.Code) <= 499) accounts += e.Amount;
+  }
+  ASSERT_EQ(lines.size(), expected.size());
+  for (const auto& [code, amount] : expected) EXPECT_NEAR(lines[code], amount, 0.005) << code;
+  EXPECT_NEAR(accounts, 0, 0.005);
+  // The new year's trial balance is the opening balances (its calculation lines have
+  // no result yet).
+  for (int code = 1; code <= 999; ++code) {
+    const auto it = expected.find(code);
+    EXPECT_NEAR(r.Tb(code), it == expected.end() ? 0 : it->second, 0.005) << code;
+  }
 }
 
 // A held next year without its main file is made new; "No" to the opening balances
@@ -288,12 +349,10 @@ TEST(YearEnd, RefusalsLeaveEveryFileAndReopenTheOldYear) {
   for (const Case& c : cases) {
     YearEndRig r;
     const Snapshot before = Take(r.folder);
-    r.Balance();
     r.client.CodeList[static_cast<size_t>(c.code)].cfCode = c.carry;
     r.client.TbFigures.Ref(c.code, 1) += c.shift;
     r.dialogs.answers = {"310326"};
-    RealFolderOps ops;
-    r.Run(1, ops, false);
+    r.Run(1);
     ASSERT_FALSE(r.dialogs.shown.empty()) << c.title;
     EXPECT_EQ(r.dialogs.shown.back().substr(0, c.title.size() + 2), c.title + ": ") << c.title;
     EXPECT_EQ(Take(r.folder), before) << c.title;
@@ -348,6 +407,73 @@ TEST(YearEnd, OtherCarriesAccrualsAndProfitAndLoss) {
   EXPECT_EQ(c.TbFigures.At(2, 0), 34);
   EXPECT_EQ(c.TbFigures.At(3, 0), -100);
   EXPECT_EQ(c.TbFigures.At(5, 0), -120);
+}
+
+// Codes outside the table go where the recompute booked them: an accrual's account
+// and control codes and a bank's control code to the suspense code (row 0 without
+// one), never stopping the year-end.
+TEST(YearEnd, AccrualAndBankCodesOutsideTheTableGoToSuspense) {
+  struct BankLinks : YearEndLinks {
+    int TotalControlCode(const ClientState&, int) override { return 14; }
+    std::vector<double> BankListBalances(ClientState&, int code, int) override {
+      listed.push_back(code);
+      return {-250, 500};
+    }
+    std::string ScheduleFileBytes(const std::vector<EntryRecord>&) override { return {}; }
+    void HideTickedTotal() override {}
+    void EndManagementSession() override {}
+    void Reopen() override {}
+    std::vector<int> listed;
+  };
+  for (const int suspense : {9, 0}) {
+    ClientState c;
+    core::Settings s;
+    s.AccountRanges = {0, 3, 6, 8, 10, static_cast<int16_t>(suspense), 0, 0, 1};  // P&L 1-3, BS 4-6
+    c.CodeList.resize(11);
+    c.TbFigures.Resize(10, 3);
+    MainYearCapacities caps;
+    caps.EntryCapacity = 10;
+    caps.HighestCode = 10;
+    c.Tables.SizeTo(caps);
+    c.Tables.ScheduleCount = 2;
+    c.Tables.Schedules[1].TypeLetter = 'K';  // creditors and accruals
+    c.Tables.Schedules[1].EntryCount = 3;
+    c.Tables.Schedules[2].TypeLetter = 'H';  // bank payments
+    c.Tables.Schedules[2].EntryCount = 2;
+    c.Tables.EntryCount = 5;
+    c.Tables.Entries[1].Code = 15;  // the control codes, beyond the highest code
+    c.Tables.Entries[1].Amount = 20;
+    c.Tables.Entries[2].Code = 0;  // no total control code
+    c.Tables.Entries[2].Amount = -120;
+    c.Tables.Entries[3].Code = 12;
+    c.Tables.Entries[3].Amount = 120;
+    c.Tables.Entries[3].Vat = 20;
+    ASSERT_FALSE(CarryOtherBalances(c, s).has_value()) << suspense;
+    // 12 and 15 (less 100 and 20) on the suspense row, or with none on row 0, where the
+    // missing control code's 120 goes back.
+    if (suspense == 9) {
+      EXPECT_EQ(c.TbFigures.At(9, 0), -120);
+      EXPECT_EQ(c.TbFigures.At(0, 0), 120);
+    } else {
+      EXPECT_EQ(c.TbFigures.At(0, 0), 0);
+    }
+
+    BankLinks links;
+    c.TbFigures.Ref(9, 0) = 500;
+    const OpeningBalances o = WorkOutOpeningBalances(c, s, links, 1);
+    if (suspense == 0) {
+      EXPECT_TRUE(o.BankSplits.empty());
+      EXPECT_TRUE(links.listed.empty());
+      continue;
+    }
+    EXPECT_EQ(links.listed, std::vector<int>{14});  // the lister lists the schedule's own code
+    ASSERT_EQ(o.BankSplits.size(), 1u);
+    EXPECT_EQ(o.BankSplits[0].Code, 9);
+    EXPECT_EQ(o.BankSplits[0].Unticked, -250);
+    EXPECT_EQ(o.BankSplits[0].Rest, 750);
+    EXPECT_EQ(o.OpeningFlags[9], -1);
+    EXPECT_EQ(o.OpeningRecordCount, 4);
+  }
 }
 
 // The opening-balances file of a client with one plain code and one split bank code,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -21,6 +22,7 @@ class ScriptedCells : public EditorCellAsker {
   std::optional<std::string> AskCell(ListContext& ctx, const CellQuestion& q) override {
     asked.push_back(q);
     rows.push_back(ctx.CurRow);
+    if (onAsk) onAsk(q);
     if (replies.empty()) return std::nullopt;  // Esc
     std::optional<std::string> reply = replies.front();
     replies.pop_front();
@@ -29,6 +31,7 @@ class ScriptedCells : public EditorCellAsker {
   std::deque<std::optional<std::string>> replies;
   std::vector<CellQuestion> asked;
   std::vector<int> rows;
+  std::function<void(const CellQuestion&)> onAsk;  // what the user sees when asked
 };
 
 class RecordingEditorLinks : public EditorLinks {
@@ -81,6 +84,32 @@ struct EditorFixture : LifecycleFixture {
       if (op.kind == platform::RecordingSurface::Kind::Text) lines[op.y].push_back(op.text);
     }
     return lines;
+  }
+
+  // The texts the editor's grid shows now on row `row`, left to right: those drawn on
+  // its band and not painted over since (the schedules here are short: no row scrolls).
+  // A tick mark, drawn as two strokes, shows as "tick".
+  std::vector<std::string> GridRow(int row) {
+    const listwin::SlotTables& t = ctx.Slot(kScheduleEditorSlot);
+    const int height = t.SlotRowHeight;
+    const int top = (row - t.SlotTopRow) * height;
+    std::map<int, std::string> shown;  // by x
+    using Op = platform::RecordingSurface::Op;
+    const Op* previous = nullptr;
+    for (const Op& op : Port(kScheduleEditorSlot).grid.ops) {
+      using Kind = platform::RecordingSurface::Kind;
+      const bool inBand = op.y >= top && op.y < top + height;
+      if (op.kind == Kind::Clear) shown.clear();
+      if (op.kind == Kind::Fill && op.y <= top && op.y + op.y2 >= top + height) shown.clear();
+      if (op.kind == Kind::Text && inBand) shown[op.x] = op.text;
+      const bool stroke = op.kind == Kind::Line && op.x != op.x2 && op.y != op.y2;
+      const bool secondStroke = stroke && previous && previous->x2 == op.x && previous->y2 == op.y;
+      if (stroke && inBand && !secondStroke) shown[op.x] = "tick";
+      previous = stroke ? &op : nullptr;
+    }
+    std::vector<std::string> texts;
+    for (const auto& [x, text] : shown) texts.push_back(text);
+    return texts;
   }
 
   EditorFlags flags;
@@ -528,7 +557,7 @@ TEST(DataScheduleEditor, AutomatedColumnsAreFilledWithoutPromptsAndOutliveTheScr
   f.OpenSchedule(2);
   // "A" at each prompt automates it; the narrative "A" then copies the one above.
   f.client.Tables.Entries[8].Narrative = "Till" + std::string(30, ' ');
-  f.Replies({"A", "3", "A", "10", "A", "A"});
+  f.Replies({"A", "3", "A", "10", "A", "v", "A"});
   f.Event("ins", 9);
   EXPECT_EQ(f.flags.DateColumnAuto, "1");
   EXPECT_EQ(f.flags.CodeColumnAuto, "1");
@@ -539,7 +568,7 @@ TEST(DataScheduleEditor, AutomatedColumnsAreFilledWithoutPromptsAndOutliveTheScr
   EXPECT_EQ(f.client.Tables.EntryCount, 9);
   std::vector<int> help;
   for (const auto& q : f.cells.asked) help.push_back(q.HelpId);
-  EXPECT_EQ(help, (std::vector<int>{4055, 4055, 4057, 4060, 4065, 4068, 4060, 4057, 4055}));
+  EXPECT_EQ(help, (std::vector<int>{4055, 4055, 4057, 4060, 4065, 4065, 4068, 4060, 4057, 4055}));
   EXPECT_DOUBLE_EQ(f.At(9).Vat, 1.66);
   EXPECT_EQ(f.At(9).Narrative.substr(0, 4), "Till");
   EXPECT_EQ(f.At(9).Date, 250303.0f);
@@ -548,6 +577,95 @@ TEST(DataScheduleEditor, AutomatedColumnsAreFilledWithoutPromptsAndOutliveTheScr
   f.Event("f2", 9, 1);
   EXPECT_EQ(f.flags.DateColumnAuto + f.flags.CodeColumnAuto + f.flags.VatColumnAuto + f.flags.NarrativeColumnAuto,
             "");
+}
+
+// "A" and "C" at the VAT prompt set and clear the automation and ask again, in row
+// entry as under F2; the figure then given is the row's.
+TEST(DataScheduleEditor, VatAutomationKeysAskAgain) {
+  struct Case {
+    const char* name;
+    std::string automationBefore;
+    const char* event;
+    std::vector<std::optional<std::string>> replies;
+    std::vector<int> help;
+    std::string automationAfter;
+    double vat;
+  } cases[] = {
+      // Row 9 keyed: date, code, amount, then "A" and the figure, then the narrative;
+      // Esc at the next row's date ends entry.
+      {"A in row entry", "", "ins", {"5", "400", "12", "A", "2", "Till", kEsc},
+       {4055, 4057, 4060, 4065, 4065, 4068, 4055}, "1", 2},
+      {"a in row entry", "", "ins", {"5", "400", "12", "a", "", "Till", kEsc},
+       {4055, 4057, 4060, 4065, 4065, 4068, 4055}, "1", 0},
+      // Automated, the VAT prompt is passed over; Esc at the narrative shows it, where
+      // "C" ends the automation and asks again.
+      {"C in row entry", "1", "ins", {"5", "400", "12", kEsc, "C", "3", "Till", kEsc},
+       {4055, 4057, 4060, 4068, 4065, 4065, 4068, 4055}, "", 3},
+      {"A under F2", "", "f2", {"A", "4"}, {4065, 4065}, "1", 4},
+      {"C under F2", "1", "f2", {"c", "V"}, {4065, 4065}, "", 20},
+  };
+  for (const Case& c : cases) {
+    EditorFixture f;
+    f.OpenSchedule(2);
+    f.flags.VatColumnAuto = c.automationBefore;
+    f.cells.replies.assign(c.replies.begin(), c.replies.end());
+    const int row = std::string(c.event) == "ins" ? 9 : 7;
+    f.Event(c.event, row, 4);
+    std::vector<int> help;
+    for (const auto& q : f.cells.asked) help.push_back(q.HelpId);
+    EXPECT_EQ(help, c.help) << c.name;
+    EXPECT_EQ(f.flags.VatColumnAuto, c.automationAfter) << c.name;
+    EXPECT_DOUBLE_EQ(f.At(row).Vat, c.vat) << c.name;
+    // The second question offers the other automation item.
+    ASSERT_GE(f.cells.asked.size(), 2u) << c.name;
+    const CellQuestion& again = *std::find_if(f.cells.asked.rbegin(), f.cells.asked.rend(),
+                                              [](const CellQuestion& q) { return q.HelpId == 4065; });
+    EXPECT_EQ(again.F4Items.back(), c.automationAfter == "1" ? "Cancel automation of VAT column [C]"
+                                                             : "Automate VAT column at standard rate [A]")
+        << c.name;
+    f.ExpectSettled();
+  }
+}
+
+// ---- Painting a changed row ----
+
+// An F2 change shows at once: the row is painted again from the stored entry, its
+// total, VAT and net in step, and nothing of the old figure stays.
+TEST(DataScheduleEditor, ChangedRowIsPaintedFromTheStoredEntry) {
+  EditorFixture f;
+  f.OpenSchedule(2);
+  ASSERT_EQ(f.GridRow(7), (std::vector<std::string>{"15.03.25", "400", "120.00", "20.00", "100.00"}));
+  f.Replies({"1500"});
+  f.Event("f2", 7, 3);
+  EXPECT_DOUBLE_EQ(f.At(7).Amount, 1500);
+  EXPECT_EQ(f.GridRow(7), (std::vector<std::string>{"15.03.25", "400", "1500.00", "20.00", "1480.00"}));
+  f.Replies({"Till 2"});
+  f.Event("f2", 7, 7);
+  EXPECT_EQ(f.GridRow(7).back(), "Till 2");
+  // The tick column, on a layout without VAT.
+  EditorFixture g;
+  g.flags.TickColumnOn = -1;
+  g.OpenSchedule(1);
+  g.Event("f2", 3, 5);
+  EXPECT_EQ(g.client.Tables.Entries[3].Code, -200);
+  EXPECT_EQ(g.GridRow(3).back(), "tick");
+  g.Event("f2", 3, 5);
+  EXPECT_EQ(g.GridRow(3).back(), "1000.00");
+}
+
+// A new row shows each cell as soon as it is keyed, while the next is asked.
+TEST(DataScheduleEditor, NewRowShowsItsCellsWhileItIsKeyed) {
+  EditorFixture f;
+  f.OpenSchedule(2);
+  std::map<int, std::vector<std::string>> seen;  // by the question's help topic
+  f.cells.onAsk = [&](const CellQuestion& q) { seen[q.HelpId] = f.GridRow(9); };
+  f.Replies({"5", "400", "12", "v", "Cash", kEsc});
+  f.Event("ins", 9);
+  EXPECT_EQ(seen[4057], (std::vector<std::string>{"05.03.25"}));
+  EXPECT_EQ(seen[4060], (std::vector<std::string>{"05.03.25", "400"}));
+  EXPECT_EQ(seen[4065], (std::vector<std::string>{"05.03.25", "400", "12.00", "12.00"}));  // net of no VAT
+  EXPECT_EQ(seen[4068], (std::vector<std::string>{"05.03.25", "400", "12.00", "2.00", "10.00"}));
+  EXPECT_EQ(f.GridRow(9), (std::vector<std::string>{"05.03.25", "400", "12.00", "2.00", "10.00", "Cash"}));
 }
 
 // ---- Delete, moves and the add list ----
