@@ -123,7 +123,7 @@ const Mandatory kFrs102Mandatory[] = {
     {"uk-bus:AccountsStatusAuditedOrUnaudited",
      "The tag AccountsStatusAuditedOrUnaudited is missing from the XBRL report, Please ensure "
      "the accounts status is in the report and has been entered/tagged"},
-    {"uk-bus:AccountsType",
+    {"uk-bus:AccountsTypeFullOrAbbreviated",
      "The tag AccountsTypeFullOrAbbrevidated is missing from the XBRL report, Please ensure the "
      "accounts type is in the report and has been entered/tagged"},
     {"uk-bus:LegalFormEntity",
@@ -132,6 +132,35 @@ const Mandatory kFrs102Mandatory[] = {
     {"uk-bus:DescriptionPrincipalActivities",
      "The tag DescriptionPrincipalActivities is missing from the XBRL report, Please ensure the "
      "companies description of principal actvities has been entered/tagged"},
+};
+
+// What the joint filing rules require of small-company accounts beyond the list above.
+const Mandatory kSmallCompanyMandatory[] = {
+    {"uk-bus:EntityCurrentLegalOrRegisteredName",
+     "The tag EntityCurrentLegalOrRegisteredName is missing from the XBRL report, Please ensure "
+     "the company name has been entered/tagged"},
+    {"uk-core:AverageNumberEmployeesDuringPeriod",
+     "The tag AverageNumberEmployeesDuringPeriod is missing from the XBRL report, Please ensure "
+     "the average number of employees has been entered/tagged"},
+};
+
+// The statements audit-exempt accounts must make, filed from the directors' report
+// taxonomy.
+const Mandatory kAuditExemptMandatory[] = {
+    {"uk-direp:StatementThatCompanyEntitledToExemptionFromAuditUnderSection477CompaniesAct2006RelatingToSmallCompanies",
+     "The tag StatementThatCompanyEntitledToExemptionFromAuditUnderSection477CompaniesAct2006RelatingToSmallCompanies "
+     "is missing from the XBRL report, Please ensure the statement that the company is exempt from audit under "
+     "section 477 has been entered/tagged"},
+    {"uk-direp:StatementThatMembersHaveNotRequiredCompanyToObtainAnAudit",
+     "The tag StatementThatMembersHaveNotRequiredCompanyToObtainAnAudit is missing from the XBRL report, Please "
+     "ensure the statement that the members have not required an audit has been entered/tagged"},
+    {"uk-direp:StatementThatDirectorsAcknowledgeTheirResponsibilitiesUnderCompaniesAct",
+     "The tag StatementThatDirectorsAcknowledgeTheirResponsibilitiesUnderCompaniesAct is missing from the XBRL "
+     "report, Please ensure the statement of the directors' responsibilities has been entered/tagged"},
+    {"uk-direp:StatementThatAccountsHaveBeenPreparedInAccordanceWithProvisionsSmallCompaniesRegime",
+     "The tag StatementThatAccountsHaveBeenPreparedInAccordanceWithProvisionsSmallCompaniesRegime is missing "
+     "from the XBRL report, Please ensure the statement that the accounts are prepared under the small "
+     "companies regime has been entered/tagged"},
 };
 
 constexpr const char* kDirectorSigningReportMissing =
@@ -264,6 +293,13 @@ bool UnwrittenFactWarning(const FactEntry& entry, Warnings& warnings) {
     warnings.Add("The tag " + entry.sName + " has the value '" + entry.svalue +
                  "', which cannot be written as its fact. This tag must be resolved before "
                  "submission.");
+  else if (entry.sdimension == contexts::kMarkerUnknownElement)
+    warnings.Add("The tag " + entry.sName + " is not in the taxonomy, so its value '" + entry.svalue +
+                 "' is not filed. This tag must be resolved before submission.");
+  else if (entry.sdimension == contexts::kMarkerSignerError)
+    warnings.Add("The tag " + entry.sName + " names '" + entry.svalue +
+                 "', who is not a director tagged before it in the accounts, so no signer is filed. "
+                 "This tag must be resolved before submission.");
   else
     return false;
   return true;
@@ -288,6 +324,12 @@ std::vector<std::string> CheckForErrorsFRS102(ConversionState& state, Conversion
                              "uk-direp:DateSigningDirectorsReport"});
   for (const Mandatory& fact : kFrs102Mandatory)
     if (!present.count(fact.name)) warnings.Add(fact.message);
+  for (const Mandatory& fact : kSmallCompanyMandatory)
+    if (!present.count(fact.name)) warnings.Add(fact.message);
+  // Accounts without an auditors' report are filed as audit exempt.
+  if (!state.AuditorsReportTagged)
+    for (const Mandatory& fact : kAuditExemptMandatory)
+      if (!present.count(fact.name)) warnings.Add(fact.message);
   return Show(ui, warnings.List());
 }
 
@@ -296,7 +338,14 @@ std::vector<std::string> CheckForErrors(ConversionState& state, ConversionUi& ui
                                         const std::vector<std::string>& earlier) {
   Warnings warnings;
   for (const std::string& text : earlier) warnings.Add(text);
+  // A signer that names nobody is said by the missing-signer message when no other
+  // anchor filed the signer, else on its own, once the walk knows which it is.
+  std::vector<const FactEntry*> namedNobody;
   auto marker = [&](const FactEntry& entry) {
+    if (entry.sdimension == contexts::kMarkerSignerError) {
+      namedNobody.push_back(&entry);
+      return true;
+    }
     if (entry.sdimension != contexts::kMarkerError) return UnwrittenFactWarning(entry, warnings);
     warnings.Add("The tag " + entry.sName +
                  " is from the FRS 102 taxonomy. This tag must be removed before submission.");
@@ -306,6 +355,8 @@ std::vector<std::string> CheckForErrors(ConversionState& state, ConversionUi& ui
       Walk(state, ui, shtml, warnings, marker, state.GaapAbbreviated,
            {"uk-direp:DateSigningDirectorsReport", "uk-direp:DirectorSigningReport"});
   auto missing = [&](const char* name) { return !present.count(name); };
+  for (const FactEntry* entry : namedNobody)
+    if (!missing(entry->sName.c_str())) UnwrittenFactWarning(*entry, warnings);
   if (missing("uk-direp:DateSigningDirectorsReport"))
     warnings.Add(kFrs102Mandatory[8].message);
   if (missing("uk-direp:DirectorSigningReport"))

@@ -97,10 +97,11 @@ std::string LongDate(const std::string& date) {
 HeaderTexts BeginHeader(ConversionState& state) {
   HeaderTexts header;
   header.opener = "<div style='display:none'>\r\n<ix:header>\r\n";
-  const std::string start = contexts::IdDate(state.PeriodStart);
   const std::string end = contexts::IdDate(state.PeriodEnd);
   state.HiddenText = "<ix:hidden>\r\n";
-  state.HiddenText += DateFact("FY" + start + "A", "StartDateForPeriodCoveredByReport",
+  // Both period dates stand on the period-end instant: that is where the filing rules
+  // read them, whatever instant a date names.
+  state.HiddenText += DateFact("FY" + end + "A", "StartDateForPeriodCoveredByReport",
                                LongDate(state.PeriodStart));
   state.HiddenText +=
       DateFact("FY" + end + "A", "EndDateForPeriodCoveredByReport", LongDate(state.PeriodEnd));
@@ -128,7 +129,7 @@ void AddHiddenFacts(ConversionState& state, ConversionUi& ui, std::optional<bool
   AddMemberFactIfUntagged(state, "BUS.FRS102", "AccountingStandardsApplied");
   AddMemberFactIfUntagged(
       state, state.GaapAbbreviated ? "BUS.ABBREVIATEDACCOUNTS" : "BUS.FULLACCOUNTS",
-      "AccountsType");
+      "AccountsTypeFullOrAbbreviated");
   const char* audit = state.AuditorsReportTagged      ? "BUS.AUDITED"
                       : state.AccountantsReportTagged ? "BUS.AUDITEXEMPTWITHACCOUNTANTSREPORT"
                                                       : "BUS.AUDITEXEMPT-NOACCOUNTANTSREPORT";
