@@ -2,6 +2,8 @@
 
 #include "ConversionFixture.h"
 #include "core/Error.h"
+#include "core/Files.h"
+#include "support/TempFolder.h"
 #include "ixbrl/checks/Checks.h"
 #include "ixbrl/contexts/FactRegister.h"
 
@@ -49,6 +51,25 @@ TEST(ReadContexts, PeriodsAndMembersOfTheFirstBlockOfEachId) {
   EXPECT_EQ(contexts.at("FY31032024").period, "01/04/2023 - 31/03/2024");
   EXPECT_EQ(contexts.at("FY31032024").members, "");
   EXPECT_EQ(contexts.at("Director1").members, "uk-bus:EntityOfficersDimension=uk-bus:Director1");
+}
+
+// The file is read in pieces: a context split across two pieces reads as in one text.
+TEST(ReadContexts, AFileReadInPiecesReadsAsTheWholeText) {
+  const std::string fixture = core::ReadWholeFile(kDocument);
+  testsupport::TempFolder folder;
+  for (const size_t filler : {size_t{0}, (size_t{1} << 20) - 40, (size_t{1} << 20) + 7}) {
+    const std::string document = std::string(filler, 'x') + "\r\n" + fixture;
+    const std::string path = folder.Root() + "document.html";
+    core::WriteFileAtomically(path, document);
+    const auto whole = ReadContexts(document);
+    const auto pieces = ReadContextsOfFile(path);
+    ASSERT_EQ(pieces.size(), 3u) << filler;
+    for (const auto& [id, reading] : whole) {
+      EXPECT_EQ(pieces.at(id).period, reading.period) << id;
+      EXPECT_EQ(pieces.at(id).members, reading.members) << id;
+    }
+  }
+  EXPECT_THROW(ReadContextsOfFile(folder.Root() + "missing.html"), core::AppError);
 }
 
 TEST(CheckForErrorsFRS102, Duplicates) {

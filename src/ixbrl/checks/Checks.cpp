@@ -1,5 +1,7 @@
 #include "ixbrl/checks/Checks.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <unordered_set>
@@ -174,7 +176,7 @@ constexpr const char* kNameDirectorSigningAccountsMissing =
 std::unordered_map<std::string, ContextReading> ReadDocumentContexts(ConversionUi& ui,
                                                                      const std::string& shtml) {
   try {
-    return ReadContexts(core::ReadWholeFile(shtml));
+    return ReadContextsOfFile(shtml);
   } catch (const core::AppError& e) {
     ui.MessageBox("The document could not be read back for its checks: " + e.text(), 0, "");
     return {};
@@ -206,49 +208,88 @@ std::string GetDimensionName(std::string_view srecord) {
   return AttributeValue(srecord, "contextRef='");
 }
 
-std::unordered_map<std::string, ContextReading> ReadContexts(std::string_view document) {
-  std::unordered_map<std::string, ContextReading> contexts;
-  static constexpr std::string_view kStart = "<xbrli:context id=\"";
-  std::string id;
-  bool inBlock = false;
-  std::string instant, start, end, members;
-  size_t from = 0;
-  while (from < document.size()) {
-    size_t stop = document.find('\n', from);
-    if (stop == std::string_view::npos) stop = document.size();
-    std::string_view line = document.substr(from, stop - from);
-    from = stop + 1;
+namespace {
+
+// Reads context blocks line by line (each line without its end).
+class ContextScanner {
+ public:
+  void Line(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // A context may open on the resources line itself.
     const size_t open = line.find(kStart);
-    if (!inBlock && open != std::string_view::npos && line.size() > open + kStart.size() + 1 &&
+    if (!inBlock_ && open != std::string_view::npos && line.size() > open + kStart.size() + 1 &&
         line.substr(line.size() - 2) == "\">") {
-      id = std::string(line.substr(open + kStart.size(), line.size() - 2 - open - kStart.size()));
-      inBlock = true;
-      instant.clear(), start.clear(), end.clear(), members.clear();
-      continue;
+      id_ = std::string(line.substr(open + kStart.size(), line.size() - 2 - open - kStart.size()));
+      inBlock_ = true;
+      instant_.clear(), start_.clear(), end_.clear(), members_.clear();
+      return;
     }
-    if (!inBlock) continue;
+    if (!inBlock_) return;
     if (line.find("<xbrli:instant>") != std::string_view::npos) {
-      instant = CheckGetActualValue(line);
+      instant_ = CheckGetActualValue(line);
     } else if (line.find("<xbrli:startDate>") != std::string_view::npos) {
-      start = CheckGetActualValue(line);
+      start_ = CheckGetActualValue(line);
     } else if (line.find("<xbrli:endDate>") != std::string_view::npos) {
-      end = CheckGetActualValue(line);
+      end_ = CheckGetActualValue(line);
     } else if (const size_t dim = line.find("dimension="); dim != std::string_view::npos) {
       const size_t q = dim + 11;
       const size_t close = line.find(line[dim + 10], q);
-      if (!members.empty()) members += "; ";
-      members += std::string(line.substr(q, close == std::string_view::npos ? 0 : close - q)) +
-                 "=" + CheckGetActualValue(line);
+      if (!members_.empty()) members_ += "; ";
+      members_ += std::string(line.substr(q, close == std::string_view::npos ? 0 : close - q)) +
+                  "=" + CheckGetActualValue(line);
     } else if (line == "</xbrli:context>") {
-      inBlock = false;
-      ContextReading reading{instant.empty() ? DayFirst(start) + " - " + DayFirst(end) : instant,
-                             members};
-      contexts.emplace(id, std::move(reading));
+      inBlock_ = false;
+      ContextReading reading{instant_.empty() ? DayFirst(start_) + " - " + DayFirst(end_) : instant_,
+                             members_};
+      contexts_.emplace(id_, std::move(reading));
     }
   }
-  return contexts;
+  std::unordered_map<std::string, ContextReading> Take() { return std::move(contexts_); }
+
+ private:
+  static constexpr std::string_view kStart = "<xbrli:context id=\"";
+  std::unordered_map<std::string, ContextReading> contexts_;
+  std::string id_, instant_, start_, end_, members_;
+  bool inBlock_ = false;
+};
+
+// The lines of `text` from `from` that end in it, handed to `scanner`; returns where
+// the first unfinished line starts.
+size_t ScanLines(std::string_view text, ContextScanner& scanner) {
+  size_t from = 0;
+  for (size_t stop = text.find('\n'); stop != std::string_view::npos; stop = text.find('\n', from)) {
+    scanner.Line(text.substr(from, stop - from));
+    from = stop + 1;
+  }
+  return from;
+}
+
+}  // namespace
+
+std::unordered_map<std::string, ContextReading> ReadContexts(std::string_view document) {
+  ContextScanner scanner;
+  const size_t rest = ScanLines(document, scanner);
+  if (rest < document.size()) scanner.Line(document.substr(rest));
+  return scanner.Take();
+}
+
+std::unordered_map<std::string, ContextReading> ReadContextsOfFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw core::FileError(errno, path);
+  // Read in pieces: a large document is never held whole for its contexts.
+  ContextScanner scanner;
+  std::string pending;
+  std::vector<char> piece(1 << 20);
+  size_t n;
+  while ((n = std::fread(piece.data(), 1, piece.size(), file)) > 0) {
+    pending.append(piece.data(), n);
+    pending.erase(0, ScanLines(pending, scanner));
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) throw core::FileError(EIO, path);
+  if (!pending.empty()) scanner.Line(pending);
+  return scanner.Take();
 }
 
 void GetDimension(const std::string& id, size_t index,

@@ -313,12 +313,19 @@ std::string EscapeForXml(std::string_view line) {
   return out;
 }
 
+std::string Recycled(std::string spare, size_t size) {
+  spare.clear();
+  if (spare.capacity() < size) spare.reserve(size + size / 4);
+  return spare;
+}
+
 FirstPassResult FirstPass(std::string_view input, ConversionState& state, ConversionUi& ui,
-                          const std::string& clientFolder, const FirstPassOptions& options) {
+                          const std::string& clientFolder, const FirstPassOptions& options,
+                          std::string spare) {
   const std::string_view htmlElement = options.htmlElement.empty() ? kHtmlElement : options.htmlElement;
   FirstPassResult result;
   std::string& out = result.text;
-  out.reserve(input.size() + input.size() / 8);
+  out = Recycled(std::move(spare), input.size() + input.size() / 8);
   bool bodySkip = false;
   size_t paragraphCount = 0;
   std::string previous;
@@ -402,9 +409,8 @@ bool IsFigureText(std::string_view text) {
   return digit || dash;
 }
 
-std::string MergePass(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+std::string MergePass(std::string_view text, std::string spare) {
+  std::string out = Recycled(std::move(spare), text.size());
   std::string heldHref, heldLine, heldText, joined, pending;
   auto closeHeld = [&] {
     if (!heldLine.empty() && joined != heldText)
@@ -437,9 +443,10 @@ std::string MergePass(std::string_view text) {
   return out;
 }
 
-std::string SecondPass(std::string_view text, TagConverter& converter, ConversionUi& ui) {
-  std::string out;
-  out.reserve(text.size());
+std::string SecondPass(std::string_view text, TagConverter& converter, ConversionUi& ui,
+                       std::string spare) {
+  // Facts are longer than the anchors they replace.
+  std::string out = Recycled(std::move(spare), text.size() * 2);
   bool contentTypeDone = false;
   size_t tableCount = 0;
   size_t droppedRows = 0;
@@ -507,9 +514,8 @@ std::string SecondPass(std::string_view text, TagConverter& converter, Conversio
   return out;
 }
 
-std::string TablePass(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+std::string TablePass(std::string_view text, std::string spare) {
+  std::string out = Recycled(std::move(spare), text.size());
   bool buffering = false;
   std::string buffer;
   LineReader reader(text);
