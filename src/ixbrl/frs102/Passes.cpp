@@ -517,6 +517,7 @@ std::string SecondPass(std::string_view text, TagConverter& converter, Conversio
 std::string TablePass(std::string_view text, std::string spare) {
   std::string out = Recycled(std::move(spare), text.size());
   bool buffering = false;
+  bool cellSeen = false;
   std::string buffer;
   LineReader reader(text);
   std::string_view raw;
@@ -524,25 +525,73 @@ std::string TablePass(std::string_view text, std::string spare) {
     if (!buffering) {
       if (Contains(raw, "<table")) {
         buffering = true;
+        cellSeen = false;
         buffer.clear();
         AppendLine(buffer, raw);
       } else {
-        buffer.clear();
         AppendLine(out, raw);
       }
-    } else if (Contains(raw, "<td ")) {
-      buffering = false;
+      continue;
+    }
+    if (!cellSeen && Contains(raw, "<td ")) {
+      cellSeen = true;
       if (HoldsPageCell(raw))
         ReplaceAll(buffer,
                    "<col/>\r\n<tr>\r\n<td>&#160;</td>\r\n<td>&#160;</td>\r\n</tr>", "<col/>");
-      out += buffer;
-      AppendLine(out, raw);
-    } else if (Contains(raw, "</table>")) {
-      buffer.clear();
-      buffering = false;
-    } else {
-      AppendLine(buffer, raw);
     }
+    AppendLine(buffer, raw);
+    if (Contains(raw, "</table>")) {
+      buffering = false;
+      // A table without a cell line is not shown.
+      if (cellSeen) out += WithoutLeadingSpacer(buffer);
+    }
+  }
+  // A table still open at the end is kept from its first cell line on, as it came.
+  if (buffering && cellSeen) out += buffer;
+  return out;
+}
+
+std::string WithoutLeadingSpacer(std::string_view table) {
+  // The lines of the table; the column list starts on the second.
+  std::vector<std::string_view> lines;
+  LineReader reader(table);
+  std::string_view raw;
+  while (reader.Next(raw)) lines.push_back(raw);
+  if (lines.size() < 3 || !lines[1].starts_with("<col")) return std::string(table);
+  // Every row must lead with an empty cell, or be a blank row across the table.
+  constexpr std::string_view kSpacer = "<td>&#160;</td>";
+  std::vector<size_t> drop{1};
+  std::vector<size_t> narrow;
+  for (size_t i = 2; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (line.starts_with("<tr") && line.ends_with("</tr>")) {
+      const size_t span = line.find("<td colspan=\"");
+      const size_t close = line.find("\"> </td></tr>");
+      if (span == std::string_view::npos || close == std::string_view::npos) return std::string(table);
+      narrow.push_back(i);
+    } else if (line == "<tr>" || line.starts_with("<tr ")) {
+      if (i + 1 >= lines.size() || lines[i + 1] != kSpacer) return std::string(table);
+      drop.push_back(++i);
+    }
+  }
+  std::string out;
+  out.reserve(table.size());
+  size_t next = 0, nextNarrow = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (next < drop.size() && drop[next] == i) {
+      ++next;
+      continue;
+    }
+    std::string line(lines[i]);
+    if (nextNarrow < narrow.size() && narrow[nextNarrow] == i) {
+      ++nextNarrow;
+      const size_t at = line.find("<td colspan=\"") + 13;
+      const size_t stop = line.find('"', at);
+      int span = 0;
+      for (size_t k = at; k < stop; ++k) span = span * 10 + (line[k] - '0');
+      if (span > 1) line.replace(at, stop - at, std::to_string(span - 1));
+    }
+    AppendLine(out, line);
   }
   return out;
 }

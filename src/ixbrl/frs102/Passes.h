@@ -60,6 +60,15 @@ std::string SecondPass(std::string_view text, TagConverter& converter, Conversio
 // cell's column list taken out.
 std::string TablePass(std::string_view text, std::string spare = {});
 
+// One table of the table pass (from its "<table" line to its "</table>" line) without
+// its leading spacer column: the program's accounts lead every table with an empty
+// column, which a viewer widens by the table's other contents, so that sections and
+// notes would start further right one after another. When the first column line is
+// followed by rows that each lead with an empty cell (or are one blank cell across the
+// table), that column and those cells go, and the blank cells span one column less;
+// any other table stays as it is.
+std::string WithoutLeadingSpacer(std::string_view table);
+
 // `spare` emptied, with room for at least `size` bytes and some to spare, so that the
 // next pass over a text of about that size needs no new allocation.
 std::string Recycled(std::string spare, size_t size);
