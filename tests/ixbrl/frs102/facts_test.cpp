@@ -4,6 +4,7 @@
 
 #include "ConverterFixture.h"
 #include "core/Error.h"
+#include "ixbrl/checks/Checks.h"
 #include "ixbrl/contexts/FactRegister.h"
 
 namespace ixbrl::frs102 {
@@ -152,6 +153,43 @@ TEST_F(ConverterTest, TextFacts) {
   EXPECT_FALSE(state.PrincipalActivitiesTagged);
   Convert(Anchor("uk-bus_DescriptionPrincipalActivities", "Trade"));
   EXPECT_TRUE(state.PrincipalActivitiesTagged);
+}
+
+// A tagged value that cannot be written as its fact keeps its text and is listed in
+// the Warnings window with that text, never lost without a word.
+TEST_F(ConverterTest, AValueNotFiledIsListedByTheCheck) {
+  Convert(Anchor("uk-bus_NameEntityOfficer|BUS_DIRECTOR1", "J Patel"));
+  const struct {
+    const char *tag, *shown, *entry, *warning;
+  } cases[] = {
+      {"D:C-EUR:S3:R3:dpl-core_Sales", "50", "dpl-core:SALES|50|UnknownElement",
+       "The tag dpl-core:SALES is not in the taxonomy, so its value '50' is not filed."},
+      // A name of the older taxonomies that no FRC release has.
+      {"uk-bus_NameDirectorSigningAccounts", "B Brown", "uk-bus:NAMEDIRECTORSIGNINGACCOUNTS|B Brown|UnknownElement",
+       "The tag uk-bus:NAMEDIRECTORSIGNINGACCOUNTS is not in the taxonomy, so its value 'B Brown' is not filed."},
+      {"uk-core_DirectorSigningFinancialStatements", "B Brown",
+       "uk-core:DirectorSigningFinancialStatements|B Brown|SignerError",
+       "The tag uk-core:DirectorSigningFinancialStatements names 'B Brown', who is not a director"},
+      {"uk-bus_ReportTitle", "Annual report", "uk-bus:ReportTitle|Annual report|ValueError",
+       "The tag uk-bus:ReportTitle has the value 'Annual report', which cannot be written as its fact."},
+      {"C-EU:uk-core_TurnoverRevenue", "5", "uk-core:TurnoverRevenue|5|ValueError",
+       "The tag uk-core:TurnoverRevenue has the value '5', which cannot be written as its fact."},
+  };
+  for (const auto& c : cases) {
+    state.FactRegister.assign(1, FactEntry{});
+    EXPECT_EQ(Convert(Anchor(c.tag, c.shown)), c.shown) << c.tag;
+    EXPECT_EQ(Entries(), std::vector<std::string>{c.entry}) << c.tag;
+    ScriptedConversionUi checkUi;
+    const auto warnings = checks::CheckForErrorsFRS102(
+        state, checkUi, std::string(TAVORA_FIXTURES) + "/ixbrl/road/check-contexts.html");
+    ASSERT_FALSE(warnings.empty()) << c.tag;
+    EXPECT_EQ(warnings[0].rfind(c.warning, 0), 0u) << warnings[0];
+  }
+  // A name that is a director's files the signer and warns of nothing.
+  state.FactRegister.assign(1, FactEntry{});
+  Convert(Anchor("uk-core_DirectorSigningFinancialStatements", "J Patel"));
+  EXPECT_EQ(Entries(), std::vector<std::string>{
+                           "uk-core:DirectorSigningFinancialStatements|DirectorSigningFinancialStatements|J Patel"});
 }
 
 TEST_F(ConverterTest, DirectorsAndSigners) {
