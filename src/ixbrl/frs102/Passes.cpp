@@ -516,84 +516,88 @@ std::string SecondPass(std::string_view text, TagConverter& converter, Conversio
 
 std::string TablePass(std::string_view text, std::string spare) {
   std::string out = Recycled(std::move(spare), text.size());
-  bool buffering = false;
-  bool cellSeen = false;
-  std::string buffer;
   LineReader reader(text);
   std::string_view raw;
   while (reader.Next(raw)) {
-    if (!buffering) {
-      if (Contains(raw, "<table")) {
-        buffering = true;
-        cellSeen = false;
-        buffer.clear();
-        AppendLine(buffer, raw);
-      } else {
-        AppendLine(out, raw);
-      }
+    if (!Contains(raw, "<table")) {
+      AppendLine(out, raw);
       continue;
     }
-    if (!cellSeen && Contains(raw, "<td ")) {
-      cellSeen = true;
-      if (HoldsPageCell(raw))
-        ReplaceAll(buffer,
-                   "<col/>\r\n<tr>\r\n<td>&#160;</td>\r\n<td>&#160;</td>\r\n</tr>", "<col/>");
+    // The table is read up to its end line and then written, from the text itself.
+    const size_t from = static_cast<size_t>(raw.data() - text.data());
+    size_t to = text.size();
+    std::string_view firstCell;
+    while (reader.Next(raw)) {
+      if (firstCell.empty() && Contains(raw, "<td ")) firstCell = raw;
+      if (Contains(raw, "</table>")) {
+        to = static_cast<size_t>(raw.data() - text.data()) + raw.size();
+        break;
+      }
     }
-    AppendLine(buffer, raw);
-    if (Contains(raw, "</table>")) {
-      buffering = false;
-      // A table without a cell line is not shown.
-      if (cellSeen) out += WithoutLeadingSpacer(buffer);
+    // A table without a cell line is not shown.
+    if (firstCell.empty()) continue;
+    const std::string_view table = text.substr(from, to - from);
+    if (HoldsPageCell(firstCell)) {
+      // The blank row under a page cell's column list goes.
+      std::string cleared(table);
+      ReplaceAll(cleared, "<col/>\r\n<tr>\r\n<td>&#160;</td>\r\n<td>&#160;</td>\r\n</tr>", "<col/>");
+      AppendWithoutLeadingSpacer(cleared, out);
+    } else {
+      AppendWithoutLeadingSpacer(table, out);
     }
   }
-  // A table still open at the end is kept from its first cell line on, as it came.
-  if (buffering && cellSeen) out += buffer;
   return out;
 }
 
 std::string WithoutLeadingSpacer(std::string_view table) {
-  // The lines of the table; the column list starts on the second.
-  std::vector<std::string_view> lines;
-  LineReader reader(table);
-  std::string_view raw;
-  while (reader.Next(raw)) lines.push_back(raw);
-  if (lines.size() < 3 || !lines[1].starts_with("<col")) return std::string(table);
-  // Every row must lead with an empty cell, or be a blank row across the table.
+  std::string out;
+  AppendWithoutLeadingSpacer(table, out);
+  return out;
+}
+
+void AppendWithoutLeadingSpacer(std::string_view table, std::string& out) {
   constexpr std::string_view kSpacer = "<td>&#160;</td>";
-  std::vector<size_t> drop{1};
-  std::vector<size_t> narrow;
-  for (size_t i = 2; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (line.starts_with("<tr") && line.ends_with("</tr>")) {
-      const size_t span = line.find("<td colspan=\"");
-      const size_t close = line.find("\"> </td></tr>");
-      if (span == std::string_view::npos || close == std::string_view::npos) return std::string(table);
-      narrow.push_back(i);
-    } else if (line == "<tr>" || line.starts_with("<tr ")) {
-      if (i + 1 >= lines.size() || lines[i + 1] != kSpacer) return std::string(table);
-      drop.push_back(++i);
+  constexpr std::string_view kBlankEnd = "\"> </td></tr>";
+  constexpr std::string_view kSpan = "<td colspan=\"";
+  auto isBlankRow = [&](std::string_view line) {
+    return line.starts_with("<tr") && line.ends_with("</tr>") && Contains(line, kSpan) && Contains(line, kBlankEnd);
+  };
+  // Every row must lead with an empty cell, or be a blank row across the table.
+  bool drop = false;
+  {
+    LineReader reader(table);
+    std::string_view line, next;
+    reader.Next(line);  // the table line
+    drop = reader.Next(line) && line.starts_with("<col");
+    while (drop && reader.Next(line)) {
+      if (line.starts_with("<tr") && line.ends_with("</tr>"))
+        drop = isBlankRow(line);
+      else if (line == "<tr>" || line.starts_with("<tr "))
+        drop = reader.Next(next) && next == kSpacer;
     }
   }
-  std::string out;
-  out.reserve(table.size());
-  size_t next = 0, nextNarrow = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (next < drop.size() && drop[next] == i) {
-      ++next;
-      continue;
-    }
-    std::string line(lines[i]);
-    if (nextNarrow < narrow.size() && narrow[nextNarrow] == i) {
-      ++nextNarrow;
-      const size_t at = line.find("<td colspan=\"") + 13;
-      const size_t stop = line.find('"', at);
+  LineReader reader(table);
+  std::string_view line;
+  size_t index = 0;
+  bool rowStart = false;
+  while (reader.Next(line)) {
+    const bool spacer = drop && ((index == 1) || (rowStart && line == kSpacer));
+    rowStart = line == "<tr>" || (line.starts_with("<tr ") && !line.ends_with("</tr>"));
+    ++index;
+    if (spacer) continue;
+    if (drop && index > 2 && isBlankRow(line)) {
+      // The blank cell spans one column less.
+      std::string narrowed(line);
+      const size_t at = narrowed.find(kSpan) + kSpan.size();
+      const size_t stop = narrowed.find('"', at);
       int span = 0;
-      for (size_t k = at; k < stop; ++k) span = span * 10 + (line[k] - '0');
-      if (span > 1) line.replace(at, stop - at, std::to_string(span - 1));
+      for (size_t k = at; k < stop && k < narrowed.size(); ++k) span = span * 10 + (narrowed[k] - '0');
+      if (span > 1) narrowed.replace(at, stop - at, std::to_string(span - 1));
+      AppendLine(out, narrowed);
+      continue;
     }
     AppendLine(out, line);
   }
-  return out;
 }
 
 std::string ReadDayFirstDate(std::string_view text) {

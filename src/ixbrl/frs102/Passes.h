@@ -68,6 +68,8 @@ std::string TablePass(std::string_view text, std::string spare = {});
 // table), that column and those cells go, and the blank cells span one column less;
 // any other table stays as it is.
 std::string WithoutLeadingSpacer(std::string_view table);
+// The same, appended to `out`.
+void AppendWithoutLeadingSpacer(std::string_view table, std::string& out);
 
 // `spare` emptied, with room for at least `size` bytes and some to spare, so that the
 // next pass over a text of about that size needs no new allocation.
