@@ -121,6 +121,8 @@ std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverte
   // The element sets stay open for the whole second pass: the converter searches them
   // for every anchor.
   OpenElementSets(state);
+  // The register grows to about one entry an anchor: room for them all at once.
+  state.FactRegister.reserve(state.FactRegister.size() + CountAnchors(merged) + 64);
   std::string converted = SecondPass(merged, converter, ui, std::move(first.text));
   WriteWorkFile(folder, kSecondPassFile, converted);
   std::string tabled = TablePass(converted, std::move(merged));

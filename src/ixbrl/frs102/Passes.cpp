@@ -313,6 +313,12 @@ std::string EscapeForXml(std::string_view line) {
   return out;
 }
 
+size_t CountAnchors(std::string_view text) {
+  size_t n = 0;
+  for (size_t at = text.find("<a href="); at != std::string_view::npos; at = text.find("<a href=", at + 8)) ++n;
+  return n;
+}
+
 std::string Recycled(std::string spare, size_t size) {
   spare.clear();
   if (spare.capacity() < size) spare.reserve(size + size / 4);

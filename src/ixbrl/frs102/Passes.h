@@ -71,6 +71,9 @@ std::string WithoutLeadingSpacer(std::string_view table);
 // The same, appended to `out`.
 void AppendWithoutLeadingSpacer(std::string_view table, std::string& out);
 
+// How many anchors the text holds: the most facts its conversion can record.
+size_t CountAnchors(std::string_view text);
+
 // `spare` emptied, with room for at least `size` bytes and some to spare, so that the
 // next pass over a text of about that size needs no new allocation.
 std::string Recycled(std::string spare, size_t size);

@@ -127,6 +127,8 @@ std::string Run(ConversionState& state, ConversionUi& ui, ErrorTrap& trap,
 
   UkGaapTagConverter converter(state, ui, [&](const core::AppError& e) { return trap.AnswerForAnchor(e); });
   trap.Run([&] { converter.OpenElementSets(); });
+  // The register grows to about one entry an anchor: room for them all at once.
+  state.FactRegister.reserve(state.FactRegister.size() + frs102::CountAnchors(merged) + 64);
   // Anchors are units of their own, so a failure here never converts one twice.
   std::string converted = frs102::SecondPass(merged, converter, ui, std::move(first.text));
   trap.Run([&] { WriteScratchFile(path(kSecondPassFile), converted); });
