@@ -1,5 +1,8 @@
 #include "ixbrl/Helpers.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "core/Paths.h"
 
 namespace ixbrl {
@@ -19,6 +22,18 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
   out.append(text, start, std::string::npos);
   text = std::move(out);
+}
+
+void WriteScratchFile(const std::string& path, std::string_view bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw core::FileError(errno, path);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int err = errno;
+  if (std::fclose(file) != 0 || !written) throw core::FileError(written ? errno : err, path);
+}
+
+void RenameOver(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) throw core::FileError(errno, to);
 }
 
 int ShowConversionError(ConversionState& state, ConversionUi& ui, const std::string& procedure,

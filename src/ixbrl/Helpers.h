@@ -4,6 +4,7 @@
 // that a file holds something, the text an anchor shows, and the two fact hooks.
 
 #include <string>
+#include <string_view>
 
 #include "core/Error.h"
 #include "ixbrl/ConversionState.h"
@@ -21,6 +22,14 @@ int ShowConversionError(ConversionState& state, ConversionUi& ui, const std::str
 // Opens a missing row start before the cells of a table line and closes the last row
 // before the table's end; removes every nowrap="true". `line` receives the result too.
 std::string RepairTableRow(std::string& line, const std::string& previousLine);
+
+// Writes a work file of a conversion: scratch that the conversion itself deletes, so it
+// is written in place without waiting for the disk. A failure throws AppError.
+void WriteScratchFile(const std::string& path, std::string_view bytes);
+
+// Renames `from` over `to` in one step, so that `to` is either the old file or the new
+// one. A failure throws AppError.
+void RenameOver(const std::string& from, const std::string& to);
 
 // True when the file exists and holds at least one byte; every error gives false.
 bool FileHasContent(const std::string& path);

@@ -73,7 +73,7 @@ std::string Tavora::GetDimension(const std::string& sName, size_t& iActVal,
                                  const std::string& shtml) {
   if (iActVal >= state_.FactRegister.size())
     throw core::AppError(core::kErrSubscript, "Subscript out of range");
-  checks::GetDimension(sName, iActVal, checks::ReadContexts(core::ReadWholeFile(shtml)),
+  checks::GetDimension(sName, iActVal, checks::ReadContextsOfFile(shtml),
                        state_.FactRegister);
   return "";
 }

@@ -56,19 +56,31 @@ inline std::vector<std::string> ExpectedWarnings(bool reduced) {
       "signing date is in on the balance sheet and a director has been added to the system",
       "The tag DateAuthorisationFinancialStatementsForIssue is missing from the XBRL report, "
       "Please ensure the date of siging the accountants report has been entered/tagged",
-      "The tag DirectorSigningFinancialStatements is missing from the XBRL report, Please ensure "
-      "a director is in the report and the date of signing the accountants report has been "
-      "entered/tagged",
       "The tag DirectorSigningDirectorsReport is missing from the XBRL report, Please ensure a "
       "director is in the report and the date of signing the directors report has been "
       "entered/tagged",
       "The tag DateSigningDirectorsReport is missing from the XBRL report, Please ensure a "
       "director is in the report and the signing date has been completed",
       "The tag DescriptionPrincipalActivities is missing from the XBRL report, Please ensure the "
-      "companies description of principal actvities has been entered/tagged"};
+      "companies description of principal actvities has been entered/tagged",
+      // The name is in the program's heading tables, which the document does not show.
+      "The tag EntityCurrentLegalOrRegisteredName is missing from the XBRL report, Please ensure "
+      "the company name has been entered/tagged",
+      "The tag AverageNumberEmployeesDuringPeriod is missing from the XBRL report, Please ensure "
+      "the average number of employees has been entered/tagged",
+      "The tag StatementThatCompanyEntitledToExemptionFromAuditUnderSection477CompaniesAct2006RelatingToSmallCompanies "
+      "is missing from the XBRL report, Please ensure the statement that the company is exempt from audit under "
+      "section 477 has been entered/tagged",
+      "The tag StatementThatMembersHaveNotRequiredCompanyToObtainAnAudit is missing from the XBRL report, Please "
+      "ensure the statement that the members have not required an audit has been entered/tagged",
+      "The tag StatementThatDirectorsAcknowledgeTheirResponsibilitiesUnderCompaniesAct is missing from the XBRL "
+      "report, Please ensure the statement of the directors' responsibilities has been entered/tagged",
+      "The tag StatementThatAccountsHaveBeenPreparedInAccordanceWithProvisionsSmallCompaniesRegime is missing "
+      "from the XBRL report, Please ensure the statement that the accounts are prepared under the small "
+      "companies regime has been entered/tagged"};
   if (reduced) {
-    warnings.erase(warnings.begin() + 5);
     warnings.erase(warnings.begin() + 4);
+    warnings.erase(warnings.begin() + 3);
   }
   return warnings;
 }

@@ -2,6 +2,8 @@
 
 #include "ConversionFixture.h"
 #include "core/Error.h"
+#include "core/Files.h"
+#include "support/TempFolder.h"
 #include "ixbrl/checks/Checks.h"
 #include "ixbrl/contexts/FactRegister.h"
 
@@ -19,8 +21,13 @@ const char* const kFrs102Needed[] = {
     "uk-core:DirectorSigningFinancialStatements", "uk-direp:DirectorSigningDirectorsReport",
     "uk-bus:NameEntityOfficer", "uk-bus:EntityDormantTruefalse", "uk-bus:EntityTradingStatus",
     "uk-direp:DateSigningDirectorsReport", "uk-bus:AccountingStandardsApplied",
-    "uk-bus:AccountsStatusAuditedOrUnaudited", "uk-bus:AccountsType", "uk-bus:LegalFormEntity",
-    "uk-bus:DescriptionPrincipalActivities"};
+    "uk-bus:AccountsStatusAuditedOrUnaudited", "uk-bus:AccountsTypeFullOrAbbreviated", "uk-bus:LegalFormEntity",
+    "uk-bus:DescriptionPrincipalActivities", "uk-bus:EntityCurrentLegalOrRegisteredName",
+    "uk-core:AverageNumberEmployeesDuringPeriod",
+    "uk-direp:StatementThatCompanyEntitledToExemptionFromAuditUnderSection477CompaniesAct2006RelatingToSmallCompanies",
+    "uk-direp:StatementThatMembersHaveNotRequiredCompanyToObtainAnAudit",
+    "uk-direp:StatementThatDirectorsAcknowledgeTheirResponsibilitiesUnderCompaniesAct",
+    "uk-direp:StatementThatAccountsHaveBeenPreparedInAccordanceWithProvisionsSmallCompaniesRegime"};
 
 struct Fact {
   std::string name, value, context;
@@ -44,6 +51,25 @@ TEST(ReadContexts, PeriodsAndMembersOfTheFirstBlockOfEachId) {
   EXPECT_EQ(contexts.at("FY31032024").period, "01/04/2023 - 31/03/2024");
   EXPECT_EQ(contexts.at("FY31032024").members, "");
   EXPECT_EQ(contexts.at("Director1").members, "uk-bus:EntityOfficersDimension=uk-bus:Director1");
+}
+
+// The file is read in pieces: a context split across two pieces reads as in one text.
+TEST(ReadContexts, AFileReadInPiecesReadsAsTheWholeText) {
+  const std::string fixture = core::ReadWholeFile(kDocument);
+  testsupport::TempFolder folder;
+  for (const size_t filler : {size_t{0}, (size_t{1} << 20) - 40, (size_t{1} << 20) + 7}) {
+    const std::string document = std::string(filler, 'x') + "\r\n" + fixture;
+    const std::string path = folder.Root() + "document.html";
+    core::WriteFileAtomically(path, document);
+    const auto whole = ReadContexts(document);
+    const auto pieces = ReadContextsOfFile(path);
+    ASSERT_EQ(pieces.size(), 3u) << filler;
+    for (const auto& [id, reading] : whole) {
+      EXPECT_EQ(pieces.at(id).period, reading.period) << id;
+      EXPECT_EQ(pieces.at(id).members, reading.members) << id;
+    }
+  }
+  EXPECT_THROW(ReadContextsOfFile(folder.Root() + "missing.html"), core::AppError);
 }
 
 TEST(CheckForErrorsFRS102, Duplicates) {
@@ -99,7 +125,7 @@ TEST(CheckForErrorsFRS102, MarkersAndMissingFacts) {
                            contexts::kMarkerValueError, "");
   ScriptedConversionUi ui;
   const std::vector<std::string> warnings = CheckForErrorsFRS102(state, ui, kDocument);
-  ASSERT_EQ(warnings.size(), 3u + 14u);
+  ASSERT_EQ(warnings.size(), 3u + 20u);
   EXPECT_EQ(warnings[0],
             "The tag uk-gaap:Debtors is from the uk-gaap taxonomy. This tag must be removed before "
             "submission.");
@@ -122,6 +148,82 @@ TEST(CheckForErrorsFRS102, MarkersAndMissingFacts) {
             "the companies description of principal actvities has been entered/tagged");
 }
 
+// Each fact a small company's filing needs, missing alone, gives its one warning; the
+// statements of an audit exemption are needed only when no auditors' report is tagged.
+TEST(CheckForErrorsFRS102, EachRequiredFactMissingGivesItsWarning) {
+  const struct {
+    const char* missing;
+    const char* message;  // its start
+  } cases[] = {
+      {"uk-bus:UKCompaniesHouseRegisteredNumber", "The tag UKCompaniesHouseRegisteredNumber is missing"},
+      {"uk-bus:BalanceSheetDate", "The tag BalanceSheetDate is missing"},
+      {"uk-core:DateAuthorisationFinancialStatementsForIssue",
+       "The tag DateAuthorisationFinancialStatementsForIssue is missing"},
+      {"uk-core:DirectorSigningFinancialStatements", "The tag DirectorSigningFinancialStatements is missing"},
+      {"uk-direp:DirectorSigningDirectorsReport", "The tag DirectorSigningDirectorsReport is missing"},
+      {"uk-bus:NameEntityOfficer", "The tag NameEntityOfficer is missing"},
+      {"uk-bus:EntityDormantTruefalse", "The tag EntityDormantTruefalse is missing"},
+      {"uk-bus:EntityTradingStatus", "The tag EntityTradingStatus is missing"},
+      {"uk-direp:DateSigningDirectorsReport", "The tag DateSigningDirectorsReport is missing"},
+      {"uk-bus:AccountingStandardsApplied", "The tag AccountingStandardsApplied is missing"},
+      {"uk-bus:AccountsStatusAuditedOrUnaudited", "The tag AccountsStatusAuditedOrUnaudited is missing"},
+      {"uk-bus:AccountsTypeFullOrAbbreviated", "The tag AccountsTypeFullOrAbbrevidated is missing"},
+      {"uk-bus:LegalFormEntity", "The tag LegalformEntity is missing"},
+      {"uk-bus:DescriptionPrincipalActivities", "The tag DescriptionPrincipalActivities is missing"},
+      {"uk-bus:EntityCurrentLegalOrRegisteredName",
+       "The tag EntityCurrentLegalOrRegisteredName is missing from the XBRL report, Please ensure the company "
+       "name has been entered/tagged"},
+      {"uk-core:AverageNumberEmployeesDuringPeriod",
+       "The tag AverageNumberEmployeesDuringPeriod is missing from the XBRL report, Please ensure the average "
+       "number of employees has been entered/tagged"},
+      {"uk-direp:StatementThatCompanyEntitledToExemptionFromAuditUnderSection477CompaniesAct2006RelatingToSmallCompanies",
+       "The tag StatementThatCompanyEntitledToExemptionFromAuditUnderSection477CompaniesAct2006RelatingToSmallCompanies "
+       "is missing"},
+      {"uk-direp:StatementThatMembersHaveNotRequiredCompanyToObtainAnAudit",
+       "The tag StatementThatMembersHaveNotRequiredCompanyToObtainAnAudit is missing"},
+      {"uk-direp:StatementThatDirectorsAcknowledgeTheirResponsibilitiesUnderCompaniesAct",
+       "The tag StatementThatDirectorsAcknowledgeTheirResponsibilitiesUnderCompaniesAct is missing"},
+      {"uk-direp:StatementThatAccountsHaveBeenPreparedInAccordanceWithProvisionsSmallCompaniesRegime",
+       "The tag StatementThatAccountsHaveBeenPreparedInAccordanceWithProvisionsSmallCompaniesRegime is missing"},
+  };
+  ASSERT_EQ(std::size(cases), std::size(kFrs102Needed));
+  for (const auto& c : cases) {
+    for (const bool audited : {false, true}) {
+      ConversionState state = StateWith({}, false);
+      for (const char* name : kFrs102Needed)
+        if (std::string(name) != c.missing)
+          contexts::Populateerrors(state.FactRegister, name, "", "x", "FY31032024", "");
+      state.AuditorsReportTagged = audited;
+      ScriptedConversionUi ui;
+      const auto warnings = CheckForErrorsFRS102(state, ui, kDocument);
+      const bool statement = std::string(c.missing).rfind("uk-direp:Statement", 0) == 0;
+      if (audited && statement) {
+        EXPECT_TRUE(warnings.empty()) << c.missing;
+        continue;
+      }
+      ASSERT_EQ(warnings.size(), 1u) << c.missing << (audited ? " (audited)" : "");
+      EXPECT_EQ(warnings[0].rfind(c.message, 0), 0u) << warnings[0];
+      EXPECT_EQ(ui.warnings, warnings);
+    }
+  }
+}
+
+// Tags the taxonomy lacks and signers who are nobody are listed, with the value that
+// was not filed.
+TEST(CheckForErrorsFRS102, ValuesNotFiledAreListed) {
+  ConversionState state = StateWith({});
+  contexts::Populateerrors(state.FactRegister, "dpl-core:Sales", "", "50", contexts::kMarkerUnknownElement, "");
+  contexts::Populateerrors(state.FactRegister, "uk-core:DirectorSigningFinancialStatements", "", "B Brown",
+                           contexts::kMarkerSignerError, "");
+  ScriptedConversionUi ui;
+  EXPECT_EQ(CheckForErrorsFRS102(state, ui, kDocument),
+            (std::vector<std::string>{
+                "The tag dpl-core:Sales is not in the taxonomy, so its value '50' is not filed. This tag must be "
+                "resolved before submission.",
+                "The tag uk-core:DirectorSigningFinancialStatements names 'B Brown', who is not a director tagged "
+                "before it in the accounts, so no signer is filed. This tag must be resolved before submission."}));
+}
+
 TEST(CheckForErrorsFRS102, ReducedAccountsNeedNoDirectorsReport) {
   for (const bool withFact : {false, true}) {
     ConversionState state = StateWith(
@@ -134,7 +236,7 @@ TEST(CheckForErrorsFRS102, ReducedAccountsNeedNoDirectorsReport) {
     for (const std::string& w : warnings)
       directorsReport += w.find("SigningDirectorsReport is missing") != std::string::npos;
     EXPECT_EQ(directorsReport, withFact ? 0u : 2u);
-    EXPECT_EQ(warnings.size(), withFact ? 12u : 14u);
+    EXPECT_EQ(warnings.size(), withFact ? 18u : 20u);
   }
 }
 
@@ -145,8 +247,8 @@ TEST(CheckForErrorsFRS102, NoWarningsOpenNoWindowAndPeriodsAreFilled) {
   EXPECT_TRUE(CheckForErrorsFRS102(state, ui, kDocument).empty());
   EXPECT_TRUE(ui.warnings.empty());
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(state.FactRegister[15].sPeriod, "2024-03-31");
-  EXPECT_EQ(state.FactRegister[16].sPeriod, "");
+  EXPECT_EQ(state.FactRegister[21].sPeriod, "2024-03-31");
+  EXPECT_EQ(state.FactRegister[22].sPeriod, "");
 }
 
 TEST(CheckForErrorsFRS102, AnUnreadableDocumentIsSaidOnce) {
@@ -187,6 +289,26 @@ TEST(CheckForErrors, SixFactsWaiverNotesAndTheFrs102Line) {
     ScriptedConversionUi ui;
     EXPECT_TRUE(CheckForErrors(state, ui, kDocument).empty());
     EXPECT_TRUE(ui.warnings.empty());
+  }
+  {
+    // A signer who is nobody: said by the signing note while no signer is filed, and on
+    // its own once another anchor filed one.
+    for (const bool signerFiled : {false, true}) {
+      ConversionState state = StateWith({}, false);
+      state.SigningDirectorWarning = "Signing note";
+      for (size_t i = 0; i < 6; ++i)
+        if (i != 2 || signerFiled)
+          contexts::Populateerrors(state.FactRegister, needed[i], "", "x", "FY31032024", "");
+      contexts::Populateerrors(state.FactRegister, "uk-gaap:NameDirectorSigningAccounts", "", "B Brown",
+                               contexts::kMarkerSignerError, "");
+      ScriptedConversionUi ui;
+      const auto warnings = CheckForErrors(state, ui, kDocument);
+      ASSERT_EQ(warnings.size(), 1u) << signerFiled;
+      if (signerFiled)
+        EXPECT_NE(warnings[0].find("names 'B Brown'"), std::string::npos) << warnings[0];
+      else
+        EXPECT_EQ(warnings[0], "Signing note");
+    }
   }
 }
 

@@ -72,7 +72,7 @@ TEST(WholeRoad, FullAndReducedAccountsBecomeValidDocuments) {
       EXPECT_EQ(Count(document, std::string("<xbrldi:explicitMember dimension=\"uk-bus:EntityOfficersDimension\">uk-bus:") +
                                     member + "</xbrldi:explicitMember>"), 1u) << member;
     EXPECT_EQ(Count(document, "name='uk-bus:NameEntityOfficer'>"), 3u) << c.input;
-    EXPECT_EQ(Count(document, "contextRef='BUS_DIRECTOR2' name='uk-bus:NameDirectorSigningAccounts'"), 1u)
+    EXPECT_EQ(Count(document, "contextRef='BUS_DIRECTOR2' name='uk-core:DirectorSigningFinancialStatements'"), 1u)
         << c.input;
 
     const road::CheckRun check = road::RunCheck(path, folders.temp.Root());
@@ -154,14 +154,14 @@ TEST_F(HiddenFacts, EachAnswerAndFlagGivesItsFacts) {
   const Case cases[] = {
       {"no answer, nothing tagged", std::nullopt, {}, false, false, {"", "BUS.PRIVATELIMITEDCOMPANYLTD"},
        {{false, true}},
-       {dormantFalse, trading, "AccountingStandardsApplied@BUS.FRS102", "AccountsType@BUS.FULLACCOUNTS",
+       {dormantFalse, trading, "AccountingStandardsApplied@BUS.FRS102", "AccountsTypeFullOrAbbreviated@BUS.FULLACCOUNTS",
         "AccountsStatusAuditedOrUnaudited@BUS.AUDITEXEMPT-NOACCOUNTANTSREPORT",
         "LegalFormEntity@BUS.PRIVATELIMITEDCOMPANYLTD"}},
       {"dormant, trading status chosen", true, {"BUS.PRIVATELIMITEDCOMPANYLTD"}, false, true,
        {"BUS.ENTITYHASNEVERTRADED", "BUS.PUBLICLIMITEDCOMPANYPLC"},
        {{true, false}},
        {"EntityDormantTruefalse@FY31032024", "AccountingStandardsApplied@BUS.FRS102",
-        "AccountsType@BUS.FULLACCOUNTS",
+        "AccountsTypeFullOrAbbreviated@BUS.FULLACCOUNTS",
         "AccountsStatusAuditedOrUnaudited@BUS.AUDITEXEMPTWITHACCOUNTANTSREPORT",
         "EntityTradingStatus@BUS.ENTITYHASNEVERTRADED"}},
       {"everything tagged already: nothing asked", true,
@@ -170,7 +170,7 @@ TEST_F(HiddenFacts, EachAnswerAndFlagGivesItsFacts) {
        true, true, {}, {}, {"EntityDormantTruefalse@FY31032024"}},
       {"auditors win over accountants; closed without a choice", false, {}, true, true, {},
        {{false, true}},
-       {dormantFalse, trading, "AccountingStandardsApplied@BUS.FRS102", "AccountsType@BUS.FULLACCOUNTS",
+       {dormantFalse, trading, "AccountingStandardsApplied@BUS.FRS102", "AccountsTypeFullOrAbbreviated@BUS.FULLACCOUNTS",
         "AccountsStatusAuditedOrUnaudited@BUS.AUDITED"}},
   };
   for (const Case& c : cases) {
@@ -240,6 +240,36 @@ TEST_F(HiddenFacts, SmallDocumentByteForByte) {
   EXPECT_EQ(frs102::AssembleDocument(core::ReadWholeFile(FixturePath("road/small-body.txt")),
                                      state, header),
             core::ReadWholeFile(FixturePath("road/small-expected.html")));
+}
+
+// Both period dates are facts of the period-end instant, the one context the filing
+// rules read them from, whatever the period; that context is an instant at the end.
+TEST_F(HiddenFacts, PeriodDatesStandOnThePeriodEndInstant) {
+  const struct {
+    const char *start, *end, *context, *instant, *shownStart, *shownEnd;
+  } cases[] = {
+      {"01/04/2023", "31/03/2024", "FY31032024A", "2024-03-31", "01 April 2023", "31 March 2024"},
+      {"01/01/2023", "31/12/2023", "FY31122023A", "2023-12-31", "01 January 2023", "31 December 2023"},
+      // A long first period ending on a leap day.
+      {"15/08/2022", "29/02/2024", "FY29022024A", "2024-02-29", "15 August 2022", "29 February 2024"},
+  };
+  for (const auto& c : cases) {
+    state.PeriodStart = c.start;
+    state.PeriodEnd = c.end;
+    state.ContextRegistry = contexts::ContextRegistry{};
+    frs102::BeginHeader(state);
+    for (const auto& [name, shown] : {std::pair{"StartDateForPeriodCoveredByReport", c.shownStart},
+                                      std::pair{"EndDateForPeriodCoveredByReport", c.shownEnd}})
+      EXPECT_NE(state.HiddenText.find(std::string("<ix:nonNumeric contextRef='") + c.context + "' name='uk-bus:" +
+                                      name + "' format='ixt2:datedaymonthyearen'>" + shown + "</ix:nonNumeric>"),
+                std::string::npos)
+          << name << " " << c.end << "\n" << state.HiddenText;
+    EXPECT_EQ(Count(state.HiddenText, "contextRef="), 2u);
+    EXPECT_NE(state.ResourcesText.find(std::string("<xbrli:context id=\"") + c.context + "\">"), std::string::npos);
+    EXPECT_NE(state.ResourcesText.find(std::string("<xbrli:instant>") + c.instant + "</xbrli:instant>"),
+              std::string::npos)
+        << c.end;
+  }
 }
 
 TEST_F(HiddenFacts, SchemaRefsForFullReducedAndDetailedAccounts) {

@@ -289,6 +289,20 @@ TEST(TablePass, Cases) {
        "<table>\r\n<col/>\r\n<tr>\r\n<td colspan=\"1\" align=\"center\">page 3</td>\r\n</tr>\r\n"
        "</table>\r\n"},
       {"a table still open at the end", "a\r\n<table>\r\n<tr>\r\n", "a\r\n"},
+      {"an empty leading column goes, and a blank row across the table spans one less",
+       "<table width=\"100%\">\r\n<col width=\"33\"/>\r\n<col/>\r\n<col width=\"9.2%\"/>\r\n<tr>\r\n"
+       "<td>&#160;</td>\r\n<td colspan=\"2\" align=\"left\">2 Turnover</td>\r\n</tr>\r\n<tr>\r\n"
+       "<td>&#160;</td>\r\n<td align=\"left\">Sales</td>\r\n<td align=\"right\">1</td>\r\n</tr>\r\n"
+       "<tr style=\"page-break-before: always\"><td colspan=\"3\"> </td></tr>\r\n</table>\r\n",
+       "<table width=\"100%\">\r\n<col/>\r\n<col width=\"9.2%\"/>\r\n<tr>\r\n"
+       "<td colspan=\"2\" align=\"left\">2 Turnover</td>\r\n</tr>\r\n<tr>\r\n"
+       "<td align=\"left\">Sales</td>\r\n<td align=\"right\">1</td>\r\n</tr>\r\n"
+       "<tr style=\"page-break-before: always\"><td colspan=\"2\"> </td></tr>\r\n</table>\r\n"},
+      {"a leading column with a text in a row stays",
+       "<table>\r\n<col width=\"33\"/>\r\n<col/>\r\n<tr>\r\n<td>&#160;</td>\r\n<td class=\"n\">a</td>\r\n"
+       "</tr>\r\n<tr>\r\n<td class=\"n\">1</td>\r\n<td>&#160;</td>\r\n</tr>\r\n</table>\r\n",
+       "<table>\r\n<col width=\"33\"/>\r\n<col/>\r\n<tr>\r\n<td>&#160;</td>\r\n<td class=\"n\">a</td>\r\n"
+       "</tr>\r\n<tr>\r\n<td class=\"n\">1</td>\r\n<td>&#160;</td>\r\n</tr>\r\n</table>\r\n"},
   };
   for (const PassCase& c : cases) EXPECT_EQ(TablePass(c.input), c.expected) << c.rule;
 }

@@ -70,7 +70,7 @@ inline void BuildGoldenAccounts(AccountsFixture& f) {
   f.AddRow(officers, Line({{2, "A Jones" + Tag(officer, "#Y=CY#D=DIRECTOR.1.E#F")}}));
   f.AddRow(officers, Line({{2, "B Brown" + Tag(officer, "#Y=CY#D=BUS_DIRECTOR.2.E#F")}}));
   f.AddRow(officers, Line({{2, "C Clark" + Tag(officer, "#Y=CY#D=SECRETARY.1.E#F")}}));
-  f.AddRow(officers, Line({{2, "B Brown" + Tag("uk-bus_NameDirectorSigningAccounts", "#Y=CY#F")}}));
+  f.AddRow(officers, Line({{2, "B Brown" + Tag("uk-core_DirectorSigningFinancialStatements", "#Y=CY#F")}}));
   f.AddRow(officers, Line({{2, "Unit 4, Mill Lane, York, YO1 7HH" + kNot + "#Address:Office"}}));
   f.EndPage();
 }

@@ -1,5 +1,7 @@
 #include "ixbrl/checks/Checks.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <unordered_set>
@@ -123,7 +125,7 @@ const Mandatory kFrs102Mandatory[] = {
     {"uk-bus:AccountsStatusAuditedOrUnaudited",
      "The tag AccountsStatusAuditedOrUnaudited is missing from the XBRL report, Please ensure "
      "the accounts status is in the report and has been entered/tagged"},
-    {"uk-bus:AccountsType",
+    {"uk-bus:AccountsTypeFullOrAbbreviated",
      "The tag AccountsTypeFullOrAbbrevidated is missing from the XBRL report, Please ensure the "
      "accounts type is in the report and has been entered/tagged"},
     {"uk-bus:LegalFormEntity",
@@ -132,6 +134,35 @@ const Mandatory kFrs102Mandatory[] = {
     {"uk-bus:DescriptionPrincipalActivities",
      "The tag DescriptionPrincipalActivities is missing from the XBRL report, Please ensure the "
      "companies description of principal actvities has been entered/tagged"},
+};
+
+// What the joint filing rules require of small-company accounts beyond the list above.
+const Mandatory kSmallCompanyMandatory[] = {
+    {"uk-bus:EntityCurrentLegalOrRegisteredName",
+     "The tag EntityCurrentLegalOrRegisteredName is missing from the XBRL report, Please ensure "
+     "the company name has been entered/tagged"},
+    {"uk-core:AverageNumberEmployeesDuringPeriod",
+     "The tag AverageNumberEmployeesDuringPeriod is missing from the XBRL report, Please ensure "
+     "the average number of employees has been entered/tagged"},
+};
+
+// The statements audit-exempt accounts must make, filed from the directors' report
+// taxonomy.
+const Mandatory kAuditExemptMandatory[] = {
+    {"uk-direp:StatementThatCompanyEntitledToExemptionFromAuditUnderSection477CompaniesAct2006RelatingToSmallCompanies",
+     "The tag StatementThatCompanyEntitledToExemptionFromAuditUnderSection477CompaniesAct2006RelatingToSmallCompanies "
+     "is missing from the XBRL report, Please ensure the statement that the company is exempt from audit under "
+     "section 477 has been entered/tagged"},
+    {"uk-direp:StatementThatMembersHaveNotRequiredCompanyToObtainAnAudit",
+     "The tag StatementThatMembersHaveNotRequiredCompanyToObtainAnAudit is missing from the XBRL report, Please "
+     "ensure the statement that the members have not required an audit has been entered/tagged"},
+    {"uk-direp:StatementThatDirectorsAcknowledgeTheirResponsibilitiesUnderCompaniesAct",
+     "The tag StatementThatDirectorsAcknowledgeTheirResponsibilitiesUnderCompaniesAct is missing from the XBRL "
+     "report, Please ensure the statement of the directors' responsibilities has been entered/tagged"},
+    {"uk-direp:StatementThatAccountsHaveBeenPreparedInAccordanceWithProvisionsSmallCompaniesRegime",
+     "The tag StatementThatAccountsHaveBeenPreparedInAccordanceWithProvisionsSmallCompaniesRegime is missing "
+     "from the XBRL report, Please ensure the statement that the accounts are prepared under the small "
+     "companies regime has been entered/tagged"},
 };
 
 constexpr const char* kDirectorSigningReportMissing =
@@ -145,7 +176,7 @@ constexpr const char* kNameDirectorSigningAccountsMissing =
 std::unordered_map<std::string, ContextReading> ReadDocumentContexts(ConversionUi& ui,
                                                                      const std::string& shtml) {
   try {
-    return ReadContexts(core::ReadWholeFile(shtml));
+    return ReadContextsOfFile(shtml);
   } catch (const core::AppError& e) {
     ui.MessageBox("The document could not be read back for its checks: " + e.text(), 0, "");
     return {};
@@ -177,49 +208,88 @@ std::string GetDimensionName(std::string_view srecord) {
   return AttributeValue(srecord, "contextRef='");
 }
 
-std::unordered_map<std::string, ContextReading> ReadContexts(std::string_view document) {
-  std::unordered_map<std::string, ContextReading> contexts;
-  static constexpr std::string_view kStart = "<xbrli:context id=\"";
-  std::string id;
-  bool inBlock = false;
-  std::string instant, start, end, members;
-  size_t from = 0;
-  while (from < document.size()) {
-    size_t stop = document.find('\n', from);
-    if (stop == std::string_view::npos) stop = document.size();
-    std::string_view line = document.substr(from, stop - from);
-    from = stop + 1;
+namespace {
+
+// Reads context blocks line by line (each line without its end).
+class ContextScanner {
+ public:
+  void Line(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // A context may open on the resources line itself.
     const size_t open = line.find(kStart);
-    if (!inBlock && open != std::string_view::npos && line.size() > open + kStart.size() + 1 &&
+    if (!inBlock_ && open != std::string_view::npos && line.size() > open + kStart.size() + 1 &&
         line.substr(line.size() - 2) == "\">") {
-      id = std::string(line.substr(open + kStart.size(), line.size() - 2 - open - kStart.size()));
-      inBlock = true;
-      instant.clear(), start.clear(), end.clear(), members.clear();
-      continue;
+      id_ = std::string(line.substr(open + kStart.size(), line.size() - 2 - open - kStart.size()));
+      inBlock_ = true;
+      instant_.clear(), start_.clear(), end_.clear(), members_.clear();
+      return;
     }
-    if (!inBlock) continue;
+    if (!inBlock_) return;
     if (line.find("<xbrli:instant>") != std::string_view::npos) {
-      instant = CheckGetActualValue(line);
+      instant_ = CheckGetActualValue(line);
     } else if (line.find("<xbrli:startDate>") != std::string_view::npos) {
-      start = CheckGetActualValue(line);
+      start_ = CheckGetActualValue(line);
     } else if (line.find("<xbrli:endDate>") != std::string_view::npos) {
-      end = CheckGetActualValue(line);
+      end_ = CheckGetActualValue(line);
     } else if (const size_t dim = line.find("dimension="); dim != std::string_view::npos) {
       const size_t q = dim + 11;
       const size_t close = line.find(line[dim + 10], q);
-      if (!members.empty()) members += "; ";
-      members += std::string(line.substr(q, close == std::string_view::npos ? 0 : close - q)) +
-                 "=" + CheckGetActualValue(line);
+      if (!members_.empty()) members_ += "; ";
+      members_ += std::string(line.substr(q, close == std::string_view::npos ? 0 : close - q)) +
+                  "=" + CheckGetActualValue(line);
     } else if (line == "</xbrli:context>") {
-      inBlock = false;
-      ContextReading reading{instant.empty() ? DayFirst(start) + " - " + DayFirst(end) : instant,
-                             members};
-      contexts.emplace(id, std::move(reading));
+      inBlock_ = false;
+      ContextReading reading{instant_.empty() ? DayFirst(start_) + " - " + DayFirst(end_) : instant_,
+                             members_};
+      contexts_.emplace(id_, std::move(reading));
     }
   }
-  return contexts;
+  std::unordered_map<std::string, ContextReading> Take() { return std::move(contexts_); }
+
+ private:
+  static constexpr std::string_view kStart = "<xbrli:context id=\"";
+  std::unordered_map<std::string, ContextReading> contexts_;
+  std::string id_, instant_, start_, end_, members_;
+  bool inBlock_ = false;
+};
+
+// The lines of `text` from `from` that end in it, handed to `scanner`; returns where
+// the first unfinished line starts.
+size_t ScanLines(std::string_view text, ContextScanner& scanner) {
+  size_t from = 0;
+  for (size_t stop = text.find('\n'); stop != std::string_view::npos; stop = text.find('\n', from)) {
+    scanner.Line(text.substr(from, stop - from));
+    from = stop + 1;
+  }
+  return from;
+}
+
+}  // namespace
+
+std::unordered_map<std::string, ContextReading> ReadContexts(std::string_view document) {
+  ContextScanner scanner;
+  const size_t rest = ScanLines(document, scanner);
+  if (rest < document.size()) scanner.Line(document.substr(rest));
+  return scanner.Take();
+}
+
+std::unordered_map<std::string, ContextReading> ReadContextsOfFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw core::FileError(errno, path);
+  // Read in pieces: a large document is never held whole for its contexts.
+  ContextScanner scanner;
+  std::string pending;
+  std::vector<char> piece(1 << 20);
+  size_t n;
+  while ((n = std::fread(piece.data(), 1, piece.size(), file)) > 0) {
+    pending.append(piece.data(), n);
+    pending.erase(0, ScanLines(pending, scanner));
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) throw core::FileError(EIO, path);
+  if (!pending.empty()) scanner.Line(pending);
+  return scanner.Take();
 }
 
 void GetDimension(const std::string& id, size_t index,
@@ -264,6 +334,13 @@ bool UnwrittenFactWarning(const FactEntry& entry, Warnings& warnings) {
     warnings.Add("The tag " + entry.sName + " has the value '" + entry.svalue +
                  "', which cannot be written as its fact. This tag must be resolved before "
                  "submission.");
+  else if (entry.sdimension == contexts::kMarkerUnknownElement)
+    warnings.Add("The tag " + entry.sName + " is not in the taxonomy, so its value '" + entry.svalue +
+                 "' is not filed. This tag must be resolved before submission.");
+  else if (entry.sdimension == contexts::kMarkerSignerError)
+    warnings.Add("The tag " + entry.sName + " names '" + entry.svalue +
+                 "', who is not a director tagged before it in the accounts, so no signer is filed. "
+                 "This tag must be resolved before submission.");
   else
     return false;
   return true;
@@ -288,6 +365,12 @@ std::vector<std::string> CheckForErrorsFRS102(ConversionState& state, Conversion
                              "uk-direp:DateSigningDirectorsReport"});
   for (const Mandatory& fact : kFrs102Mandatory)
     if (!present.count(fact.name)) warnings.Add(fact.message);
+  for (const Mandatory& fact : kSmallCompanyMandatory)
+    if (!present.count(fact.name)) warnings.Add(fact.message);
+  // Accounts without an auditors' report are filed as audit exempt.
+  if (!state.AuditorsReportTagged)
+    for (const Mandatory& fact : kAuditExemptMandatory)
+      if (!present.count(fact.name)) warnings.Add(fact.message);
   return Show(ui, warnings.List());
 }
 
@@ -296,7 +379,14 @@ std::vector<std::string> CheckForErrors(ConversionState& state, ConversionUi& ui
                                         const std::vector<std::string>& earlier) {
   Warnings warnings;
   for (const std::string& text : earlier) warnings.Add(text);
+  // A signer that names nobody is said by the missing-signer message when no other
+  // anchor filed the signer, else on its own, once the walk knows which it is.
+  std::vector<const FactEntry*> namedNobody;
   auto marker = [&](const FactEntry& entry) {
+    if (entry.sdimension == contexts::kMarkerSignerError) {
+      namedNobody.push_back(&entry);
+      return true;
+    }
     if (entry.sdimension != contexts::kMarkerError) return UnwrittenFactWarning(entry, warnings);
     warnings.Add("The tag " + entry.sName +
                  " is from the FRS 102 taxonomy. This tag must be removed before submission.");
@@ -306,6 +396,8 @@ std::vector<std::string> CheckForErrors(ConversionState& state, ConversionUi& ui
       Walk(state, ui, shtml, warnings, marker, state.GaapAbbreviated,
            {"uk-direp:DateSigningDirectorsReport", "uk-direp:DirectorSigningReport"});
   auto missing = [&](const char* name) { return !present.count(name); };
+  for (const FactEntry* entry : namedNobody)
+    if (!missing(entry->sName.c_str())) UnwrittenFactWarning(*entry, warnings);
   if (missing("uk-direp:DateSigningDirectorsReport"))
     warnings.Add(kFrs102Mandatory[8].message);
   if (missing("uk-direp:DirectorSigningReport"))

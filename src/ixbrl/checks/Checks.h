@@ -2,8 +2,9 @@
 // The checks run on a finished document: every recorded fact is read back against the
 // document's contexts, and the warnings a filer must read are gathered: tags of the
 // other taxonomy, facts left without their dimension member or with a value that could
-// not be written, one fact given two values, and the facts every filing needs but the
-// accounts lack. The warnings are shown in the Warnings window when there are any.
+// not be written, tags the taxonomy lacks, signers who are no director, one fact given
+// two values, and the facts every filing needs but the accounts lack. The warnings are
+// shown in the Warnings window when there are any.
 
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ struct ContextReading {
 };
 // Every complete context block of a document, by id; the first block of an id counts.
 std::unordered_map<std::string, ContextReading> ReadContexts(std::string_view document);
+// The same of the document in the file `path`, read in pieces. A file that cannot be
+// read throws AppError.
+std::unordered_map<std::string, ContextReading> ReadContextsOfFile(const std::string& path);
 
 // Fills sPeriod and sMembers of the register entry `index` from the context `id`; an id
 // the document does not hold leaves them as they are.

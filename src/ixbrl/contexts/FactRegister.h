@@ -19,6 +19,11 @@ inline constexpr const char* kMarkerDimensionError = "DimensionError";
 // three letters, a date that is not a date, a yes/no without its answer, a figure
 // that is not a number.
 inline constexpr const char* kMarkerValueError = "ValueError";
+// A tag whose element the taxonomy does not have: its shown value stays as text.
+inline constexpr const char* kMarkerUnknownElement = "UnknownElement";
+// A signing director's tag whose name is no director (or secretary) tagged before it:
+// no signer can be filed for it.
+inline constexpr const char* kMarkerSignerError = "SignerError";
 
 // Appends one entry; nothing is tested at recording time.
 void Populateerrors(std::vector<FactEntry>& factRegister, const std::string& sName,

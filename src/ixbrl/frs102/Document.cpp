@@ -1,5 +1,7 @@
 #include "ixbrl/frs102/Document.h"
 
+#include <algorithm>
+
 #include "core/Error.h"
 #include "core/Text.h"
 #include "ixbrl/Helpers.h"
@@ -7,6 +9,7 @@
 #include "ixbrl/contexts/FactRegister.h"
 #include "ixbrl/dialogs/ConfirmChoices.h"
 #include "ixbrl/frs102/Dimensions.h"
+#include "ixbrl/frs102/Passes.h"
 
 namespace ixbrl::frs102 {
 
@@ -97,10 +100,11 @@ std::string LongDate(const std::string& date) {
 HeaderTexts BeginHeader(ConversionState& state) {
   HeaderTexts header;
   header.opener = "<div style='display:none'>\r\n<ix:header>\r\n";
-  const std::string start = contexts::IdDate(state.PeriodStart);
   const std::string end = contexts::IdDate(state.PeriodEnd);
   state.HiddenText = "<ix:hidden>\r\n";
-  state.HiddenText += DateFact("FY" + start + "A", "StartDateForPeriodCoveredByReport",
+  // Both period dates stand on the period-end instant: that is where the filing rules
+  // read them, whatever instant a date names.
+  state.HiddenText += DateFact("FY" + end + "A", "StartDateForPeriodCoveredByReport",
                                LongDate(state.PeriodStart));
   state.HiddenText +=
       DateFact("FY" + end + "A", "EndDateForPeriodCoveredByReport", LongDate(state.PeriodEnd));
@@ -128,7 +132,7 @@ void AddHiddenFacts(ConversionState& state, ConversionUi& ui, std::optional<bool
   AddMemberFactIfUntagged(state, "BUS.FRS102", "AccountingStandardsApplied");
   AddMemberFactIfUntagged(
       state, state.GaapAbbreviated ? "BUS.ABBREVIATEDACCOUNTS" : "BUS.FULLACCOUNTS",
-      "AccountsType");
+      "AccountsTypeFullOrAbbreviated");
   const char* audit = state.AuditorsReportTagged      ? "BUS.AUDITED"
                       : state.AccountantsReportTagged ? "BUS.AUDITEXEMPTWITHACCOUNTANTSREPORT"
                                                       : "BUS.AUDITEXEMPT-NOACCOUNTANTSREPORT";
@@ -157,7 +161,7 @@ void CloseHeader(ConversionState& state, HeaderTexts& header, bool pureOnlyWhenU
 }
 
 std::string AssembleDocument(std::string_view body, const ConversionState& state,
-                             HeaderTexts& header, const AssemblyOptions& options) {
+                             HeaderTexts& header, const AssemblyOptions& options, std::string spare) {
   if (options.dplSchema && UsesDplConcepts(body, state))
     header.references += SchemaRefTypeFirst(kDplSchema);
   header.references += "</ix:references>\r\n";
@@ -169,8 +173,8 @@ std::string AssembleDocument(std::string_view body, const ConversionState& state
                               shownEnd + "</ix:nonNumeric>";
   bool endWrapped = shownEnd.empty();
   bool bodyFound = false;
-  std::string out;
-  out.reserve(body.size() + state.HiddenText.size() + state.ResourcesText.size() + 1024);
+  std::string out = Recycled(std::move(spare), body.size() + state.HiddenText.size() +
+                                                   state.ResourcesText.size() + 1024);
   size_t from = 0;
   while (from < body.size()) {
     size_t end = body.find(kCrLf, from);
@@ -204,6 +208,11 @@ std::string AssembleDocument(std::string_view body, const ConversionState& state
                          "The accounts have no <body> line, so the document would have no "
                          "contexts: nothing was written.");
   return out;
+}
+
+void DropMarkAndNuls(std::string& bytes) {
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
 }
 
 std::string WithoutMarkAndNuls(std::string_view bytes) {

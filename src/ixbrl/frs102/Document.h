@@ -60,10 +60,14 @@ struct AssemblyOptions {
 // line, the first line showing the period end with it wrapped as the end-date fact.
 // Throws AppError when the body has no "<body>" line, as the document would have no
 // contexts.
+// `spare` is a buffer no longer needed to write the document into.
 std::string AssembleDocument(std::string_view body, const ConversionState& state,
-                             HeaderTexts& header, const AssemblyOptions& options = {});
+                             HeaderTexts& header, const AssemblyOptions& options = {},
+                             std::string spare = {});
 
 // `bytes` without a leading UTF-8 byte-order mark and without NUL bytes.
 std::string WithoutMarkAndNuls(std::string_view bytes);
+// The same, in place.
+void DropMarkAndNuls(std::string& bytes);
 
 }  // namespace ixbrl::frs102

@@ -34,12 +34,8 @@ void ResetForConversion(ConversionState& state, const std::string& sFile) {
   state.AuditorsReportTagged = false;
 }
 
-std::string ReadWorkFile(const std::string& folder, const char* name) {
-  return core::ReadWholeFile(core::JoinPath(folder, name));
-}
-
 void WriteWorkFile(const std::string& folder, const char* name, const std::string& text) {
-  core::WriteFileAtomically(core::JoinPath(folder, name), text);
+  WriteScratchFile(core::JoinPath(folder, name), text);
 }
 
 }  // namespace
@@ -102,8 +98,11 @@ std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverte
   if (!state.TaxonomyConnection) state.TaxonomyConnection = OpenReadOnly(taxonomyPath);
 
   const std::string& folder = request.soutpath;
-  const FirstPassResult first =
-      FirstPass(core::ReadWholeFile(request.sFile), state, ui, folder);
+  // Each pass writes into the buffer of a text no longer needed, and the work files
+  // are written from the texts in hand: large accounts are then held in a few buffers
+  // allocated once, not in a fresh one for every pass.
+  std::string input = core::ReadWholeFile(request.sFile);
+  FirstPassResult first = FirstPass(input, state, ui, folder);
   // Contexts and date facts need both dates: without one the document cannot be filed,
   // so nothing is written.
   for (const auto& [date, what] : {std::pair{&state.PeriodEnd, "period end"},
@@ -117,13 +116,17 @@ std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverte
   }
   HeaderTexts header = BeginHeader(state);
   WriteWorkFile(folder, kFirstPassFile, first.text);
-  WriteWorkFile(folder, kMergedFile, MergePass(ReadWorkFile(folder, kFirstPassFile)));
+  std::string merged = MergePass(first.text, std::move(input));
+  WriteWorkFile(folder, kMergedFile, merged);
   // The element sets stay open for the whole second pass: the converter searches them
   // for every anchor.
   OpenElementSets(state);
-  WriteWorkFile(folder, kSecondPassFile,
-                SecondPass(ReadWorkFile(folder, kMergedFile), converter, ui));
-  WriteWorkFile(folder, kTablePassFile, TablePass(ReadWorkFile(folder, kSecondPassFile)));
+  // The register grows to about one entry an anchor: room for them all at once.
+  state.FactRegister.reserve(state.FactRegister.size() + CountAnchors(merged) + 64);
+  std::string converted = SecondPass(merged, converter, ui, std::move(first.text));
+  WriteWorkFile(folder, kSecondPassFile, converted);
+  std::string tabled = TablePass(converted, std::move(merged));
+  WriteWorkFile(folder, kTablePassFile, tabled);
 
   AddHiddenFacts(state, ui, first.dormantAnswer);
   CloseHeader(state, header);
@@ -133,9 +136,10 @@ std::string OpenHtmlFrs102(ConversionState& state, ConversionUi& ui, TagConverte
   const OutputNames names = OutputFileNames(state);
   const std::string stagingPath = core::JoinPath(folder, names.staging);
   const std::string outputPath = core::JoinPath(folder, names.output);
-  core::WriteFileAtomically(stagingPath,
-                            AssembleDocument(ReadWorkFile(folder, kTablePassFile), state, header));
-  core::WriteFileAtomically(outputPath, WithoutMarkAndNuls(core::ReadWholeFile(stagingPath)));
+  std::string document = AssembleDocument(tabled, state, header, {}, std::move(converted));
+  DropMarkAndNuls(document);
+  core::WriteFileAtomically(stagingPath, document);
+  RenameOver(stagingPath, outputPath);
 
   for (auto* set : {&state.ElementsCore, &state.ElementsBus, &state.ElementsAurep,
                     &state.ElementsDirep, &state.ElementsAccrep, &state.ElementsDpl,

@@ -377,10 +377,18 @@ Frs102TagConverter::Replacement Frs102TagConverter::Emit(Anchor& a) {
   const std::vector<std::string>& parts = a.tag.parts;
   if (parts.size() < 2) return Shown(a);
   a.part1 = parts[1].substr(0, parts[1].find('!'));
-  if (!FindElement(a)) return Shown(a);
+  const size_t recorded = state_.FactRegister.size();
+  if (!FindElement(a)) {
+    // A tag the taxonomy lacks keeps its text; unless the lookup already said why, the
+    // check is told, so that the value is not lost without a word.
+    if (flavour_.reportUnknownElements && state_.FactRegister.size() == recorded)
+      contexts::Populateerrors(state_.FactRegister, parts[0] + ":" + a.part1, a.part1, a.shown,
+                               contexts::kMarkerUnknownElement, "");
+    return Shown(a);
+  }
   a.instant = a.element.periodType != "duration";
   const Family family = FamilyOf(a.element.type);
-  if (family == Family::Other) return Shown(a);
+  if (family == Family::Other) return Shown(a, contexts::kMarkerValueError);
   if (a.tag.badUnitCode) return Shown(a, contexts::kMarkerValueError);
   if (family == Family::Date && a.shown.empty()) return Shown(a);
 
@@ -401,7 +409,7 @@ Frs102TagConverter::Replacement Frs102TagConverter::Emit(Anchor& a) {
   }
   const std::string& name = a.element.name;
   if (name == "DescriptionPrincipalActivities") state_.PrincipalActivitiesTagged = true;
-  if (name == "NameDirectorSigningAccounts" || name == flavour_.reportSigner) return SignerFact(a);
+  if (name == flavour_.accountsSigner || name == flavour_.reportSigner) return SignerFact(a);
   const bool fixed = family == Family::Fixed;
   if (fixed && !flavour_.fixedInExclude && a.id.size() >= 2 &&
       core::UpperCase(a.id.substr(0, 2)) == "FY")
@@ -783,20 +791,25 @@ Frs102TagConverter::Replacement Frs102TagConverter::SignerFact(Anchor& a) {
       if (!director.empty()) ReplaceAll(text, director, director + " ");
       return {text, false};
     }
+    bool secretarySigned = false;
     for (size_t i = 1; i <= state_.SecretaryCount; ++i) {
       if (core::LowerCase(state_.SecretaryNames[i]) != shown) continue;
       sign(state_.SecretaryNames[i], secretaryContexts_[i]);
       if (a.registeredSecretary)
         return {TextFact(a, "uk-bus", "NameEntityOfficer", false, secretaryContexts_[i]), true};
+      secretarySigned = true;
       break;
     }
+    // A name that is nobody's files no signer: the check lists it.
+    if (!secretarySigned)
+      contexts::Populateerrors(state_.FactRegister, qname, name, a.shown, contexts::kMarkerSignerError, "");
   }
   std::string names;
   for (size_t i = 1; i <= state_.DirectorCount; ++i)
     names += (i > 1 ? "," : "") + state_.DirectorNames[i];
-  const bool accounts = name == "NameDirectorSigningAccounts";
+  const bool accounts = name == flavour_.accountsSigner;
   (accounts ? state_.SigningDirectorWarning : state_.DirectorReportWarning) =
-      std::string("The Tag ") + (accounts ? "NameDirectorSigningAccounts" : "DirectorSigningReport") +
+      std::string("The Tag ") + (accounts ? flavour_.accountsSigner : "DirectorSigningReport") +
       " is present but the value(" + a.shown +
       ") its tagged as doesnt have a valid director defined in the xbrl. Valid Names are " + kCrLf +
       names;

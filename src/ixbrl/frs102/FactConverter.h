@@ -55,6 +55,9 @@ struct ConverterFlavour {
   const char* numberFormat = "ixt2:numdotdecimal";
   const char* longDateFormat = "ixt2:datedaymonthyearen";
   const char* dateFormat = "ixt2:datedaymonthyear";
+  // The elements that name the director who signs the accounts and the one who signs
+  // the directors' report.
+  const char* accountsSigner = "DirectorSigningFinancialStatements";
   const char* reportSigner = "DirectorSigningDirectorsReport";
   const char* directorMark = "BUS.DIRECTOR";
   const char* secretaryMark = "BUS.COMPANYSECRETARY";
@@ -66,6 +69,8 @@ struct ConverterFlavour {
   bool signerBecomesOfficer = false;
   // A director's member entry is the context id of his own fact.
   bool directorMemberIsContext = false;
+  // A tag whose element the taxonomy lacks is recorded for the check to list.
+  bool reportUnknownElements = true;
 };
 
 // "DD/MM/YYYY" dates one year and one day before `periodStart`, for the Enter Dates

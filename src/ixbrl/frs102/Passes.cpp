@@ -313,12 +313,25 @@ std::string EscapeForXml(std::string_view line) {
   return out;
 }
 
+size_t CountAnchors(std::string_view text) {
+  size_t n = 0;
+  for (size_t at = text.find("<a href="); at != std::string_view::npos; at = text.find("<a href=", at + 8)) ++n;
+  return n;
+}
+
+std::string Recycled(std::string spare, size_t size) {
+  spare.clear();
+  if (spare.capacity() < size) spare.reserve(size + size / 4);
+  return spare;
+}
+
 FirstPassResult FirstPass(std::string_view input, ConversionState& state, ConversionUi& ui,
-                          const std::string& clientFolder, const FirstPassOptions& options) {
+                          const std::string& clientFolder, const FirstPassOptions& options,
+                          std::string spare) {
   const std::string_view htmlElement = options.htmlElement.empty() ? kHtmlElement : options.htmlElement;
   FirstPassResult result;
   std::string& out = result.text;
-  out.reserve(input.size() + input.size() / 8);
+  out = Recycled(std::move(spare), input.size() + input.size() / 8);
   bool bodySkip = false;
   size_t paragraphCount = 0;
   std::string previous;
@@ -402,9 +415,8 @@ bool IsFigureText(std::string_view text) {
   return digit || dash;
 }
 
-std::string MergePass(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+std::string MergePass(std::string_view text, std::string spare) {
+  std::string out = Recycled(std::move(spare), text.size());
   std::string heldHref, heldLine, heldText, joined, pending;
   auto closeHeld = [&] {
     if (!heldLine.empty() && joined != heldText)
@@ -437,9 +449,10 @@ std::string MergePass(std::string_view text) {
   return out;
 }
 
-std::string SecondPass(std::string_view text, TagConverter& converter, ConversionUi& ui) {
-  std::string out;
-  out.reserve(text.size());
+std::string SecondPass(std::string_view text, TagConverter& converter, ConversionUi& ui,
+                       std::string spare) {
+  // Facts are longer than the anchors they replace.
+  std::string out = Recycled(std::move(spare), text.size() * 2);
   bool contentTypeDone = false;
   size_t tableCount = 0;
   size_t droppedRows = 0;
@@ -507,38 +520,90 @@ std::string SecondPass(std::string_view text, TagConverter& converter, Conversio
   return out;
 }
 
-std::string TablePass(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  bool buffering = false;
-  std::string buffer;
+std::string TablePass(std::string_view text, std::string spare) {
+  std::string out = Recycled(std::move(spare), text.size());
   LineReader reader(text);
   std::string_view raw;
   while (reader.Next(raw)) {
-    if (!buffering) {
-      if (Contains(raw, "<table")) {
-        buffering = true;
-        buffer.clear();
-        AppendLine(buffer, raw);
-      } else {
-        buffer.clear();
-        AppendLine(out, raw);
-      }
-    } else if (Contains(raw, "<td ")) {
-      buffering = false;
-      if (HoldsPageCell(raw))
-        ReplaceAll(buffer,
-                   "<col/>\r\n<tr>\r\n<td>&#160;</td>\r\n<td>&#160;</td>\r\n</tr>", "<col/>");
-      out += buffer;
+    if (!Contains(raw, "<table")) {
       AppendLine(out, raw);
-    } else if (Contains(raw, "</table>")) {
-      buffer.clear();
-      buffering = false;
+      continue;
+    }
+    // The table is read up to its end line and then written, from the text itself.
+    const size_t from = static_cast<size_t>(raw.data() - text.data());
+    size_t to = text.size();
+    std::string_view firstCell;
+    while (reader.Next(raw)) {
+      if (firstCell.empty() && Contains(raw, "<td ")) firstCell = raw;
+      if (Contains(raw, "</table>")) {
+        to = static_cast<size_t>(raw.data() - text.data()) + raw.size();
+        break;
+      }
+    }
+    // A table without a cell line is not shown.
+    if (firstCell.empty()) continue;
+    const std::string_view table = text.substr(from, to - from);
+    if (HoldsPageCell(firstCell)) {
+      // The blank row under a page cell's column list goes.
+      std::string cleared(table);
+      ReplaceAll(cleared, "<col/>\r\n<tr>\r\n<td>&#160;</td>\r\n<td>&#160;</td>\r\n</tr>", "<col/>");
+      AppendWithoutLeadingSpacer(cleared, out);
     } else {
-      AppendLine(buffer, raw);
+      AppendWithoutLeadingSpacer(table, out);
     }
   }
   return out;
+}
+
+std::string WithoutLeadingSpacer(std::string_view table) {
+  std::string out;
+  AppendWithoutLeadingSpacer(table, out);
+  return out;
+}
+
+void AppendWithoutLeadingSpacer(std::string_view table, std::string& out) {
+  constexpr std::string_view kSpacer = "<td>&#160;</td>";
+  constexpr std::string_view kBlankEnd = "\"> </td></tr>";
+  constexpr std::string_view kSpan = "<td colspan=\"";
+  auto isBlankRow = [&](std::string_view line) {
+    return line.starts_with("<tr") && line.ends_with("</tr>") && Contains(line, kSpan) && Contains(line, kBlankEnd);
+  };
+  // Every row must lead with an empty cell, or be a blank row across the table.
+  bool drop = false;
+  {
+    LineReader reader(table);
+    std::string_view line, next;
+    reader.Next(line);  // the table line
+    drop = reader.Next(line) && line.starts_with("<col");
+    while (drop && reader.Next(line)) {
+      if (line.starts_with("<tr") && line.ends_with("</tr>"))
+        drop = isBlankRow(line);
+      else if (line == "<tr>" || line.starts_with("<tr "))
+        drop = reader.Next(next) && next == kSpacer;
+    }
+  }
+  LineReader reader(table);
+  std::string_view line;
+  size_t index = 0;
+  bool rowStart = false;
+  while (reader.Next(line)) {
+    const bool spacer = drop && ((index == 1) || (rowStart && line == kSpacer));
+    rowStart = line == "<tr>" || (line.starts_with("<tr ") && !line.ends_with("</tr>"));
+    ++index;
+    if (spacer) continue;
+    if (drop && index > 2 && isBlankRow(line)) {
+      // The blank cell spans one column less.
+      std::string narrowed(line);
+      const size_t at = narrowed.find(kSpan) + kSpan.size();
+      const size_t stop = narrowed.find('"', at);
+      int span = 0;
+      for (size_t k = at; k < stop && k < narrowed.size(); ++k) span = span * 10 + (narrowed[k] - '0');
+      if (span > 1) narrowed.replace(at, stop - at, std::to_string(span - 1));
+      AppendLine(out, narrowed);
+      continue;
+    }
+    AppendLine(out, line);
+  }
 }
 
 std::string ReadDayFirstDate(std::string_view text) {

@@ -3,7 +3,9 @@
 // the conversion of the anchors. None of them parses HTML: every rule is a substring
 // or whole-line test on one line and every rewrite a plain replacement. Each pass takes
 // the whole text of its input (single-byte, lines ended by CR LF, LF or CR) and returns
-// its whole output with CR LF line ends.
+// its whole output with CR LF line ends. A pass may be handed the buffer of a text no
+// longer needed (`spare`) to write its output into: a conversion that passes its
+// buffers on allocates each only once, however large the accounts.
 
 #include <optional>
 #include <string>
@@ -41,20 +43,40 @@ struct FirstPassOptions {
 // blocks joined into one line, the body's leading tables dropped, characters made
 // safe for XML. Lets `ui` process events after every line.
 FirstPassResult FirstPass(std::string_view input, ConversionState& state, ConversionUi& ui,
-                          const std::string& clientFolder, const FirstPassOptions& options = {});
+                          const std::string& clientFolder, const FirstPassOptions& options = {},
+                          std::string spare = {});
 
 // The merge pass: a run of anchor lines with the same href shows as one anchor whose
 // text is the run's texts joined by blanks. Figures are never joined, and a joined
 // line keeps its place with its anchor taken out, so no table row loses its cell.
-std::string MergePass(std::string_view text);
+std::string MergePass(std::string_view text, std::string spare = {});
 
 // The second pass: head and table repairs, every anchor handed to `converter`, the
 // rows after a page cell and the first rows of the second table dropped.
-std::string SecondPass(std::string_view text, TagConverter& converter, ConversionUi& ui);
+std::string SecondPass(std::string_view text, TagConverter& converter, ConversionUi& ui,
+                       std::string spare = {});
 
 // The table pass: tables without a cell line removed, and the blank row under a page
 // cell's column list taken out.
-std::string TablePass(std::string_view text);
+std::string TablePass(std::string_view text, std::string spare = {});
+
+// One table of the table pass (from its "<table" line to its "</table>" line) without
+// its leading spacer column: the program's accounts lead every table with an empty
+// column, which a viewer widens by the table's other contents, so that sections and
+// notes would start further right one after another. When the first column line is
+// followed by rows that each lead with an empty cell (or are one blank cell across the
+// table), that column and those cells go, and the blank cells span one column less;
+// any other table stays as it is.
+std::string WithoutLeadingSpacer(std::string_view table);
+// The same, appended to `out`.
+void AppendWithoutLeadingSpacer(std::string_view table, std::string& out);
+
+// How many anchors the text holds: the most facts its conversion can record.
+size_t CountAnchors(std::string_view text);
+
+// `spare` emptied, with room for at least `size` bytes and some to spare, so that the
+// next pass over a text of about that size needs no new allocation.
+std::string Recycled(std::string spare, size_t size);
 
 // A date as UK accounts show it, day first ("31 March 2024", "31 Mar 2024",
 // "31/03/2024", "31.03.24"), written "DD/MM/YYYY"; empty for anything that is not a

@@ -102,9 +102,11 @@ std::string Run(ConversionState& state, ConversionUi& ui, ErrorTrap& trap,
 
   const std::string& folder = request.soutpath;
   auto path = [&](const char* name) { return core::JoinPath(folder, name); };
-  const frs102::FirstPassResult first = trap.Run([&] {
-    return frs102::FirstPass(core::ReadWholeFile(request.sFile), state, ui, folder,
-                             {kHtmlElement, "ABBR"});
+  // Each pass writes into the buffer of a text no longer needed, and the work files
+  // are written from the texts in hand, as in the FRS 102 flow.
+  std::string input = trap.Run([&] { return core::ReadWholeFile(request.sFile); });
+  frs102::FirstPassResult first = trap.Run([&] {
+    return frs102::FirstPass(input, state, ui, folder, {kHtmlElement, "ABBR"});
   });
   for (const auto& [date, what] : {std::pair{&state.PeriodEnd, "period end"},
                                    std::pair{&state.PeriodStart, "period start"}}) {
@@ -119,22 +121,19 @@ std::string Run(ConversionState& state, ConversionUi& ui, ErrorTrap& trap,
     state.ContextRegistry = contexts::ContextRegistry{};
     return BeginUkGaapHeader(state);
   });
-  trap.Run([&] { core::WriteFileAtomically(path(kFirstPassFile), first.text); });
-  trap.Run([&] {
-    core::WriteFileAtomically(path(kMergedFile),
-                              frs102::MergePass(core::ReadWholeFile(path(kFirstPassFile))));
-  });
+  trap.Run([&] { WriteScratchFile(path(kFirstPassFile), first.text); });
+  std::string merged = frs102::MergePass(first.text, std::move(input));
+  trap.Run([&] { WriteScratchFile(path(kMergedFile), merged); });
 
   UkGaapTagConverter converter(state, ui, [&](const core::AppError& e) { return trap.AnswerForAnchor(e); });
   trap.Run([&] { converter.OpenElementSets(); });
-  const std::string merged = trap.Run([&] { return core::ReadWholeFile(path(kMergedFile)); });
+  // The register grows to about one entry an anchor: room for them all at once.
+  state.FactRegister.reserve(state.FactRegister.size() + frs102::CountAnchors(merged) + 64);
   // Anchors are units of their own, so a failure here never converts one twice.
-  const std::string converted = frs102::SecondPass(merged, converter, ui);
-  trap.Run([&] { core::WriteFileAtomically(path(kSecondPassFile), converted); });
-  trap.Run([&] {
-    core::WriteFileAtomically(path(kTablePassFile),
-                              frs102::TablePass(core::ReadWholeFile(path(kSecondPassFile))));
-  });
+  std::string converted = frs102::SecondPass(merged, converter, ui, std::move(first.text));
+  trap.Run([&] { WriteScratchFile(path(kSecondPassFile), converted); });
+  std::string tabled = frs102::TablePass(converted, std::move(merged));
+  trap.Run([&] { WriteScratchFile(path(kTablePassFile), tabled); });
 
   const PreScanAnswers answers{AnswerOf(first.tradingText), AnswerOf(first.dormantText),
                                AnswerOf(first.cashFlowText)};
@@ -162,16 +161,15 @@ std::string Run(ConversionState& state, ConversionUi& ui, ErrorTrap& trap,
   const frs102::OutputNames names = UkGaapOutputNames(state);
   const std::string stagingPath = core::JoinPath(folder, names.staging);
   const std::string outputPath = core::JoinPath(folder, names.output);
-  trap.Run([&] {
+  std::string document = trap.Run([&] {
     frs102::HeaderTexts assembling = header;
-    core::WriteFileAtomically(stagingPath,
-                              frs102::AssembleDocument(core::ReadWholeFile(path(kTablePassFile)),
-                                                       state, assembling,
-                                                       {"ixt:datelonguk", false}));
+    return frs102::AssembleDocument(tabled, state, assembling, {"ixt:datelonguk", false},
+                                    std::move(converted));
   });
+  frs102::DropMarkAndNuls(document);
   trap.Run([&] {
-    core::WriteFileAtomically(outputPath,
-                              frs102::WithoutMarkAndNuls(core::ReadWholeFile(stagingPath)));
+    core::WriteFileAtomically(stagingPath, document);
+    RenameOver(stagingPath, outputPath);
   });
   CloseConnections(state);
   trap.Run([&] {

@@ -40,6 +40,7 @@ const frs102::ConverterFlavour& UkGaapConverterFlavour() {
     f.numberFormat = "ixt:numcommadot";
     f.longDateFormat = "ixt:datelonguk";
     f.dateFormat = "ixt:dateslasheu";
+    f.accountsSigner = "NameDirectorSigningAccounts";
     f.reportSigner = "DirectorSigningReport";
     f.directorMark = "UK-BUS.DIRECTOR";
     f.secretaryMark = "UK-BUS.COMPANYSECRETARY";
@@ -47,6 +48,10 @@ const frs102::ConverterFlavour& UkGaapConverterFlavour() {
     f.fixedInExclude = true;
     f.signerBecomesOfficer = true;
     f.directorMemberIsContext = true;
+    // The older tag tables list only the tags a filing needs beside what the driver
+    // files itself (period dates, trading, dormancy, cash-flow exemption), whose
+    // anchors are read before the facts are written.
+    f.reportUnknownElements = false;
     return f;
   }();
   return flavour;

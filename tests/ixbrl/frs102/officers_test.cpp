@@ -138,9 +138,9 @@ TEST_F(ConverterTest, OfficersInBothSpellingsGetTheirOwnContextsAndSign) {
   EXPECT_EQ(state.SecretaryNames, (std::vector<std::string>{"", "Sam Cole", "Kim Park"}));
 
   // The signing director's hidden fact is on that director's context.
-  EXPECT_EQ(Convert(Anchor("uk-bus_NameDirectorSigningAccounts", "Ann Lee")), "Ann Lee ");
+  EXPECT_EQ(Convert(Anchor("uk-core_DirectorSigningFinancialStatements", "Ann Lee")), "Ann Lee ");
   EXPECT_EQ(state.HiddenText,
-            "<ix:nonNumeric contextRef='BUS_DIRECTOR2' name='uk-bus:NameDirectorSigningAccounts'>"
+            "<ix:nonNumeric contextRef='BUS_DIRECTOR2' name='uk-core:DirectorSigningFinancialStatements'>"
             "</ix:nonNumeric>\r\n");
   EXPECT_TRUE(state.SigningDirectorWarning.empty());
   EXPECT_TRUE(ui.messages.empty());
@@ -162,7 +162,7 @@ TEST_F(ConverterTest, OfficersOutsideTheTaxonomyAreRefusedAndPreviousOnesNotRegi
             "<ix:nonNumeric   contextRef='PrevBUS_DIRECTOR1' name='uk-bus:NameEntityOfficer'>Old Hand"
             "</ix:nonNumeric>");
   EXPECT_EQ(state.DirectorCount, 0u);
-  EXPECT_EQ(Convert(Anchor("uk-bus_NameDirectorSigningAccounts", "Old Hand")), "Old Hand");
+  EXPECT_EQ(Convert(Anchor("uk-core_DirectorSigningFinancialStatements", "Old Hand")), "Old Hand");
   EXPECT_FALSE(state.SigningDirectorWarning.empty());
 }
 

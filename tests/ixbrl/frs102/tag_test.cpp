@@ -22,7 +22,7 @@ TEST(ParseTagText, PrefixesInTheirOrderAndTheSplit) {
     std::vector<std::string> parts;
   };
   const Case cases[] = {
-      {"PY:M:C-EUR:UK-CORE_TURNOVER", true, true, false, "EUR", 0, 0, {"uk-core", "TURNOVER"}},
+      {"PY:M:C-EUR:UK-CORE_TURNOVERREVENUE", true, true, false, "EUR", 0, 0, {"uk-core", "TURNOVERREVENUE"}},
       // A prefix out of its place stays and becomes the namespace.
       {"C-EUR:D:UK-CORE_X", false, false, false, "EUR", 0, 0, {"d", "UK-CORE", "X"}},
       {"PY:PY:UK-CORE_X", true, false, false, "", 0, 0, {"py", "UK-CORE", "X"}},
@@ -34,7 +34,7 @@ TEST(ParseTagText, PrefixesInTheirOrderAndTheSplit) {
       {"PY:", false, false, false, "", 0, 0, {"py", ""}},
       {"", false, false, false, "", 0, 0, {}},
       // The six splits.
-      {"UK-CORE_TURNOVER", false, false, false, "", 0, 0, {"uk-core", "TURNOVER"}},
+      {"UK-CORE_TURNOVERREVENUE", false, false, false, "", 0, 0, {"uk-core", "TURNOVERREVENUE"}},
       {"UK-BUS_NAMEENTITYOFFICER|BUS_DIRECTOR1", false, false, false, "", 0, 0,
        {"uk-bus", "NAMEENTITYOFFICER", "BUS_DIRECTOR1"}},
       {"UK-CORE_X|CORE_A|CORE_B", false, false, false, "", 0, 0, {"uk-core", "X", "CORE_A!CORE_B"}},
@@ -63,19 +63,17 @@ TEST(ParseTagText, PrefixesInTheirOrderAndTheSplit) {
 TEST(ElementSets, FindIgnoresCaseTakesTheFirstRowAndDropsNonElements) {
   Conversion c;
   const ElementSets sets(c.state);
-  const auto turnover = sets.Find(ElementSetId::Core, "TURNOVER");
+  const auto turnover = sets.Find(ElementSetId::Core, "TURNOVERREVENUE");
   ASSERT_TRUE(turnover);
-  // core_Turnover comes before core_TURNOVER.
-  EXPECT_EQ(turnover->name, "Turnover");
+  // The first of the two rows named core_TurnoverRevenue.
+  EXPECT_EQ(turnover->name, "TurnoverRevenue");
   EXPECT_EQ(turnover->type, "xbrli:monetaryItemType");
   EXPECT_EQ(turnover->periodType, "duration");
-  // The apostrophe is part of the name searched for, nothing more.
-  const auto oneill = sets.Find(ElementSetId::Core, "O'NEILLRESERVE");
-  ASSERT_TRUE(oneill);
-  EXPECT_EQ(oneill->name, "O'NeillReserve");
-  EXPECT_FALSE(sets.Find(ElementSetId::Core, "BALANCESHEETHEADING"));
-  EXPECT_FALSE(sets.Find(ElementSetId::Core, "ITEMWITHURI"));
-  EXPECT_FALSE(sets.Find(ElementSetId::Bus, "TURNOVER"));
+  // An apostrophe is part of the name searched for, nothing more.
+  EXPECT_FALSE(sets.Find(ElementSetId::Core, "O'NEILLRESERVE"));
+  EXPECT_FALSE(sets.Find(ElementSetId::Core, "AVERAGENUMBEREMPLOYEESBYDEPARTMENTHEADING"));
+  EXPECT_FALSE(sets.Find(ElementSetId::Bus, "WEBSITEMAINPAGEURL"));
+  EXPECT_FALSE(sets.Find(ElementSetId::Bus, "TURNOVERREVENUE"));
   ASSERT_TRUE(sets.Find(ElementSetId::DplFrc, "RENT"));
   EXPECT_EQ(sets.Find(ElementSetId::DplFrc, "RENT")->name, "Rent");
   EXPECT_EQ(sets.FindInBusWithoutPrefix("BUS_ENTITYDORMANTTRUEFALSE")->name, "EntityDormantTruefalse");
@@ -99,17 +97,17 @@ TEST_F(ConverterTest, LookupOutcomes) {
     std::string tag, shown, result;
   };
   const std::string turnover =
-      "<ix:nonFraction  contextRef='FY31122023' decimals='0' name='uk-core:Turnover' unitRef='GBP' "
+      "<ix:nonFraction  contextRef='FY31122023' decimals='0' name='uk-core:TurnoverRevenue' unitRef='GBP' "
       "format='ixt2:numdotdecimal'>5</ix:nonFraction>";
   const Case cases[] = {
-      {"uk-core_Turnover", "5", turnover},
-      {"UK-CORE_TURNOVER", "5", turnover},
-      {"uk-core_Turnover!7", "5", turnover},
+      {"uk-core_TurnoverRevenue", "5", turnover},
+      {"UK-CORE_TURNOVERREVENUE", "5", turnover},
+      {"uk-core_TurnoverRevenue!7", "5", turnover},
       {"", "5", "5"},
-      {"uk-core_BalanceSheetHeading", "Heading", "Heading"},
+      {"uk-core_AverageNumberEmployeesByDepartmentHeading", "Heading", "Heading"},
       {"uk-core_Nothing", "5", "5"},
       {"C-EUR:D:uk-core_X", "5", "5"},
-      {"PY:PY:uk-core_Turnover", "5", "5"},
+      {"PY:PY:uk-core_TurnoverRevenue", "5", "5"},
       // A data type no fact is written for.
       {"uk-bus_ReportTitle", "Title", "Title"},
       // Found in the business set through another namespace: written as uk-bus.
@@ -123,15 +121,15 @@ TEST_F(ConverterTest, LookupOutcomes) {
   for (const Case& c : cases) EXPECT_EQ(Convert(Anchor(c.tag, c.shown)), c.result) << c.tag;
 
   state.FactRegister.assign(1, FactEntry{});
-  EXPECT_EQ(Convert(Anchor("uk-gaap_Turnover", "9")), "9");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"uk-gaap:TURNOVER|9|Error"}));
+  EXPECT_EQ(Convert(Anchor("uk-gaap_TurnoverRevenue", "9")), "9");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"uk-gaap:TURNOVERREVENUE|9|Error"}));
 }
 
 TEST_F(ConverterTest, EnterDatesIsAskedOnceAtTheFirstPreviousAnchor) {
   ui.dates = PeriodDates{"01/01/2022", "31/12/2022"};
-  EXPECT_NE(Convert(Anchor("uk-core_Turnover", "1")).find("FY31122023'"), std::string::npos);
+  EXPECT_NE(Convert(Anchor("uk-core_TurnoverRevenue", "1")).find("FY31122023'"), std::string::npos);
   EXPECT_TRUE(ui.datePresets.empty());
-  const std::string fact = Convert(Anchor("PY:uk-core_Turnover", "1"));
+  const std::string fact = Convert(Anchor("PY:uk-core_TurnoverRevenue", "1"));
   EXPECT_NE(fact.find("contextRef='FY31122022'"), std::string::npos) << fact;
   Convert(Anchor("PY:uk-core_FixedAssets", "2"));
   ASSERT_EQ(ui.datePresets.size(), 1u);
@@ -159,31 +157,31 @@ TEST(EnterDates, PresetsAreCalendarDates) {
 
 TEST_F(ConverterTest, EnterDatesIsNotAskedWhenTheDatesAreGivenOrThereIsNoStart) {
   GivePreviousPeriod();
-  Convert(Anchor("PY:uk-core_Turnover", "1"));
+  Convert(Anchor("PY:uk-core_TurnoverRevenue", "1"));
   EXPECT_TRUE(ui.datePresets.empty());
 
   Conversion noStart;
   noStart.state.PeriodStart.clear();
-  EXPECT_THROW(noStart.Convert(Anchor("PY:uk-core_Turnover", "1")), core::AppError);
+  EXPECT_THROW(noStart.Convert(Anchor("PY:uk-core_TurnoverRevenue", "1")), core::AppError);
   EXPECT_TRUE(noStart.ui.datePresets.empty());
 
   // Closing the dialog without dates ends the conversion with the reason.
   Conversion closed;
-  EXPECT_THROW(closed.Convert(Anchor("PY:uk-core_Turnover", "1")), core::AppError);
+  EXPECT_THROW(closed.Convert(Anchor("PY:uk-core_TurnoverRevenue", "1")), core::AppError);
   ASSERT_EQ(closed.ui.messages.size(), 1u);
   EXPECT_NE(closed.ui.messages[0].prompt.find("previous period"), std::string::npos);
 }
 
 TEST_F(ConverterTest, TheFirstDetailedAnchorAddsItsContextsOnce) {
   GivePreviousPeriod();
-  Convert(Anchor("PY:D:uk-core_Turnover", "1"));
+  Convert(Anchor("PY:D:uk-core_TurnoverRevenue", "1"));
   const size_t previous = state.ResourcesText.find("<xbrli:context id=\"DPLFY31122022A\">");
   const size_t current = state.ResourcesText.find("<xbrli:context id=\"DPLFY31122023A\">");
   ASSERT_NE(previous, std::string::npos);
   ASSERT_NE(current, std::string::npos);
   EXPECT_LT(previous, current);
   const std::string resources = state.ResourcesText;
-  EXPECT_NE(Convert(Anchor("D:uk-core_Turnover", "1")).find("contextRef='DPLFY31122023'"), std::string::npos);
+  EXPECT_NE(Convert(Anchor("D:uk-core_TurnoverRevenue", "1")).find("contextRef='DPLFY31122023'"), std::string::npos);
   Convert(Anchor("PY:D:uk-core_FixedAssets", "1"));
   EXPECT_EQ(state.ResourcesText, resources);
   for (const char* id : {"DPLFY31122022", "DPLFY31122022A", "DPLFY31122023", "DPLFY31122023A"})

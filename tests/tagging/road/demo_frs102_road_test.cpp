@@ -214,9 +214,34 @@ TEST(DemoFrs102Road, TheDemoFormatBecomesAFileableDocument) {
   EXPECT_TRUE(ui.datePresets.empty());
   EXPECT_TRUE(ui.confirmQuestions.empty());
   for (const auto& m : ui.messages) ADD_FAILURE() << "message: " << m.prompt;
-  // Every fact a filing needs is in the accounts: the signing dates and directors, the
-  // principal activity and the registered number, so the conversion warns of nothing.
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{});
+  // The signing dates and directors, the principal activity, the company name and the
+  // registered number are in the accounts; the average number of employees and the
+  // statements of an audit-exempt small company are not tagged yet, and are asked for.
+  EXPECT_EQ(ui.warnings,
+            (std::vector<std::string>{
+                "The tag AverageNumberEmployeesDuringPeriod is missing from the XBRL report, Please ensure the "
+                "average number of employees has been entered/tagged",
+                "The tag StatementThatCompanyEntitledToExemptionFromAuditUnderSection477CompaniesAct2006RelatingTo"
+                "SmallCompanies is missing from the XBRL report, Please ensure the statement that the company is "
+                "exempt from audit under section 477 has been entered/tagged",
+                "The tag StatementThatMembersHaveNotRequiredCompanyToObtainAnAudit is missing from the XBRL report, "
+                "Please ensure the statement that the members have not required an audit has been entered/tagged",
+                "The tag StatementThatDirectorsAcknowledgeTheirResponsibilitiesUnderCompaniesAct is missing from "
+                "the XBRL report, Please ensure the statement of the directors' responsibilities has been "
+                "entered/tagged",
+                "The tag StatementThatAccountsHaveBeenPreparedInAccordanceWithProvisionsSmallCompaniesRegime is "
+                "missing from the XBRL report, Please ensure the statement that the accounts are prepared under "
+                "the small companies regime has been entered/tagged"}));
+  // The signer is filed on the first director's context.
+  EXPECT_EQ(ixbrl::structure::XPath(document, "count(//*[@name='uk-core:DirectorSigningFinancialStatements']"
+                                              "[@contextRef='BUS.DIRECTOR1'])"),
+            "1\n");
+  // Every section starts at the left margin: no table keeps the accounts' empty
+  // leading column.
+  EXPECT_EQ(ixbrl::structure::XPath(document, "count(//*[local-name()='table']/*[local-name()='col'][1]"
+                                              "[@width][not(contains(@width, '%'))])"),
+            "0\n");
+  EXPECT_NE(ixbrl::structure::XPath(document, "count(//*[local-name()='table'])"), "0\n");
   EXPECT_EQ(ixbrl::structure::Faults(document), std::vector<std::string>{});
   const ixbrl::road::CheckRun check = ixbrl::road::RunCheck(document, road.temp.Root());
   EXPECT_EQ(check.exitCode, 0) << check.output;
