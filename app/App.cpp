@@ -871,7 +871,18 @@ schedules::EntryGrid App::EntryGridNow() {
 void AppListHooks::OpenTagPopup(listwin::ListContext&, int row, int col, int x, int y, bool selectFirst) {
   app_.tagLabs.Open(row, col, x, y, selectFirst);
 }
-void AppListHooks::ShowLayoutCell(listwin::ListContext&) { app_.tagLabs.CursorMoved(); }
+void AppListHooks::ShowLayoutCell(listwin::ListContext& ctx) {
+  const listwin::SlotTables& t = ctx.Slot(formatting::kLayoutEditorSlot);
+  const int row = t.SlotRow;
+  if (row >= 1 && row <= t.SlotRowCount) {
+    const std::string cell = app_.layoutEditing.CellText(ctx, row, t.SlotScrollCol);
+    tagging::ShowLayoutCursorCell(app_.tags, &cell);
+  } else {
+    tagging::ShowLayoutCursorCell(app_.tags, nullptr);
+  }
+  app_.tagLabs.CursorMoved();
+}
+std::string AppListHooks::DescribeTag(const std::string& tag) { return tagging::DescribeTag(tag); }
 
 formatting::LineRecord* AppTagLabsLinks::FormedLine(int row) {
   const formatting::PageMapRow* shown = formatting::PageMapRowAt(app_.pages, row);

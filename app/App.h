@@ -295,9 +295,11 @@ class AppListHooks : public formatting::PageViewListHooks {
   void CloseNominalLedgerFile(listwin::ListContext&) override;
   // The "Replace" window goes when its posting-entry window goes.
   void CloseFindReplace(listwin::ListContext&) override;
-  // The Tag detail window: opened by a right-click, and told when the cursor moves.
+  // The Tag detail window: opened by a right-click, and told when the cursor moves; the
+  // cursor cell's entry line and tag label, and the tag label's descriptions.
   void OpenTagPopup(listwin::ListContext& ctx, int row, int col, int x, int y, bool selectFirst) override;
   void ShowLayoutCell(listwin::ListContext& ctx) override;
+  std::string DescribeTag(const std::string& tag) override;
 
  private:
   App& app_;
