@@ -180,6 +180,7 @@ TEST(TaggingRoad, AFigureCellsTagIsReplayedIntoTheTreeAndTheUsersChoiceStored) {
                              "call 6003000A('" + rig.data.Root() + "/')",
                              "call 60030001('&H0&','&H00808070&')",
                              "call 60030005(1)",
+                             "set 40030006('GBP')",
                              "call 6003000D('GBP')",
                              "call 6003002B(F)",
                              "call 6003002D('Profit and loss [heading]\\Sales in the UK',0)",
