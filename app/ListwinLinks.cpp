@@ -89,7 +89,18 @@ void AppListHooks::OpenTagPopup(listwin::ListContext&, int row, int col, int x, 
   app_.tagLabs.Open(row, col, x, y, selectFirst);
 }
 
-void AppListHooks::ShowLayoutCell(listwin::ListContext&) { app_.tagLabs.CursorMoved(); }
+void AppListHooks::ShowLayoutCell(listwin::ListContext& ctx) {
+  const listwin::SlotTables& t = ctx.Slot(formatting::kLayoutEditorSlot);
+  const int row = t.SlotRow;
+  if (row >= 1 && row <= t.SlotRowCount) {
+    const std::string cell = app_.layoutEditing.CellText(ctx, row, t.SlotScrollCol);
+    tagging::ShowLayoutCursorCell(app_.tags, &cell);
+  } else {
+    tagging::ShowLayoutCursorCell(app_.tags, nullptr);
+  }
+  app_.tagLabs.CursorMoved();
+}
+std::string AppListHooks::DescribeTag(const std::string& tag) { return tagging::DescribeTag(tag); }
 
 int AppEntryPopupServices::PickCode(listwin::ListContext&, const std::string& caption, const std::string& codeSearch,
                                     int codeFilter) {

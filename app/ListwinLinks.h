@@ -49,6 +49,7 @@ class AppListHooks : public formatting::PageViewListHooks {
   // The Tag detail window: opened by a right-click, and told when the cursor moves.
   void OpenTagPopup(listwin::ListContext& ctx, int row, int col, int x, int y, bool selectFirst) override;
   void ShowLayoutCell(listwin::ListContext& ctx) override;
+  std::string DescribeTag(const std::string& tag) override;
 
  private:
   App& app_;

@@ -66,8 +66,11 @@ bool AppAccountsExports::PortalHelperInstalled() {
 
 // The filer and the corporation-tax export over the open client, year and format.
 void AppAccountsExports::ShowFiler() {
-  const tagging::FilerInputs in{app_.program.ProgramFolder, app_.program.settings.ClientDataPath,
-                                app_.client.ClientRef, app_.client.YearCode, app_.formatting.AccountsStandardCode};
+  const tagging::HtmlAccountsWriter::WrittenDocument& written = app_.htmlWriter.LastDocument();
+  const bool thisYear = written.ClientRef == app_.client.ClientRef && written.YearCode == app_.client.YearCode;
+  const tagging::FilerInputs in{app_.program.ProgramFolder,  app_.program.settings.ClientDataPath,
+                                app_.client.ClientRef,       app_.client.YearCode,
+                                app_.formatting.AccountsStandardCode, thisYear ? written.Path : std::string()};
   tagging::RunFiler(in, app_.client.Settings.FilingAuthorisationCode, app_.filerServices,
                     {app_.systemBox, app_.clipboard, app_.registry, app_.processes}, &app_.mainForm);
 }

@@ -120,7 +120,7 @@ void ShowTagLabelPlain(ListContext& ctx, int s, const std::string& text) {
   if (s != kLayoutSlot) return;
   ListWindow& w = ctx.Window(s);
   if (text.find('#') != std::string::npos) w.Panel[4].text = kEmbeddedTags;
-  else w.Panel[4].text = " " + DescribeTag(ctx.MarkerTags.size() > 1 ? ctx.MarkerTags[1] : std::string());
+  else w.Panel[4].text = " " + ctx.hooks->DescribeTag(ctx.MarkerTags.size() > 1 ? ctx.MarkerTags[1] : std::string());
 }
 
 // The editor's place over the cursor row: left edge and width are set on opening, the
@@ -654,7 +654,7 @@ void ShowTagAtCaret(ListContext& ctx, int s, const std::string& text, int caret)
   const std::vector<int>& positions = ctx.MarkerPositions;
   if (text.find('#') == std::string::npos) {
     ctx.CurrentTagIndex = 1;
-    w.Panel[4].text = " " + DescribeTag(tags.size() > 1 ? tags[1] : std::string());
+    w.Panel[4].text = " " + ctx.hooks->DescribeTag(tags.size() > 1 ? tags[1] : std::string());
     return;
   }
   int i = 0;
@@ -672,7 +672,7 @@ void ShowTagAtCaret(ListContext& ctx, int s, const std::string& text, int caret)
     return;
   }
   ctx.CurrentTagIndex = i;
-  w.Panel[4].text = " " + DescribeTag(tags[static_cast<size_t>(i)]);
+  w.Panel[4].text = " " + ctx.hooks->DescribeTag(tags[static_cast<size_t>(i)]);
 }
 
 }  // namespace listwin

@@ -202,6 +202,9 @@ class ListWindowHooks {
   virtual bool CheckLayoutEditable(ListContext&) { return false; }
   virtual void StoreLayoutCell(ListContext&, int row, int col, const std::string& text) {}
   virtual void ShowLayoutCell(ListContext&) {}
+  // Tagging: the one-line description of a tag string that the layout editor's tag
+  // label shows.
+  virtual std::string DescribeTag(const std::string& tag) = 0;
   virtual std::string AccountsStandardCode() { return {}; }
   virtual int LayoutFontSet() { return 2; }
   // Schedules: the status line under the posting-entry window (slot 5).
@@ -270,6 +273,13 @@ class ListWindowHooks {
   virtual PrintedClient OpenClient(ListContext& ctx);
 };
 
+// The hooks of a context that no program has wired (the framework's own tests): the
+// defaults above, and a tag described by its own text.
+class UnwiredListHooks final : public ListWindowHooks {
+ public:
+  std::string DescribeTag(const std::string& tag) override { return tag; }
+};
+
 // Services the framework uses; every member is set before a window opens.
 struct ListServices {
   Dialogs* dialogs = nullptr;
@@ -289,7 +299,7 @@ struct ListContext {
 
   core::ProgramState& program;
   ListServices services;
-  ListWindowHooks defaultHooks;
+  UnwiredListHooks defaultHooks;
   ListWindowHooks* hooks = &defaultHooks;
 
   // The shared values of the contract.

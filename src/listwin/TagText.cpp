@@ -56,8 +56,6 @@ void FindTagMarkers(ListContext& ctx, const std::string& text) {
   }
 }
 
-std::string DescribeTag(const std::string& tag) { return tag; }
-
 int CountOccurrences(std::string_view text, std::string_view find) {
   if (find.empty()) return 0;
   int count = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The small tag-string services the editors and painters need: a stored cell text is
 // its display text followed by its tags, each joined on with "¬"; a "#" in the display
-// text anchors a tagged passage. These do the least the editors rely on; the tagging
-// subsystem puts its own descriptions in place.
+// text anchors a tagged passage. These do the least the editors rely on; a tag's
+// description for the tag label comes from the tagging subsystem (the hooks'
+// `DescribeTag`).
 
 #include <string>
 #include <string_view>
@@ -31,9 +32,6 @@ std::string JoinCellText(const std::string& display, const std::vector<std::stri
 // its 1-based position and CellTags(k) for the k-th (CellTags grows as needed). The scan
 // ends after a marker in the last two characters.
 void FindTagMarkers(ListContext& ctx, const std::string& text);
-
-// `DescribeTag`: a one-line description of a tag string (for now, the tag itself).
-std::string DescribeTag(const std::string& tag);
 
 // `CountOccurrences`: how often find occurs in text (0 for an empty find).
 int CountOccurrences(std::string_view text, std::string_view find);

@@ -119,13 +119,27 @@ void FCHFiler::ReadMapping(const std::string& path) {
   }
 }
 
+std::string FCHFiler::DocumentLocation() const {
+  if (!in_.WrittenDocument.empty() && core::FileExists(in_.WrittenDocument)) return in_.WrittenDocument;
+  const std::string expected = IxbrlAccountsFileName(in_.YearCode, IxbrlKind(in_.AccountsStandardCode));
+  if (expected.empty()) return {};
+  const std::string path = ClientFolderFile(expected);
+  if (path.empty() || core::FileExists(path)) return path;
+  // The conversion names its document by the kind of accounts it made, which need not
+  // be the kind the format's name suggests (full accounts in a format named "A...").
+  for (const char* kind : {"XBRL", "ABBR", "DORM", "s444"}) {
+    const std::string found = ClientFolderFile(IxbrlAccountsFileName(in_.YearCode, kind));
+    if (core::FileExists(found)) return found;
+  }
+  return path;
+}
+
 void FCHFiler::Load() {
   for (int row = 1; row <= kFilerRows; ++row) SetEntry(row, "");
   try {
     SetEntry(kAuthorisationRow, Masked(code_));
     SetEntry(kCountryRow, kFilerCountries[0]);
-    const std::string name = IxbrlAccountsFileName(in_.YearCode, IxbrlKind(in_.AccountsStandardCode));
-    if (!name.empty()) SetEntry(kLocationRow, ClientFolderFile(name));
+    SetEntry(kLocationRow, DocumentLocation());
     const int count = services_.DatabaseRowCount();
     if (count >= kSignedEntry) SetEntry(kSignedRow, SignedDateText(services_.DatabaseText(kSignedEntry, 3)));
     FilerEntryNumbers = {1, 11, 1, 11};
@@ -133,12 +147,15 @@ void FCHFiler::Load() {
     ReadMapping(MappingPath(true));
     if (FilerEntryNumbers[0] < 1) FilerEntryNumbers[0] = 1;
     if (FilerEntryNumbers[1] < 1) FilerEntryNumbers[1] = 11;
+    // Entry 1 holds the company name, never its number: a number mapped beyond the
+    // Database is left for the user to choose (File asks for it).
+    const bool numberMapped = FilerEntryNumbers[1] <= count;
     for (int i = 0; i < 2; ++i)
       if (FilerEntryNumbers[static_cast<size_t>(i)] > count) FilerEntryNumbers[static_cast<size_t>(i)] = 1;
     FilerEntryNumbers[2] = FilerEntryNumbers[0];
     FilerEntryNumbers[3] = FilerEntryNumbers[1];
     SetEntry(1, services_.DatabaseText(FilerEntryNumbers[0], 3));
-    SetEntry(2, services_.DatabaseText(FilerEntryNumbers[1], 3));
+    SetEntry(2, numberMapped ? services_.DatabaseText(FilerEntryNumbers[1], 3) : std::string());
   } catch (const core::AppError& error) {
     Message(error.text(), kFilerProgram);
     return;

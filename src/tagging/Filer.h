@@ -48,6 +48,9 @@ struct FilerInputs {
   std::string ClientRef;
   std::string YearCode;
   std::string AccountsStandardCode;
+  // The iXBRL document the conversion last wrote for this client year (full path),
+  // empty when there has been none since the program started.
+  std::string WrittenDocument;
 };
 
 // The program around the window: the client Database (its row store) and the choice
@@ -91,7 +94,12 @@ class FCHFiler {
            FilerPlatform platform, FilerDisplay& display)
       : in_(inputs), code_(filingAuthorisationCode), services_(services), p_(platform), display_(display) {}
 
-  // Fills the rows; an error shows its message and leaves the rows filled so far.
+  // Fills the rows; an error shows its message and leaves the rows filled so far. The
+  // location row names the document the conversion wrote: the one it last returned,
+  // else the one of the year's end date and the accounts' kind in the client folder,
+  // else one of another kind for that date, else the kind's name even though missing.
+  // A registration-number mapping beyond the Database leaves its row empty rather than
+  // showing another entry's text there.
   void Load();
 
   // Keys on the grid with `row` current: F2 edits; a digit or letter without Shift,
@@ -124,6 +132,7 @@ class FCHFiler {
   // An edited text into its row: on row 3 into the code, the cell getting its mask.
   void PutEditText(int row, const std::string& text);
   void ReadMapping(const std::string& path);
+  std::string DocumentLocation() const;
   std::string MappingPath(bool clientFolder) const;
   std::string ClientFolderFile(const std::string& name) const;
   // The rows as fields; false (after the message naming the row) when one cannot be filed.

@@ -174,6 +174,7 @@ void HtmlAccountsWriter::Run() {
     Message("iXBRL file: " + result, "File not found");
     return;
   }
+  lastDocument_ = {client_.ClientRef, client_.YearCode, result};
   viewer_.Unload();
   viewer_.Show(result);
 }

@@ -89,6 +89,13 @@ class HtmlAccountsWriter {
 
   bool HtmlWriteBusy = false;
 
+  // The iXBRL document the last conversion wrote, with the client and year it is of
+  // (all empty before the first); the filer hand-off names it.
+  struct WrittenDocument {
+    std::string ClientRef, YearCode, Path;
+  };
+  const WrittenDocument& LastDocument() const { return lastDocument_; }
+
  private:
   void Run();
   // Writes the file; false (after its message) when it could not be written.
@@ -102,6 +109,7 @@ class HtmlAccountsWriter {
   const clientstore::ClientState& client_;
   HtmlConverterFactory converters_;
   HTMLviewer& viewer_;
+  WrittenDocument lastDocument_;
 };
 
 }  // namespace tagging

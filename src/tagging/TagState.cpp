@@ -62,6 +62,27 @@ void ShowTagLabel(TagState& tags) {
   window.Panel[4].text = " " + DescribeTag(tag);
 }
 
+void ShowLayoutCursorCell(TagState& tags, const std::string* cellText) {
+  constexpr int kLayoutEditorSlot = 12;
+  listwin::ListContext& ctx = tags.list;
+  listwin::ListWindow& window = ctx.Window(kLayoutEditorSlot);
+  const listwin::CellEditState& edit = ctx.CellEdits[kLayoutEditorSlot];
+  if (!cellText) {
+    if (!edit.editing) window.Text1.text.clear();
+    window.Panel[4].text.clear();
+    return;
+  }
+  const std::string display = PlainText(tags, *cellText);
+  if (!edit.editing) window.Text1.text = display;
+  if (edit.Text2.visible) return;
+  const int keepSlot = ctx.WinSlot;
+  ctx.WinSlot = kLayoutEditorSlot;
+  tags.CurrentTagIndex = display.find('#') == std::string::npos ? 1 : 0;
+  ShowTagLabel(tags);
+  tags.CurrentTagIndex = 1;
+  ctx.WinSlot = keepSlot;
+}
+
 int CountOccurrences(std::string_view text, std::string_view find) {
   if (find.empty()) return 0;
   int count = 0;

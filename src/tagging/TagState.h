@@ -69,6 +69,12 @@ std::string DescribeTag(const std::string& tag);
 // tag's description, or " Embedded tag(s)" when none is selected.
 void ShowTagLabel(TagState& tags);
 
+// The layout editor's cursor cell once its window has been painted: the entry line
+// shows the cell's display text (unless an edit is running) and, while the multi-line
+// editor is closed, the tag label describes the cell's tag 1, or " Embedded tag(s)"
+// for a text with markers. A row without a layout line (`cellText` null) empties both.
+void ShowLayoutCursorCell(TagState& tags, const std::string* cellText);
+
 // `CountOccurrences`: how often `find` occurs in `text`, overlapping occurrences
 // included ("aa" occurs twice in "aaa"); 0 for an empty `find`.
 int CountOccurrences(std::string_view text, std::string_view find);

@@ -24,7 +24,7 @@ constexpr TreeMemberIds Frs102Ids(std::int32_t shift) {
           0x60030001, 0x60030005, 0x6003000A, 0x6003000C, 0x6003000D, 0x6003000E,
           0x6003000F, 0x60030010, 0x60030018, 0x60030019, 0x60030027 + shift, 0x6003002A + shift,
           0x6003002B + shift, 0x6003002C + shift, 0x6003002D + shift, 0x6003002E + shift,
-          0, 0};
+          0, 0, 0x40030006};
 }
 
 // The older controls: no boolean members; the detailed profit-and-loss one has its
@@ -35,7 +35,7 @@ constexpr TreeMemberIds OlderIds(bool detailed) {
           0x60030001, 0x60030005, 0x60030006, 0x60030008, 0x60030009, 0x6003000A,
           0,          0,          0x60030012 + t, 0x60030013 + t, 0x60030023 + s, 0x60030026 + s,
           0x60030027 + s, 0x60030028 + s, 0x60030029 + s, 0x6003002A + s,
-          detailed ? 0x40030014 : 0, detailed ? 0x60030045 : 0};
+          detailed ? 0x40030014 : 0, detailed ? 0x60030045 : 0, 0};
 }
 
 using R = SaveRead;
@@ -49,17 +49,17 @@ constexpr std::array<SaveRead, 8> kChecksFirst{R::Path,    R::Element,  R::Check
 // Indexed by TreeWindowKind.
 const std::array<TreeWindowSpec, 4> kTreeWindows{{
     {TreeWindowKind::UkGaap, "TagFrm", "", true, "Arbolex.TreeControl", "", "", "", OlderIds(false),
-     kChecksFirst, false, BooleanRule::CellText, true, 12945, 10170, {120, 120, 12735, 9735},
+     kChecksFirst, false, BooleanRule::CellText, false, true, 12945, 10170, {120, 120, 12735, 9735},
      10560, 600, 10560, 1320},
     {TreeWindowKind::DetailedPL, "FrmDetailedPL", " -  Detailed P & L", true, "ArbolexDPL.TreeControl", "",
-     "Z", "", OlderIds(true), kChecksFirst, false, BooleanRule::CellText, false, 13230, 9675,
+     "Z", "", OlderIds(true), kChecksFirst, false, BooleanRule::CellText, false, false, 13230, 9675,
      {45, 0, 13275, 9255}, 11370, 495, 11370, 1215},
     {TreeWindowKind::Frs102, "FrmFRS102", "Taxonomy tree: uk-frs - FRS 102", false,
      "ArbolexFRS102.TreeControlFRS102", "ArbolexFRS102.so", "F", "uk-", Frs102Ids(0), kDimensionsFirst, true,
-     BooleanRule::Part, true, 12945, 10170, {0, 0, 12945, 10170}, 10560, 600, 10560, 1320},
+     BooleanRule::Part, true, true, 12945, 10170, {0, 0, 12945, 10170}, 10560, 600, 10560, 1320},
     {TreeWindowKind::Frs102Dpl, "FrmFRS102DPL", "Taxonomy tree: uk-frs - FRS 102 Detailed Profit and Loss", false,
      "ArbolexFRS102DPL.TreeControlFRS102DPL", "ArbolexFRS102DPL.so", "K", "uk-", Frs102Ids(2), kYearBeforeChecks,
-     false, BooleanRule::Part, true, 12945, 10170, {0, 0, 12945, 10170}, 10560, 600, 10560, 1320},
+     false, BooleanRule::Part, true, true, 12945, 10170, {0, 0, 12945, 10170}, 10560, 600, 10560, 1320},
 }};
 
 std::vector<std::string> Split(const std::string& text, char at) {
@@ -209,6 +209,7 @@ void TreeWindow::Replay() {
     std::vector<std::string> members;
     if (id.beforeReplay) Invoke(id.beforeReplay, {Variant::FromText("")});
     step = 2;
+    if (id.sDefaultcurr) Set(id.sDefaultcurr, Variant::FromText(CurrencyCode().empty() ? "GBP" : CurrencyCode()));
     Invoke(id.Setcurrency, {Variant::FromText(CurrencyCode())});
     step = 3;
     // Whatever the previous element left in the box must not reach a tag that has no
@@ -333,9 +334,13 @@ bool TreeWindow::BuildParts(std::vector<std::string>& parts) {
         break;
     }
   }
+  const std::string type = AsText(Get(id.sType));
+  // A box or list the element does not show may still hold a choice made for another
+  // element; it is not the user's choice for this one.
+  const bool valuesShown = !spec_.monetaryValueControls || core::LowerCase(type) == "monetary";
   parts = {path, element, year == 1 ? "Y=CY" : "Y=PY"};
-  if (reverse) parts.push_back("S=-");
-  if (currency != CurrencyCode()) parts.push_back("C=" + currency);
+  if (reverse && valuesShown) parts.push_back("S=-");
+  if (currency != CurrencyCode() && valuesShown) parts.push_back("C=" + currency);
   if (tuple) parts.push_back("T=" + std::to_string(group));
   if (!members.empty()) {
     if (members.find('#') != std::string::npos) {
@@ -346,7 +351,6 @@ bool TreeWindow::BuildParts(std::vector<std::string>& parts) {
     }
     for (const std::string& key : Split(members, '|')) parts.push_back("D=" + key);
   }
-  const std::string type = AsText(Get(id.sType));
   if (spec_.booleanRule == BooleanRule::Part) {
     if (core::UpperCase(type) == "BOOLEAN") parts.push_back("B=" + AsText(Invoke(id.GetBoolean)).substr(0, 1));
   } else if (type == "boolean") {
@@ -382,6 +386,8 @@ void TreeWindow::CloseClick() {
   } catch (const core::AppError& error) {
     Report(error, kTreeCloseErrLine);
   }
+  // The button says Close: the window goes, and the next opening builds it anew.
+  display_->Close();
 }
 
 void TreeWindow::QueryUnload() {

@@ -12,7 +12,8 @@
 // points differ on purpose from what one might read off the control's own behaviour:
 // the reverse-sign box is cleared before every replay, and a stored path that no node
 // of the tree has clears the control's selection (and says so), so that Save can only
-// store what the user sees chosen for this tag.
+// store what the user sees chosen for this tag; for the same reason the FRS 102 windows
+// store a reverse sign and a currency only with an element that shows those controls.
 
 #include <array>
 #include <cstdint>
@@ -51,6 +52,9 @@ struct TreeMemberIds {
   std::int32_t SetReverse, GetDimensions, SetTag, SetDimensions;
   std::int32_t startFlag;     // a Boolean property set True at load, before bminSet
   std::int32_t beforeReplay;  // a method called with an empty text before each replay
+  // The control's default currency, which a newly chosen element starts with; set to
+  // the client's currency before each replay.
+  std::int32_t sDefaultcurr;
 };
 
 // What Save reads from the control, in a row's order. `Checks` is where the selection
@@ -74,6 +78,9 @@ struct TreeWindowSpec {
   std::array<SaveRead, 8> saveOrder;
   bool fixedCheck;             // an element of type "fixed" needs a dimension member
   BooleanRule booleanRule;
+  // The control shows its reverse-sign box and currency list for monetary elements only;
+  // Save then writes "S=-" and "C=" for those elements only.
+  bool monetaryValueControls;
   bool resizable;              // false: a fixed dialog, F1 only when the window has the keys
   int designWidth, designHeight;
   TwipsRect designTree;
@@ -116,6 +123,9 @@ class TreeWindowDisplay {
   virtual void ShowInFront() = 0;
   // A message with an OK button; returns when it is closed.
   virtual void Message(const std::string& prompt, const std::string& title, MessageIcon icon) = 0;
+  // Closes the window as the user's closing does (its control's data closed, the window
+  // unloaded), once the event being handled is over.
+  virtual void Close() = 0;
 };
 
 struct TreeWindowContext {
@@ -151,6 +161,8 @@ class TreeWindow {
   // minimised nor maximised. Returns where its controls go.
   TreeWindowLayout Resize(const TwipsRect& rect, bool normal);
   void SaveClick();
+  // Hands back to the Tag detail window (which stores nothing unless a Save came first)
+  // and closes the window.
   void CloseClick();
   // Closes the control's data; the unload is never cancelled.
   void QueryUnload();

@@ -4,6 +4,7 @@
 
 #include "core/Error.h"
 #include "core/Text.h"
+#include "taxtree/ControlLayout.h"
 #include "taxtree/MemberChoice.h"
 #include "taxtree/References.h"
 #include "taxtree/TreeBuilder.h"
@@ -48,6 +49,15 @@ void ControlMembers::ClickElement(int node) {
   const TreeNode& clicked = nodes.Node(node);
   if (clicked.key.empty()) return;
   const std::string element = clicked.key.substr(0, clicked.key.find('#'));
+  // A reverse tick or a currency chosen for one element is not carried to another: the
+  // box is cleared and the currency goes back to the default one.
+  if (element != state.valuesElement) {
+    if (!state.valuesElement.empty()) {
+      state.ChkReverse = false;
+      state.Cbocurrency = IsCurrencyCode(state.sDefaultcurr) ? state.sDefaultcurr : "GBP";
+    }
+    state.valuesElement = element;
+  }
   state.sSelectedTag = clicked.image == "A2" ? "-1" : element;
   state.sFullpath = nodes.FullPath(node);
   state.lblTag = element;

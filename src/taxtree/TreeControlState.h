@@ -80,6 +80,9 @@ struct TreeControlState {
   std::array<std::string, 3> lblTaginfo;  // type, period, balance
   int CboTuple = 0;                       // the chosen tuple group, 0 none
   bool ChkReverse = false;
+  // The element the user's reverse tick and currency were chosen with; choosing another
+  // element clears both.
+  std::string valuesElement;
   bool currencyShown = false;             // `Cbocurrency` and `lblcurrrency`
   bool reverseShown = true;               // `ChkReverse`
   bool booleanShown = false;              // `lblBoolean` and `cboBoolean`

@@ -22,6 +22,12 @@
 namespace formatting::testing {
 namespace {
 
+// The page view's list-window hooks, with a tag described by its own text.
+struct PageViewTestHooks : PageViewListHooks {
+  using PageViewListHooks::PageViewListHooks;
+  std::string DescribeTag(const std::string& tag) override { return tag; }
+};
+
 namespace fs = std::filesystem;
 using listwin::ListContext;
 
@@ -186,7 +192,7 @@ class AccountsEndToEnd : public ::testing::Test {
   RunnerLinks links{runner, state, output};
   NullDrawer drawer;
   PageViewHooks hooks{acc, drawer};
-  PageViewListHooks forward{hooks, state};
+  PageViewTestHooks forward{hooks, state};
   FormatListScreen list{acc, links};
   FormatContentsScreen contents{acc, links, links};
   FormatOptions options{acc, links};

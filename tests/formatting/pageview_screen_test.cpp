@@ -15,6 +15,12 @@
 namespace formatting::testing {
 namespace {
 
+// The page view's list-window hooks, with a tag described by its own text.
+struct PageViewTestHooks : PageViewListHooks {
+  using PageViewListHooks::PageViewListHooks;
+  std::string DescribeTag(const std::string& tag) override { return tag; }
+};
+
 using listwin::testing::ListFixture;
 
 class RecordingLinks : public AccountsLinks {
@@ -104,7 +110,7 @@ class PageView : public ::testing::Test {
   RecordingLinks links;
   RecordingDrawer drawer;
   PageViewHooks hooks{acc, drawer};
-  PageViewListHooks forward{hooks, state};
+  PageViewTestHooks forward{hooks, state};
   int formingMode = kFormWholeFormat;
   AccountsPageView screen{acc, links, hooks, formingMode};
   std::vector<int> opened;
@@ -271,6 +277,7 @@ TEST_F(PageView, HooksAnswerFromThePages) {
 // The page view's hooks with the tag window's opening recorded.
 class TagPopupHooks : public PageViewListHooks {
  public:
+  std::string DescribeTag(const std::string& tag) override { return tag; }
   using PageViewListHooks::PageViewListHooks;
   std::vector<int> columns;
   void OpenTagPopup(listwin::ListContext&, int, int col, int, int, bool) override { columns.push_back(col); }

@@ -11,6 +11,7 @@ using testing::TestScreen;
 
 // Records the services the events reach and answers from fields.
 struct RecordingHooks : ListWindowHooks {
+  std::string DescribeTag(const std::string& tag) override { return tag; }
   std::vector<std::string> calls;
   int scrolls = 0;
   bool editorOpen = false;

@@ -38,6 +38,7 @@ void Press(QWidget* w, Qt::Key key, const QString& text = {}) {
 // variables, just below the button. The menu is handed to the test while it is open.
 class PopupHooks : public ListWindowHooks {
  public:
+  std::string DescribeTag(const std::string& tag) override { return tag; }
   PopupHooks(QMainWindow& main, int tx, int ty) : main_(main), tx_(tx), ty_(ty) {}
   void ShowMenuF4Popup(ListContext& ctx, int x, int y) override {
     QMenu popup(&main_);

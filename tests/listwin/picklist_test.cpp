@@ -37,6 +37,7 @@ class ScriptedEntryServices : public EntryPopupServices {
 // of its items does, putting a text into the open popup and pressing Enter.
 class MenuHooks : public ListWindowHooks {
  public:
+  std::string DescribeTag(const std::string& tag) override { return tag; }
   void ShowMenuF4Popup(ListContext& ctx, int x, int y) override {
     opened.push_back({x, y});
     if (!itemText) return;

@@ -57,6 +57,7 @@ class NoCells : public EditorCellAsker {
 // refreshes its status labels.
 class EditorHooks : public listwin::ListWindowHooks {
  public:
+  std::string DescribeTag(const std::string& tag) override { return tag; }
   explicit EditorHooks(DataScheduleEditor& editor) : editor_(editor) {}
   void ShowStatusLine(listwin::ListContext& ctx) override { editor_.ShowStatusLine(ctx); }
 

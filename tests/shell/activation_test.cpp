@@ -10,6 +10,7 @@ namespace {
 
 class RecordingHooks : public listwin::ListWindowHooks {
  public:
+  std::string DescribeTag(const std::string& tag) override { return tag; }
   void LayoutEditorActivated(listwin::ListContext&) override { calls += "strip+"; }
   void PaintToolbar(listwin::ListContext&) override { calls += "strip-"; }
   void CloseNominalLedgerFile(listwin::ListContext&) override { calls += "close6"; }
@@ -104,6 +105,7 @@ class StripMeasuringFormats : public testing::RecordingFormats {
 
 class LayoutFontSetHooks : public listwin::ListWindowHooks {
  public:
+  std::string DescribeTag(const std::string& tag) override { return tag; }
   int LayoutFontSet() override { return fontSet; }
   int fontSet = 1;
 };

@@ -50,6 +50,7 @@ class FakeHost : public ConfigurationHost {
 // written, and the start window takes the focus.
 class ConfigHooks : public listwin::ListWindowHooks {
  public:
+  std::string DescribeTag(const std::string& tag) override { return tag; }
   void SaveSettings(listwin::ListContext& ctx) override { shell::SaveSettings(ctx.program); }
   void SaveFontSets(listwin::ListContext& ctx) override { shell::SaveFontSets(ctx.program); }
   void FocusStartWindow(listwin::ListContext&) override { ++startFocus; }

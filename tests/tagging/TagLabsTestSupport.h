@@ -100,6 +100,7 @@ class ScriptedTreeOpener : public TreeWindowOpener {
 
 class StandardHooks : public listwin::ListWindowHooks {
  public:
+  std::string DescribeTag(const std::string& tag) override { return tagging::DescribeTag(tag); }
   std::string standard = "FRS102";
   std::string AccountsStandardCode() override { return standard; }
 };

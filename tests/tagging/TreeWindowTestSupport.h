@@ -28,6 +28,7 @@ class ScriptedTreeDisplay : public TreeWindowDisplay {
   void Message(const std::string& prompt, const std::string& title, MessageIcon icon) override {
     messages.push_back({prompt, title, icon});
   }
+  void Close() override { ++closes; }
 
   struct Shown {
     std::string prompt, title;
@@ -36,7 +37,7 @@ class ScriptedTreeDisplay : public TreeWindowDisplay {
   std::string caption;
   TwipsRect placed;
   bool saveEnabled = false;
-  int shown = 0;
+  int shown = 0, closes = 0;
   std::vector<Shown> messages;
 
  private:

@@ -95,7 +95,8 @@ TEST(Filer, LocationOfTheAccountsByStandardCodeAndCentury) {
     const char *standard, *year, *name;
   } cases[] = {
       {"FRS102", "310324", "31-03-2024XBRL.html"}, {"CA1", "310324", "31-03-2024XBRL.html"},
-      {"S444", "310324", "31-03-2024XBRL.html"},   {"ABBR", "310324", "31-03-2024ABBR.html"},
+      // No ABBR document for that date, but the conversion wrote the full accounts'.
+      {"S444", "310324", "31-03-2024XBRL.html"},   {"ABBR", "310324", "31-03-2024XBRL.html"},
       {"DORM", "050449", "05-04-2049DORM.html"},   {"FRS102", "311250", "31-12-1950XBRL.html"},
       {"FRS102", "290223", ""},                    {"FRS102", "", ""},
   };
@@ -130,13 +131,14 @@ TEST(Filer, MappingOfNameAndNumber) {
     int rows;
     const char *program, *client;  // file contents, nullptr for none
     int name, number;
+    bool numberShown;  // false: the number's row is left for the user to choose
   } cases[] = {
-      {"none", 20, nullptr, nullptr, 1, 11},
-      {"program", 20, " 3\r\n 7\r\n", nullptr, 3, 7},
-      {"client over program", 20, " 3\r\n 7\r\n", " 4\r\n 9\r\n", 4, 9},
-      {"zero and negative", 20, " 0\r\n-3\r\n", nullptr, 1, 11},
-      {"above the row count", 20, " 21\r\n 30\r\n", nullptr, 1, 1},
-      {"fewer than 11 entries", 10, nullptr, nullptr, 1, 1},
+      {"none", 20, nullptr, nullptr, 1, 11, true},
+      {"program", 20, " 3\r\n 7\r\n", nullptr, 3, 7, true},
+      {"client over program", 20, " 3\r\n 7\r\n", " 4\r\n 9\r\n", 4, 9, true},
+      {"zero and negative", 20, " 0\r\n-3\r\n", nullptr, 1, 11, true},
+      {"above the row count", 20, " 21\r\n 30\r\n", nullptr, 1, 1, false},
+      {"fewer than 11 entries", 10, nullptr, nullptr, 1, 1, false},
   };
   for (const auto& c : cases) {
     FilerFixture f(c.rows);
@@ -146,7 +148,59 @@ TEST(Filer, MappingOfNameAndNumber) {
     EXPECT_TRUE(f.messages.shown.empty()) << c.what;
     EXPECT_EQ(filer.FilerEntryNumbers, (std::array<int, 4>{c.name, c.number, c.name, c.number})) << c.what;
     EXPECT_EQ(filer.Entry(1), "Text " + std::to_string(c.name)) << c.what;
-    EXPECT_EQ(filer.Entry(2), "Text " + std::to_string(c.number)) << c.what;
+    EXPECT_EQ(filer.Entry(2), c.numberShown ? "Text " + std::to_string(c.number) : "") << c.what;
+  }
+}
+
+// The demo's Database: the company name in entry 1 and its number in entry 3, fewer
+// than 11 entries. With no mapping the number's row stays empty (File asks for it), never
+// the company name; the program folder's mapping gives the registered number.
+TEST(Filer, TheRegisteredNumberNeverShowsTheCompanyName) {
+  FilerFixture f(7);
+  f.services.rows[0].second = "Harbour Lane Trading Ltd";
+  f.services.rows[2] = {"Company number", "09876543"};
+  FCHFiler& unmapped = f.Load();
+  EXPECT_EQ(unmapped.Entry(1), "Harbour Lane Trading Ltd");
+  EXPECT_EQ(unmapped.Entry(2), "");
+  unmapped.FileClicked();
+  ASSERT_EQ(f.messages.shown.size(), 1u);
+  EXPECT_EQ(f.messages.shown[0].prompt, "Please enter details for:\r\nCompany registration number");
+
+  Write(f.in.ProgramFolder + "CHFilerDB.txt", " 1\r\n 3\r\n");
+  FCHFiler& mapped = f.Load();
+  EXPECT_EQ(mapped.Entry(2), "09876543");
+}
+
+// The location names the document the conversion wrote: the path it returned when there
+// is one, else the year's document of the accounts' kind, else one of another kind.
+TEST(Filer, TheLocationIsTheDocumentTheConversionWrote) {
+  struct Case {
+    const char* what;
+    const char* written;  // the conversion's result, "" none
+    std::vector<std::string> files;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"the conversion's own result", "elsewhere/FAXBRL.html", {"31-03-2024ABBR.html"}, "elsewhere/FAXBRL.html"},
+      {"the kind's document", "", {"31-03-2024ABBR.html", "31-03-2024DORM.html"}, "31-03-2024ABBR.html"},
+      {"another kind's document", "", {"31-03-2024DORM.html"}, "31-03-2024DORM.html"},
+      {"a result since removed", "gone/31-03-2024XBRL.html", {"31-03-2024ABBR.html"}, "31-03-2024ABBR.html"},
+      {"none at all", "", {}, "31-03-2024ABBR.html"},
+  };
+  for (const Case& c : cases) {
+    FilerFixture f;
+    std::filesystem::remove(f.client + "31-03-2024XBRL.html");
+    for (const std::string& name : c.files) Write(f.client + name, "<html/>");
+    if (*c.written) {
+      std::filesystem::create_directories(f.temp.Root() + "elsewhere");
+      Write(f.temp.Root() + "elsewhere/FAXBRL.html", "<html/>");
+      f.in.WrittenDocument = f.temp.Root() + c.written;
+    }
+    f.in.AccountsStandardCode = "ABBR";
+    FCHFiler& filer = f.Load();
+    const std::string expected = std::string(c.shown).find('/') != std::string::npos ? f.temp.Root() + c.shown
+                                                                                      : f.client + c.shown;
+    EXPECT_EQ(filer.Entry(4), expected) << c.what;
   }
 }
 

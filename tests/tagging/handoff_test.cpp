@@ -164,6 +164,9 @@ TEST(HtmlAccountsTest, ResultCases) {
     if (viewer.back() == "show ") viewer.back() += h.stub.result;
     EXPECT_EQ(h.viewer.calls, viewer) << c.name;
     EXPECT_FALSE(h.writer.HtmlWriteBusy) << c.name;
+    // Only a document that was written is kept for the filer.
+    const bool shown = c.viewer.back() == "show ";
+    EXPECT_EQ(h.writer.LastDocument().Path, shown ? h.stub.result : "") << c.name;
   }
 }
 

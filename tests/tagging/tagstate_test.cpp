@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TaggingTestSupport.h"
+#include "listwin/CellEditing.h"
 
 namespace tagging {
 namespace {
@@ -86,6 +87,57 @@ TEST(TagStateTest, ShowTagLabelWritesPanel4OfTheCurrentWindow) {
   f.tags.CurrentTagIndex = 0;
   ShowTagLabel(f.tags);
   EXPECT_EQ(f.list.ctx.Window(12).Panel[4].text, " Embedded tag(s)");
+}
+
+// The layout editor's cursor cell as the program shows it after each cursor move: the
+// entry line holds the display text and the tag label describes the cell's tag.
+TEST(TagStateTest, TheCursorCellShowsItsTextAndTheDescriptionOfItsTag) {
+  struct Case {
+    std::string cell, entryLine, label;
+  };
+  const std::string sales = "Sales" + kNot + "Income statement\\Turnover#uk-core_TurnoverRevenue#Y=CY#F";
+  const Case cases[] = {
+      {sales, "Sales", " TurnoverRevenue - CY - "},
+      {"Turnover", "Turnover", " "},
+      {"Paid #in full>" + kNot + "a#uk-core_X#Y=CY", "Paid #in full>", " Embedded tag(s)"},
+  };
+  TagFixture f;
+  listwin::ListContext& ctx = f.list.ctx;
+  ctx.WinSlot = 12;
+  for (const Case& c : cases) {
+    ShowLayoutCursorCell(f.tags, &c.cell);
+    EXPECT_EQ(ctx.Window(12).Text1.text, c.entryLine) << c.cell;
+    EXPECT_EQ(ctx.Window(12).Panel[4].text, c.label) << c.cell;
+    EXPECT_EQ(f.tags.CurrentTagIndex, 1) << c.cell;
+  }
+  // A row without a line empties both.
+  ShowLayoutCursorCell(f.tags, nullptr);
+  EXPECT_EQ(ctx.Window(12).Text1.text, "");
+  EXPECT_EQ(ctx.Window(12).Panel[4].text, "");
+  // While the multi-line editor is open the label follows the caret, not the cursor.
+  ctx.CellEdits[12].Text2.visible = true;
+  ctx.Window(12).Panel[4].text = " at the caret";
+  ShowLayoutCursorCell(f.tags, &sales);
+  EXPECT_EQ(ctx.Window(12).Panel[4].text, " at the caret");
+}
+
+// The list window's label at the caret describes the tag through its hooks, which the
+// program answers with the tagging room's description.
+TEST(TagStateTest, TheLabelAtTheCaretUsesTheHooksDescription) {
+  struct DescribingHooks : listwin::ListWindowHooks {
+    std::string DescribeTag(const std::string& tag) override { return tagging::DescribeTag(tag); }
+  } hooks;
+  TagFixture f;
+  listwin::ListContext& ctx = f.list.ctx;
+  ctx.hooks = &hooks;
+  ctx.WinSlot = 12;
+  f.tags.CellTags = {"#Sales> and more", "a#uk-core_TurnoverRevenue#Y=PY#F"};
+  FindTagMarkers(f.tags, "#Sales> and more");
+  ctx.CellEdits[12].Text2.text = "#Sales> and more";
+  listwin::MultiLineCaretMoved(ctx, 12, 3);
+  EXPECT_EQ(ctx.Window(12).Panel[4].text, " TurnoverRevenue - PY - ");
+  listwin::MultiLineCaretMoved(ctx, 12, 10);
+  EXPECT_EQ(ctx.Window(12).Panel[4].text, " Embedded tag(s)");
 }
 
 TEST(TagStateTest, CountOccurrencesCountsOverlappingMatches) {

@@ -97,6 +97,9 @@ TEST(TreeWindowTable, LoadAndReplayCallEachWindowsOwnMembers) {
     expected.insert(expected.end(), {"set " + Hex(ids.minSet) + "(T)", Call(ids.dataPath, "'/opt/tavora/'"),
                                      Call(ids.colour, "'&H0&','&H00808070&'"), Call(ids.start, "1")});
     if (ids.beforeReplay) expected.push_back(Call(ids.beforeReplay, "''"));
+    // The FRS 102 controls learn the client's currency as the one a newly chosen
+    // element starts with.
+    if (ids.kind == K::Frs102 || ids.kind == K::Frs102Dpl) expected.push_back("set 40030006('GBP')");
     expected.insert(expected.end(), {Call(ids.setCurrency, "'GBP'"), Call(ids.setReverse, "F"),
                                      Call(ids.setTag, "'" + kPath + "',0"), "get " + Hex(ids.path),
                                      Call(ids.setYear, "0"), Call(ids.setReverse, "T"),
@@ -129,7 +132,10 @@ TEST(TreeWindowTable, SaveBuildsEachWindowsTagString) {
   };
   const std::string parts = kPath + "#";
   const Case cases[] = {
-      {K::Frs102, "boolean", parts + "uk-core_Turnover#Y=PY#S=-#C=EUR#T=3#D=m1#D=m2#B=F#F"},
+      // A boolean element shows no reverse box and no currency: what they hold is not
+      // its own.
+      {K::Frs102, "boolean", parts + "uk-core_Turnover#Y=PY#T=3#D=m1#D=m2#B=F#F"},
+      {K::Frs102, "monetary", parts + "uk-core_Turnover#Y=PY#S=-#C=EUR#T=3#D=m1#D=m2#F"},
       {K::Frs102Dpl, "monetary", parts + "uk-core_Turnover#Y=PY#S=-#C=EUR#T=3#D=m1#D=m2#K"},
       // No prefix, no marker and no "B=" part: a boolean element is tagged from the cell.
       {K::UkGaap, "boolean", parts + "core_Turnover#Y=PY#S=-#C=EUR#T=3#D=m1#D=m2"},
@@ -158,6 +164,36 @@ TEST(TreeWindowTable, SaveBuildsEachWindowsTagString) {
     if (c.kind == K::Frs102Dpl) {
       EXPECT_EQ(first, (std::vector<std::string>{"get " + Hex(ids.path), "get " + Hex(ids.element), "get " + Hex(ids.year)}));
     }
+  }
+}
+
+// The FRS 102 controls show the reverse-sign box and the currency list for monetary
+// elements only; whatever they still hold from another element is not stored with a
+// shares, text or date element (a negative number of shares, a currency on a name).
+TEST(TreeWindowTable, ReverseAndCurrencyAreStoredOnlyWithAMonetaryElement) {
+  struct Case {
+    K kind;
+    std::string type, items;
+  };
+  const Case cases[] = {
+      {K::Frs102, "monetary", "#S=-#C=EUR"}, {K::Frs102, "Monetary", "#S=-#C=EUR"},
+      {K::Frs102, "shares", ""},             {K::Frs102, "string", ""},
+      {K::Frs102, "date", ""},               {K::Frs102Dpl, "monetary", "#S=-#C=EUR"},
+      {K::Frs102Dpl, "shares", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(TreeWindowSpecOf(c.kind).name) + " " + c.type);
+    const Ids& ids = kIds[static_cast<size_t>(c.kind)];
+    TreeRig rig;
+    auto& a = rig.factory.answers;
+    ScriptChoice(a, ids, kPath, "core_X", c.type, "");
+    a[ids.getReverse] = Bool(true);
+    a[ids.getCurrency] = Text("EUR");
+    TreeWindow& window = rig.Open(c.kind);
+    rig.f.tags.TagEditAllowed = true;
+    window.SaveClick();
+    EXPECT_EQ(rig.back.stored,
+              std::vector<std::string>{kPath + "#uk-core_X#Y=CY" + c.items + "#" + TreeWindowSpecOf(c.kind).marker});
   }
 }
 
@@ -261,11 +297,12 @@ TEST(TreeWindow, SaveAndCloseOnlyWhileATagIsSelected) {
   EXPECT_EQ(rig.Control(K::Frs102).calls.size(), calls);  // the control is not even read
   EXPECT_EQ(rig.back.calls, 0);
 
-  // Close hands back with LastKey as it stands: 27 stores nothing.
+  // Close hands back with LastKey as it stands (27 stores nothing) and closes the window.
   rig.f.tags.LastKey = 27;
   window.CloseClick();
   EXPECT_EQ(rig.back.calls, 1);
   EXPECT_TRUE(rig.back.stored.empty());
+  EXPECT_EQ(rig.Display(K::Frs102).closes, 1);
 
   rig.f.tags.TagEditAllowed = true;
   window.Activate();
@@ -333,7 +370,7 @@ TEST(TreeWindowReplay, EmptyCurrencyBecomesGbpAndAnEmptyTagOnlyResets) {
   rig.Open(K::Frs102Dpl);
   EXPECT_EQ(rig.settings.CurrencyCode, "GBP");
   EXPECT_EQ(CallTexts(rig.Control(K::Frs102Dpl), 4),
-            (std::vector<std::string>{Call(0x6003000D, "''"), Call(0x6003002D, "F")}));
+            (std::vector<std::string>{"set 40030006('GBP')", Call(0x6003000D, "''"), Call(0x6003002D, "F")}));
 }
 
 TEST(TreeWindowReplay, APathNoNodeHasClearsTheSelectionAndSaysSo) {
@@ -343,7 +380,7 @@ TEST(TreeWindowReplay, APathNoNodeHasClearsTheSelectionAndSaysSo) {
   rig.f.tags.CurrentTag = "Gone\\Away#uk-core_Gone#Y=PY#C=USD#F";
   rig.Open(K::Frs102);
   const std::vector<std::string> calls = CallTexts(rig.Control(K::Frs102), 4);
-  const std::vector<std::string> expected{Call(ids.setCurrency, "'GBP'"), Call(ids.setReverse, "F"),
+  const std::vector<std::string> expected{"set 40030006('GBP')", Call(ids.setCurrency, "'GBP'"), Call(ids.setReverse, "F"),
                                           Call(ids.setTag, "'Gone\\Away',0"), "get " + Hex(ids.path),
                                           "set " + Hex(ids.element) + "('')", "set " + Hex(ids.path) + "('')",
                                           Call(ids.setYear, "0"), Call(ids.setCurrency, "'USD'")};

@@ -202,6 +202,38 @@ TEST(ValueControls, CurrencyBooleanYearAndTupleGroup) {
   EXPECT_FALSE(panel.getReverse());
 }
 
+// A reverse tick and a currency belong to the element they were chosen with: choosing
+// another element clears the box and puts back the default currency; choosing the same
+// element again, or the first element after the start, keeps them.
+TEST(ValueControls, ReverseAndCurrencyAreClearedWhenTheElementChanges) {
+  ControlRig rig;
+  TreeControlState& s = rig.control.State();
+  TagPanel panel = rig.control.Panel();
+  s.sDefaultcurr = "USD";
+  panel.Setcurrency("EUR");
+  rig.members.NodeClick(rig.Node("core_Turnover"));
+  EXPECT_EQ(panel.Getcurrency(), "EUR");
+  panel.SetReverse(true);
+  panel.Setcurrency("AUD");
+  rig.members.NodeClick(rig.Node("core_Turnover"));
+  EXPECT_TRUE(panel.getReverse());
+  EXPECT_EQ(panel.Getcurrency(), "AUD");
+
+  rig.members.NodeClick(rig.Node("core_Flag"));
+  EXPECT_FALSE(panel.getReverse());
+  EXPECT_EQ(panel.Getcurrency(), "USD");
+  // Back to the first element: nothing of the earlier choice comes back.
+  rig.members.NodeClick(rig.Node("core_Turnover"));
+  EXPECT_FALSE(panel.getReverse());
+  EXPECT_EQ(panel.Getcurrency(), "USD");
+  // A default that is not in the list gives "GBP", as the list does.
+  s.sDefaultcurr = "XYZ";
+  panel.SetReverse(true);
+  rig.members.NodeClick(rig.Node("core_SalesUK"));
+  EXPECT_FALSE(panel.getReverse());
+  EXPECT_EQ(panel.Getcurrency(), "GBP");
+}
+
 TEST(MemberChoice, OneTickPerDimensionAndTheKeyList) {
   ControlRig rig;
   rig.members.NodeClick(rig.Node("core_Dual"));

@@ -119,10 +119,17 @@ void TreeWindowForm::resizeEvent(QResizeEvent*) { Resized(); }
 void TreeWindowForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() != QEvent::ActivationChange) return;
-  if (isActiveWindow())
-    Guarded(this, [this] { model_.Activate(); });
-  else
+  if (isActiveWindow()) {
+    // The activation is handled once the desktop has told every window of it: the
+    // replay may show a message, and the Tag detail window, told of its deactivation
+    // after this window, must still see this window as the active one, or it closes and
+    // nothing can be saved.
+    QTimer::singleShot(0, this, [this] {
+      if (isActiveWindow()) Guarded(this, [this] { model_.Activate(); });
+    });
+  } else {
     model_.Deactivate();
+  }
 }
 
 void TreeWindowForm::keyPressEvent(QKeyEvent* event) {

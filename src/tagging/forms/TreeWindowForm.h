@@ -25,6 +25,7 @@ class TreeWindowForm : public QWidget, public TreeWindowDisplay {
   void SetSaveEnabled(bool enabled) override;
   void ShowInFront() override;
   void Message(const std::string& prompt, const std::string& title, MessageIcon icon) override;
+  void Close() override { close(); }
 
   listwin::UCB* CmmSave = nullptr;
   listwin::UCB* CmmCancel = nullptr;

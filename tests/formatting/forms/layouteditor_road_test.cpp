@@ -66,6 +66,7 @@ class Services : public formatting::LayoutEditorServices, public formatting::Rou
 // The list windows' hooks for the editor's window, as the program has them.
 class Hooks : public formatting::PageViewListHooks {
  public:
+  std::string DescribeTag(const std::string& tag) override { return tag; }
   Hooks(formatting::PageViewHooks& pages, formatting::FormattingState& state, formatting::LayoutEditing& editing,
         output::AccountsOutput& output)
       : PageViewListHooks(pages, state), editing_(editing), output_(output) {}

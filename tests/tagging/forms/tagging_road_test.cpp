@@ -73,8 +73,16 @@ class TagWindowHooks : public testing::StandardHooks {
   void OpenTagPopup(listwin::ListContext&, int row, int col, int x, int y, bool selectFirst) override {
     form->Open(row, col, x, y, selectFirst);
   }
-  void ShowLayoutCell(listwin::ListContext&) override { form->CursorMoved(); }
+  // The cursor cell's entry line and tag label, then the Tag detail window told.
+  void ShowLayoutCell(listwin::ListContext& ctx) override {
+    const listwin::SlotTables& t = ctx.Slot(12);
+    const std::string cell = links->CellText(12, t.SlotRow, t.SlotScrollCol);
+    ShowLayoutCursorCell(*tags, &cell);
+    form->CursorMoved();
+  }
   TagLabs* form = nullptr;
+  testing::LayoutLinks* links = nullptr;
+  TagState* tags = nullptr;
 };
 
 // The tree windows' way back, set to the Tag detail window once it is made.
@@ -106,6 +114,8 @@ struct RoadRig {
     list().program.ProgramFolder = data.Root() + "/";
     list().hooks = &hooks;
     hooks.form = &form;
+    hooks.links = &links;
+    hooks.tags = &base.tags;
     back.tagDetail = &form;
     settings.CurrencyCode = "GBP";
     settings.MinimumTagging = 1;
@@ -170,6 +180,7 @@ TEST(TaggingRoad, AFigureCellsTagIsReplayedIntoTheTreeAndTheUsersChoiceStored) {
                              "call 6003000A('" + rig.data.Root() + "/')",
                              "call 60030001('&H0&','&H00808070&')",
                              "call 60030005(1)",
+                             "set 40030006('GBP')",
                              "call 6003000D('GBP')",
                              "call 6003002B(F)",
                              "call 6003002D('Profit and loss [heading]\\Sales in the UK',0)",
@@ -187,6 +198,24 @@ TEST(TaggingRoad, AFigureCellsTagIsReplayedIntoTheTreeAndTheUsersChoiceStored) {
   EXPECT_EQ(rig.links.stored, (std::vector<std::array<int, 3>>{{12, 3, 4}}));
   EXPECT_EQ(rig.links.refreshed, (std::vector<std::pair<int, int>>{{12, 3}}));
   rig.ExpectNoMessages();
+}
+
+// The layout editor's tag label describes the tag of the cell under the cursor, and
+// follows the cursor from row to row.
+TEST(TaggingRoad, TheTagLabelFollowsTheCursor) {
+  RoadRig rig;
+  rig.Layout(3) = Line({{2, "Sales"}, {4, "1000" + kNot + "Profit and loss [heading]\\Name#uk-core_Name#Y=PY#F"}});
+  rig.Layout(4) = Line({{2, "Costs"}, {4, "250"}});
+  rig.RightClick(3, 4);
+  const listwin::ListWindow& window = rig.list().Window(12);
+  EXPECT_EQ(window.Panel[4].text, " Name - PY - ");
+  EXPECT_EQ(window.Text1.text, "1000");
+  rig.base.list.Key(12, 40);
+  EXPECT_EQ(window.Panel[4].text, " ");
+  EXPECT_EQ(window.Text1.text, "250");
+  rig.base.list.Key(12, 38);
+  EXPECT_EQ(window.Panel[4].text, " Name - PY - ");
+  EXPECT_EQ(window.Text1.text, "1000");
 }
 
 TEST(TaggingRoad, StoringTheSecondTagOfAMarkedTextCellLeavesTheOthersInPlace) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 
 #include <filesystem>
@@ -35,9 +36,12 @@ struct DesktopRig {
   TreeWindows windows{{f.tags, settings, back, {}}, factory};
 
   DesktopRig() {
-    treetest::WriteTreeFile(data.Root(), treetest::StandardTreeLines());
+    std::vector<std::string> lines = treetest::StandardTreeLines();
+    lines.push_back("15|1|0|Number of shares|core_Shares|Profit and loss||");
+    treetest::WriteTreeFile(data.Root(), lines);
     treetest::TaxonomyRows rows(data.Root());
     treetest::WriteStandardTaxonomy(rows);
+    rows.Element("frc-core", "core_Shares", {{18, "xbrli:sharesItemType"}, {21, "instant"}});
     f.list.program.ProgramFolder = data.Root() + "/";
     settings.CurrencyCode = "GBP";
   }
@@ -103,6 +107,47 @@ TEST(TreeWindowForm, ReplaysTheStoredTagAndSavesTheUsersChoice) {
   EXPECT_EQ(form->CmmCancel->geometry().topLeft(), QPoint(form->width() - 120, 40 + 46));
 }
 
+// A window the user may have left behind: Save and Close as the user clicks them.
+TEST(TreeWindowForm, AReverseTickAndACurrencyStayWithTheirElementAndCloseCloses) {
+  DesktopRig rig;
+  rig.f.tags.CurrentTag = "Profit and loss [heading]\\Sales in the UK#uk-core_SalesUK#Y=CY#F";
+  rig.f.tags.TagEditAllowed = true;
+  rig.f.tags.LastKey = 27;
+  rig.windows.Show(TreeWindowKind::Frs102);
+  QApplication::processEvents();
+  auto* form = static_cast<TreeWindowForm*>(NamedWindow("FrmFRS102"));
+  ASSERT_NE(form, nullptr);
+  if (!rig.windows.Loaded(TreeWindowKind::Frs102)->TreeSet) rig.windows.Loaded(TreeWindowKind::Frs102)->Activate();
+
+  // A monetary element with Reverse ticked and euros: both are stored.
+  rig.Call(kSetReverse, {Variant::FromBoolean(true)});
+  rig.Call(kSetcurrency, {Variant::FromText("EUR")});
+  form->CmmSave->Click();
+  ASSERT_EQ(rig.back.stored.size(), 1u);
+  EXPECT_NE(rig.back.stored[0].find("#Y=CY#S=-#C=EUR"), std::string::npos) << rig.back.stored[0];
+
+  // Then a shares element in the same opening: neither goes with it.
+  rig.Call(kSetTag, {Variant::FromText("Profit and loss [heading]\\Number of shares"), Variant::FromInteger(0)});
+  form->CmmSave->Click();
+  ASSERT_EQ(rig.back.stored.size(), 2u);
+  EXPECT_EQ(rig.back.stored[1], "Profit and loss [heading]\\Number of shares#uk-core_Shares#Y=CY#F");
+
+  // Back to a monetary element: the earlier choice has been cleared.
+  rig.Call(kSetTag, {Variant::FromText("Profit and loss [heading]\\Sales in the UK"), Variant::FromInteger(0)});
+  form->CmmSave->Click();
+  ASSERT_EQ(rig.back.stored.size(), 3u);
+  EXPECT_EQ(rig.back.stored[2].find("S=-"), std::string::npos) << rig.back.stored[2];
+  EXPECT_EQ(rig.back.stored[2].find("C="), std::string::npos) << rig.back.stored[2];
+
+  // Close hands back and closes the window; the next opening loads it anew.
+  const int handedBack = rig.back.calls;
+  form->CmmCancel->Click();
+  QApplication::processEvents();
+  EXPECT_EQ(rig.back.calls, handedBack + 1);
+  EXPECT_EQ(rig.windows.Loaded(TreeWindowKind::Frs102), nullptr);
+  EXPECT_EQ(NamedWindow("FrmFRS102"), nullptr);
+}
+
 // Closes each message box as it comes up and keeps its text.
 struct BoxCloser {
   QStringList texts;
@@ -142,6 +187,48 @@ TEST(TreeWindowForm, APathTheTreeLacksLeavesNothingSelectedToSave) {
   ASSERT_EQ(boxes.texts.size(), 2);
   EXPECT_EQ(boxes.texts[1], "Please select a tag first!");
   EXPECT_TRUE(rig.back.stored.empty());
+}
+
+// The desktop tells the tree window of its activation before it tells the window the
+// user came from (the Tag detail window) of its deactivation; that window closes unless
+// the active window is then a tree window. A message at the tree window's first
+// activation (a tag whose place the tree lacks) must not come between the two.
+TEST(TreeWindowForm, AMessageAtActivationComesAfterTheTagDetailWindowSawTheTreeWindow) {
+  DesktopRig rig;
+  BoxCloser boxes;
+  QWidget detail;
+  detail.setObjectName("TagLabs");
+  QStringList activeWhenLeft;
+  struct Watch : QObject {
+    QWidget* window;
+    QStringList* seen;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::ActivationChange && !window->isActiveWindow())
+        *seen << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString("(none)"));
+      return false;
+    }
+  } watch;
+  watch.window = &detail;
+  watch.seen = &activeWhenLeft;
+  detail.installEventFilter(&watch);
+  detail.show();
+  QApplication::setActiveWindow(&detail);
+  QApplication::processEvents();
+
+  rig.f.tags.CurrentTag = "Profit and loss [heading]\\Gone#uk-core_Gone#Y=PY#F";
+  rig.f.tags.TagEditAllowed = true;
+  rig.windows.Show(TreeWindowKind::Frs102);
+  auto* form = static_cast<TreeWindowForm*>(NamedWindow("FrmFRS102"));
+  ASSERT_NE(form, nullptr);
+  QApplication::setActiveWindow(form);
+  for (int i = 0; i < 20 && boxes.texts.isEmpty(); ++i) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  ASSERT_EQ(boxes.texts.size(), 1);
+  ASSERT_FALSE(activeWhenLeft.isEmpty());
+  EXPECT_EQ(activeWhenLeft.front(), "FrmFRS102");
+  detail.removeEventFilter(&watch);
 }
 
 TEST(TreeWindowForm, ClosingTheWindowUnloadsItAndTheNextOpeningLoadsAnew) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "AppHtmlConverter.h"
 #include "FormatSource.h"
@@ -18,6 +19,7 @@
 #include "formatting/FakeUi.h"
 #include "formatting/FormatFiles.h"
 #include "formatting/FormatListScreen.h"
+#include "formatting/LayoutLine.h"
 #include "formatting/FormingDriver.h"
 #include "formatting/PageSettings.h"
 #include "formatting/PageViewScreen.h"
@@ -30,6 +32,8 @@
 #include "tagging/AccountsTestSupport.h"
 #include "tagging/HtmlAccounts.h"
 #include "tagging/TagState.h"
+#include "platform/Ui.h"
+#include "taxtree/TreeBuilder.h"
 #include "taxtree/import/Import.h"
 
 namespace tagging {
@@ -178,6 +182,60 @@ TEST(DemoFrs102Format, TagsAndReusedLayoutsInTheSource) {
     }
   }
   EXPECT_THROW(demo::ParseFormatSource("format F\nreuses: base.fmt\n", kCharWidth), core::AppError);
+}
+
+// Opening a demo tag in the FRS 102 tree window selects the node of its path: every
+// element tag of the demo format names a path of the tree that the importer builds from
+// the public FRC release, and the node there is the tag's element.
+TEST(DemoFrs102Format, EveryTagNamesItsElementsPlaceInTheImportedTree) {
+  if (!fs::exists(kRelease)) GTEST_SKIP() << "the public FRC release is not at " << kRelease;
+  testsupport::TempFolder temp;
+  const std::string unpacked = temp.Root() + "release/";
+  ASSERT_EQ(std::system(("unzip -q '" + kRelease + "' -d '" + unpacked + "'").c_str()), 0);
+  taxtree::import::ImportOptions options;
+  options.releaseFolder = unpacked;
+  options.outputFolder = temp.Root() + "program/";
+  fs::create_directories(options.outputFolder);
+  taxtree::import::ImportTaxonomy(options);
+  taxtree::TreeControlState tree;
+  tree.TreeDataPath = options.outputFolder;
+  taxtree::TreeNodes nodes;
+  platform::FakeMessageBox messages;
+  taxtree::BuildImageTree(tree, nodes, messages);  // as the window's InitialiseData(1) builds it
+  ASSERT_TRUE(messages.shown.empty());
+  // The first node of each path, as the replay selects it.
+  std::map<std::string, std::string> elementAt;
+  for (int id : nodes.Order()) {
+    const std::string& key = nodes.Node(id).key;
+    elementAt.emplace(nodes.FullPath(id), key.substr(0, key.find('#')));
+  }
+
+  const demo::FormatSource source =
+      demo::ParseFormatSource(core::ReadWholeFile(kDemo + "/formatgen/FRS102.fmt"), kCharWidth, DemoSources());
+  int tags = 0;
+  for (const formatting::LayoutFile& layout : source.Layouts) {
+    for (const std::string& line : layout.Lines) {
+      formatting::LineCells cells;
+      formatting::CellAttrs attrs{};
+      formatting::SplitLayoutLine(line, cells, attrs);
+      for (const std::string& cell : cells) {
+        const std::vector<std::string> parts = SplitParts(cell, '\xAC');
+        for (size_t k = 1; k < parts.size(); ++k) {
+          const std::vector<std::string> tag = SplitParts(parts[k], '#');
+          // The registered office's address tag names no tree place.
+          if (tag.size() < 2 || !tag[1].starts_with("uk-")) continue;
+          ++tags;
+          const auto found = elementAt.find(tag[0]);
+          if (found == elementAt.end()) {
+            ADD_FAILURE() << "no tree item at " << tag[0];
+            continue;
+          }
+          EXPECT_EQ("uk-" + found->second, tag[1]) << tag[0];
+        }
+      }
+    }
+  }
+  EXPECT_GT(tags, 50);
 }
 
 TEST(DemoFrs102Road, TheDemoFormatBecomesAFileableDocument) {
