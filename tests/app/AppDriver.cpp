@@ -181,7 +181,9 @@ void ModalScript::Poll() {
   seen.push_back(box);
   unexpected.push_back(box);
   if (unexpected.size() > kMaxUnexpected) {
-    std::fprintf(stderr, "The program keeps showing windows no step answers; the last ones:\n");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "%s.%s: the program keeps showing windows no step answers; the run ends. They were:\n",
+                 test ? test->test_suite_name() : "", test ? test->name() : "");
     for (const SeenBox& b : unexpected) std::fprintf(stderr, "  %s\n", Describe(b).c_str());
     std::fflush(stderr);
     std::_Exit(1);
