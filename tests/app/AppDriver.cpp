@@ -465,12 +465,14 @@ int AppRoad::PageViewAt(const std::string& layout, const std::string& text) {
   return 0;
 }
 
-void AppRoad::RightClickCursorRow(int slot) {
+void AppRoad::RightClickCursorRow(int slot, int col) {
   auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(slot).port.get());
   ASSERT_TRUE(port && port->Form()) << "no window in slot " << slot;
   const listwin::ListWindow& w = app->lists.Window(slot);
-  const QPointF at((w.CursorBar.left - w.Grid.left + w.CursorBar.width / 3) / port->tpx,
-                   (w.CursorBar.top - w.Grid.top + w.CursorBar.height / 2) / port->tpy);
+  const listwin::SlotTables& t = app->lists.Slot(slot);
+  int x = w.CursorBar.left - w.Grid.left + w.CursorBar.width / 3;
+  if (col > 0) x = t.Left(col) - t.Left(std::max(t.SlotLeftCol, 1)) + t.Width(col) / 2;
+  const QPointF at(x / port->tpx, (w.CursorBar.top - w.Grid.top + w.CursorBar.height / 2) / port->tpy);
   QWidget* grid = port->Form()->GridWidget();
   QMouseEvent press(QEvent::MouseButtonPress, at, grid->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
                     Qt::NoModifier);

@@ -150,8 +150,9 @@ class AppRoad : public ::testing::Test {
   // From the Format Contents, the page view of the entry whose file is `layout`, the
   // cursor on its first formed line showing `text`; returns that row.
   int PageViewAt(const std::string& layout, const std::string& text);
-  // The right mouse button pressed on the cursor row of the list window of slot s.
-  void RightClickCursorRow(int slot);
+  // The right mouse button pressed on the cursor row of the list window of slot s, in
+  // column col (0: a third of the way along the row).
+  void RightClickCursorRow(int slot, int col = 0);
   // The painted grid of slot s as the user sees it, and the same grid once every row
   // shown has been painted afresh from what the screen holds now.
   QImage GridImage(int slot);
