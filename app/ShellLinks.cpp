@@ -1,0 +1,209 @@
+#include "ShellLinks.h"
+
+#include <QApplication>
+
+#include "App.h"
+#include "clientstore/ClientSettingsFile.h"
+#include "formatting/FormatFiles.h"
+#include "clientstore/forms/DataPath.h"
+#include "clientstore/forms/FBandR.h"
+#include "clientstore/forms/FrmChangeYE.h"
+#include "shell/PageSize.h"
+#include "shell/SettingsFiles.h"
+
+namespace {
+
+void ShowNotAvailable(listwin::Dialogs& dialogs, const std::string& what) {
+  dialogs.ShowMessage(listwin::NotAvailableText(what), platform::kButtonsOk, what, 0);
+}
+
+}  // namespace
+
+void AppSession::OpenClient() {
+  // The module chosen in the start list is the one the client is opened for.
+  app_.client.ModuleChoice = app_.program.ModuleChoice;
+  clientstore::OpenClient(app_.client, app_.program, app_.clientHost, app_.recompute, app_.clientDialogs);
+}
+
+void AppSession::SaveClientData() {
+  clientstore::SaveClientData(app_.client, app_.program, app_.clientHost, app_.clientDialogs);
+}
+
+void AppSession::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }
+
+// Year-end: Next rolls the open year forward, Previous steps back a held year.
+void AppSession::YearEnd(int choice) {
+  clientstore::RealFolderOps ops;
+  clientstore::YearEnd(app_.client, app_.program, choice, app_.yearEndLinks, app_.recompute, app_.clientDialogs, ops);
+}
+
+// Change of year-end date: the window over the main window, renaming the open year.
+void AppSession::ChangeYearEnd() {
+  clientstore::RealFolderOps ops;
+  clientstore::ChangeYearEndModel model(app_.client, app_.program.settings.ClientDataPath, ops);
+  clientstore::ShowChangeYearEnd(
+      model, app_.client,
+      {app_.systemBox, [this] { app_.screen.Beep(); },
+       [this](const core::AppError& e) { app_.clientHost.ReportError(e, 0); },
+       [this] { app_.mainLogic.SetMainCaption(); }, [this](int topic) { app_.ShowHelp(topic); }},
+      &app_.mainForm);
+}
+
+void AppSession::CompareDatabaseWithMaster() {
+  // Database > Compare with master: against the master client of the open format.
+  const formatting::FormattingState& f = app_.formatting;
+  std::string master;
+  if (f.CurrentFormat > 0 && f.CurrentFormat < static_cast<int>(f.Formats.size()))
+    master = f.Formats[static_cast<size_t>(f.CurrentFormat)].MasterClient;
+  clientstore::CompareDatabaseWithMaster(app_.lists, app_.client, app_.listPrompts, app_.clientScreenLinks,
+                                         app_.masterDbWindow, master);
+}
+
+std::string AppSession::PickCurrencyCode(const std::string& present) {
+  return clientstore::PickCurrencyCode(present, app_.program.ProgramFolder, app_.clientDialogs);
+}
+
+std::string AppSession::AskCurrencySign(const std::string& present) {
+  return clientstore::AskCurrencySign(present, app_.clientDialogs);
+}
+
+void AppSession::ShowClientPortalLog(const std::string& user, const std::string& folder, int product) {
+  clientstore::Portal portal = app_.accountsExports.portal.Make();
+  portal.ShowClientPortalLog(
+      user, folder, portal.GetClientPortalId(app_.program.settings.ClientDataPath + app_.client.ClientRef), product);
+}
+
+void AppLauncherHost::ComputePageSize() { shell::ComputePageSize(app_.program); }
+
+void AppLauncherHost::RepaintStartWindow() { app_.startWindow.update(); }
+
+void AppLauncherHost::UnloadStartWindow() { app_.startWindow.hide(); }
+
+void AppLauncherHost::OpenClient() { app_.session.OpenClient(); }
+
+void AppLauncherHost::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }
+
+void AppLauncherHost::OpenConfiguration() {
+  // The list windows live in the main window, shown here without its menus.
+  app_.ShowMainFrame();
+  app_.mainLogic.SetMainMenuVisible(false);
+  QApplication::processEvents();
+  shell::OpenConfiguration(app_.lists, "frm1");
+}
+
+// Backup and restore: the start window's sub-list, and one run of the chosen item.
+// Master clients: the start window's check and installation.
+void AppLauncherHost::StartMasterUpdate(int mcType) { app_.StartMasterUpdates(mcType); }
+
+void AppLauncherHost::ShowBackupRestore(int) { app_.startWindow.ShowBackupList(); }
+
+void AppLauncherHost::RunBackupRestore(bool restore) {
+  core::ProgramState& p = app_.program;
+  shell::Frm1& start = app_.startWindow;
+  clientstore::QtBackupRestoreUi ui({p.settings.ClientDataPath, p.settings.ProgramVersion, app_.systemBox,
+                                     app_.dialogs, [this](int topic) { app_.ShowHelp(topic); },
+                                     [&start](const std::string& text) { start.ShowCopyProgress(text); },
+                                     [&start](double fraction) { start.UpdateCopyProgress(fraction); },
+                                     [&start] { start.EndCopyProgress(); },
+                                     [&p](const std::string& folder) {
+                                       p.settings.BackupPath = folder;
+                                       p.settings.SettingsChanged = -1;
+                                       shell::SaveSettings(p);
+                                     },
+                                     &start});
+  clientstore::BackupRestoreRun run{restore, p.settings.ClientDataPath, p.settings.BackupPath, "", 0};
+  clientstore::RealFolderOps ops;
+  clientstore::RunBackupRestore(run, ui, ops);
+}
+
+AppConfigServices::PathAnswer AppConfigServices::PickDataPath(const std::string& title, const std::string& prompt,
+                                                              const std::string& start, int helpId) {
+  clientstore::DataPathModel::Answer answer =
+      clientstore::ShowDataPath(start, title, prompt, [this](int topic) { app_.ShowHelp(topic); }, helpId,
+                                &app_.mainForm);
+  return {answer.ScreenText, answer.LastKey};
+}
+
+std::string AppConfigServices::AskCurrencySign(const std::string& present) {
+  return clientstore::AskCurrencySign(present, app_.clientDialogs);
+}
+
+std::string AppConfigServices::PickCurrencyCode(const std::string& present) {
+  return clientstore::PickCurrencyCode(present, app_.program.ProgramFolder, app_.clientDialogs);
+}
+
+void AppConfigServices::CompareCodeList(listwin::ListContext& ctx) { app_.codeListComparer.CompareCodeList(ctx); }
+
+void AppConfigServices::EntryLister(listwin::ListContext& ctx) { app_.entryLister.Enter(ctx); }
+
+void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) {
+  output::UnloadSideWindows(ctx, app_.formatting);
+  if (app_.mgmt.MgmtSession > 0) app_.mgmt.MgmtSessionStale = true;  // the session's forming is out of date
+}
+
+void AppConfigServices::ReleaseEditedLayout(listwin::ListContext&) {
+  app_.formats.SaveLayoutIfChanged();
+  app_.formatting.EditedContents = 0;
+}
+
+void AppConfigServices::ProcessPendingEvents() { QApplication::processEvents(); }
+
+void AppConfigServices::ComputePageSize(listwin::ListContext& ctx) { shell::ComputePageSize(ctx.program); }
+
+void AppConfigServices::SetMeasureFont(listwin::ListContext& ctx) {
+  app_.headingHeight = output::SetMeasureFont(app_.headingMeasure, ctx.program.fonts);
+}
+
+int AppScheduleServices::MgmtSession() { return app_.mgmt.MgmtSession; }
+
+void AppScheduleServices::MgmtStartSession() { StartMgmtSession(app_); }
+
+void AppScheduleServices::MgmtEndSession() { EndMgmtSession(app_); }
+
+void AppScheduleServices::RecomputeTrialBalance() { app_.recompute.RecomputeTrialBalance(app_.client); }
+
+std::string AppScheduleServices::ScheduleCaption() {
+  return app_.schedule.CurrentSchedule > 0 ? app_.schedule.ScheduleCaption : std::string();
+}
+
+void AppScheduleServices::ShowReplaceWindow() {
+  if (app_.replaceWindow.IsOpen()) return;
+  auto* form = new schedules::FrmRep(app_.replaceWindow, [this](int topic) { app_.ShowHelp(topic); }, &app_.mainForm);
+  app_.replaceWindow.Load(*form);
+  form->show();
+  form->activateWindow();
+}
+
+void AppScheduleServices::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
+
+// The main window's Popup items: the posting-entry screen's automation switches.
+schedules::ScheduleEditorFlags* AppScheduleServices::EditorFlags() { return &app_.editorFlags; }
+
+std::optional<std::string> AppPromptBar::AskLine(const std::string& prompt, int maxLength, const std::string& text,
+                                                 int helpId) {
+  return app_.listPrompts.AskLine(app_.lists, prompt, maxLength, text, helpId);
+}
+
+int AppPromptBar::ChooseOptionFirst(const std::string& prompt, const std::string& options, int helpId) {
+  return app_.listPrompts.ChooseOptionFirst(app_.lists, prompt, options, helpId);
+}
+
+void AppFormattingServices::SaveFormat() {
+  app_.formatting.ComparativeMode = app_.client.ComparativeMode;
+  formatting::SaveFormat(app_.formatting, FolderOf(app_), app_.formattingUi);
+}
+
+void AppFormattingServices::SaveLayoutIfChanged() {
+  formatting::SaveLayoutIfChanged(app_.formatting, FolderOf(app_), app_.formattingUi);
+}
+
+void AppFormattingServices::FormAccounts() {
+  app_.formatting.FormingMode = formatting::kFormWholeFormat;
+  app_.accountsRunner.FormAccounts();
+}
+
+bool AppFormattingServices::CheckLayoutEditable() {
+  return formatting::CheckLayoutEditable(app_.formatting, FolderOf(app_), app_.formattingUi);
+}
+
+int AppFormattingServices::MeasureLineHeight() { return app_.layoutEditing.MeasureCells(app_.lists); }
