@@ -1,0 +1,505 @@
+#include "AppDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "listwin/ListWindow.h"
+#include "listwin/forms/ListWindowForm.h"
+#include "platform/qt/QtPlatform.h"
+
+namespace apptest {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window still up this many polls after its answer did not take the answer.
+constexpr int kStuckPolls = 150;  // 3 seconds
+// Past this many unexpected windows the program is looping on a box: the run ends.
+constexpr size_t kMaxUnexpected = 12;
+
+std::string Plain(const QString& caption) {
+  QString text = caption;
+  text.remove('&');
+  return platform::FromQt(text);
+}
+
+SeenBox Read(QWidget& window) {
+  SeenBox box;
+  box.title = platform::FromQt(window.windowTitle());
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    if (label->isHidden() || label->text().isEmpty()) continue;
+    if (!box.text.empty()) box.text += "\n";
+    box.text += platform::FromQt(label->text());
+  }
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+    if (!button->isHidden() && !button->text().isEmpty()) box.buttons.push_back(Plain(button->text()));
+  return box;
+}
+
+QAbstractButton* ButtonOf(QWidget& window, const std::string& caption) {
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+    if (!button->isHidden() && Plain(button->text()) == caption) return button;
+  return nullptr;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+std::string Describe(const SeenBox& box) {
+  std::string buttons;
+  for (const std::string& b : box.buttons) buttons += (buttons.empty() ? "" : "/") + b;
+  return "[" + box.title + "] \"" + box.text + "\" (" + buttons + ")" +
+         (box.answer.empty() ? "" : " -> " + box.answer);
+}
+
+// ---- ModalScript ----
+
+ModalScript::ModalScript(listwin::KeySender& keys) : keys_(keys) {
+  timer_.setInterval(20);
+  connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+  timer_.start();
+}
+
+ModalScript::~ModalScript() { timer_.stop(); }
+
+void ModalScript::Answer(const std::string& text, const std::string& button) {
+  steps_.push_back({text, [button](QWidget& window, const SeenBox& box) -> std::string {
+                      QAbstractButton* b = ButtonOf(window, button);
+                      if (!b) {
+                        ADD_FAILURE() << "The box has no button \"" << button << "\": " << Describe(box);
+                        return {};
+                      }
+                      // Pressed once the poll has returned: the press may open the next box.
+                      QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                      return button;
+                    }});
+}
+
+void ModalScript::Type(const std::string& text, const std::string& keys) {
+  steps_.push_back({text, [this, keys](QWidget& window, const SeenBox&) -> std::string {
+                      if (!QApplication::focusWidget()) window.activateWindow();
+                      listwin::SendKeystrokes(keys_, keys, false);
+                      return "typed " + keys;
+                    }});
+}
+
+void ModalScript::Then(const std::string& text, std::function<void(QWidget&)> act) {
+  steps_.push_back({text, [act](QWidget& window, const SeenBox&) -> std::string {
+                      QPointer<QWidget> target(&window);
+                      QMetaObject::invokeMethod(
+                          &window, [target, act] { if (target) act(*target); }, Qt::QueuedConnection);
+                      return "handled";
+                    }});
+}
+
+std::vector<std::string> ModalScript::TextsSince(size_t mark) const {
+  std::vector<std::string> texts;
+  for (size_t i = mark; i < seen.size(); ++i) texts.push_back(seen[i].text);
+  return texts;
+}
+
+void ModalScript::Reset() {
+  steps_.clear();
+  seen.clear();
+  unexpected.clear();
+}
+
+void ModalScript::Dismiss(QWidget& window, SeenBox& box) {
+  for (const char* caption : {"Cancel", "No", "OK", "Close"}) {
+    if (QAbstractButton* b = ButtonOf(window, caption)) {
+      box.answer = std::string(caption) + " (unexpected)";
+      QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+      return;
+    }
+  }
+  box.answer = "closed (unexpected)";
+  QPointer<QWidget> target(&window);
+  QMetaObject::invokeMethod(&window, [target] { if (target) target->close(); }, Qt::QueuedConnection);
+}
+
+void ModalScript::Poll() {
+  QWidget* window = QApplication::activeModalWidget();
+  if (!window) {
+    answered_.clear();
+    return;
+  }
+  if (window == answered_) {
+    // Still up after its answer: the answer did not end it.
+    if (++answeredPolls_ < kStuckPolls) return;
+    SeenBox box = Read(*window);
+    box.answer = "still up after its answer";
+    unexpected.push_back(box);
+    ADD_FAILURE() << "A window stayed up after it was answered: " << Describe(box);
+    answeredPolls_ = 0;
+    Dismiss(*window, box);
+    return;
+  }
+  answered_ = window;
+  answeredPolls_ = 0;
+  SeenBox box = Read(*window);
+  // A step or a standing answer names a part of the title or of the text.
+  const std::string shown = box.title + "\n" + box.text;
+  if (!steps_.empty() && shown.find(steps_.front().text) != std::string::npos) {
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    box.answer = step.act(*window, box);
+    seen.push_back(box);
+    return;
+  }
+  for (const auto& [text, button] : standing_) {
+    if (shown.find(text) == std::string::npos) continue;
+    QAbstractButton* b = button.empty() ? nullptr : ButtonOf(*window, button);
+    if (b) {
+      box.answer = button;
+      QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+    } else {
+      Dismiss(*window, box);
+    }
+    seen.push_back(box);
+    return;
+  }
+  Dismiss(*window, box);
+  seen.push_back(box);
+  unexpected.push_back(box);
+  if (unexpected.size() > kMaxUnexpected) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "%s.%s: the program keeps showing windows no step answers; the run ends. They were:\n",
+                 test ? test->test_suite_name() : "", test ? test->name() : "");
+    for (const SeenBox& b : unexpected) std::fprintf(stderr, "  %s\n", Describe(b).c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+}
+
+// ---- DemoInstall ----
+
+DemoInstall::DemoInstall() {
+  const std::string root = folder.Root();
+  programFolder = root + "program/";
+  dataPath = root + "clients/";
+  configFolder = root + "config/";
+  fs::create_directories(programFolder);
+  fs::create_directories(configFolder);
+  const fs::path demo = TAVORA_DEMO;
+  for (const auto& entry : fs::directory_iterator(demo / "program"))
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), programFolder + entry.path().filename().string());
+  fs::copy(demo / "clients", dataPath, fs::copy_options::recursive);
+  // The base settings name the client data path on their first line.
+  const std::string cfg = programFolder + "CFG.TVR";
+  std::string text = ReadFile(cfg);
+  text = dataPath + "\r" + text.substr(text.find('\n'));
+  std::ofstream(cfg, std::ios::binary) << text;
+  if (const char* old = ::getenv("TAVORA_CONFIG_HOME")) oldConfig_ = old, hadConfig_ = true;
+  ::setenv("TAVORA_CONFIG_HOME", configFolder.c_str(), 1);
+}
+
+DemoInstall::~DemoInstall() {
+  if (hadConfig_) ::setenv("TAVORA_CONFIG_HOME", oldConfig_.c_str(), 1);
+  else ::unsetenv("TAVORA_CONFIG_HOME");
+}
+
+bool DemoInstall::InstallTaxonomy(std::string& why) {
+  const fs::path cache = TAVORA_TAXONOMY_CACHE;
+  const char* files[] = {"TreecodesFRS102.sqlite", "TreeViewFRS102.csv"};
+  if (!fs::exists(cache / files[0])) {
+#ifdef TAVORA_IMPORTER
+    const fs::path release = TAVORA_SHARED_TAXONOMY;
+    if (!fs::exists(release)) {
+      why = "the public FRS 102 taxonomy release (" + release.string() + ") is not on this machine";
+      return false;
+    }
+    // Imported once per build folder, into a folder beside the cache renamed in whole.
+    testsupport::TempFolder work;
+    const std::string unpacked = work.Root() + "release", out = work.Root() + "out";
+    fs::create_directories(out);
+    const std::string command = "unzip -q '" + release.string() + "' -d '" + unpacked + "' && '" +
+                                TAVORA_IMPORTER + "' '" + unpacked + "' '" + out + "' >/dev/null";
+    if (std::system(command.c_str()) != 0) {
+      why = "the taxonomy importer failed on " + release.string();
+      return false;
+    }
+    fs::create_directories(cache.parent_path());
+    std::error_code raced;
+    fs::rename(out, cache, raced);  // another test may have put its own in place first
+#else
+    why = "the taxonomy importer is not built";
+    return false;
+#endif
+  }
+  for (const char* name : files)
+    if (fs::exists(cache / name)) fs::copy_file(cache / name, programFolder + name, fs::copy_options::overwrite_existing);
+  return true;
+}
+
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFile(entry.path());
+  return files;
+}
+
+// ---- AppRoad ----
+
+void AppRoad::SetUp() {}
+
+void AppRoad::TearDown() {
+  if (boxes) {
+    for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "Unexpected window: " << Describe(box);
+    if (boxes->Pending() > 0) ADD_FAILURE() << boxes->Pending() << " scripted answer(s) never used";
+  }
+  if (app) {
+    app->CloseListWindows();
+    app->Close();
+    app.reset();
+  }
+  boxes.reset();
+  Settle(10);
+}
+
+void AppRoad::StartProgram() {
+  app = std::make_unique<App>();
+  // The program folder is the demo copy's, not the folder the test program stands in.
+  app->program.ProgramFolder = install.programFolder;
+  boxes = std::make_unique<ModalScript>(app->keys);
+  QTimer::singleShot(0, [this] { app->Start(); });
+  Settle(100);
+}
+
+void AppRoad::OpenClient(const std::string& ref) {
+  ASSERT_TRUE(app->startWindow.isVisible()) << "the start window is not shown";
+  // Not this road's subject: a master-client check where no server is set.
+  boxes->Always("Connection problem");
+  boxes->Type("Enter Client Reference", ref + "{ENTER}");
+  // Accounts is the start list's first entry.
+  app->startWindow.ShowAndFocus();
+  Press("{ENTER}");
+  Settle(200);
+  boxes->ClearStanding();
+  ASSERT_TRUE(app->mainForm.isVisible()) << "the main window is not shown";
+  ASSERT_EQ(app->client.ClientRef, ref);
+  ASSERT_TRUE(IsOpen(schedules::kScheduleListSlot)) << "the List of Data Schedules is not open";
+}
+
+void AppRoad::Press(const std::string& keys) {
+  // A box that has closed leaves the window under it active again, as the desktop does.
+  if (!QApplication::focusWidget() && !QApplication::activeModalWidget() && app->mainForm.isVisible()) {
+    app->mainForm.activateWindow();
+    if (const int slot = ActiveSlot()) Activate(slot);
+  }
+  if (!QApplication::focusWidget() && !QApplication::activeModalWidget())
+    ADD_FAILURE() << "No window has the focus for \"" << keys << "\"";
+  listwin::SendKeystrokes(app->keys, keys, true);
+  Settle();
+}
+
+bool AppRoad::MenuEnabled(shell::MenuCommand command, int index) {
+  // Reached through shown and enabled menus only, as a user reaches it.
+  std::function<int(const std::vector<shell::MenuItem>&)> find = [&](const std::vector<shell::MenuItem>& items) {
+    for (const shell::MenuItem& item : items) {
+      if (item.command == command && (index == 0 || item.index == index)) return item.visible && item.enabled ? 1 : 0;
+      if (!item.items.empty() && item.visible && item.enabled)
+        if (int found = find(item.items); found >= 0) return found;
+    }
+    return -1;
+  };
+  for (const shell::MenuTitle& title : app->mainLogic.PrepareMenus())
+    if (title.visible)
+      if (int found = find(title.items); found >= 0) return found == 1;
+  return false;
+}
+
+void AppRoad::Menu(shell::MenuCommand command, int index) {
+  if (!MenuEnabled(command, index)) {
+    ADD_FAILURE() << "The menu item " << static_cast<int>(command) << " is not shown or not enabled";
+    return;
+  }
+  app->mainLogic.Run(command, index);
+  Settle();
+}
+
+void AppRoad::CloseWindow(int slot) {
+  auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(slot).port.get());
+  if (!port || !port->Form()) {
+    ADD_FAILURE() << "No window in slot " << slot << " to close";
+    return;
+  }
+  port->Form()->Outer()->close();
+  Settle();
+}
+
+void AppRoad::Settle(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  } while (clock.elapsed() < ms);
+}
+
+bool AppRoad::IsOpen(int slot) {
+  if (app->lists.Slot(slot).SlotOpen != -1) return false;
+  auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(slot).port.get());
+  return port && port->Form() && port->Form()->Outer()->isVisible();
+}
+
+int AppRoad::ActiveSlot() {
+  QMdiSubWindow* sub = app->mainForm.Area()->activeSubWindow();
+  auto* form = sub ? dynamic_cast<listwin::ListWindowForm*>(sub->widget()) : nullptr;
+  return form ? form->Slot() : 0;
+}
+
+int AppRoad::CursorRow(int slot) { return app->lists.Slot(slot).SlotRow; }
+
+std::string AppRoad::Cell(int slot, int row, int col) {
+  listwin::ListContext& ctx = app->lists;
+  if (ctx.Slot(slot).SlotScreen == 0) return {};  // no screen has used the slot
+  listwin::KeptContract kept(ctx);
+  ctx.WinSlot = slot;
+  ctx.ScreenId = ctx.Slot(slot).SlotScreen;
+  return listwin::CellText(ctx, row, col);
+}
+
+int AppRoad::FindRow(int slot, int col, const std::string& part, int firstRow) {
+  const int last = app->lists.Slot(slot).LastRow();
+  for (int row = firstRow; row <= last; ++row)
+    if (Cell(slot, row, col).find(part) != std::string::npos) return row;
+  return 0;
+}
+
+void AppRoad::CursorTo(int row) {
+  const int slot = ActiveSlot();
+  ASSERT_NE(slot, 0) << "no list window is active";
+  int now = CursorRow(slot);
+  if (row > now) Press("{DOWN " + std::to_string(row - now) + "}");
+  else if (row < now) Press("{UP " + std::to_string(now - row) + "}");
+  ASSERT_EQ(CursorRow(slot), row);
+}
+
+void AppRoad::Activate(int slot) {
+  auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(slot).port.get());
+  if (!port || !port->Form()) {
+    ADD_FAILURE() << "No window in slot " << slot << " to click into";
+    return;
+  }
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(port->Form()->Outer())) app->mainForm.Area()->setActiveSubWindow(sub);
+  port->Form()->GridWidget()->setFocus(Qt::MouseFocusReason);
+  Settle();
+}
+
+void AppRoad::ClickButton(int slot, const std::string& caption) {
+  auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(slot).port.get());
+  if (!port || !port->Form()) {
+    ADD_FAILURE() << "No window in slot " << slot;
+    return;
+  }
+  for (QToolButton* button : port->Form()->findChildren<QToolButton*>()) {
+    if (platform::FromQt(button->toolTip()) != caption) continue;
+    if (!button->isVisible() || !button->isEnabled()) {
+      ADD_FAILURE() << "The button \"" << caption << "\" is not shown";
+      return;
+    }
+    button->click();
+    Settle();
+    return;
+  }
+  ADD_FAILURE() << "The window of slot " << slot << " has no button \"" << caption << "\"";
+}
+
+std::string AppRoad::LayoutCell(int row, int col) {
+  listwin::KeptContract kept(app->lists);
+  return app->layoutEditing.CellText(app->lists, row, col);
+}
+
+listwin::ListWindowHooks::PageRow AppRoad::PageRow(int row) { return app->listHooks.PageRowInfo(row); }
+
+void AppRoad::OpenFormat(const std::string& name) {
+  Menu(shell::MenuCommand::AccountsFormats);
+  ASSERT_TRUE(IsOpen(1)) << "the List of Formats is not open";
+  const int row = FindRow(1, 1, name);
+  ASSERT_NE(row, 0) << "the List of Formats has no " << name;
+  CursorTo(row);
+  Press("{ENTER}");
+  Settle(200);
+  ASSERT_TRUE(IsOpen(formatting::kFormatContentsSlot)) << "the Format Contents is not open";
+  ASSERT_EQ(ActiveSlot(), formatting::kFormatContentsSlot);
+}
+
+int AppRoad::PageViewAt(const std::string& layout, const std::string& text) {
+  const int entry = FindRow(formatting::kFormatContentsSlot, 1, layout + "(");
+  EXPECT_NE(entry, 0) << "the Format Contents has no entry " << layout;
+  if (entry == 0) return 0;
+  Activate(formatting::kFormatContentsSlot);
+  CursorTo(entry);
+  Press("{ENTER}");
+  Settle(200);
+  EXPECT_TRUE(IsOpen(formatting::kPageViewSlot)) << "the page view is not open";
+  EXPECT_EQ(ActiveSlot(), formatting::kPageViewSlot);
+  if (ActiveSlot() != formatting::kPageViewSlot) return 0;
+  const int rows = app->lists.Slot(formatting::kPageViewSlot).LastRow();
+  for (int row = 1; row <= rows; ++row) {
+    const listwin::ListWindowHooks::PageRow r = PageRow(row);
+    if (r.contentsIndex == entry && r.lineText.find(text) != std::string::npos) {
+      CursorTo(row);
+      return row;
+    }
+  }
+  ADD_FAILURE() << "the page view shows no line \"" << text << "\" of " << layout;
+  return 0;
+}
+
+void AppRoad::RightClickCursorRow(int slot, int col) {
+  auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(slot).port.get());
+  ASSERT_TRUE(port && port->Form()) << "no window in slot " << slot;
+  const listwin::ListWindow& w = app->lists.Window(slot);
+  const listwin::SlotTables& t = app->lists.Slot(slot);
+  int x = w.CursorBar.left - w.Grid.left + w.CursorBar.width / 3;
+  if (col > 0) x = t.Left(col) - t.Left(std::max(t.SlotLeftCol, 1)) + t.Width(col) / 2;
+  const QPointF at(x / port->tpx, (w.CursorBar.top - w.Grid.top + w.CursorBar.height / 2) / port->tpy);
+  QWidget* grid = port->Form()->GridWidget();
+  QMouseEvent press(QEvent::MouseButtonPress, at, grid->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(grid, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(grid, &release);
+  Settle();
+}
+
+QImage AppRoad::GridImage(int slot) {
+  auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(slot).port.get());
+  return port ? port->grid.Image().copy() : QImage();
+}
+
+QImage AppRoad::GridRepainted(int slot) {
+  listwin::ListContext& ctx = app->lists;
+  {
+    listwin::KeptContract kept(ctx);
+    ctx.WinSlot = slot;
+    ctx.ScreenId = ctx.Slot(slot).SlotScreen;
+    listwin::RefreshRowCount(ctx);
+  }
+  Settle();
+  return GridImage(slot);
+}
+
+std::string AppRoad::Caption(int slot) { return app->lists.Window(slot).Caption; }
+
+}  // namespace apptest

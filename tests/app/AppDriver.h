@@ -1,0 +1,168 @@
+#pragma once
+// The program as main() makes it, on a copy of the demo installation, driven as a user
+// drives it: keys typed into the window that has the focus, menu commands, windows
+// closed by their close box, and every box or other modal window answered by a step the
+// test gave beforehand. What the test asserts is what the user sees: the boxes with
+// their texts and buttons, the windows open, the rows shown, the files written.
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "App.h"
+#include "support/TempFolder.h"
+
+namespace apptest {
+
+// A modal window the program showed, as the user saw it.
+struct SeenBox {
+  std::string title;
+  std::string text;                  // its labels' texts, one per line
+  std::vector<std::string> buttons;  // the captions of its buttons, without "&"
+  std::string answer;                // what the step did: the button pressed, the keys typed
+};
+
+std::string Describe(const SeenBox& box);
+
+// Answers the program's modal windows (message boxes, prompt bars, pickers), each with
+// the next step of the script, as soon as it is up; the test goes on once it is
+// answered. A window that does not show what its step expects, or that comes when no
+// step is left, is recorded as unexpected and dismissed (Cancel, No or OK, in that
+// order), so that a fault shows as a failed test, never as a program left waiting.
+class ModalScript : public QObject {
+ public:
+  explicit ModalScript(listwin::KeySender& keys);
+  ~ModalScript() override;
+
+  // The next modal window shows `text` (a part of it; empty: any) and is answered with
+  // the button captioned `button`.
+  void Answer(const std::string& text, const std::string& button);
+  // The next modal window shows `text` and gets `keys` (key notation) typed into it.
+  void Type(const std::string& text, const std::string& keys);
+  // The next modal window shows `text` and is handled by `act`.
+  void Then(const std::string& text, std::function<void(QWidget&)> act);
+
+  // Windows showing `text` that are answered with `button` whenever they come (empty:
+  // dismissed), not counting as unexpected, until cleared. For what a road passes on
+  // its way and does not look at; a road's own subject is never answered so.
+  void Always(const std::string& text, const std::string& button = {}) { standing_.push_back({text, button}); }
+  void ClearStanding() { standing_.clear(); }
+
+  // Every modal window seen, in order, and those that had no step for them.
+  std::vector<SeenBox> seen;
+  std::vector<SeenBox> unexpected;
+  // Steps not used yet.
+  size_t Pending() const { return steps_.size(); }
+  // The boxes seen since mark (an index into seen), their texts.
+  std::vector<std::string> TextsSince(size_t mark) const;
+  void Reset();
+
+ private:
+  struct Step {
+    std::string text;
+    std::function<std::string(QWidget&, const SeenBox&)> act;  // returns what it did
+  };
+  void Poll();
+  void Dismiss(QWidget& window, SeenBox& box);
+
+  listwin::KeySender& keys_;
+  QTimer timer_;
+  std::deque<Step> steps_;
+  std::vector<std::pair<std::string, std::string>> standing_;
+  QPointer<QWidget> answered_;  // the last window answered, while it is still up
+  int answeredPolls_ = 0;
+};
+
+// A copy of the demo installation under a test folder: the program folder with the
+// base settings naming the copied client data path, and the user's settings folder
+// (TAVORA_CONFIG_HOME while the test runs).
+struct DemoInstall {
+  DemoInstall();
+  ~DemoInstall();
+  testsupport::TempFolder folder;
+  std::string programFolder, dataPath, configFolder;
+  std::string ClientFolder(const std::string& ref = "HARBOUR") const { return dataPath + ref + "/"; }
+  // The tree control's database in the program folder, imported from the public FRS 102
+  // release when the machine has it; false (with the reason in why) otherwise.
+  bool InstallTaxonomy(std::string& why);
+
+ private:
+  std::string oldConfig_;
+  bool hadConfig_ = false;
+};
+
+// Every file of a folder, by name, with its bytes.
+std::map<std::string, std::string> FolderFiles(const std::string& folder);
+
+class AppRoad : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The program object made and started as main() makes it.
+  void StartProgram();
+  // Accounts from the start list, the client chosen in the picker: the main window
+  // with the List of Data Schedules.
+  void OpenClient(const std::string& ref = "HARBOUR");
+  // Keys (key notation) typed into the window that has the focus; returns once they
+  // and what they started have been handled.
+  void Press(const std::string& keys);
+  // A menu item chosen; it must be shown and enabled, as a user can only choose such.
+  void Menu(shell::MenuCommand command, int index = 0);
+  bool MenuEnabled(shell::MenuCommand command, int index = 0);
+  // The close box of the list window of slot s.
+  void CloseWindow(int slot);
+  // Runs the events waiting and those that come within ms.
+  void Settle(int ms = 30);
+
+  // The list window of slot s is open and shown.
+  bool IsOpen(int slot);
+  // The slot of the list window the user is in (the active one).
+  int ActiveSlot();
+  int CursorRow(int slot);
+  // The text the screen of slot s shows in cell (row, col).
+  std::string Cell(int slot, int row, int col);
+  // The first row of slot s whose column col shows text containing `part`; 0 none.
+  int FindRow(int slot, int col, const std::string& part, int firstRow = 1);
+  // Moves the cursor of the active window to row (by the arrow keys).
+  void CursorTo(int row);
+  // The user clicks into the list window of slot s: it becomes the active one.
+  void Activate(int slot);
+  // A toolbar button of the list window of slot s, by its caption ("Edit F2").
+  void ClickButton(int slot, const std::string& caption);
+  // The layout editor's cell (row, col), its text without tags; and the page view's
+  // formed line at a row, with its Format Contents entry.
+  std::string LayoutCell(int row, int col);
+  listwin::ListWindowHooks::PageRow PageRow(int row);
+  // Accounts > List of Formats, the format chosen: its Format Contents.
+  void OpenFormat(const std::string& name);
+  // From the Format Contents, the page view of the entry whose file is `layout`, the
+  // cursor on its first formed line showing `text`; returns that row.
+  int PageViewAt(const std::string& layout, const std::string& text);
+  // The right mouse button pressed on the cursor row of the list window of slot s, in
+  // column col (0: a third of the way along the row).
+  void RightClickCursorRow(int slot, int col = 0);
+  // The painted grid of slot s as the user sees it, and the same grid once every row
+  // shown has been painted afresh from what the screen holds now.
+  QImage GridImage(int slot);
+  QImage GridRepainted(int slot);
+  // The window's caption.
+  std::string Caption(int slot);
+
+  DemoInstall install;
+  std::unique_ptr<App> app;
+  std::unique_ptr<ModalScript> boxes;
+};
+
+}  // namespace apptest
