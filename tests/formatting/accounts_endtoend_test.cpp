@@ -186,7 +186,7 @@ class AccountsEndToEnd : public ::testing::Test {
   RunnerLinks links{runner, state, output};
   NullDrawer drawer;
   PageViewHooks hooks{acc, drawer};
-  PageViewListHooks forward{hooks, state};
+  listwin::Detached<formatting::PageViewListHooks> forward{hooks, state};
   FormatListScreen list{acc, links};
   FormatContentsScreen contents{acc, links, links};
   FormatOptions options{acc, links};

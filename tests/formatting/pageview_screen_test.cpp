@@ -104,7 +104,7 @@ class PageView : public ::testing::Test {
   RecordingLinks links;
   RecordingDrawer drawer;
   PageViewHooks hooks{acc, drawer};
-  PageViewListHooks forward{hooks, state};
+  listwin::Detached<formatting::PageViewListHooks> forward{hooks, state};
   int formingMode = kFormWholeFormat;
   AccountsPageView screen{acc, links, hooks, formingMode};
   std::vector<int> opened;
@@ -269,9 +269,9 @@ TEST_F(PageView, HooksAnswerFromThePages) {
 }
 
 // The page view's hooks with the tag window's opening recorded.
-class TagPopupHooks : public PageViewListHooks {
+class TagPopupHooks : public listwin::Detached<formatting::PageViewListHooks> {
  public:
-  using PageViewListHooks::PageViewListHooks;
+  using listwin::Detached<formatting::PageViewListHooks>::Detached;
   std::vector<int> columns;
   void OpenTagPopup(listwin::ListContext&, int, int col, int, int, bool) override { columns.push_back(col); }
 };

@@ -129,7 +129,7 @@ class AccountsOptionsTest : public ::testing::Test, public testing::FormedAccoun
   RecordingExports exports;
   PrintingDrawer drawer;
   formatting::PageViewHooks hooks{acc, drawer};
-  formatting::PageViewListHooks forward{hooks, state};
+  listwin::Detached<formatting::PageViewListHooks> forward{hooks, state};
   platform::RecordingPrinter printer;
   listwin::ScriptedPrintDialog dialog;
   PrintState print;

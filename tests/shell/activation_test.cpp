@@ -8,7 +8,7 @@
 namespace shell {
 namespace {
 
-class RecordingHooks : public listwin::ListWindowHooks {
+class RecordingHooks : public listwin::DetachedListHooks {
  public:
   void LayoutEditorActivated(listwin::ListContext&) override { calls += "strip+"; }
   void PaintToolbar(listwin::ListContext&) override { calls += "strip-"; }
@@ -102,7 +102,7 @@ class StripMeasuringFormats : public testing::RecordingFormats {
   platform::Surface& strip_;
 };
 
-class LayoutFontSetHooks : public listwin::ListWindowHooks {
+class LayoutFontSetHooks : public listwin::DetachedListHooks {
  public:
   int LayoutFontSet() override { return fontSet; }
   int fontSet = 1;

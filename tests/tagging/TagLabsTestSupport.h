@@ -98,7 +98,7 @@ class ScriptedTreeOpener : public TreeWindowOpener {
   }
 };
 
-class StandardHooks : public listwin::ListWindowHooks {
+class StandardHooks : public listwin::DetachedListHooks {
  public:
   std::string standard = "FRS102";
   std::string AccountsStandardCode() override { return standard; }
