@@ -97,6 +97,7 @@ bool AppClientHost::MainWindowShown() const {
 }
 
 void AppClientHost::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
+void AppClientHost::EndManagementSession() { EndMgmtSession(app_); }
 
 int AppYearEndLinks::TotalControlCode(const clientstore::ClientState& client, int scheduleIndex) {
   schedules::ScheduleState s;
@@ -124,6 +125,7 @@ std::string AppYearEndLinks::ScheduleFileBytes(const std::vector<clientstore::En
 }
 
 void AppYearEndLinks::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
+void AppYearEndLinks::EndManagementSession() { EndMgmtSession(app_); }
 
 // The lock is kept: the reopening finds this instance's own lock and goes on.
 void AppYearEndLinks::Reopen() {

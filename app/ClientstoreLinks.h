@@ -28,7 +28,7 @@ class AppClientHost : public clientstore::ClientHost {
   int CheckControlTotals() override;
   void CloseListWindows() override;
   void HideTickedTotal() override;
-  void EndManagementSession() override {}
+  void EndManagementSession() override;
   void SaveLayoutIfChanged() override;
   void WriteSessionFile() override;
   void CollectYearTables() override;
@@ -47,7 +47,7 @@ class AppYearEndLinks : public clientstore::YearEndLinks {
   std::vector<double> BankListBalances(clientstore::ClientState& client, int bankCode, int yearIndex) override;
   std::string ScheduleFileBytes(const std::vector<clientstore::EntryRecord>& records) override;
   void HideTickedTotal() override;
-  void EndManagementSession() override {}
+  void EndManagementSession() override;
   void Reopen() override;
 
  private:

@@ -83,7 +83,14 @@ void AppListHooks::PaintToolbar(listwin::ListContext&) { app_.mainLogic.LeaveLay
 
 void AppListHooks::CloseNominalLedgerFile(listwin::ListContext&) { app_.nominalLedger.CloseWorkFile(); }
 
+// Nothing: a window the program closes owes no closing duties; the user's close runs
+// them (QueryUnloadListWindow), and the code that closes a window does its own.
+void AppListHooks::WindowClosed(listwin::ListContext&, int) {}
+void AppListHooks::ClearEntryLister(listwin::ListContext&) { schedules::ClearEntryLister(app_.entryLister.State); }
+std::string AppListHooks::ChangeMark() { return app_.client.ChangeMark; }
 void AppListHooks::CloseFindReplace(listwin::ListContext&) { app_.replaceWindow.Cancel(); }
+int AppListHooks::CheckControlTotals(listwin::ListContext&) { return app_.scheduleServices.CheckControlTotals() ? 0 : 1; }
+int AppListHooks::CurrentFormat() { return app_.formatting.CurrentFormat; }
 
 void AppListHooks::OpenTagPopup(listwin::ListContext&, int row, int col, int x, int y, bool selectFirst) {
   app_.tagLabs.Open(row, col, x, y, selectFirst);
@@ -133,6 +140,7 @@ void AppCellEditHooks::EnableMenuTitles(int first, int last, bool enabled) {
 }
 
 void AppCellEditHooks::ProcessPendingEvents() { QApplication::processEvents(); }
+bool AppCellEditHooks::TagWindowActive() { return app_.activeWindow.ActiveWindowName() == "TagFrm"; }
 
 void AppCellEditHooks::SystemMessage(listwin::ListContext&, const std::string& text, const std::string& title) {
   app_.systemBox.Show(text, platform::kButtonsOk, title);

@@ -44,8 +44,17 @@ class AppListHooks : public formatting::PageViewListHooks {
   void LayoutEditorActivated(listwin::ListContext&) override;
   void PaintToolbar(listwin::ListContext&) override;
   void CloseNominalLedgerFile(listwin::ListContext&) override;
-  // The "Replace" window goes when its posting-entry window goes.
+  // Closing the account code entry lister drops its list.
+  void ClearEntryLister(listwin::ListContext&) override;
+  // Closing the posting-entry window: the change mark, the "Replace" window (it goes
+  // with its posting-entry window) and the control-total check.
+  std::string ChangeMark() override;
   void CloseFindReplace(listwin::ListContext&) override;
+  int CheckControlTotals(listwin::ListContext&) override;
+  // Closing Format Contents: the open format.
+  int CurrentFormat() override;
+  // A window the program closes (an invalidation, a side window unloaded).
+  void WindowClosed(listwin::ListContext&, int slot) override;
   // The Tag detail window: opened by a right-click, and told when the cursor moves.
   void OpenTagPopup(listwin::ListContext& ctx, int row, int col, int x, int y, bool selectFirst) override;
   void ShowLayoutCell(listwin::ListContext& ctx) override;
@@ -88,6 +97,8 @@ class AppCellEditHooks : public listwin::CellEditHooks {
   void MarkChanged(listwin::ListContext& ctx) override;
   void EnableMenuTitles(int first, int last, bool enabled) override;
   void ProcessPendingEvents() override;
+  // The older tree window keeps a multi-line cell edit open while it is active.
+  bool TagWindowActive() override;
   void SystemMessage(listwin::ListContext& ctx, const std::string& text, const std::string& title) override;
 
  private:

@@ -24,6 +24,9 @@ void AppFigureViews::BusyOn() { app_.screen.SetBusy(true); }
 
 void AppFigureViews::BusyOff() { app_.screen.SetBusy(false); }
 
+// The formed pages, the layout editor and Format Contents show figures the recompute
+// has just changed: they close (and a running session's forming is marked stale).
+void AppFigureViews::UnloadSideWindows() { app_.configServices.UnloadSideWindows(app_.lists); }
 void AppFigureViews::RefreshCalculationsWindow() {
   listwin::ListContext& lists = app_.lists;
   if (lists.Slot(schedules::kCalculationsSlot).SlotOpen != -1 || listwin::BoxUp(lists)) return;
@@ -44,6 +47,7 @@ int AppScheduleListLinks::CheckControlTotals() { return app_.scheduleServices.Ch
 
 void AppScheduleListLinks::UnloadSideWindows() { app_.configServices.UnloadSideWindows(app_.lists); }
 
+bool AppScheduleListLinks::ManagementSessionActive() const { return app_.mgmt.MgmtSession > 0; }
 bool AppScheduleListLinks::FillEmptySchedule(listwin::ListContext& ctx) {
   return app_.scheduleFill.FillEmptySchedule(ctx) == schedules::FillOutcome::BackToNumber;
 }
@@ -84,6 +88,7 @@ void AppCommandLinks::ShowTickedTotal(listwin::ListContext&, const schedules::Sc
 }
 
 void AppCommandLinks::HideTickedTotal(listwin::ListContext&) { app_.tickedBox.HideTickedTotal(); }
+void AppCommandLinks::MarkChanged(clientstore::ClientState&) { app_.mainLogic.MarkChanged(); }
 
 int AppListerLinks::PickCode(listwin::ListContext& ctx, const std::string& caption, int current, int) {
   return app_.output.PickCode(caption, core::NumberText(static_cast<long long>(current)), 0,
@@ -91,6 +96,7 @@ int AppListerLinks::PickCode(listwin::ListContext& ctx, const std::string& capti
 }
 
 void AppListerLinks::ReturnToConfiguration(listwin::ListContext& ctx) { listwin::OpenScreen(ctx, 3030); }
+void AppListerLinks::Beep() { app_.screen.Beep(); }
 
 template <typename Command>
 void AppEditorCommands::Run(listwin::ListContext& ctx, Command command) {

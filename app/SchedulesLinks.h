@@ -27,7 +27,7 @@ class AppFigureViews : public schedules::FigureViews {
   explicit AppFigureViews(App& app) : app_(app) {}
   void InvalidateTrialBalance() override;
   void InvalidateNominalLedger() override;
-  void UnloadSideWindows() override {}
+  void UnloadSideWindows() override;
   void RefreshCalculationsWindow() override;
   void SetMainCaption() override;
   void BusyOn() override;
@@ -53,6 +53,7 @@ class AppScheduleListLinks : public schedules::ScheduleListLinks {
   void MarkChanged(clientstore::ClientState& client) override;
   int CheckControlTotals() override;
   void UnloadSideWindows() override;
+  bool ManagementSessionActive() const override;
   bool FillEmptySchedule(listwin::ListContext& ctx) override;
   void HideTickedTotal() override;
   void ProcessPendingEvents(listwin::ListContext& ctx) override;
@@ -103,6 +104,7 @@ class AppEditorLinks : public schedules::EditorLinks {
 class AppCommandLinks : public schedules::ScheduleCommandLinks {
  public:
   explicit AppCommandLinks(App& app) : app_(app) {}
+  void MarkChanged(clientstore::ClientState& client) override;
   void ShowTickedTotal(listwin::ListContext&, const schedules::ScheduleEditorFlags&) override;
   void HideTickedTotal(listwin::ListContext&) override;
 
@@ -115,6 +117,7 @@ class AppListerLinks : public schedules::ListerLinks {
   explicit AppListerLinks(App& app) : app_(app) {}
   int PickCode(listwin::ListContext& ctx, const std::string& caption, int current, int help) override;
   void ReturnToConfiguration(listwin::ListContext& ctx) override;
+  void Beep() override;
 
  private:
   App& app_;

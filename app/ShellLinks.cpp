@@ -162,6 +162,10 @@ void AppScheduleServices::MgmtEndSession() { EndMgmtSession(app_); }
 
 void AppScheduleServices::RecomputeTrialBalance() { app_.recompute.RecomputeTrialBalance(app_.client); }
 
+bool AppScheduleServices::CheckControlTotals() {
+  return schedules::CheckControlTotals(app_.client, app_.schedule, app_.scheduleWindows, app_.clientDialogs) == 0;
+}
+
 std::string AppScheduleServices::ScheduleCaption() {
   return app_.schedule.CurrentSchedule > 0 ? app_.schedule.ScheduleCaption : std::string();
 }

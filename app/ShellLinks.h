@@ -73,6 +73,8 @@ class AppScheduleServices : public shell::ScheduleServices {
   void RecomputeTrialBalance() override;
   std::string ScheduleCaption() override;
   void HideTickedTotal() override;
+  // The control-total check of the schedule open in the posting-entry window.
+  bool CheckControlTotals() override;
   int MgmtSession() override;
   void MgmtStartSession() override;
   void MgmtEndSession() override;

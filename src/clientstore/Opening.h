@@ -75,7 +75,7 @@ class ClientHost {
   virtual void WriteSessionFile() = 0;
   // Tables other subsystems hold while the client is open come back into the year's
   // tables before they are written.
-  virtual void CollectYearTables() {}
+  virtual void CollectYearTables() = 0;
   // Closing the main window with unsaved changes opens File > Quit instead.
   virtual void OpenQuitMenu() = 0;
   // The main window and its Edit menu title are visible.

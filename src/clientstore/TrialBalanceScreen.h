@@ -46,28 +46,28 @@ void ResetTrialBalanceColumns(TrialBalanceState& state, int tbColumns);
 // Opening a client: the current column shown, rows rebuilt at the next "open".
 void ResetTrialBalanceForClient(TrialBalanceState& state, listwin::ListContext& ctx, const ClientState& client);
 
-// What the client screens reach outside the client store. The defaults do nothing, so
-// that a screen runs before the service behind a link exists.
+// What the client screens reach outside the client store; the program answers every
+// hook.
 class ClientScreenLinks {
  public:
   virtual ~ClientScreenLinks() = default;
-  virtual void UnloadSideWindows(listwin::ListContext&) {}
+  virtual void UnloadSideWindows(listwin::ListContext&) = 0;
   // The formatting's rounded-column flags: one column, or every column.
-  virtual void ClearRoundedColumn(int column) {}
-  virtual void ClearRoundedColumns() {}
+  virtual void ClearRoundedColumn(int column) = 0;
+  virtual void ClearRoundedColumns() = 0;
   // Management-accounts sessions: above 0 while one runs; -1 when it must be computed
   // again.
-  virtual int MgmtSession() { return 0; }
-  virtual int MgmtSessionStale() { return 0; }
-  virtual void MgmtStartSession(listwin::ListContext&) {}
-  virtual void MgmtEndSession(listwin::ListContext&) {}
+  virtual int MgmtSession() = 0;
+  virtual int MgmtSessionStale() = 0;
+  virtual void MgmtStartSession(listwin::ListContext&) = 0;
+  virtual void MgmtEndSession(listwin::ListContext&) = 0;
   // The File > Management accounts > Type item's caption without its "Type: ".
-  virtual std::string MgmtTypeCaption() { return {}; }
+  virtual std::string MgmtTypeCaption() = 0;
   // The Database menu's "Titles editable" tick.
-  virtual bool TitlesEditable() { return false; }
-  virtual void SetTitlesEditable(bool) {}
+  virtual bool TitlesEditable() = 0;
+  virtual void SetTitlesEditable(bool) = 0;
   // The client's change mark.
-  virtual void MarkChanged() {}
+  virtual void MarkChanged() = 0;
 };
 
 // `SaveCodelistEntry`: writes CodeList element `code` as that record of the client's

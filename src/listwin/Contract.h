@@ -171,8 +171,9 @@ struct DrawState {
   bool MarkOnPrinter = false;
 };
 
-// What the list windows call in the subsystems above them. The defaults do the least
-// the framework needs; the subsystems that own these services put their own in place.
+// What the list windows call in the subsystems above them. The program answers every
+// pure hook; the others have the framework's own answer (or, for the formed pages, the
+// answer of a window with no accounts), which the accounts formatting replaces.
 class ListWindowHooks {
  public:
   virtual ~ListWindowHooks() = default;
@@ -198,87 +199,121 @@ class ListWindowHooks {
   // may be changed (the check shows its own messages), storing a pasted cell (marks the
   // section changed, joins and measures the line), and the cursor cell's editor, tag
   // label and toolbar state.
-  virtual std::string LayoutCellText(ListContext&, int row, int col) { return {}; }
-  virtual bool CheckLayoutEditable(ListContext&) { return false; }
-  virtual void StoreLayoutCell(ListContext&, int row, int col, const std::string& text) {}
-  virtual void ShowLayoutCell(ListContext&) {}
+  virtual std::string LayoutCellText(ListContext&, int row, int col) = 0;
+  virtual bool CheckLayoutEditable(ListContext&) = 0;
+  virtual void StoreLayoutCell(ListContext&, int row, int col, const std::string& text) = 0;
+  virtual void ShowLayoutCell(ListContext&) = 0;
   // Tagging: the one-line description of a tag string that the layout editor's tag
   // label shows.
   virtual std::string DescribeTag(const std::string& tag) = 0;
   virtual std::string AccountsStandardCode() { return {}; }
-  virtual int LayoutFontSet() { return 2; }
+  virtual int LayoutFontSet() = 0;
   // Schedules: the status line under the posting-entry window (slot 5).
-  virtual void ShowStatusLine(ListContext&) {}
+  virtual void ShowStatusLine(ListContext&) = 0;
   // Client store: the height of the Database row decoded into LineCells; the default
   // wraps each cell in font set 1 and takes the tallest plus two pixels.
   virtual int MeasureDatabaseRow(ListContext& ctx);
   // Trial balance: the account code of a row of slot 2 (below 1: no code).
-  virtual int TbRowCode(int row) { return 0; }
+  virtual int TbRowCode(int row) = 0;
   // Dialogs: the Menu F4 popup opened below the edit buttons at (x, y) twips.
-  virtual void ShowMenuF4Popup(ListContext&, int x, int y) {}
+  virtual void ShowMenuF4Popup(ListContext&, int x, int y) = 0;
   // Accounts rendering: the scroll painter; the default is the framework's own.
   virtual void ScrollWindow(ListContext& ctx);
   // A window closed by an invalidation (nominal ledger, trial balance).
-  virtual void WindowClosed(ListContext&, int slot) {}
+  virtual void WindowClosed(ListContext&, int slot) = 0;
 
   // Closing a window by the user. Cell editing: whether the multi-line cell editor
   // `Text2` is open (a window with it open may not close).
   virtual bool CellEditorOpen(ListContext& ctx);
   // Trial balance: writes the summaries of altered comparative columns.
-  virtual void SaveTBSummaries(ListContext&) {}
+  virtual void SaveTBSummaries(ListContext&) = 0;
   // Configuration: writes the settings and the font sets files.
-  virtual void SaveSettings(ListContext&) {}
-  virtual void SaveFontSets(ListContext&) {}
+  virtual void SaveSettings(ListContext&) = 0;
+  virtual void SaveFontSets(ListContext&) = 0;
   // Shell: gives the focus to the start window.
-  virtual void FocusStartWindow(ListContext&) {}
+  virtual void FocusStartWindow(ListContext&) = 0;
   // Code-list comparer and account code entry lister: drop their working lists.
-  virtual void ClearCodeListCompare(ListContext&) {}
-  virtual void ClearEntryLister(ListContext&) {}
+  virtual void ClearCodeListCompare(ListContext&) = 0;
+  virtual void ClearEntryLister(ListContext&) = 0;
   // Posting entries: `ChangeMark` (" " when nothing is unsaved), closing the
   // find-and-replace window `FrmRep`, and the control-total check, which shows its own
   // message and answers `Choice` (1: keep the window open).
-  virtual std::string ChangeMark() { return " "; }
-  virtual void CloseFindReplace(ListContext&) {}
-  virtual int CheckControlTotals(ListContext&) { return 0; }
+  virtual std::string ChangeMark() = 0;
+  virtual void CloseFindReplace(ListContext&) = 0;
+  virtual int CheckControlTotals(ListContext&) = 0;
   // Format Contents: the open format (0 none).
-  virtual int CurrentFormat() { return 0; }
+  virtual int CurrentFormat() = 0;
   // Layout editor: offers to save a changed layout; the main window's normal toolbar.
-  virtual void SaveLayoutIfChanged(ListContext&) {}
-  virtual void PaintToolbar(ListContext&) {}
+  virtual void SaveLayoutIfChanged(ListContext&) = 0;
+  virtual void PaintToolbar(ListContext&) = 0;
   // Layout editor made active: the main window's strip becomes the cell-style strip and
   // the text of the layout line under the cursor goes into ScreenText.
-  virtual void LayoutEditorActivated(ListContext&) {}
+  virtual void LayoutEditorActivated(ListContext&) = 0;
   // Nominal ledger: closes its work file (file number 3).
-  virtual void CloseNominalLedgerFile(ListContext&) {}
+  virtual void CloseNominalLedgerFile(ListContext&) = 0;
   // Layout editor: re-measures every line of the edited section after a column width
   // changed, since wrapping depends on the widths.
-  virtual void MeasureLayoutSection(ListContext&) {}
+  virtual void MeasureLayoutSection(ListContext&) = 0;
   // Tagging: the tag window for the cell (row, col), placed from the press at (x, y)
   // twips on the grid; the first tag is selected when selectFirst is set.
-  virtual void OpenTagPopup(ListContext&, int row, int col, int x, int y, bool selectFirst) {}
+  virtual void OpenTagPopup(ListContext&, int row, int col, int x, int y, bool selectFirst) = 0;
 
   // List printing. The main window's progress panel (`ShowProgress` with
   // `ProgressText`, `UpdateProgressBar` with `ProgressFraction` 0..1, `EndProgress`),
   // and the open client for the client line of a printed list (`YearCode` "ddmmyy",
   // empty when no year is open); the default takes the reference and the name from the
   // program state, with no year.
-  virtual void ShowProgress(ListContext&, const std::string& text) {}
+  virtual void ShowProgress(ListContext&, const std::string& text) = 0;
   // Before a list's print dialog: where a printout to a file goes.
-  virtual void PreparePrintOutput(ListContext&) {}
-  virtual void UpdateProgressBar(ListContext&, double fraction) {}
-  virtual void EndProgress(ListContext&) {}
+  virtual void PreparePrintOutput(ListContext&) = 0;
+  virtual void UpdateProgressBar(ListContext&, double fraction) = 0;
+  virtual void EndProgress(ListContext&) = 0;
   struct PrintedClient {
     std::string ClientRef, YearCode, ClientName;
   };
   virtual PrintedClient OpenClient(ListContext& ctx);
 };
 
-// The hooks of a context that no program has wired (the framework's own tests): the
-// defaults above, and a tag described by its own text.
-class UnwiredListHooks final : public ListWindowHooks {
+// The hooks of a list framework that no program has joined (the framework on its own,
+// and tests): every service above the framework does nothing. `Detached<B>` gives the
+// hooks class B those answers for every hook B leaves open; tests derive their fakes
+// from it.
+template <class Base = ListWindowHooks>
+class Detached : public Base {
  public:
+  using Base::Base;
+  std::string LayoutCellText(ListContext&, int row, int col) override { return {}; }
+  bool CheckLayoutEditable(ListContext&) override { return false; }
+  void StoreLayoutCell(ListContext&, int row, int col, const std::string& text) override {}
+  void ShowLayoutCell(ListContext&) override {}
   std::string DescribeTag(const std::string& tag) override { return tag; }
+  int LayoutFontSet() override { return 2; }
+  void ShowStatusLine(ListContext&) override {}
+  int TbRowCode(int row) override { return 0; }
+  void ShowMenuF4Popup(ListContext&, int x, int y) override {}
+  void WindowClosed(ListContext&, int slot) override {}
+  void SaveTBSummaries(ListContext&) override {}
+  void SaveSettings(ListContext&) override {}
+  void SaveFontSets(ListContext&) override {}
+  void FocusStartWindow(ListContext&) override {}
+  void ClearCodeListCompare(ListContext&) override {}
+  void ClearEntryLister(ListContext&) override {}
+  std::string ChangeMark() override { return " "; }
+  void CloseFindReplace(ListContext&) override {}
+  int CheckControlTotals(ListContext&) override { return 0; }
+  int CurrentFormat() override { return 0; }
+  void SaveLayoutIfChanged(ListContext&) override {}
+  void PaintToolbar(ListContext&) override {}
+  void LayoutEditorActivated(ListContext&) override {}
+  void CloseNominalLedgerFile(ListContext&) override {}
+  void MeasureLayoutSection(ListContext&) override {}
+  void OpenTagPopup(ListContext&, int row, int col, int x, int y, bool selectFirst) override {}
+  void ShowProgress(ListContext&, const std::string& text) override {}
+  void PreparePrintOutput(ListContext&) override {}
+  void UpdateProgressBar(ListContext&, double fraction) override {}
+  void EndProgress(ListContext&) override {}
 };
+using DetachedListHooks = Detached<>;
 
 // Services the framework uses; every member is set before a window opens.
 struct ListServices {
@@ -299,7 +334,7 @@ struct ListContext {
 
   core::ProgramState& program;
   ListServices services;
-  UnwiredListHooks defaultHooks;
+  DetachedListHooks defaultHooks;
   ListWindowHooks* hooks = &defaultHooks;
 
   // The shared values of the contract.

@@ -78,12 +78,11 @@ class EntryPopupServices {
  public:
   virtual ~EntryPopupServices() = default;
   // The code picker, modal: the chosen code, 0 or less when cancelled.
-  virtual int PickCode(ListContext& ctx, const std::string& caption, const std::string& codeSearch, int codeFilter) {
-    return 0;
-  }
+  virtual int PickCode(ListContext& ctx, const std::string& caption, const std::string& codeSearch,
+                       int codeFilter) = 0;
   // The narratives of the posting entries 1..count, as the schedules hold them.
-  virtual int NarrativeCount() { return 0; }
-  virtual std::string Narrative(int entry) { return {}; }
+  virtual int NarrativeCount() = 0;
+  virtual std::string Narrative(int entry) = 0;
 };
 
 // What a key or a click did.

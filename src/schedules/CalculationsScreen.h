@@ -31,9 +31,7 @@ class CalculationsLinks {
   // The code picker `FrmClist`, modal, with its caption, prompt, search text, filter
   // (4: codes of lock type "C") and highest code: the chosen code, 0 when cancelled.
   virtual int PickCode(listwin::ListContext& ctx, const std::string& caption, const std::string& prompt,
-                       const std::string& codeSearch, int codeFilter, int codeLimit, int helpId) {
-    return 0;
-  }
+                       const std::string& codeSearch, int codeFilter, int codeLimit, int helpId) = 0;
 };
 
 class CalculationsScreen {

@@ -59,8 +59,8 @@ class PickListCellAsker : public EditorCellAsker {
 class EditorCommands {
  public:
   virtual ~EditorCommands() = default;
-  virtual void Menu(listwin::ListContext&) {}
-  virtual void Print(listwin::ListContext&) {}
+  virtual void Menu(listwin::ListContext&) = 0;
+  virtual void Print(listwin::ListContext&) = 0;
 };
 
 // What the editor needs of the main window and of the other schedule screens.
@@ -69,9 +69,9 @@ class EditorLinks {
   virtual ~EditorLinks() = default;
   // The main window's ticked-total box: `items` ("code   ") replace its list when
   // `refill`; the item of `selectCode` is then selected (0: none) and the box shown.
-  virtual void ShowTickedTotal(const std::vector<std::string>& items, bool refill, int selectCode) {}
+  virtual void ShowTickedTotal(const std::vector<std::string>& items, bool refill, int selectCode) = 0;
   // The ticked entry Entries(row) going into (+1) or out of (-1) the ticked total.
-  virtual void AddTickedAmount(listwin::ListContext&, int row, int direction) {}
+  virtual void AddTickedAmount(listwin::ListContext&, int row, int direction) = 0;
   // The List of Data Schedules (slot 4) when open: its current row repainted, or its
   // window unloaded so that it is rebuilt when next shown.
   virtual void RepaintScheduleListRow(listwin::ListContext& ctx);

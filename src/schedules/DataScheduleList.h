@@ -29,12 +29,12 @@ class ScheduleListLinks {
  public:
   virtual ~ScheduleListLinks() = default;
   // 1 when the schedule open in the editor may not be left (after its message).
-  virtual int CheckControlTotals() { return 0; }
-  virtual void HideTickedTotal() {}
-  virtual void UnloadSideWindows() {}
-  virtual bool ManagementSessionActive() const { return false; }
+  virtual int CheckControlTotals() = 0;
+  virtual void HideTickedTotal() = 0;
+  virtual void UnloadSideWindows() = 0;
+  virtual bool ManagementSessionActive() const = 0;
   // Sets the change mark "*" and refreshes the main caption.
-  virtual void MarkChanged(clientstore::ClientState& client) { client.ChangeMark = "*"; }
+  virtual void MarkChanged(clientstore::ClientState& client) = 0;
   // Esc: the user goes back to the main window's Data menu (by default Alt+D is sent).
   virtual void ReturnToDataMenu(listwin::ListContext& ctx);
   // The choice of how to fill the empty schedule CurrentSchedule. True when the user
@@ -47,7 +47,7 @@ class ScheduleListLinks {
   // window's pending events processed between its steps.
   virtual void FullPrint(listwin::ListContext& ctx, const clientstore::ClientState& client,
                          clientstore::ListPrompts& prompts);
-  virtual void ProcessPendingEvents(listwin::ListContext&) {}
+  virtual void ProcessPendingEvents(listwin::ListContext&) = 0;
   // The update of a Sales or Purchase Ledger schedule of CurrentScheduleType from its
   // ledger posting file.
   virtual void LedgerUpdate(listwin::ListContext& ctx);

@@ -59,10 +59,10 @@ class ListerLinks {
  public:
   virtual ~ListerLinks() = default;
   // The code picker: the chosen code, 0 when cancelled.
-  virtual int PickCode(listwin::ListContext&, const std::string& caption, int current, int help) { return 0; }
+  virtual int PickCode(listwin::ListContext&, const std::string& caption, int current, int help) = 0;
   // Back to the Configuration screen.
-  virtual void ReturnToConfiguration(listwin::ListContext&) {}
-  virtual void Beep() {}
+  virtual void ReturnToConfiguration(listwin::ListContext&) = 0;
+  virtual void Beep() = 0;
 };
 
 class EntryLister {

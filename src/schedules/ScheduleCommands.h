@@ -40,12 +40,13 @@ struct ScheduleEditorFlags {
 class ScheduleCommandLinks {
  public:
   virtual ~ScheduleCommandLinks() = default;
-  virtual void MarkChanged(clientstore::ClientState& client) { client.ChangeMark = "*"; }
+  // Sets the change mark "*" and refreshes the main caption.
+  virtual void MarkChanged(clientstore::ClientState& client) = 0;
   virtual void InvalidateNominalLedger(listwin::ListContext& ctx);
   // The ticked-total box: shows TickedTotal of ShownBankCode; hides it (the box is
   // emptied; ShownBankCode is set to 0 by the caller).
-  virtual void ShowTickedTotal(listwin::ListContext&, const ScheduleEditorFlags&) {}
-  virtual void HideTickedTotal(listwin::ListContext&) {}
+  virtual void ShowTickedTotal(listwin::ListContext&, const ScheduleEditorFlags&) = 0;
+  virtual void HideTickedTotal(listwin::ListContext&) = 0;
   // The editor's window opened again ("open" of the editor with its slot marked
   // closed), which rebuilds its columns.
   virtual void ReopenEditor(listwin::ListContext& ctx);

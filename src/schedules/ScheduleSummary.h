@@ -128,8 +128,8 @@ class SummaryLinks {
  public:
   virtual ~SummaryLinks() = default;
   // 1 when the schedule in the editor is out of balance (after its message).
-  virtual int CheckControlTotals() { return 0; }
-  virtual void MarkChanged(clientstore::ClientState& client) { client.ChangeMark = "*"; }
+  virtual int CheckControlTotals() = 0;
+  virtual void MarkChanged(clientstore::ClientState& client) = 0;
 };
 
 // The three summary screens over one list.

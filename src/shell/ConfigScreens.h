@@ -25,21 +25,21 @@ inline constexpr int kConfigurationSlot = 3;
 inline constexpr int kSettingsSlot = 1;
 
 // What the settings screens need of the windows and subsystems around them. The
-// defaults do nothing; the program puts its own in place, and tests record the calls.
+// program puts its own in place, and tests record the calls.
 class ConfigLinks {
  public:
   virtual ~ConfigLinks() = default;
   // The formed accounts no longer match: the layout editor, the page view and Format
   // Contents close, and the accounts are to be formed again.
-  virtual void UnloadSideWindows(listwin::ListContext&) {}
+  virtual void UnloadSideWindows(listwin::ListContext&) = 0;
   // Offers to save a changed layout, then lets the layout editor hold no layout.
-  virtual void ReleaseEditedLayout(listwin::ListContext&) {}
+  virtual void ReleaseEditedLayout(listwin::ListContext&) = 0;
   // The hidden measuring picture takes font set 1 (after the font sets changed).
-  virtual void SetMeasureFont(listwin::ListContext&) {}
+  virtual void SetMeasureFont(listwin::ListContext&) = 0;
   // Lets pending window events run.
-  virtual void ProcessPendingEvents() {}
+  virtual void ProcessPendingEvents() = 0;
   // The usable page size follows the paper size, margins and character width.
-  virtual void ComputePageSize(listwin::ListContext&) {}
+  virtual void ComputePageSize(listwin::ListContext&) = 0;
 };
 
 // A settings screen's window as the screen declares it on "open".

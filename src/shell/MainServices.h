@@ -27,7 +27,7 @@ class ClientSession {
   virtual void ChangeYearEnd() = 0;
   // False while the year-end and the change of year-end are not built: YearEnd and
   // ChangeYearEnd then only say so, and the windows stay as they are.
-  virtual bool YearEndAvailable() { return true; }
+  virtual bool YearEndAvailable() = 0;
   virtual void CompareDatabaseWithMaster() = 0;
   // `PickCurrencyCode` and `AskCurrencySign`: empty keeps the present value.
   virtual std::string PickCurrencyCode(const std::string& present) = 0;
@@ -39,31 +39,32 @@ class ClientSession {
 class ScheduleServices {
  public:
   virtual ~ScheduleServices() = default;
-  virtual int MgmtSession() { return 0; }
-  // `CheckControlTotals`: true when the open schedule may be left.
-  virtual bool CheckControlTotals() { return true; }
-  virtual void MgmtStartSession() {}
-  virtual void MgmtEndSession() {}
-  virtual void HideTickedTotal() {}
-  virtual void RecomputeTrialBalance() {}
-  virtual std::string ScheduleCaption() { return {}; }
+  virtual int MgmtSession() = 0;
+  // `CheckControlTotals`: true when the open schedule may be left (after its message
+  // when it may not).
+  virtual bool CheckControlTotals() = 0;
+  virtual void MgmtStartSession() = 0;
+  virtual void MgmtEndSession() = 0;
+  virtual void HideTickedTotal() = 0;
+  virtual void RecomputeTrialBalance() = 0;
+  virtual std::string ScheduleCaption() = 0;
   // The "Replace" window over the posting-entry window, its "Find What:" text selected.
-  virtual void ShowReplaceWindow() {}
+  virtual void ShowReplaceWindow() = 0;
   // The posting-entry screen's switches, whose column automation the Popup items turn
   // off (null while no schedule editor exists).
-  virtual schedules::ScheduleEditorFlags* EditorFlags() { return nullptr; }
+  virtual schedules::ScheduleEditorFlags* EditorFlags() = 0;
 };
 
 class FormattingServices {
  public:
   virtual ~FormattingServices() = default;
-  virtual void SaveFormat() {}
-  virtual void SaveLayoutIfChanged() {}
-  virtual void FormAccounts() {}
+  virtual void SaveFormat() = 0;
+  virtual void SaveLayoutIfChanged() = 0;
+  virtual void FormAccounts() = 0;
   // `CheckLayoutEditable` (with its own messages): true when the layout may change.
-  virtual bool CheckLayoutEditable() { return false; }
+  virtual bool CheckLayoutEditable() = 0;
   // `MeasureLineHeight` of line LineCells / CellAttrs: height in twips.
-  virtual int MeasureLineHeight() { return 0; }
+  virtual int MeasureLineHeight() = 0;
 };
 
 class OutputServices {

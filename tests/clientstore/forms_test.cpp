@@ -24,6 +24,7 @@
 #include "listwin/forms/ListWindowForm.h"
 #include "schedules/DataScheduleList.h"
 #include "schedules/ScheduleFile.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace clientstore {
 namespace {
@@ -131,7 +132,7 @@ TEST(DataScheduleListWindow, ShowsTheDemoClientsSchedules) {
   listwin::PromptVariables promptVars;
   listwin::ScriptedPromptBar promptBar;
   ListPrompts prompts(promptVars, promptBar);
-  schedules::ScheduleListLinks links;
+  schedules::testing::QuietScheduleListLinks links;
   schedules::DataScheduleList list(client, schedule, trialBalance, prompts, links);
   schedules::RegisterDataScheduleList(ctx, list);
   ctx.ScreenId = schedules::kScheduleListScreen;

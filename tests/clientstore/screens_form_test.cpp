@@ -21,7 +21,7 @@
 namespace clientstore {
 namespace {
 
-struct Hooks : listwin::ListWindowHooks {
+struct Hooks : listwin::DetachedListHooks {
   TrialBalanceScreen* tb = nullptr;
   int TbRowCode(int row) override { return tb->TbRowCode(row); }
   int MeasureDatabaseRow(listwin::ListContext& ctx) override { return clientstore::MeasureDatabaseRow(ctx); }

@@ -21,7 +21,7 @@ using listwin::ListContext;
 
 using testing::CodeListRecord;
 
-struct Hooks : listwin::ListWindowHooks {
+struct Hooks : listwin::DetachedListHooks {
   TrialBalanceScreen* screen = nullptr;
   int TbRowCode(int row) override { return screen->TbRowCode(row); }
   void SaveTBSummaries(ListContext& ctx) override { screen->SaveSummaries(ctx); }

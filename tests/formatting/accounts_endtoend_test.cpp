@@ -22,12 +22,6 @@
 namespace formatting::testing {
 namespace {
 
-// The page view's list-window hooks, with a tag described by its own text.
-struct PageViewTestHooks : PageViewListHooks {
-  using PageViewListHooks::PageViewListHooks;
-  std::string DescribeTag(const std::string& tag) override { return tag; }
-};
-
 namespace fs = std::filesystem;
 using listwin::ListContext;
 
@@ -192,7 +186,7 @@ class AccountsEndToEnd : public ::testing::Test {
   RunnerLinks links{runner, state, output};
   NullDrawer drawer;
   PageViewHooks hooks{acc, drawer};
-  PageViewTestHooks forward{hooks, state};
+  listwin::Detached<formatting::PageViewListHooks> forward{hooks, state};
   FormatListScreen list{acc, links};
   FormatContentsScreen contents{acc, links, links};
   FormatOptions options{acc, links};

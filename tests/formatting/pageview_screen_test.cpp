@@ -15,12 +15,6 @@
 namespace formatting::testing {
 namespace {
 
-// The page view's list-window hooks, with a tag described by its own text.
-struct PageViewTestHooks : PageViewListHooks {
-  using PageViewListHooks::PageViewListHooks;
-  std::string DescribeTag(const std::string& tag) override { return tag; }
-};
-
 using listwin::testing::ListFixture;
 
 class RecordingLinks : public AccountsLinks {
@@ -110,7 +104,7 @@ class PageView : public ::testing::Test {
   RecordingLinks links;
   RecordingDrawer drawer;
   PageViewHooks hooks{acc, drawer};
-  PageViewTestHooks forward{hooks, state};
+  listwin::Detached<formatting::PageViewListHooks> forward{hooks, state};
   int formingMode = kFormWholeFormat;
   AccountsPageView screen{acc, links, hooks, formingMode};
   std::vector<int> opened;
@@ -275,10 +269,9 @@ TEST_F(PageView, HooksAnswerFromThePages) {
 }
 
 // The page view's hooks with the tag window's opening recorded.
-class TagPopupHooks : public PageViewListHooks {
+class TagPopupHooks : public listwin::Detached<formatting::PageViewListHooks> {
  public:
-  std::string DescribeTag(const std::string& tag) override { return tag; }
-  using PageViewListHooks::PageViewListHooks;
+  using listwin::Detached<formatting::PageViewListHooks>::Detached;
   std::vector<int> columns;
   void OpenTagPopup(listwin::ListContext&, int, int col, int, int, bool) override { columns.push_back(col); }
 };

@@ -15,8 +15,7 @@ using testing::ListFixture;
 using testing::TestScreen;
 
 // What the main window and the client store would answer, kept for the checks.
-struct PrintHooks : ListWindowHooks {
-  std::string DescribeTag(const std::string& tag) override { return tag; }
+struct PrintHooks : DetachedListHooks {
   std::vector<std::string> shown;
   std::vector<double> fractions;
   int ended = 0;

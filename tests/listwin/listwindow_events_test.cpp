@@ -10,8 +10,7 @@ using testing::ListFixture;
 using testing::TestScreen;
 
 // Records the services the events reach and answers from fields.
-struct RecordingHooks : ListWindowHooks {
-  std::string DescribeTag(const std::string& tag) override { return tag; }
+struct RecordingHooks : DetachedListHooks {
   std::vector<std::string> calls;
   int scrolls = 0;
   bool editorOpen = false;

@@ -294,8 +294,7 @@ TEST(ListKeys, PagingWithRowsOfOneHeight) {
 }
 
 // The client Database in slot 14: rows of 600 twips, row 10 taller than the grid.
-struct DatabaseHooks : ListWindowHooks {
-  std::string DescribeTag(const std::string& tag) override { return tag; }
+struct DatabaseHooks : DetachedListHooks {
   int MeasureDatabaseRow(ListContext& ctx) override {
     return ctx.LineCells[1] == "10" ? 8000 : 600;
   }
@@ -344,8 +343,7 @@ TEST(ListKeys, PagingWithRowsOfDifferentHeights) {
 }
 
 // The page view in slot 13: six pages of ten rows.
-struct PageHooks : ListWindowHooks {
-  std::string DescribeTag(const std::string& tag) override { return tag; }
+struct PageHooks : DetachedListHooks {
   int PageCount() override { return 6; }
   int PageLastRow(int page) override { return 10 * page; }
 };
@@ -734,8 +732,7 @@ TEST(ScrollWindow, TheCursorColumnShowsWholeAndColumnsComeInFromTheLeftAtTheEnd)
 
 // The page view with rows of given heights, entries and a drawer that logs what it
 // draws and which page settings it loads.
-struct FormedRows : ListWindowHooks {
-  std::string DescribeTag(const std::string& tag) override { return tag; }
+struct FormedRows : DetachedListHooks {
   std::vector<int> heights{0}, entries{0};  // from row 1
   std::vector<std::string> log;
   bool Has(int row) const { return row >= 1 && static_cast<size_t>(row) < heights.size(); }

@@ -16,6 +16,7 @@
 #include "listwin/forms/ListWindowForm.h"
 #include "listwin/forms/PickList.h"
 #include "platform/qt/QtPlatform.h"
+#include "support/QuietEntryPopup.h"
 
 namespace listwin {
 namespace {
@@ -36,7 +37,7 @@ void Press(QWidget* w, Qt::Key key, const QString& text = {}) {
 
 // Opens the "Menu F4" popup as the main window does: a pop-up menu from the F4
 // variables, just below the button. The menu is handed to the test while it is open.
-class PopupHooks : public ListWindowHooks {
+class PopupHooks : public DetachedListHooks {
  public:
   std::string DescribeTag(const std::string& tag) override { return tag; }
   PopupHooks(QMainWindow& main, int tx, int ty) : main_(main), tx_(tx), ty_(ty) {}
@@ -68,7 +69,7 @@ struct PickFormTest : ::testing::Test {
   QtWindowHost host{window.area, 15, 15};
   ListContext ctx{program, ListServices{&dialogs, &screen, &clipboard, &keys, &host, nullptr}};
   QtPickList display{screen, program, [this] { return Geometry(window.main, *window.area); }};
-  EntryPopupServices services;
+  listwin::testing::QuietEntryPopupServices services;
   PromptVariables vars;
   PickList pick{ctx, vars, display, services};
   PopupHooks hooks{window.main, 15, 15};

@@ -4,6 +4,7 @@
 
 #include "ListTestSupport.h"
 #include "listwin/PickList.h"
+#include "support/QuietEntryPopup.h"
 
 namespace listwin {
 namespace {
@@ -12,7 +13,7 @@ using testing::ListFixture;
 using testing::TestScreen;
 
 // The code picker and the narratives of the posting entries, from a script.
-class ScriptedEntryServices : public EntryPopupServices {
+class ScriptedEntryServices : public listwin::testing::QuietEntryPopupServices {
  public:
   struct Call {
     std::string caption, search;
@@ -35,7 +36,7 @@ class ScriptedEntryServices : public EntryPopupServices {
 
 // The main window's side of "Menu F4": records where the popup opened and may act as one
 // of its items does, putting a text into the open popup and pressing Enter.
-class MenuHooks : public ListWindowHooks {
+class MenuHooks : public DetachedListHooks {
  public:
   std::string DescribeTag(const std::string& tag) override { return tag; }
   void ShowMenuF4Popup(ListContext& ctx, int x, int y) override {

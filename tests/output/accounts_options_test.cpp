@@ -15,12 +15,6 @@
 namespace output {
 namespace {
 
-// The page view's list-window hooks, with a tag described by its own text.
-struct PageViewTestHooks : formatting::PageViewListHooks {
-  using formatting::PageViewListHooks::PageViewListHooks;
-  std::string DescribeTag(const std::string& tag) override { return tag; }
-};
-
 using formatting::PageMapRow;
 
 class RecordingLinks : public formatting::AccountsLinks {
@@ -135,7 +129,7 @@ class AccountsOptionsTest : public ::testing::Test, public testing::FormedAccoun
   RecordingExports exports;
   PrintingDrawer drawer;
   formatting::PageViewHooks hooks{acc, drawer};
-  PageViewTestHooks forward{hooks, state};
+  listwin::Detached<formatting::PageViewListHooks> forward{hooks, state};
   platform::RecordingPrinter printer;
   listwin::ScriptedPrintDialog dialog;
   PrintState print;

@@ -28,13 +28,14 @@
 #include "schedules/Recompute.h"
 #include "schedules/ScheduleFile.h"
 #include "schedules/ScheduleSummary.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules::testing {
 
 using listwin::ListContext;
 
 // The code picker answered from a queue (cancelled when empty).
-class CalcLinks : public CalculationsLinks {
+class CalcLinks : public schedules::testing::QuietCalculationsLinks {
  public:
   int PickCode(ListContext&, const std::string& caption, const std::string& prompt, const std::string& codeSearch,
                int codeFilter, int codeLimit, int helpId) override {
@@ -49,7 +50,7 @@ class CalcLinks : public CalculationsLinks {
   std::vector<std::string> pickers;
 };
 
-class RunLinks : public ScheduleListLinks {
+class RunLinks : public schedules::testing::QuietScheduleListLinks {
  public:
   void ProcessPendingEvents(ListContext& ctx) override {
     if (events) events(ctx);
@@ -187,7 +188,7 @@ struct CalcYear : listwin::testing::ListFixture {
   CalcLinks links;
   CountingNotices notices;
   RunLinks listLinks;
-  SummaryLinks summaryLinks;
+  schedules::testing::QuietSummaryLinks summaryLinks;
   CalculationsScreen calc{client, schedule, recompute, prompts, notices, links};
   DataScheduleList list{client, schedule, recompute, prompts, listLinks};
   SummaryScreens summaries{client, schedule, prompts, summaryLinks};

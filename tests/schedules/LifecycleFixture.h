@@ -26,6 +26,7 @@
 #include "schedules/Recompute.h"
 #include "schedules/ScheduleFile.h"
 #include "schedules/ScheduleLifecycle.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules::testing {
 
@@ -53,7 +54,7 @@ class QueuedCells : public EditorCellAsker {
   std::vector<std::string> defaults;
 };
 
-class LifecycleLinks : public ScheduleListLinks {
+class LifecycleLinks : public schedules::testing::QuietScheduleListLinks {
  public:
   int CheckControlTotals() override { return 0; }
   void HideTickedTotal() override { ++hides; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "LifecycleFixture.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules::testing {
 namespace {
@@ -83,8 +84,8 @@ struct EditorEdges : LifecycleFixture {
   }
   EditorFlags flags;
   QueuedCells cells;
-  EditorLinks editorLinks;
-  EditorCommands commands;
+  schedules::testing::QuietEditorLinks editorLinks;
+  schedules::testing::QuietEditorCommands commands;
   DataScheduleEditor editor{client, schedule, flags, trialBalance, prompts, cells, notices, editorLinks, commands};
 };
 

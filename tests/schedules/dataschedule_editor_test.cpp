@@ -13,6 +13,8 @@
 
 #include "LifecycleFixture.h"
 #include "core/Numbers.h"
+#include "support/QuietEntryPopup.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules::testing {
 namespace {
@@ -34,7 +36,7 @@ class ScriptedCells : public EditorCellAsker {
   std::function<void(const CellQuestion&)> onAsk;  // what the user sees when asked
 };
 
-class RecordingEditorLinks : public EditorLinks {
+class RecordingEditorLinks : public schedules::testing::QuietEditorLinks {
  public:
   void ShowTickedTotal(const std::vector<std::string>& list, bool refill, int select) override {
     items = list;
@@ -115,7 +117,7 @@ struct EditorFixture : LifecycleFixture {
   EditorFlags flags;
   ScriptedCells cells;
   RecordingEditorLinks editorLinks;
-  EditorCommands commands;
+  schedules::testing::QuietEditorCommands commands;
   DataScheduleEditor editor{client, schedule, flags, trialBalance, prompts, cells, notices, editorLinks, commands};
 };
 
@@ -744,7 +746,7 @@ namespace {
 TEST(DataScheduleEditor, AsksThroughTheCellEntryPopup) {
   EditorFixture f;
   listwin::ScriptedPickList display;
-  listwin::EntryPopupServices services;
+  listwin::testing::QuietEntryPopupServices services;
   listwin::PromptVariables vars;
   listwin::PickList pick{f.ctx, vars, display, services};
   PickListCellAsker asker(pick, vars);

@@ -15,6 +15,7 @@
 #include "listwin/ListWindow.h"
 #include "schedules/DataScheduleEditor.h"
 #include "schedules/DataScheduleList.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules {
 namespace {
@@ -55,7 +56,7 @@ class NoCells : public EditorCellAsker {
 
 // The list window's hook as the program sets it: painting the editor's window
 // refreshes its status labels.
-class EditorHooks : public listwin::ListWindowHooks {
+class EditorHooks : public listwin::DetachedListHooks {
  public:
   std::string DescribeTag(const std::string& tag) override { return tag; }
   explicit EditorHooks(DataScheduleEditor& editor) : editor_(editor) {}
@@ -87,8 +88,8 @@ TEST(DataScheduleEditorForm, AVatScheduleWithItsControlRowsAndStatusLine) {
   class NoPrompts : public clientstore::ListPrompts {} prompts;
   NoCells cells;
   NoNotices notices;
-  EditorLinks links;
-  EditorCommands commands;
+  schedules::testing::QuietEditorLinks links;
+  schedules::testing::QuietEditorCommands commands;
   DataScheduleEditor editor(client, schedule, flags, trialBalance, prompts, cells, notices, links, commands);
   EditorHooks hooks(editor);
   ctx.hooks = &hooks;

@@ -13,6 +13,7 @@
 #include "core/Files.h"
 #include "core/Paths.h"
 #include "schedules/EntryLister.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules::testing {
 namespace {
@@ -62,7 +63,7 @@ struct ListerFixture : listwin::testing::ListFixture {
   testsupport::TempFolder folder;
   clientstore::ClientState client;
   LifecyclePrompts prompts;
-  ListerLinks links;
+  schedules::testing::QuietListerLinks links;
   EntryLister lister{client, prompts, links};
 };
 

@@ -13,6 +13,7 @@
 #include "core/Paths.h"
 #include "schedules/EntryLister.h"
 #include "schedules/NominalLedger.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules::testing {
 namespace {
@@ -69,7 +70,7 @@ TEST(NominalLedgerForm, BothKindsAreDrawn) {
 TEST(EntryListerForm, AReconciliationIsDrawn) {
   LedgerForms f;
   WriteRaw(f.Folder() + "310325", MainFileBytes(f.client.Tables));
-  ListerLinks links;
+  schedules::testing::QuietListerLinks links;
   EntryLister lister(f.client, f.prompts, links);
   RegisterEntryLister(f.ctx, lister);
   f.program.session.BankCode = kBank;

@@ -27,6 +27,7 @@
 #include "schedules/ScheduleFill.h"
 #include "schedules/ScheduleLifecycle.h"
 #include "schedules/ScheduleSummary.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules::testing {
 namespace {
@@ -46,7 +47,7 @@ class SessionHost : public clientstore::testing::QuietClientHost {
   std::vector<int> errors;
 };
 
-class SessionListLinks : public ScheduleListLinks {
+class SessionListLinks : public schedules::testing::QuietScheduleListLinks {
  public:
   explicit SessionListLinks(ScheduleFill& fill) : fill_(fill) {}
   bool FillEmptySchedule(ListContext& ctx) override {
@@ -58,7 +59,7 @@ class SessionListLinks : public ScheduleListLinks {
 };
 
 // The editor's F4 menu runs the commands on the editor's own switches.
-class SessionCommands : public EditorCommands {
+class SessionCommands : public schedules::testing::QuietEditorCommands {
  public:
   SessionCommands(clientstore::ClientState& client, ScheduleState& schedule, EditorFlags& flags,
                   clientstore::ListPrompts& prompts)
@@ -73,7 +74,7 @@ class SessionCommands : public EditorCommands {
   ScheduleState& schedule_;
   EditorFlags& flags_;
   clientstore::ListPrompts& prompts_;
-  ScheduleCommandLinks links_;
+  schedules::testing::QuietCommandLinks links_;
 };
 
 // Two columns equal to the penny.
@@ -178,10 +179,10 @@ struct Session : listwin::testing::ListFixture {
   ScheduleLifecycle lifecycle{client, schedule, list, prompts, links, recompute, notices};
   EditorFlags flags;
   QueuedCells cells;
-  EditorLinks editorLinks;
+  schedules::testing::QuietEditorLinks editorLinks;
   SessionCommands commands{client, schedule, flags, prompts};
   DataScheduleEditor editor{client, schedule, flags, recompute, prompts, cells, notices, editorLinks, commands};
-  SummaryLinks summaryLinks;
+  schedules::testing::QuietSummaryLinks summaryLinks;
   SummaryScreens summaries{client, schedule, prompts, summaryLinks};
 };
 

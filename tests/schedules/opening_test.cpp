@@ -93,6 +93,7 @@ class FakeHost : public clientstore::ClientHost {
   void CloseListWindows() override { events.push_back("close windows"); }
   void HideTickedTotal() override {}
   void EndManagementSession() override {}
+  void CollectYearTables() override {}
   void SaveLayoutIfChanged() override {}
   void WriteSessionFile() override {
     events.push_back("session");

@@ -11,6 +11,7 @@
 #include "core/Files.h"
 #include "schedules/ScheduleCommands.h"
 #include "schedules/ScheduleSummary.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules::testing {
 namespace {
@@ -32,7 +33,7 @@ class CommandPrompts : public LifecyclePrompts {
   int listPrints = 0;
 };
 
-class RecordingLinks : public ScheduleCommandLinks {
+class RecordingLinks : public schedules::testing::QuietCommandLinks {
  public:
   void InvalidateNominalLedger(ListContext&) override { ++nlInvalidations; }
   void ShowTickedTotal(ListContext&, const ScheduleEditorFlags& f) override { shownTotals.push_back(f.TickedTotal); }

@@ -14,6 +14,7 @@
 #include "schedules/DataScheduleList.h"
 #include "schedules/ScheduleFile.h"
 #include "listwin/ListPrinting.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules {
 namespace {
@@ -51,7 +52,7 @@ class FakePrompts : public clientstore::ListPrompts {
   int choice = 0;
 };
 
-class FakeLinks : public ScheduleListLinks {
+class FakeLinks : public schedules::testing::QuietScheduleListLinks {
  public:
   int CheckControlTotals() override {
     ++checks;
@@ -389,7 +390,7 @@ TEST(DataScheduleListScreen, EscInsertAndDelete) {
 
 TEST(DataScheduleListScreen, DefaultLinksSayWhatIsNotAvailableYet) {
   ScreenFixture f;
-  ScheduleListLinks plain;
+  schedules::testing::QuietScheduleListLinks plain;
   listwin::PromptVariables vars;
   listwin::ScriptedPromptBar bar;
   clientstore::ListPrompts barPrompts(vars, bar);

@@ -16,6 +16,7 @@
 #include "schedules/Recompute.h"
 #include "schedules/ScheduleFile.h"
 #include "schedules/ScheduleSummary.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules {
 namespace {
@@ -58,7 +59,7 @@ class FakePrompts : public clientstore::ListPrompts {
   std::vector<int> printed;
 };
 
-class FakeLinks : public SummaryLinks {
+class FakeLinks : public schedules::testing::QuietSummaryLinks {
  public:
   int CheckControlTotals() override { return refuse; }
   int refuse = 0;

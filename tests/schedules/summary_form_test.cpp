@@ -13,6 +13,7 @@
 #include "schedules/DataScheduleList.h"
 #include "schedules/ScheduleSummary.h"
 #include "support/QtTestSupport.h"
+#include "support/QuietScheduleLinks.h"
 
 // Under the leak checker: the font library keeps a cache it never frees.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -49,7 +50,7 @@ TEST(ScheduleSummaryForm, ASalesSummaryWithItsTotalsIsDrawn) {
   ScheduleState& schedule = f.schedule;
 
   class NoPrompts : public clientstore::ListPrompts {} prompts;
-  SummaryLinks links;
+  schedules::testing::QuietSummaryLinks links;
   SummaryScreens screens(client, schedule, prompts, links);
   RegisterScheduleSummary(ctx, screens);
   schedule.CurrentSchedule = 1;
@@ -98,7 +99,7 @@ TEST(CalculationsForm, TheLinesAreDrawn) {
     void RecomputeTrialBalance(clientstore::ClientState&) override {}
     void RecalcCurrentCalculations(clientstore::ClientState&) override {}
   } trialBalance;
-  CalculationsLinks links;
+  schedules::testing::QuietCalculationsLinks links;
   CalculationsScreen screen(f.client, f.schedule, trialBalance, prompts, notices, links);
   RegisterCalculationsScreen(f.ctx, screen);
   f.ctx.ScreenId = kCalculationsScreen;

@@ -22,6 +22,7 @@
 #include "schedules/forms/ExcelImport.h"
 #include "schedules/forms/FrmRep.h"
 #include "support/TempFolder.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace schedules {
 namespace {
@@ -137,8 +138,8 @@ TEST(ReplaceForm, OverThePostingEntryWindow) {
   ScheduleEditorFlags flags;
   Quiet quiet;
   class NoPrompts : public clientstore::ListPrompts {} prompts;
-  EditorLinks links;
-  EditorCommands commands;
+  schedules::testing::QuietEditorLinks links;
+  schedules::testing::QuietEditorCommands commands;
   DataScheduleEditor editor(f.client, f.schedule, flags, quiet, prompts, quiet, quiet, links, commands);
   RegisterDataScheduleEditor(ctx, editor);
   f.schedule.CurrentSchedule = 1;

@@ -15,6 +15,7 @@
 #include "platform/Process.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramState.h"
+#include "support/QuietShellServices.h"
 
 namespace shell::testing {
 
@@ -78,7 +79,7 @@ class RecordingSession : public ClientSession {
   std::vector<std::string> log;
 };
 
-class RecordingSchedules : public ScheduleServices {
+class RecordingSchedules : public shell::testing::QuietScheduleServices {
  public:
   int MgmtSession() override { return mgmtSession; }
   void RecomputeTrialBalance() override { ++recomputes; }
@@ -94,7 +95,7 @@ class RecordingSchedules : public ScheduleServices {
   schedules::ScheduleEditorFlags flags;
 };
 
-class RecordingFormats : public FormattingServices {
+class RecordingFormats : public shell::testing::QuietFormattingServices {
  public:
   void SaveLayoutIfChanged() override {
     if (onSaveLayout) onSaveLayout();

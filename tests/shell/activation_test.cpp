@@ -8,7 +8,7 @@
 namespace shell {
 namespace {
 
-class RecordingHooks : public listwin::ListWindowHooks {
+class RecordingHooks : public listwin::DetachedListHooks {
  public:
   std::string DescribeTag(const std::string& tag) override { return tag; }
   void LayoutEditorActivated(listwin::ListContext&) override { calls += "strip+"; }
@@ -103,7 +103,7 @@ class StripMeasuringFormats : public testing::RecordingFormats {
   platform::Surface& strip_;
 };
 
-class LayoutFontSetHooks : public listwin::ListWindowHooks {
+class LayoutFontSetHooks : public listwin::DetachedListHooks {
  public:
   std::string DescribeTag(const std::string& tag) override { return tag; }
   int LayoutFontSet() override { return fontSet; }

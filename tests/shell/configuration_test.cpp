@@ -48,7 +48,7 @@ class FakeHost : public ConfigurationHost {
 
 // The window's close as the program has it: the settings and the font sets are
 // written, and the start window takes the focus.
-class ConfigHooks : public listwin::ListWindowHooks {
+class ConfigHooks : public listwin::DetachedListHooks {
  public:
   std::string DescribeTag(const std::string& tag) override { return tag; }
   void SaveSettings(listwin::ListContext& ctx) override { shell::SaveSettings(ctx.program); }

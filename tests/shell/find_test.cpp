@@ -13,6 +13,7 @@
 #include "formatting/FormatRecords.h"
 #include "listwin/ListWindow.h"
 #include "shell/Find.h"
+#include "support/QuietShellServices.h"
 
 namespace shell {
 namespace {
@@ -23,7 +24,7 @@ using testing::ScriptedPrompts;
 constexpr int kFormatContentsSlot = 9;
 constexpr int kLayoutEditorSlot = 12;
 
-class ReplaceWindowSpy : public ScheduleServices {
+class ReplaceWindowSpy : public shell::testing::QuietScheduleServices {
  public:
   void ShowReplaceWindow() override { ++shown; }
   int shown = 0;

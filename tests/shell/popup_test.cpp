@@ -2,6 +2,7 @@
 
 #include "MainWindowRig.h"
 #include "listwin/PickList.h"
+#include "support/QuietEntryPopup.h"
 
 namespace shell {
 namespace {
@@ -37,7 +38,7 @@ struct PopupRig : ::testing::Test, MainWindowFakes {
   MainWindow window{MainWindowContext{program, client, formatting, lists, dialogs, keys, errors, screen, processes,
                                       session, schedules, formats, codes, prompts, nullptr},
                     view};
-  listwin::EntryPopupServices noServices;
+  listwin::testing::QuietEntryPopupServices noServices;
 
   PopupRig() {
     lists.WinSlot = listwin::kPostingEntrySlot;

@@ -23,6 +23,7 @@ class QuietClientHost : public ClientHost {
   void CloseListWindows() override {}
   void HideTickedTotal() override {}
   void EndManagementSession() override {}
+  void CollectYearTables() override {}
   void SaveLayoutIfChanged() override {}
   void WriteSessionFile() override {}
   void OpenQuitMenu() override {}

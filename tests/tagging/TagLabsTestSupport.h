@@ -98,7 +98,7 @@ class ScriptedTreeOpener : public TreeWindowOpener {
   }
 };
 
-class StandardHooks : public listwin::ListWindowHooks {
+class StandardHooks : public listwin::DetachedListHooks {
  public:
   std::string DescribeTag(const std::string& tag) override { return tagging::DescribeTag(tag); }
   std::string standard = "FRS102";

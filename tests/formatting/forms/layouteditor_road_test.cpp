@@ -64,12 +64,12 @@ class Services : public formatting::LayoutEditorServices, public formatting::Rou
 };
 
 // The list windows' hooks for the editor's window, as the program has them.
-class Hooks : public formatting::PageViewListHooks {
+class Hooks : public listwin::Detached<formatting::PageViewListHooks> {
  public:
   std::string DescribeTag(const std::string& tag) override { return tag; }
   Hooks(formatting::PageViewHooks& pages, formatting::FormattingState& state, formatting::LayoutEditing& editing,
         output::AccountsOutput& output)
-      : PageViewListHooks(pages, state), editing_(editing), output_(output) {}
+      : listwin::Detached<formatting::PageViewListHooks>(pages, state), editing_(editing), output_(output) {}
   void DrawFormedLine(listwin::ListContext& ctx) override {
     if (ctx.WinSlot == kLayoutEditorSlot)
       editing_.DrawLine(ctx, output_);

@@ -220,7 +220,7 @@ struct Road {
   formatting::FormatContentsScreen formatContents{accounts, links, links};
   formatting::PageViewHooks pageViewHooks{accounts, output};
   formatting::AccountsPageView pageView{accounts, links, pageViewHooks, state.FormingMode};
-  formatting::PageViewListHooks listHooks{pageViewHooks, state};
+  listwin::Detached<formatting::PageViewListHooks> listHooks{pageViewHooks, state};
 };
 
 }  // namespace road
