@@ -85,6 +85,15 @@ TEST_F(UkGaapConverterTest, FactsInTheOlderFormats) {
   EXPECT_TRUE(Marked(contexts::kMarkerValueError));  // the dpl anchor
 }
 
+// Ratios are registered as filed like every other fact, so that the checks see them.
+TEST_F(UkGaapConverterTest, ARatioFactIsRegisteredAsFiled) {
+  Convert(Anchor("uk-gaap_AverageNumberEmployeesDuringPeriod", "7"));
+  ASSERT_EQ(state.FactRegister.size(), 2u);
+  EXPECT_EQ(state.FactRegister[1].sName, "uk-gaap:AverageNumberEmployeesDuringPeriod");
+  EXPECT_EQ(state.FactRegister[1].svalue, "7");
+  EXPECT_EQ(state.FactRegister[1].sdimension, "FY31122023");
+}
+
 TEST_F(UkGaapConverterTest, BooleansGoHiddenAndOnlyYesOrNoIsAnAnswer) {
   const std::pair<std::string, std::string> cases[] = {
       {"TRUE", "true"}, {"Yes", "true"}, {"No", "false"}, {"FALSE", "false"}, {"maybe", ""}};
