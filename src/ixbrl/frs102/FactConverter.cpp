@@ -858,6 +858,9 @@ Frs102TagConverter::Replacement Frs102TagConverter::RatioFact(Anchor& a) {
   if (value < 0) fact += " sign='-'";
   fact += " name='" + a.ns + ":" + a.element.name + "'>" + PlainNumber(std::fabs(value));
   state_.PureUnitUsed = true;
+  // Registered like every other fact, so that the checks see it filed.
+  contexts::Populateerrors(state_.FactRegister, a.ns + ":" + a.element.name, a.element.name, a.shown, a.id,
+                           a.tupleRef);
   if (a.doubled) {
     state_.HiddenText += fact + "</ix:nonFraction>" + kCrLf;
     return Shown(a);

@@ -175,6 +175,9 @@ frs102::Frs102TagConverter::Replacement UkGaapTagConverter::RatioFact(Anchor& a)
                 : PureFact(a.id, a.ns + ":" + a.element.name, a.tupleAttributes, a.shown, percent);
   if (!fact) return Shown(a, contexts::kMarkerValueError);
   state_.PureUnitUsed = true;
+  // Registered like every other fact, so that the checks see it filed.
+  contexts::Populateerrors(state_.FactRegister, a.ns + ":" + a.element.name, a.element.name, a.shown, a.id,
+                           a.tupleRef);
   return {*fact, true};
 }
 

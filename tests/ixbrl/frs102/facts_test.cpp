@@ -118,6 +118,18 @@ TEST_F(ConverterTest, ABooleanTakesItsOwnAnswerNeverAnEarlierOne) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"uk-bus:EntityDormantTruefalse|maybe|ValueError"}));
 }
 
+// A ratio is registered as filed like any other fact, so that the check of required
+// facts finds the average number of employees.
+TEST_F(ConverterTest, ARatioFactIsRegisteredAsFiled) {
+  state.FactRegister.assign(1, FactEntry{});
+  Convert(Anchor("uk-core_AverageNumberEmployeesDuringPeriod", "7"));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"uk-core:AverageNumberEmployeesDuringPeriod|7|FY31122023"});
+  ScriptedConversionUi checkUi;
+  for (const std::string& warning : checks::CheckForErrorsFRS102(
+           state, checkUi, std::string(TAVORA_FIXTURES) + "/ixbrl/road/check-contexts.html"))
+    EXPECT_EQ(warning.find("AverageNumberEmployeesDuringPeriod"), std::string::npos) << warning;
+}
+
 TEST_F(ConverterTest, ForeignCurrencyUnitIsWrittenOnce) {
   const std::string resources = state.ResourcesText;
   Convert(Anchor("uk-core_TurnoverRevenue", "1"));
@@ -142,7 +154,8 @@ TEST_F(ConverterTest, RegisterEntries) {
                                                  "uk-core:BorrowingCostsPolicy|Cost|FY31122023",
                                                  "uk-bus:ACCOUNTSTYPEFULLORABBREVIATED|Full|DimensionError",
                                                  "uk-bus:AccountsTypeFullOrAbbreviated|Full|FY31122023",
-                                                 "uk-core:DateAuthorisationFinancialStatementsForIssue|1 January 2024|FY31122023"}));
+                                                 "uk-core:DateAuthorisationFinancialStatementsForIssue|1 January 2024|FY31122023",
+                                                 "uk-core:ApplicableTaxRate|5|FY31122023"}));
 }
 
 TEST_F(ConverterTest, TextFacts) {

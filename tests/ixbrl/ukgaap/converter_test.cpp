@@ -48,12 +48,12 @@ TEST_F(UkGaapConverterTest, FactsInTheOlderFormats) {
        " unitRef='Shares'>1000</ix:nonFraction>"},
       // A fixed value stays out of the fact; with a doubled close the inner anchor ends
       // inside the ix:exclude, so the line stays well formed.
-      {Anchor("uk-gaap_StatementOnBasisMeasurementPreparationAccounts", "Prepared"),
-       "<ix:nonNumeric   contextRef='FY31122023' name='uk-gaap:StatementOnBasisMeasurementPreparationAccounts'>"
+      {Anchor("uk-gaap_CountryIncorporationSubsidiary", "Prepared"),
+       "<ix:nonNumeric   contextRef='FY31122023' name='uk-gaap:CountryIncorporationSubsidiary'>"
        "<ix:exclude>Prepared</ix:exclude></ix:nonNumeric>"},
-      {"<a href=\"uk-gaap_StatementOnBasisMeasurementPreparationAccounts\">By " +
+      {"<a href=\"uk-gaap_CountryIncorporationSubsidiary\">By " +
            Anchor("uk-bus_EntityCurrentLegalOrRegisteredName", "Acme") + "</a>",
-       "<ix:nonNumeric   contextRef='FY31122023' name='uk-gaap:StatementOnBasisMeasurementPreparationAccounts'>"
+       "<ix:nonNumeric   contextRef='FY31122023' name='uk-gaap:CountryIncorporationSubsidiary'>"
        "<ix:exclude>By <ix:nonNumeric   contextRef='FY31122023' name='uk-bus:EntityCurrentLegalOrRegisteredName'>"
        "Acme</ix:nonNumeric></ix:exclude></ix:nonNumeric>"},
       // Decimals and percents: the number is the content, extras outside, decimals always.
@@ -67,7 +67,7 @@ TEST_F(UkGaapConverterTest, FactsInTheOlderFormats) {
        "<ix:nonFraction contextRef='FY31122023A' unitRef='Pure' decimals='2' scale='-2'"
        " name='uk-gaap:CashHeldInPensionSchemePercentage'>25</ix:nonFraction>%"},
       {Anchor("uk-gaap_RepaymentDateSpecificBankLoan", "1 March 2025"),
-       "<ix:nonNumeric   contextRef='FY31122023' name='uk-gaap:RepaymentDateSpecificBankLoan' "
+       "<ix:nonNumeric   contextRef='FY31122023A' name='uk-gaap:RepaymentDateSpecificBankLoan' "
        "format='ixt:datelonguk' order='4' tupleRef='Tuple.1'>01 March 2025</ix:nonNumeric>"},
       // The older tags have no address kinds: the text before the blank is no prefix.
       {Anchor("Office uk-bus_EntityCurrentLegalOrRegisteredName", "Acme"),
@@ -83,6 +83,15 @@ TEST_F(UkGaapConverterTest, FactsInTheOlderFormats) {
   EXPECT_TRUE(state.PureUnitUsed);
   EXPECT_TRUE(state.SharesUnitUsed);
   EXPECT_TRUE(Marked(contexts::kMarkerValueError));  // the dpl anchor
+}
+
+// Ratios are registered as filed like every other fact, so that the checks see them.
+TEST_F(UkGaapConverterTest, ARatioFactIsRegisteredAsFiled) {
+  Convert(Anchor("uk-gaap_AverageNumberEmployeesDuringPeriod", "7"));
+  ASSERT_EQ(state.FactRegister.size(), 2u);
+  EXPECT_EQ(state.FactRegister[1].sName, "uk-gaap:AverageNumberEmployeesDuringPeriod");
+  EXPECT_EQ(state.FactRegister[1].svalue, "7");
+  EXPECT_EQ(state.FactRegister[1].sdimension, "FY31122023");
 }
 
 TEST_F(UkGaapConverterTest, BooleansGoHiddenAndOnlyYesOrNoIsAnAnswer) {

@@ -142,7 +142,7 @@ TEST(DemoFrs102Format, GeneratorMakesTheCommittedFilesAndLeavesTheReusedLayouts)
   }
   std::sort(written.begin(), written.end());
   EXPECT_EQ(written, (std::vector<std::string>{"FBS.L", "FCONTS.L", "FCOVER.L", "FCOVGAP.L", "FDIRREP.L", "FPL.L",
-                                               "FRS102.F", "XBRLCO.L", "XBRLFRS.L"}));
+                                               "FRS102.F", "FSTAFF.L", "XBRLCO.L", "XBRLFRS.L"}));
   // Entries in the source's order, the reused ones among them.
   ASSERT_EQ(source.Format.Entries.size(), 20u);
   EXPECT_EQ(source.Format.Entries[0].LayoutFileName, "XBRLFRS ");
@@ -272,24 +272,10 @@ TEST(DemoFrs102Road, TheDemoFormatBecomesAFileableDocument) {
   EXPECT_TRUE(ui.datePresets.empty());
   EXPECT_TRUE(ui.confirmQuestions.empty());
   for (const auto& m : ui.messages) ADD_FAILURE() << "message: " << m.prompt;
-  // The signing dates and directors, the principal activity, the company name and the
-  // registered number are in the accounts; the average number of employees and the
-  // statements of an audit-exempt small company are not tagged yet, and are asked for.
-  EXPECT_EQ(ui.warnings,
-            (std::vector<std::string>{
-                "The tag AverageNumberEmployeesDuringPeriod is missing from the XBRL report, Please ensure the "
-                "average number of employees has been entered/tagged",
-                "The tag StatementThatCompanyEntitledToExemptionFromAuditUnderSection477CompaniesAct2006RelatingTo"
-                "SmallCompanies is missing from the XBRL report, Please ensure the statement that the company is "
-                "exempt from audit under section 477 has been entered/tagged",
-                "The tag StatementThatMembersHaveNotRequiredCompanyToObtainAnAudit is missing from the XBRL report, "
-                "Please ensure the statement that the members have not required an audit has been entered/tagged",
-                "The tag StatementThatDirectorsAcknowledgeTheirResponsibilitiesUnderCompaniesAct is missing from "
-                "the XBRL report, Please ensure the statement of the directors' responsibilities has been "
-                "entered/tagged",
-                "The tag StatementThatAccountsHaveBeenPreparedInAccordanceWithProvisionsSmallCompaniesRegime is "
-                "missing from the XBRL report, Please ensure the statement that the accounts are prepared under "
-                "the small companies regime has been entered/tagged"}));
+  // The accounts carry every fact the filing rules ask of an audit-exempt small company:
+  // the signing dates and directors, the principal activity, the company name, the
+  // registered number, the average number of employees and the four statements.
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{});
   // The signer is filed on the first director's context.
   EXPECT_EQ(ixbrl::structure::XPath(document, "count(//*[@name='uk-core:DirectorSigningFinancialStatements']"
                                               "[@contextRef='BUS.DIRECTOR1'])"),
@@ -346,6 +332,9 @@ TEST(DemoFrs102Road, TheDemoFormatBecomesAFileableDocument) {
       {"uk-bus:NameEntityOfficer", "BUS.DIRECTOR2", "S Morgan"},
       {"uk-bus:BalanceSheetDate", "FY31032025A", "31 March 2025"},
       {"uk-core:DateAuthorisationFinancialStatementsForIssue", "FY31032025A", "15 December 2025"},
+      {"uk-direp:StatementThatMembersHaveNotRequiredCompanyToObtainAnAudit", "FY31032025",
+       "The members have not required the company to obtain an audit in accordance with section 476 of the "
+       "Companies Act 2006."},
   };
   for (const auto& t : texts) EXPECT_EQ(fact("nonNumeric", t.name, t.context), t.value) << t.name;
 }
