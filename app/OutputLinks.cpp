@@ -95,8 +95,9 @@ void AppAccountsExports::WriteAccountsToWord(listwin::ListContext& ctx, bool tab
   wordState.WordTableMode = tableMode;
   wordState.SendToPortal = toPortal ? -1 : 0;
   app_.formats.SaveLayoutIfChanged();
-  output::WordOutput word(app_.accounts, ctx, wordState,
-                          {app_.formingClient, app_.formedMeasure, &app_.processes, &this->portal});
+  output::WordOutputServices services{app_.formingClient, app_.formedMeasure, &app_.processes, &this->portal};
+  services.picture = platform::PicturePng;  // the graphs as pictures
+  output::WordOutput word(app_.accounts, ctx, wordState, std::move(services));
   word.WriteAccountsToWord();
 }
 

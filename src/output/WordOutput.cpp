@@ -10,6 +10,7 @@
 #include "formatting/PageSettings.h"
 #include "listwin/TagText.h"
 #include "output/Fonts.h"
+#include "output/Graphs.h"
 
 namespace output {
 
@@ -41,7 +42,19 @@ bool IsGraphLine(const std::string& line) {
 }
 bool IsEmptyLine(const std::string& line) { return line.empty() || line == "\x01"; }
 
-// Applies a style code's emphasis bits or whole font set to a font.
+// The lines of a cell's text: CR LF, a lone CR or a lone LF ends a line.
+std::vector<std::string> CellLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back() += text[i];
+    }
+  }
+  return lines;
+}
 }  // namespace
 
 bool IsWordFileName(const std::string& name) {
@@ -400,6 +413,44 @@ void WordOutput::WriteFooterRow(int ci, const std::string& line) {
   footer.push_back(std::move(p));
 }
 
+// ---- graphs (both modes) ----
+
+void WordOutput::WriteGraph(const std::string& line) {
+  if (!svc_.picture) return;
+  const formatting::PageMapRow* m = formatting::PageMapRowAt(acc_.pages, ctx_.CurRow);
+  const int height = m ? m->RowHeight : 0;
+  if (height <= 0 || pageWidth_ <= 0) return;
+  const int set = st_.LayoutFontSet > 0 ? st_.LayoutFontSet : EntryFontSet(std::abs(m->ContentsIndex));
+  const std::string png = svc_.picture(pageWidth_, height, [&](platform::Surface& target) {
+    ApplyFontSet(target, ctx_.program.fonts, set, true);
+    const GraphDrawing g{.target = target,
+                         .printing = true,
+                         .drawY = 0,
+                         .originX = 0,
+                         .height = height,
+                         .columns = columns_,
+                         .currencySign = ctx_.program.CurrencySign,
+                         .pixelX = target.TwipsPerPixelX(),
+                         .pixelY = target.TwipsPerPixelY()};
+    if (static_cast<unsigned char>(line[0]) == 5) DrawPieGraph(g, line);
+    else DrawSeriesGraph(g, line);
+  });
+  if (png.empty()) return;
+  word::Document& doc = Doc();
+  // The picture keeps its proportions and never runs past the text width.
+  const int usable = std::max(doc.Sections.back().Setup.UsableWidth(), 1);
+  const double scale = std::min(1.0, static_cast<double>(usable) / pageWidth_);
+  word::Run r{word::RunKind::Picture, png, {}, doc.SelectionFont};
+  r.Width = RoundHalfEven(pageWidth_ * scale);
+  r.Height = RoundHalfEven(height * scale);
+  word::Paragraph& p = doc.LastParagraph();
+  const word::Align alignment = p.Alignment;
+  p.Alignment = word::Align::Left;
+  p.Runs.push_back(std::move(r));
+  doc.TypeText(kNewLine);
+  doc.LastParagraph().Alignment = alignment;
+}
+
 // ---- tab mode ----
 
 void WordOutput::ApplyStyle(int code) {
@@ -529,7 +580,10 @@ void WordOutput::WriteWordLineTabs() {
       if (j == 1) {
         tabs.push_back({points(static_cast<double>(columns_.Left(2)) / tpp), word::TabAlign::Left});
       } else if (j == 3) {
-        tabs.push_back({points((columns_.Left(3) + columns_.Width(3) / 2.0) / tpp), word::TabAlign::Left});
+        // The page view puts the note column's texts against its right-hand edge, one
+        // bracket in: the notes and the contents' page numbers stand right-aligned under
+        // their heading.
+        tabs.push_back({points(static_cast<double>(columns_.Left(4)) / tpp - 4), word::TabAlign::Right});
       } else if (j % 2 == 0) {
         if (TwoStops(j)) {
           tabs.push_back({points(RoundHalfEven((columns_.Left(j) + columns_.FigureWidth(j)) / static_cast<double>(tpp) - 4)),
@@ -556,7 +610,10 @@ void WordOutput::WriteWordLineTabs() {
     doc.TypeText(kNewLine);
     return;
   }
-  if (IsGraphLine(line)) return;
+  if (IsGraphLine(line)) {
+    WriteGraph(line);
+    return;
+  }
   Split(line, ci);
   const int count = columns_.Count;
   const std::string& sign = ctx_.program.CurrencySign;
@@ -567,12 +624,21 @@ void WordOutput::WriteWordLineTabs() {
     if (!cells_[static_cast<size_t>(j)].empty()) {
       std::string& t = st_.CellText;
       t = Plain(cells_[static_cast<size_t>(j)]);
+      // A text of several lines: the text column breaks it as the page view does (on
+      // CR LF, which its writer splits at), any other column joins the lines with a
+      // blank, as a break there would end the paragraph and lose the later columns.
+      if (t.find_first_of("\r\n") != std::string::npos) {
+        const std::vector<std::string> lines = CellLines(t);
+        t.clear();
+        for (size_t i = 0; i < lines.size(); ++i) t += (i ? (j == 2 ? kNewLine : " ") : "") + lines[i];
+      }
       if (!t.empty() && t[0] != '_' && t.find("__") == std::string::npos) std::replace(t.begin(), t.end(), '_', ' ');
       if (!t.empty() && t[0] == kRuleChar) t = "---";
       const int style = attrs_[static_cast<size_t>(j)][formatting::kCellStyle];
       const int a = attrs_[static_cast<size_t>(j)][formatting::kCellFormat];
       const bool figure = j >= 4 && j % 2 == 0;
-      if (figure && (t == "-" || t == "=")) {
+      if (figure && (t == "-" || t == "=" || t == "--")) {
+        // "--" rules the figure column as "-" rules its figures: a single rule.
         PlaceFigure(j);
         t = std::string(7, t[0]);
         WriteCell(j);
@@ -690,6 +756,15 @@ void WordOutput::EndWordTable() {
   word::Document& doc = Doc();
   if (word::Table* t = doc.OpenTable()) {
     if (!t->Rows.empty()) t->Rows.pop_back();  // the spare row
+    // The table is one layout's part of one formed page, which the page view shows on
+    // one page: it is kept together (a note is not left with its heading alone on one
+    // page and its lines on the next) wherever it fits a page.
+    for (size_t r = 0; r < t->Rows.size(); ++r) {
+      t->Rows[r].CantSplit = true;
+      if (r + 1 == t->Rows.size()) break;
+      for (word::Cell& c : t->Rows[r].Cells)
+        for (word::Paragraph& p : c.Paragraphs) p.KeepWithNext = true;
+    }
     doc.RemoveEmptyTable();
   }
   doc.SelectEnd();
@@ -725,15 +800,16 @@ void WordOutput::OpenTableRow(const std::string& line) {
     int rest = pageWidth_ - others;
     st_.TableColumnWidths[2] = rest < 0 ? 1000 : rest;
   }
-  // Twips of the layout per point of the page: the layout's width fills the usable
-  // width. Neither may be below 1, as both divide.
-  const int u = std::max(RoundHalfEven(doc.Sections.back().Setup.UsableWidth() / 20.0), 1);
-  const int s = std::max(RoundHalfEven(static_cast<double>(pageWidth_) / u), 1);
+  // One scale for the whole run, as the page view draws every layout on the same
+  // twips: the widest page a layout may have fills the usable width at most, so a
+  // figure column stands at the same place on every page whatever the width of the
+  // layout's own page. (A scale worked out per layout moved the columns from one
+  // layout to the next.)
+  const int usable = std::max(doc.Sections.back().Setup.UsableWidth(), 1);
+  const double scale = std::min(1.0, static_cast<double>(usable) / std::max(ctx_.program.MaxPageWidth, pageWidth_));
   std::vector<int> grid;
-  for (int i = 1; i <= n; ++i) {
-    const float points = static_cast<float>(st_.TableColumnWidths[static_cast<size_t>(i)]) / static_cast<float>(s);
-    grid.push_back(std::max(RoundHalfEven(points * 20.0), 1));
-  }
+  for (int i = 1; i <= n; ++i)
+    grid.push_back(std::max(RoundHalfEven(st_.TableColumnWidths[static_cast<size_t>(i)] * scale), 1));
   word::Table& t = doc.AddTable(grid, 2);
   for (int i = 1; i <= n; ++i) {
     if (std::abs(st_.TableColumns[static_cast<size_t>(i)]) <= 3) continue;
@@ -792,6 +868,13 @@ void WordOutput::WriteWordLineTable() {
     tableFont_ = FontOf(st_.LayoutFontSet);
     tableFont_.Size = 9;
     Doc().SelectionFont = tableFont_;
+  }
+  if (IsGraphLine(line)) {
+    // The picture stands between tables: the rows after it begin a new one.
+    EndWordTable();
+    Doc().SelectEnd();
+    WriteGraph(line);
+    return;
   }
   OpenTableRow(line);
   if (st_.WordTableRow == 0 && IsEmptyLine(line)) return;
@@ -884,7 +967,8 @@ void WordOutput::WriteTableLine(const std::string& line) {
           for (word::Cell& c : row.Cells) c.Top = word::Border::Single;
           ruled = true;
           t.clear();
-        } else if (t == "-") {
+        } else if (t == "-" || t == "--") {
+          // "--" rules the column, "-" the figures: both a single rule over the cell.
           mark(word::Border::Single);
         } else if (t == "=") {
           mark(word::Border::Double);
@@ -896,7 +980,18 @@ void WordOutput::WriteTableLine(const std::string& line) {
         int code = attrs_[static_cast<size_t>(k)][formatting::kCellStyle];
         st_.WordPendingStyle = code > count + 5 ? 0 : code;
         const word::Font f = StyledFont(tableFont_, st_.WordPendingStyle);
-        target.Paragraphs.front().Runs.push_back(word::Run{word::RunKind::Text, word::TextOf(t), {}, f});
+        // Each line of the cell's text is a paragraph of the cell, aligned as the first
+        // (the line breaks would otherwise be dropped and the lines run together).
+        const std::vector<std::string> lines = CellLines(t);
+        for (size_t i = 0; i < lines.size(); ++i) {
+          if (i > 0) {
+            word::Paragraph next;
+            next.Alignment = target.Paragraphs.front().Alignment;
+            target.Paragraphs.push_back(std::move(next));
+          }
+          const std::string u = word::TextOf(lines[i]);
+          if (!u.empty()) target.Paragraphs.back().Runs.push_back(word::Run{word::RunKind::Text, u, {}, f});
+        }
         hasText = true;
       }
       st_.WordPendingStyle = 0;

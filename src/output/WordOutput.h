@@ -103,6 +103,10 @@ struct WordOutputServices {
   platform::ProcessRunner* process = nullptr;  // opens the written file
   DocumentPortal* portal = nullptr;
   std::string documentOpener = "/usr/bin/xdg-open";
+  // Draws a picture `width` x `height` twips and returns it as the bytes of a PNG file
+  // (empty when none can be made): the graphs go into the document as pictures. Without
+  // it a graph row is left out.
+  std::function<std::string(int width, int height, const std::function<void(platform::Surface&)>& draw)> picture;
 };
 
 class WordOutput {
@@ -145,6 +149,8 @@ class WordOutput {
   void Split(const std::string& line, int ci);
   std::string Plain(const std::string& cell);
   void WriteFooterRow(int ci, const std::string& line);
+  // A graph line as a picture in a paragraph of its own at the insertion point.
+  void WriteGraph(const std::string& line);
 
   // A style code on a font: 1 to 7 add italic (4), underline (2) and bold (1); from 8
   // the whole font set code - 5.

@@ -360,6 +360,7 @@ namespace {
 constexpr const char* kNs =
     "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+constexpr int kEmuPerTwip = 635;
 constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 std::string Attr(const char* name, const std::string& value) { return std::string(" ") + name + "=\"" + value + "\""; }
@@ -380,6 +381,28 @@ struct Writer {
   std::string out;
   int bookmarkId = 0;
   std::map<int, std::string> footerRel;  // footer index -> relationship id
+  std::vector<const std::string*> pictures;  // the PNG bytes of each picture, in order
+
+  // An inline picture: its bytes become word/media/imageN.png, related as rIdImageN.
+  void Picture(const Run& r) {
+    pictures.push_back(&r.Text);
+    const std::string n = std::to_string(pictures.size());
+    const std::string cx = std::to_string(static_cast<int64_t>(std::max(r.Width, 1)) * kEmuPerTwip);
+    const std::string cy = std::to_string(static_cast<int64_t>(std::max(r.Height, 1)) * kEmuPerTwip);
+    // The drawing namespaces are declared where they are used, so that documents
+    // without pictures stay as they were.
+    out += "<w:r><w:drawing><wp:inline xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+           " distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent" + Attr("cx", cx) +
+           Attr("cy", cy) + "/><wp:docPr" + Attr("id", n) + Attr("name", "Graph " + n) +
+           "/><a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+           "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+           "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+           "<pic:nvPicPr><pic:cNvPr" + Attr("id", n) + Attr("name", "image" + n + ".png") +
+           "/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip" + Attr("r:embed", "rIdImage" + n) +
+           "/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext" +
+           Attr("cx", cx) + Attr("cy", cy) + "/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>"
+           "</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
+  }
 
   void Field(const Run& r, const std::string& code) {
     const std::string rp = RunProperties(r.RunFont);
@@ -405,6 +428,7 @@ struct Writer {
 
   void Para(const Paragraph& p) {
     out += "<w:p><w:pPr>";
+    if (p.KeepWithNext) out += "<w:keepNext/>";
     if (p.PageBreakBefore) out += "<w:pageBreakBefore/>";
     if (p.HorizontalLine)
       out += "<w:pBdr><w:bottom w:val=\"single\" w:sz=\"6\" w:space=\"1\" w:color=\"auto\"/></w:pBdr>";
@@ -433,6 +457,7 @@ struct Writer {
           break;
         case RunKind::Tab: out += "<w:r>" + RunProperties(r.RunFont) + "<w:tab/></w:r>"; break;
         case RunKind::PageBreak: out += "<w:r><w:br w:type=\"page\"/></w:r>"; break;
+        case RunKind::Picture: Picture(r); break;
         case RunKind::PageField: Field(r, "PAGE"); break;
         case RunKind::PageRefField: Field(r, "PAGEREF " + XmlEscape(core::Cp1252ToUtf8(r.Text)) + " \\h"); break;
         case RunKind::Bookmark: {
@@ -458,7 +483,7 @@ struct Writer {
     for (int w : t.Grid) out += "<w:gridCol" + Attr("w:w", std::to_string(w)) + "/>";
     out += "</w:tblGrid>";
     for (const Row& row : t.Rows) {
-      out += "<w:tr>";
+      out += row.CantSplit ? "<w:tr><w:trPr><w:cantSplit/></w:trPr>" : "<w:tr>";
       size_t col = 0;
       for (const Cell& c : row.Cells) {
         int width = 0;
@@ -522,8 +547,6 @@ std::map<std::string, std::string> Document::Parts() const {
     f.out += "</w:ftr>";
     parts["word/footer" + n + ".xml"] = std::move(f.out);
   }
-  parts["word/_rels/document.xml.rels"] = rels + "</Relationships>";
-  parts["[Content_Types].xml"] = types + "</Types>";
   parts["_rels/.rels"] = std::string(kXmlHead) +
                          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
                          Relationship("rIdDocument", "officeDocument", "word/document.xml") + "</Relationships>";
@@ -536,6 +559,16 @@ std::map<std::string, std::string> Document::Parts() const {
   w.SectionProperties(Sections.back());
   w.out += "</w:body></w:document>";
   parts["word/document.xml"] = std::move(w.out);
+  // Pictures stand in the body only (footers hold text and page numbers).
+  if (!w.pictures.empty()) types += "<Default Extension=\"png\" ContentType=\"image/png\"/>";
+  for (size_t i = 0; i < w.pictures.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    rels += Relationship("rIdImage" + n, "image", "media/image" + n + ".png");
+    types += "<Override PartName=\"/word/media/image" + n + ".png\" ContentType=\"image/png\"/>";
+    parts["word/media/image" + n + ".png"] = *w.pictures[i];
+  }
+  parts["word/_rels/document.xml.rels"] = rels + "</Relationships>";
+  parts["[Content_Types].xml"] = types + "</Types>";
 
   parts["word/styles.xml"] = std::string(kXmlHead) + "<w:styles " + kNs +
                              "><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" "

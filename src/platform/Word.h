@@ -32,13 +32,15 @@ struct TabStop {
   bool operator==(const TabStop&) const = default;
 };
 
-enum class RunKind { Text, Tab, PageBreak, PageField, PageRefField, Bookmark };
+enum class RunKind { Text, Tab, PageBreak, PageField, PageRefField, Bookmark, Picture };
 
 struct Run {
   RunKind Kind = RunKind::Text;
-  std::string Text;    // Text: UTF-8; PageRefField: the bookmark; Bookmark: its name
+  std::string Text;    // Text: UTF-8; PageRefField: the bookmark; Bookmark: its name;
+                       // Picture: the PNG file's bytes
   std::string Cached;  // the shown result of a field
   Font RunFont;
+  int Width = 0, Height = 0;  // a picture's size on the page, twips
 };
 
 // Top borders of table cells and the ruled bottom of a paragraph.
@@ -52,6 +54,8 @@ struct Paragraph {
   bool HorizontalLine = false;
   // Starts a new page: a page break typed where the paragraph has nothing shown yet.
   bool PageBreakBefore = false;
+  // Stays on the page of the paragraph after it (the rows of a table kept together).
+  bool KeepWithNext = false;
   std::vector<Run> Runs;
   // Ends section `SectionEnd` (an index of Document::Sections) with a next-page break.
   int SectionEnd = -1;
@@ -69,6 +73,7 @@ struct Cell {
 
 struct Row {
   std::vector<Cell> Cells;
+  bool CantSplit = false;  // the row is not broken across two pages
 };
 
 struct Table {

@@ -3,7 +3,10 @@
 // sections, footers, bookmarks and page references, and its failures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -130,7 +133,7 @@ class WordOutputTest : public ::testing::Test, public testing::FormedAccountsRig
 TEST_F(WordOutputTest, TabStopsFollowTheColumns) {
   WriteOne(Line({{2, "Sales"}}));
   const std::vector<word::TabStop> expected = {
-      {3300, word::TabAlign::Left},     // middle of the note column
+      {3420, word::TabAlign::Right},    // the note column's right edge less 4 points
       {4420, word::TabAlign::Decimal},  // column 4's figure width, 4 points in
       {5420, word::TabAlign::Decimal},  // column 4's right edge less 4 points
       {5820, word::TabAlign::Right},    // column 5
@@ -159,6 +162,8 @@ TEST_F(WordOutputTest, TabCellsArePlacedByKindAndAlignment) {
                                       kDoubleRule + kDoubleRule + rest4},
       {{{2, "Sales"}, {5, "-"}, {7, "="}}, "Sales\t\t\t-\t\t=\t"},
       {{{2, "Sales"}, {5, "--"}}, "Sales\t\t\t\t\t\t"},
+      {{{2, "Sales"}, {6, "--"}}, "Sales\t\t\t\t" + kRule + kRule + kRule + kRule + kRule + kRule + "\t\t"},
+      {{{2, "Page", 1}, {3, "12"}}, "Page\t12\t\t\t\t\t"},
       {{{2, "A_B"}, {6, "'123"}}, "A B\t\t\t\t123\t\t"},
       {{{2, "A__B"}, {6, "'1"}}, "A__B\t\t\t\t'1\t\t"},
       {{{2, "_A_B"}}, "_A_B\t\t\t\t\t\t"},
@@ -249,8 +254,8 @@ class WordTableTest : public WordOutputTest {
 };
 
 TEST_F(WordTableTest, TableColumnsSplitScaleAndMerge) {
-  // A usable width of 451.3 points (9026 twips) and a page of 10000 twips: 22 twips a
-  // point, so 2000 twips are 90.9 points.
+  // A usable width of 9026 twips and pages up to 10000 twips wide: every layout is
+  // scaled by 0.9026.
   f.program.settings.RightMargins[3] = 11907 - 1440 - 9026 + 120;
   f.program.MaxPageWidth = 10000;
   word::Document& doc = WriteOne(Line({{2, "Heading"}}), true);
@@ -258,8 +263,8 @@ TEST_F(WordTableTest, TableColumnsSplitScaleAndMerge) {
   const std::vector<int> columns(st.TableColumns.begin() + 1, st.TableColumns.begin() + 10);
   EXPECT_EQ(columns, (std::vector<int>{1, 2, 3, -4, 4, 5, 6, 7, 8}));
   const word::Table& t = *doc.OpenTable();
-  EXPECT_EQ(t.Grid[6], 1818);  // column 6: 2000 twips
-  EXPECT_EQ(t.Grid[3], 909);   // half of column 4
+  EXPECT_EQ(t.Grid[6], 1805);  // column 6: 2000 twips of 10000 on 9026
+  EXPECT_EQ(t.Grid[3], 903);   // half of column 4
   // Column 2's text with nothing after it spans the row, left-aligned.
   ASSERT_EQ(t.Rows[0].Cells.size(), 2u);
   EXPECT_EQ(t.Rows[0].Cells[1].Span, 8);
@@ -303,7 +308,7 @@ TEST_F(WordTableTest, TableMarksBecomeBordersAfterTheFirstRow) {
   }
   out.EndWordTable();
   const word::Table& t = std::get<word::Table>(st.WordDocument->Body.at(1));
-  ASSERT_EQ(t.Rows.size(), 4u);  // the rule-only row is gone, the spare row too
+  ASSERT_EQ(t.Rows.size(), 3u);  // the rule-only rows are gone, the spare row too
   EXPECT_EQ(t.Rows[0].Cells[6].Paragraphs[0].Text(), "-");  // row 1: written as text
   // Row 3's marks sit under row 2.
   EXPECT_EQ(t.Rows[1].Cells[6].Bottom, word::Border::Double);
@@ -311,7 +316,9 @@ TEST_F(WordTableTest, TableMarksBecomeBordersAfterTheFirstRow) {
   EXPECT_EQ(t.Rows[1].Cells[1].Bottom, word::Border::None);
   // "---" with text on the row: a border across the whole row.
   for (const word::Cell& c : t.Rows[2].Cells) EXPECT_EQ(c.Top, word::Border::Single);
-  EXPECT_EQ(t.Rows[3].Cells[6].Paragraphs[0].Text(), "");  // "--" leaves the cell empty
+  // "--" (a rule across the column, over a subtotal) is a single rule as well.
+  EXPECT_EQ(t.Rows[2].Cells[6].Bottom, word::Border::Single);
+  EXPECT_EQ(t.Rows[2].Cells[4].Bottom, word::Border::None);
   EXPECT_TRUE(std::holds_alternative<word::Paragraph>(st.WordDocument->Body.back()));
 }
 
@@ -328,6 +335,44 @@ TEST_F(WordTableTest, TableNeverStartsWithAnEmptyRow) {
   const word::Table& t = std::get<word::Table>(st.WordDocument->Body.at(1));
   ASSERT_EQ(t.Rows.size(), 1u);
   EXPECT_EQ(t.Rows[0].Cells[1].Paragraphs[0].Text(), "Sales");
+}
+
+TEST_F(WordTableTest, CellLineBreaksAndATableKeptTogether) {
+  Pages({{1, Line({{2, "J Patel\r\nS Morgan"}, {6, "1"}})},
+         {1, Line({{2, "1 Quay Street\rHarbour Town\nHT1 1AA"}, {6, "2"}})},
+         {1, Line({{2, "Total"}, {6, "5"}})}},
+        {3});
+  st.WordTableMode = true;
+  out.StartDocument();
+  for (int r = 1; r <= 3; ++r) {
+    f.ctx.CurRow = r;
+    out.WriteWordLineTable();
+  }
+  out.EndWordTable();
+  const word::Table& t = std::get<word::Table>(st.WordDocument->Body.at(1));
+  ASSERT_EQ(t.Rows.size(), 3u);
+  const word::Cell& names = t.Rows[0].Cells[1];
+  ASSERT_EQ(names.Paragraphs.size(), 2u);
+  EXPECT_EQ(names.Paragraphs[0].Text(), "J Patel");
+  EXPECT_EQ(names.Paragraphs[1].Text(), "S Morgan");
+  EXPECT_EQ(names.Paragraphs[1].Alignment, names.Paragraphs[0].Alignment);
+  const word::Cell& office = t.Rows[1].Cells[1];
+  ASSERT_EQ(office.Paragraphs.size(), 3u);
+  EXPECT_EQ(office.Paragraphs[2].Text(), "HT1 1AA");
+  // Every row is whole on its page and holds on to the next: only the last lets go.
+  for (size_t r = 0; r < t.Rows.size(); ++r) {
+    EXPECT_TRUE(t.Rows[r].CantSplit) << r;
+    for (const word::Cell& c : t.Rows[r].Cells)
+      for (const word::Paragraph& p : c.Paragraphs) EXPECT_EQ(p.KeepWithNext, r + 1 < t.Rows.size()) << r;
+  }
+}
+
+TEST_F(WordOutputTest, TextColumnLineBreaksStartAtItsStop) {
+  WriteOne(Line({{2, "J Patel\r\nS Morgan"}, {4, "1"}}));
+  EXPECT_EQ(Para(0).Text(), "J Patel");
+  EXPECT_EQ(Para(1).Text(), "\tS Morgan\t\t\t1\t\t\t\t");
+  WriteOne(Line({{2, "Directors"}, {3, "a\r\nb"}}));  // other columns: a blank
+  EXPECT_EQ(Para(0).Text(), "Directors\ta b\t\t\t\t\t");
 }
 
 // ---- the driver ----
@@ -427,6 +472,85 @@ TEST_F(WordDriverTest, SectionsFootersBookmarksAndReferences) {
   EXPECT_EQ(process.calls[0].args, (std::vector<std::string>{Path("ACCS.docx")}));
   EXPECT_EQ(process.calls[1].args, (std::vector<std::string>{Path("ACCS T.docx")}));
   EXPECT_TRUE(portal.pushed.empty());
+}
+
+std::string Unzipped(const std::string& docx, const std::string& part) {
+  std::string out;
+  FILE* pipe = ::popen(("unzip -p '" + docx + "' '" + part + "' 2>/dev/null").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The saved file read back as a word processor reads it: the directors on two lines,
+// the single rule over the subtotal as well as the double one under the total, and the
+// graph as a picture of the package.
+TEST_F(WordDriverTest, TheFileHoldsTheLineBreaksTheRulesAndTheGraph) {
+  if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  const std::string png = "\x89PNG\r\n\x1a\nthe graph";
+  std::vector<std::pair<int, int>> asked;
+  platform::RecordingSurface drawn;
+  WordOutputServices services{progress, measuring, &process, &portal};
+  services.picture = [&](int width, int height, const std::function<void(platform::Surface&)>& draw) {
+    asked.emplace_back(width, height);
+    draw(drawn);
+    return png;
+  };
+  WordOutput writer{acc, f.ctx, st, services};
+  Pages({{1, Line({{2, "Directors"}})},
+         {1, Line({{2, "J Patel\r\nS Morgan"}})},
+         {1, Line({{2, "Sales"}, {6, "7"}})},
+         {1, Line({{6, "--"}})},
+         {1, Line({{2, "Subtotal"}, {6, "7"}})},
+         {1, Line({{6, "="}})},
+         {1, "\x03" "2\x01"},  // a line graph's row
+         {1, Line({{2, "After"}})}},
+        {8});
+  for (bool tables : {false, true}) {
+    SCOPED_TRACE(tables ? "tables" : "tabs");
+    asked.clear();
+    st.WordTableMode = tables;
+    ui.lines.push_back(tables ? "table" : "tabs");
+    writer.WriteAccountsToWord();
+    ASSERT_TRUE(ui.errors.empty());
+    const std::string docx = Path(tables ? "TABLE.docx" : "TABS.docx");
+    const std::string xml = Unzipped(docx, "word/document.xml");
+    ASSERT_FALSE(xml.empty());
+    // The names as two paragraphs, never run together.
+    EXPECT_EQ(xml.find("J PatelS Morgan"), std::string::npos);
+    const size_t patel = xml.find(">J Patel<"), morgan = xml.find(">S Morgan<");
+    ASSERT_NE(patel, std::string::npos);
+    ASSERT_NE(morgan, std::string::npos);
+    EXPECT_NE(xml.substr(patel, morgan - patel).find("</w:p>"), std::string::npos);
+    if (tables) {
+      EXPECT_EQ(Count(xml, "<w:bottom w:val=\"single\""), 1u);
+      EXPECT_EQ(Count(xml, "<w:bottom w:val=\"double\""), 1u);
+      EXPECT_NE(xml.find("<w:cantSplit/>"), std::string::npos);
+      EXPECT_NE(xml.find("<w:keepNext/>"), std::string::npos);
+    } else {
+      EXPECT_EQ(Count(xml, "\xE2\x94\x80"), 6u);  // six light horizontals
+      EXPECT_EQ(Count(xml, "\xE2\x95\x90"), 6u);  // six double horizontals
+    }
+    // The graph: the layout's width (the test pages are 10300 twips, the text 9587)
+    // by its row's height, scaled to the text width.
+    ASSERT_EQ(asked, (std::vector<std::pair<int, int>>{{10300, 240}}));
+    EXPECT_EQ(Count(xml, "<w:drawing>"), 1u);
+    EXPECT_NE(xml.find("r:embed=\"rIdImage1\""), std::string::npos);
+    EXPECT_NE(xml.find("<wp:extent cx=\"" + std::to_string(9587 * 635) + "\""), std::string::npos);
+    EXPECT_EQ(Unzipped(docx, "word/media/image1.png"), png);
+    EXPECT_NE(Unzipped(docx, "word/_rels/document.xml.rels").find("Target=\"media/image1.png\""), std::string::npos);
+    EXPECT_NE(Unzipped(docx, "[[]Content_Types].xml").find("Extension=\"png\""), std::string::npos);
+    EXPECT_LT(xml.find("<w:drawing>"), xml.find(">After<"));
+  }
 }
 
 TEST_F(WordDriverTest, FirstFooterOnPageOneKeepsOneFirstPage) {

@@ -169,6 +169,22 @@ TEST(QtSurfacePng, WrittenAndReadBack) {
   EXPECT_EQ(onDevice.ScaleWidth(), 10 * kTwips);
 }
 
+TEST(QtSurfacePng, PictureOfAGivenSizeAsBytes) {
+  QtApp app;
+  // 1440 x 720 twips at 240 dots an inch: 240 x 120 dots, drawn by the caller.
+  const std::string png = PicturePng(1440, 720, [](Surface& s) {
+    s.DrawBox(0, 0, 720, 720, Pen{kBlack}, Fill{FillStyle::Solid, PaletteColour(4)});
+  });
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(0, 4), "\x89PNG");
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+  ASSERT_EQ(back.size(), QSize(240, 120));
+  EXPECT_EQ(back.pixel(60, 60), qRgb(128, 0, 0));
+  EXPECT_EQ(back.pixel(200, 60), qRgb(255, 255, 255));
+  EXPECT_TRUE(PicturePng(0, 720, [](Surface&) {}).empty());
+}
+
 // A band of a picture shifted up through a buffer, as a list window scrolls: two
 // copies, the second back into the picture at another place.
 TEST(QtSurfaceCopy, BandGoesToTheBufferAndBackAtItsNewPlace) {

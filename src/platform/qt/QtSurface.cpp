@@ -1,5 +1,6 @@
 #include "platform/qt/QtSurface.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
@@ -61,6 +62,14 @@ void QtSurface::MatchResolution(QImage& image) const {
 bool QtSurface::SavePng(const std::string& path) const {
   if (external_) return false;
   return image_.save(QString::fromStdString(path), "PNG");
+}
+
+std::string QtSurface::PngBytes() const {
+  if (external_) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "PNG")) return {};
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 int QtSurface::ScaleWidth() const { return static_cast<int>(std::lround(Device()->width() * sx_)); }
@@ -296,6 +305,15 @@ void QtSurface::Highlight(int x, int y, int width, int height, Rgb colour, Highl
   QImage lit = Highlighted(image_, r, colour, op);
   QPainter p(&image_);
   p.drawImage(r.topLeft(), lit);
+}
+
+std::string PicturePng(int widthTwips, int heightTwips, const std::function<void(Surface&)>& draw) {
+  constexpr int kTwipsPerDot = 6;  // 240 dots an inch
+  if (widthTwips <= 0 || heightTwips <= 0) return {};
+  QtSurface picture(kTwipsPerDot, kTwipsPerDot);
+  picture.Resize(widthTwips, heightTwips);
+  draw(picture);
+  return picture.PngBytes();
 }
 
 }  // namespace platform

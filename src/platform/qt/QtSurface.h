@@ -49,6 +49,8 @@ class QtSurface : public Surface {
   // Writes the picture as a PNG file; false when it cannot be written or the surface
   // draws on a device owned elsewhere.
   bool SavePng(const std::string& path) const;
+  // The picture as the bytes of a PNG file; empty when it draws on a device owned elsewhere.
+  std::string PngBytes() const;
 
   int TwipsPerPixelX() const override { return tpx_; }
   int TwipsPerPixelY() const override { return tpy_; }
@@ -111,5 +113,9 @@ class QtSurface : public Surface {
   Rgb fore_ = kBlack;
   int extra_ = 0, breaks_ = 0;
 };
+
+// A picture `widthTwips` x `heightTwips` on white, drawn by `draw` at 240 dots an inch,
+// as the bytes of a PNG file (a graph for a word-processor document).
+std::string PicturePng(int widthTwips, int heightTwips, const std::function<void(Surface&)>& draw);
 
 }  // namespace platform

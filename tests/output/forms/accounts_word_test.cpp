@@ -18,6 +18,7 @@
 #include "AccountsRoad.h"
 #include "Commands.h"
 #include "output/WordOutput.h"
+#include "platform/qt/QtSurface.h"
 
 namespace {
 
@@ -44,7 +45,12 @@ struct WordRoad : Road {
   NoProgress progress;
   platform::FakeProcessRunner process;
   output::WordOutputState st;
-  output::WordOutput word{accounts, lists, st, output::WordOutputServices{progress, measure, &process, nullptr}};
+  output::WordOutput word{accounts, lists, st, Services()};
+  output::WordOutputServices Services() {
+    output::WordOutputServices s{progress, measure, &process, nullptr};
+    s.picture = platform::PicturePng;
+    return s;
+  }
 };
 
 // Every element below `node` named `name` (in the document's namespace).
