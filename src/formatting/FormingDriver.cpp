@@ -587,7 +587,8 @@ void FormAccounts(FormingRun& run) { Driver(run).Run(); }
 
 PageLayoutValues LoadAccountsPageSettings(std::string_view settings, int accountsCharWidth, int maxPageWidth,
                                           const FormattingState& state) {
-  return LoadPageSettings(settings, accountsCharWidth, maxPageWidth, state.ComparativeMode, state.CurrentSection)
+  return LoadFormedPageSettings(settings, accountsCharWidth, maxPageWidth, state.ComparativeMode,
+                                state.CurrentSection)
       .Values;
 }
 

@@ -96,7 +96,8 @@ struct FormingRun {
 void FormAccounts(FormingRun& run);
 
 // `LoadAccountsPageSettings`: the working values of a layout's page settings as forming
-// places its lines, in state.CurrentSection (a standard width is the usable page width).
+// places its lines, in state.CurrentSection (a standard width is the usable page width,
+// and no width is wider than it).
 // Throws AppError (damaged) for settings shorter than 57 characters.
 PageLayoutValues LoadAccountsPageSettings(std::string_view settings, int accountsCharWidth, int maxPageWidth,
                                           const FormattingState& state);

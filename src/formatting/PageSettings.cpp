@@ -81,6 +81,15 @@ PageSettingsLoad LoadPageSettings(std::string_view settings, int accountsCharWid
   return load;
 }
 
+PageSettingsLoad LoadFormedPageSettings(std::string_view settings, int accountsCharWidth,
+                                        int maxPageWidth, int comparativeMode, int currentSection,
+                                        int printerCorrection, int firstColumnLeft) {
+  PageSettingsLoad load = LoadPageSettings(settings, accountsCharWidth, maxPageWidth, comparativeMode,
+                                           currentSection, printerCorrection, firstColumnLeft);
+  load.Values.PageWidth = std::min(load.Values.PageWidth, maxPageWidth);
+  return load;
+}
+
 std::string NewLayoutPageSettings(int firstColumn) {
   std::string s(kPageSettingsSize, ' ');
   auto put = [&s](int position, int code) { s[static_cast<size_t>(position - 1)] = static_cast<char>(code); };

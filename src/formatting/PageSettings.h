@@ -61,6 +61,14 @@ PageSettingsLoad LoadPageSettings(std::string_view settings, int accountsCharWid
                                   int maxPageWidth, int comparativeMode, int currentSection,
                                   int printerCorrection = 1000, int firstColumnLeft = 0);
 
+// The page settings of a layout being formed, drawn or written out: as LoadPageSettings,
+// and then a page width above the usable page width `maxPageWidth` is cut to it, so that
+// the columns are laid out within the margins and the width check sees the real page.
+// The layout editor reads the layout's own width with LoadPageSettings.
+PageSettingsLoad LoadFormedPageSettings(std::string_view settings, int accountsCharWidth,
+                                        int maxPageWidth, int comparativeMode, int currentSection,
+                                        int printerCorrection = 1000, int firstColumnLeft = 0);
+
 // The settings of a new layout: standard width, page width 78, last column Normal,
 // 4 standard and 2 comparative columns, column widths `firstColumn`, 30, 4 and then 1
 // and 11 for each odd/even pair from 4, figure widths 11, scroll and cursor column 1.

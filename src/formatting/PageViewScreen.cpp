@@ -83,8 +83,9 @@ void PageViewHooks::LoadPageSettings(listwin::ListContext& ctx, int contentsInde
   if (static_cast<size_t>(LayoutFontSet) < sets.size() && sets[static_cast<size_t>(LayoutFontSet)].PrinterCorrection > 0)
     correction = sets[static_cast<size_t>(LayoutFontSet)].PrinterCorrection;
   try {
-    PageSettingsLoad load = formatting::LoadPageSettings(e->PageSettings, ctx.program.fonts.AccountsCharWidth,
-                                                         ctx.program.MaxPageWidth, s.ComparativeMode, 3, correction);
+    PageSettingsLoad load = formatting::LoadFormedPageSettings(e->PageSettings, ctx.program.fonts.AccountsCharWidth,
+                                                               ctx.program.MaxPageWidth, s.ComparativeMode, 3,
+                                                               correction);
     Page = load.Values;
     ColumnCount = load.SlotColCount;
   } catch (const core::AppError& error) {
@@ -287,7 +288,9 @@ void AccountsPageView::EditLayout(listwin::ListContext& ctx) {
     acc_.ui.Beep();
     return;
   }
-  const int row = ctx.CurRow;
+  // The window's own cursor row: the Tag detail window's Layout sends "f2" straight to
+  // the screen, without the cursor row a key of the window brings in CurRow.
+  const int row = ctx.Slot(kPageViewSlot).SlotRow;
   const PageMapRow* m = PageMapRowAt(p, row);
   if (!m || m->ContentsIndex == 0) {
     acc_.ui.Beep();
@@ -309,6 +312,8 @@ void AccountsPageView::EditLayout(listwin::ListContext& ctx) {
     ctx.StartRow = line->Spare;
   }
   acc_.view.CurrentPage = PageOfRow(row);
+  // OpenLayout opens the entry named by Choice, whatever the Format Contents left there.
+  ctx.Choice = entry;
   s.CurrentContents = entry;
   links_.OpenLayout(ctx);
 }

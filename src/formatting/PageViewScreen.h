@@ -90,7 +90,7 @@ class PageViewHooks {
 };
 
 // The list windows' hooks with the page view's answers for slot 13 (the page rows,
-// their heights, their drawing, the page table) and the open format's accounts
+// their heights, their drawing, the page table), the open format and its accounts
 // standard; the program's own hooks derive from it.
 class PageViewListHooks : public listwin::ListWindowHooks {
  public:
@@ -104,6 +104,9 @@ class PageViewListHooks : public listwin::ListWindowHooks {
   int PageCount() override { return pages_.PageCount(); }
   int PageLastRow(int page) override { return pages_.PageLastRow(page); }
   std::string AccountsStandardCode() override { return state_.AccountsStandardCode; }
+  // The open format: closing the Format Contents window while one is open closes it;
+  // without one the screen finishes the closing itself.
+  int CurrentFormat() override { return state_.CurrentFormat; }
 
  private:
   PageViewHooks& pages_;

@@ -32,9 +32,11 @@ const char* MessageButtonCaption(int index) {
 }
 
 MessageBoxModel::MessageBoxModel(int buttonSet) {
-  bool secondDefault = (buttonSet & platform::kDefaultSecond) != 0;
-  set_ = buttonSet & ~platform::kDefaultSecond;
-  if (set_ < 0 || set_ > 5) set_ = 0;
+  // Icons and the Help mark do not change the stack: the box has no icon, and its Help
+  // button is always shown.
+  const platform::MessageStyle style = platform::ReadMessageStyle(buttonSet);
+  const bool secondDefault = style.defaultSecond;
+  set_ = style.buttons;
   for (int i = kCmdOk; i <= kCmdCancel; ++i)
     if (ShownInSet(i, set_)) shown_.push_back(i);
   // The default mark moves the focus to the second answer button; a set with a single
@@ -122,6 +124,7 @@ ScriptedDialogs::Reply ScriptedDialogs::NextReply() {
 
 int ScriptedDialogs::ShowMessage(const std::string& prompt, int buttonSet, const std::string& title,
                                  int helpTopic) {
+  platform::RequireKnownMessageStyle(buttonSet);
   asked.push_back({false, prompt, buttonSet, title, {}, helpTopic});
   MessageBoxModel box(buttonSet);
   Reply reply = NextReply();

@@ -62,7 +62,8 @@ struct BoxOutcome {
 };
 
 // The message box: its buttons, their place in twips, the focus, and the answer of each
-// key. Sets other than 0 to 5 are shown as set 0.
+// key. The style is read as platform::ReadMessageStyle reads it: icons and the Help mark
+// leave the stack as it is, and a style the box does not know shows OK and Cancel.
 class MessageBoxModel {
  public:
   static constexpr int kWidth = 5520;       // twips
@@ -74,7 +75,7 @@ class MessageBoxModel {
 
   explicit MessageBoxModel(int buttonSet);
 
-  int ButtonSet() const { return set_; }            // without the 256 mark
+  int ButtonSet() const { return set_; }            // 0..5, without the marks and icons
   const std::vector<int>& Shown() const { return shown_; }  // indices, top to bottom, Help last
   int Top(int index) const;                          // twips; -1 for a hidden button
   int Height() const;                                // twips
@@ -130,7 +131,8 @@ class SystemBoxDialogs : public Dialogs {
 
 // Answers every dialog from a script and records each question, so that a screen can
 // be tested without a display. A reply is typed into the box in key notation and acts
-// through the same models as the real boxes.
+// through the same models as the real boxes. A message style the boxes do not know
+// stops the test (platform::RequireKnownMessageStyle).
 class ScriptedDialogs : public Dialogs {
  public:
   struct Question {

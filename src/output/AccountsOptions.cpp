@@ -188,9 +188,15 @@ void AccountsOutputOptions::RemovePageBreak(listwin::ListContext& ctx, int pageR
 void AccountsOutputOptions::EditSection(listwin::ListContext& ctx) {
   const std::string& rights = ctx.program.UserRights;
   if (rights.size() >= 4 && rights[3] == 'N') return;
+  // Opened again, the page view shows the page from its top; the layout edited is the
+  // one of the row its cursor stood on when the popup was called.
+  const int cursor = ctx.Slot(formatting::kPageViewSlot).SlotRow;
   listwin::OpenScreen(ctx, formatting::kPageViewScreen);
   ctx.ScreenId = formatting::kPageViewScreen;
   ctx.WinSlot = formatting::kPageViewSlot;
+  const listwin::SlotTables& view = ctx.Slot(formatting::kPageViewSlot);
+  if (view.SlotOpen == -1 && cursor >= 1 && cursor <= view.SlotRowCount && view.SlotRow != cursor)
+    listwin::SetVScroll(ctx, cursor);
   listwin::SendEvent(ctx, "f9");
 }
 

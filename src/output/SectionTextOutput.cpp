@@ -275,7 +275,7 @@ formatting::FieldCodeContext& SectionTextOutput::FieldContext() {
   return *fields_;
 }
 
-std::string SectionTextOutput::SectionText() {
+std::string SectionTextOutput::SectionText(int section) {
   const formatting::FormedPages& p = acc_.pages;
   const int count = std::clamp<int>(p.PageCount, 0, formatting::kMaxPages);
   loadedContents_ = 0;
@@ -283,12 +283,11 @@ std::string SectionTextOutput::SectionText() {
   std::string out;
   for (int page = 1; page <= count; ++page) {
     const int first = p.PageTable[0][static_cast<size_t>(page - 1)] + 1;
-    int last = p.PageTable[0][static_cast<size_t>(page)];
-    // Pages end with their footer rows; only the filler row that closes a page is
-    // left out, never a row of text.
-    const formatting::PageMapRow* closing = formatting::PageMapRowAt(p, last);
-    if (closing && closing->ContentsIndex == 0) --last;
-    for (int r = first; r <= last; ++r) WriteFormedLineToFile(r, out);
+    const int last = p.PageTable[0][static_cast<size_t>(page)];
+    for (int r = first; r <= last; ++r) {
+      const formatting::PageMapRow* m = formatting::PageMapRowAt(p, r);
+      if (m && std::abs(m->ContentsIndex) == section) WriteFormedLineToFile(r, out);
+    }
   }
   return out;
 }
@@ -326,8 +325,9 @@ void SectionTextOutput::SaveSectionToFile(const std::string& extension) {
                    kSectionTextHelp);
     return;
   }
+  const int section = std::abs(cursor->ContentsIndex);
   try {
-    formatting::LayoutLineOffset(acc_.state, std::abs(cursor->ContentsIndex));
+    formatting::LayoutLineOffset(acc_.state, section);
   } catch (const core::AppError& error) {
     ui.ReportError(error);
     return;
@@ -337,7 +337,7 @@ void SectionTextOutput::SaveSectionToFile(const std::string& extension) {
   while (AskPath(extension, proposal, path)) {
     try {
       // The whole file is made before anything is written.
-      const std::string bytes = SectionText();
+      const std::string bytes = SectionText(section);
       core::WriteFileAtomically(path, bytes);
       fullPath_ = path;
       ui.ShowMessage("File has been saved on disk", "0", path, kSectionTextHelp);

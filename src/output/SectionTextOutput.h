@@ -1,6 +1,7 @@
 #pragma once
-// The formed accounts saved as a fixed-width text file (`SectionTextFile`): every page
-// row becomes one line, every cell stands at the character position of its column.
+// One section of the formed accounts (the Format Contents entry under the page view's
+// cursor) saved as a fixed-width text file (`SectionTextFile`): every page row of the
+// section becomes one line, every cell stands at the character position of its column.
 // The file is Windows-1252 with CR LF line ends and no header or trailer; it is built
 // whole in memory and written beside the old one and renamed over it, so a failed save
 // leaves no partial file. Failures are reported through the formatting dialogs and the
@@ -64,7 +65,8 @@ class SectionTextOutput {
       : acc_(accounts), ctx_(ctx) {}
 
   // `SaveSectionToFile`: asks for the path (`extension` with its dot is added), writes
-  // every page row and tells the user the outcome.
+  // the page rows of the section at the page view's cursor and tells the user the
+  // outcome.
   void SaveSectionToFile(const std::string& extension);
 
   // `WriteFormedLineToFile`: appends the line of page row r and its CR LF to `out`,
@@ -72,9 +74,10 @@ class SectionTextOutput {
   // page map appends nothing.
   void WriteFormedLineToFile(int r, std::string& out);
 
-  // The bytes of the whole file: every page row in page order but a page's closing
-  // filler row.
-  std::string SectionText();
+  // The bytes of the file for entry `section`: its page rows in page order, the rows
+  // repeated for it on later pages included; rows of other entries and filler rows are
+  // left out.
+  std::string SectionText(int section);
 
   const std::string& FullPath() const { return fullPath_; }  // the file last written
 

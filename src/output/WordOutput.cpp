@@ -119,7 +119,7 @@ void WordOutput::LoadLayout(int index) {
   if (!e) throw core::AppError(9, "Subscript out of range");
   s.CurrentContents = index;
   ctx_.draw.DrawnContents = index;
-  const formatting::PageSettingsLoad load = formatting::LoadPageSettings(
+  const formatting::PageSettingsLoad load = formatting::LoadFormedPageSettings(
       e->PageSettings, ctx_.program.fonts.AccountsCharWidth, ctx_.program.MaxPageWidth, s.ComparativeMode, 3);
   columns_ = MakeColumnTable(load.Values, load.SlotColCount);
   pageWidth_ = load.Values.PageWidth;

@@ -11,9 +11,10 @@ namespace platform {
 // Answer codes of message boxes and dialogs.
 enum Answer : int { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
 
-// Button sets: 0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No,
-// 5 Retry/Cancel; + 256 makes the second button the default; + 48 or 64 shows the
-// warning or the information icon.
+// Message-box styles, the numbers of the system message box: a button set, 0 OK, 1
+// OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No, 5 Retry/Cancel; + 256
+// makes the second button the default; + 16, 32, 48 or 64 shows the critical, question,
+// warning or information icon; + 16384 adds a Help button.
 enum ButtonSet : int {
   kButtonsOk = 0,
   kButtonsOkCancel = 1,
@@ -23,12 +24,34 @@ enum ButtonSet : int {
   kButtonsRetryCancel = 5,
   kDefaultSecond = 256,
   // Icons, added to the button set.
+  kIconCritical = 16,
+  kIconQuestion = 32,
   kIconWarning = 48,
   kIconInformation = 64,
+  kHelpButton = 16384,
 };
 
-// The answer codes of a button set, in the order the buttons stand.
-std::vector<int> ButtonAnswers(int buttonSet);
+// A style number read into its parts.
+struct MessageStyle {
+  int buttons = kButtonsOk;    // 0..5
+  bool defaultSecond = false;  // the second button is the default
+  int icon = 0;                // 0 or one of the kIcon values
+  bool help = false;           // a Help button
+  // False when the number holds a value or a flag the boxes do not know. The parts are
+  // then read as far as they go, and a button set above 5 shows OK and Cancel: never a
+  // box that offers less than the caller may be waiting for. A caller passing such a
+  // number is a fault that the tests catch (RequireKnownMessageStyle).
+  bool known = true;
+};
+MessageStyle ReadMessageStyle(int style);
+
+// The answer codes of a style's buttons, in the order the buttons stand.
+std::vector<int> ButtonAnswers(int style);
+
+// For the fakes the tests answer dialogs with: stops the program, naming the style,
+// when `style` is not one the message boxes know, so that the test of the caller fails
+// rather than shows a box the program cannot draw.
+void RequireKnownMessageStyle(int style);
 
 // The plain system message box.
 class MessageBox {

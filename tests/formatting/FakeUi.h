@@ -1,13 +1,18 @@
 #pragma once
 // A scripted stand-in for the dialogs: answers are taken in order, and everything shown
-// is recorded.
+// is recorded. A message whose buttons are not a style the message boxes know, or an
+// answer its buttons cannot give, fails the test.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "formatting/FormattingUi.h"
+#include "platform/Ui.h"
 
 namespace formatting::testing {
 
@@ -31,9 +36,21 @@ class FakeUi : public FormattingUi {
   int ShowMessage(const std::string& prompt, const std::string& buttons, const std::string& title,
                   int helpId) override {
     messages.push_back({prompt, buttons, title, helpId});
-    if (messageAnswers.empty()) return 1;
+    const bool number = !buttons.empty() && buttons.size() <= 9 &&
+                        buttons.find_first_not_of("0123456789") == std::string::npos;
+    if (!number) {
+      ADD_FAILURE() << "the buttons \"" << buttons << "\" of \"" << prompt << "\" are not a style number";
+      return 0;
+    }
+    const int style = std::stoi(buttons);
+    platform::RequireKnownMessageStyle(style);
+    const std::vector<int> offered = platform::ButtonAnswers(style);
+    // Unscripted, the box is answered with its first button.
+    if (messageAnswers.empty()) return offered.front();
     int answer = messageAnswers.front();
     messageAnswers.pop_front();
+    if (std::find(offered.begin(), offered.end(), answer) == offered.end())
+      ADD_FAILURE() << "\"" << prompt << "\" (buttons " << buttons << ") cannot be answered " << answer;
     return answer;
   }
   std::optional<std::string> AskLine(const std::string& prompt, int maxLength, const std::string& text,

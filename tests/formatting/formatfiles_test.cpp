@@ -276,10 +276,11 @@ TEST_F(LayoutState, SavingAChangedLayoutAsksThenWritesBesideAndRenames) {
   state.LineTable[7].Text = "plain";  // a text line without cells
   state.SectionEnd[1] = 7;
   state.LayoutChanged[1] = 1;
-  ui.messageAnswers = {1, 6};  // the Help answer asks again
+  ui.messageAnswers = {6};
   SaveLayoutIfChanged(state, client, ui);
-  ASSERT_EQ(ui.messages.size(), 2u);
+  ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].prompt, "Do you want to save the Layout changes?");
+  EXPECT_EQ(ui.messages[0].buttons, "16388");  // Yes and No, with Help
   EXPECT_EQ(ui.messages[0].title, "PL  Profit and loss account                      ");
   EXPECT_EQ(ui.messages[0].helpId, 7380);
   EXPECT_EQ(state.LayoutChanged[1], 0);

@@ -96,9 +96,10 @@ class FormingDriverTest : public ::testing::Test {
 
   // The test formula and description live in the layout file's own record.
   void WriteLayout(const std::string& folder, const std::string& name, const std::vector<std::string>& lines,
-                   const std::string& testFormula = "", const std::string& description = "") {
+                   const std::string& testFormula = "", const std::string& description = "",
+                   const std::string& pageSettings = NewLayoutPageSettings()) {
     LayoutFile file;
-    file.PageSettings = NewLayoutPageSettings();
+    file.PageSettings = pageSettings;
     file.Lines = lines;
     file.Record = NewContentsRecord();
     file.Record.LayoutFileName = (name + "        ").substr(0, 8);
@@ -176,6 +177,27 @@ TEST_F(FormingDriverTest, StandardPageWidthIsTheProgramsUsableWidth) {
   program.MaxPageWidth = 9870;
   Run(kFormWholeFormat);
   EXPECT_EQ(h.page.PageWidth, 9870);
+}
+
+// A layout of its own width wider than the page is formed on the page: its columns are
+// checked against the page, and column 2 takes what the others leave of it.
+TEST_F(FormingDriverTest, AWideLayoutIsFormedOnTheUsablePage) {
+  h.inputs.AccountsCharWidth = 120;
+  program.MaxPageWidth = 9960;  // 83 characters
+  // 90 characters wide; columns 4, 54, 4, 11, 1, 11: 85 characters, 10,200 twips.
+  std::string settings = NewLayoutPageSettings();
+  settings[4] = 'N';
+  settings[5] = 90;
+  settings[13] = 54;
+  WriteLayout("CLIENT", "BS", kBalanceSheet, "", "", settings);
+  AddEntry("BS");
+  Run(kFormWholeFormat);
+
+  EXPECT_EQ(h.page.PageWidth, 9960);
+  EXPECT_EQ(output.widthChecks, 1) << "the columns are wider than the page";
+  // Column 2 ends at the margin: 9,960 less 4 + 4 + 11 + 1 + 11 characters.
+  EXPECT_EQ(h.page.ColumnWidths[2], 9960 - 31 * 120);
+  EXPECT_EQ(static_cast<unsigned char>(h.state.Contents[1].PageSettings[13]), 52);
 }
 
 TEST_F(FormingDriverTest, RoundingPassRunsBeforeTheFirstEntry) {

@@ -253,7 +253,8 @@ TEST(LayoutEditorLines, ALockedOrMastersLayoutIsNotChanged) {
     f.state.Contents[1].LayoutStatus = status;
     f.OpenEntry(1);
     f.state.Contents[1].LayoutStatus = status;  // a locked entry stays locked
-    f.ui.messageAnswers = {1, 7};  // the refusal, or No to making the master's layout the client's
+    // OK to the refusal, or No to making the master's layout the client's; once for each key.
+    f.ui.messageAnswers = status == 'S' ? std::deque<int>{1, 1} : std::deque<int>{7, 7};
     f.EditorKey("ins", 1);
     f.EditorKey("del", 1);
     EXPECT_EQ(f.Lines(), 6) << status;

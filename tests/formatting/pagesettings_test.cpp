@@ -105,6 +105,41 @@ TEST(PageSettings, StoreKeepsReservedPositionsAndRoundsWidthsToWholeCharacters) 
   EXPECT_EQ(StorePageSettings(stored, back, kCharWidth), stored);
 }
 
+// Formed and drawn, no layout is wider than the usable page: a standard width is the
+// page's, any other is cut to it when wider. The editor keeps the layout's own width.
+TEST(PageSettings, AFormedLayoutIsCutToTheUsablePageWidth) {
+  constexpr int kAccountsCharWidth = 120, kMaxPageWidth = 9960;  // 83 characters
+  const struct {
+    char kind;
+    int characters;
+    int formed;  // twips
+  } cases[] = {
+      {'N', 90, 9960},   // 10,800 twips on a page of 9,960
+      {'N', 84, 9960},   // one character too wide
+      {'N', 83, 9960},   // exactly the page
+      {'N', 70, 8400},   // narrower: kept
+      {' ', 90, 9960},
+      {'S', 90, 9960},   // standard: the page whatever position 6 holds
+      {'S', 50, 9960},
+      {'N', 0, 0},       // no width: the forming works it out from the columns
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.kind) + " " + std::to_string(c.characters));
+    std::string s = NewLayoutPageSettings();
+    s[4] = c.kind;
+    s[5] = static_cast<char>(c.characters);
+    const PageSettingsLoad formed = LoadFormedPageSettings(s, kAccountsCharWidth, kMaxPageWidth, 2, 3);
+    EXPECT_EQ(formed.Values.PageWidth, c.formed);
+    // Nothing else is cut: the columns are the layout's.
+    const PageSettingsLoad own = LoadPageSettings(s, kAccountsCharWidth, kMaxPageWidth, 2, 3);
+    EXPECT_EQ(formed.Values.ColumnWidths, own.Values.ColumnWidths);
+    EXPECT_EQ(formed.SlotColCount, own.SlotColCount);
+    if (c.kind != 'S') {
+      EXPECT_EQ(own.Values.PageWidth, c.characters * kAccountsCharWidth);
+    }
+  }
+}
+
 TEST(PageSettings, RefusesShortTextsAndWidthsThatDoNotFitACharacter) {
   std::string shortText(56, ' ');
   EXPECT_THROW(LoadPageSettings(shortText, kCharWidth, 9000, 1, 1), core::AppError);

@@ -25,7 +25,8 @@ class RecordingLinks : public AccountsLinks {
   std::vector<Opened> layouts;
   AccountsContext* acc = nullptr;
   void OpenLayout(listwin::ListContext& ctx) override {
-    layouts.push_back({acc->state.CurrentContents, ctx.StartRow, acc->view.CurrentPage});
+    // OpenLayout reads the entry from Choice.
+    layouts.push_back({ctx.Choice, ctx.StartRow, acc->view.CurrentPage});
   }
 };
 
@@ -91,6 +92,7 @@ class PageView : public ::testing::Test {
     f.ctx.ScreenId = kPageViewScreen;
     f.ctx.ScreenKey = key;
     f.ctx.CurRow = row;
+    if (row > 0) f.ctx.Slot(kPageViewSlot).SlotRow = row;  // the window's cursor, as its keys leave it
     listwin::DispatchScreen(f.ctx);
   }
 
@@ -203,6 +205,7 @@ TEST_F(PageView, EditKeysOpenTheLayoutBehindTheRow) {
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_TRUE(links.layouts.empty());
 
+  f.ctx.Choice = 2;  // left by the Format Contents
   Send("f2", 4);  // entry 1's header repeated on page 2 opens entry 1
   Send("f9", 6);
   ASSERT_EQ(links.layouts.size(), 2u);

@@ -82,7 +82,8 @@ TEST(MessageBoxModel, StackAndHeight) {
       {5, {kCmdRetry, kCmdCancel, kCmdHelp}, kCmdRetry, 2175},
       {260, {kCmdYes, kCmdNo, kCmdHelp}, kCmdNo, 2175},
       {256, {kCmdOk, kCmdHelp}, kCmdOk, 1750},
-      {9, {kCmdOk, kCmdHelp}, kCmdOk, 1750},
+      // A set the box does not know is a fault of its caller; it never shows a lone OK.
+      {9, {kCmdOk, kCmdCancel, kCmdHelp}, kCmdOk, 2175},
   };
   for (const Case& c : cases) {
     MessageBoxModel box(c.set);
@@ -96,6 +97,44 @@ TEST(MessageBoxModel, StackAndHeight) {
   EXPECT_EQ(yesNo.Top(kCmdNo), 625);
   EXPECT_EQ(yesNo.Top(kCmdHelp), 1050);
   EXPECT_EQ(yesNo.Top(kCmdOk), -1);
+}
+
+// Every style the program passes to its message box: the stack it shows, the button
+// with the focus, what Esc does, and that each shown button's letter answers.
+TEST(MessageBoxModel, EveryStyleTheProgramPassesShowsItsButtons) {
+  const struct {
+    int style;
+    std::vector<int> shown;
+    int focus;
+    int esc;  // 0: the box stays open
+  } cases[] = {
+      {0, {kCmdOk, kCmdHelp}, kCmdOk, kOk},
+      {1, {kCmdOk, kCmdCancel, kCmdHelp}, kCmdOk, kCancel},
+      {4, {kCmdYes, kCmdNo, kCmdHelp}, kCmdYes, 0},
+      {260, {kCmdYes, kCmdNo, kCmdHelp}, kCmdNo, 0},
+      {16388, {kCmdYes, kCmdNo, kCmdHelp}, kCmdYes, 0},  // "Do you want to save the Layout changes?"
+      {16, {kCmdOk, kCmdHelp}, kCmdOk, kOk},
+      {18, {kCmdRetry, kCmdAbort, kCmdIgnore, kCmdHelp}, kCmdRetry, 0},
+      {48, {kCmdOk, kCmdHelp}, kCmdOk, kOk},
+      {64, {kCmdOk, kCmdHelp}, kCmdOk, kOk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    MessageBoxModel box(c.style);
+    EXPECT_EQ(box.Shown(), c.shown);
+    EXPECT_EQ(box.Focus(), c.focus);
+    EXPECT_EQ(box.Escape().answer, c.esc);
+    for (int index : c.shown) {
+      if (index == kCmdHelp) continue;
+      ScriptedDialogs dialogs;
+      dialogs.replies.push_back(ScriptedDialogs::Keys(std::string(1, MessageButtonCaption(index)[0])));
+      EXPECT_EQ(dialogs.ShowMessage("Q?", c.style, "T", 0), box.Press(index).answer) << MessageButtonCaption(index);
+    }
+  }
+}
+
+TEST(ShowMessage, AnUnknownStyleStopsTheTest) {
+  EXPECT_DEATH(ScriptedDialogs().ShowMessage("Q?", 9, "T", 0), "style 9");
 }
 
 TEST(MessageBoxModel, ButtonProcessAnswers) {

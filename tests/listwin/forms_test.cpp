@@ -49,12 +49,16 @@ TEST_F(FormsTest, MessageBoxReturnsTheCodeOfTheButtonPressed) {
   };
   const Case cases[] = {{4, kCmdNo, platform::kNo},        {4, kCmdYes, platform::kYes},
                         {1, kCmdCancel, platform::kCancel}, {2, kCmdIgnore, platform::kIgnore},
-                        {0, kCmdOk, platform::kOk}};
+                        {0, kCmdOk, platform::kOk},
+                        // Yes and No with the Help mark: the save question of a changed layout.
+                        {16388, kCmdYes, platform::kYes},   {16388, kCmdNo, platform::kNo},
+                        {18, kCmdAbort, platform::kAbort},  {48, kCmdOk, platform::kOk}};
   for (const Case& c : cases) {
     OnOpenBox([&](QWidget* w) {
       auto* box = dynamic_cast<MssBox*>(w);
       ASSERT_NE(box, nullptr);
       EXPECT_TRUE(box->Cmd(c.button)->isVisibleTo(box));
+      EXPECT_EQ(box->Cmd(kCmdOk)->isVisibleTo(box), c.set % 16 < 2);
       box->Cmd(c.button)->click();
     });
     screen.busy = true;

@@ -165,8 +165,8 @@ TEST(MergeEmailFields, ManyBracketsStayLinear) {
 class AnswerDialogs : public listwin::Dialogs {
  public:
   int ShowMessage(const std::string& prompt, int buttonSet, const std::string& title, int) override {
+    platform::RequireKnownMessageStyle(buttonSet);
     messages.push_back({prompt, title});
-    (void)buttonSet;
     return platform::kOk;
   }
   listwin::InputAnswer AskText(const std::string& prompt, const std::string& title, const std::string& text,

@@ -201,14 +201,16 @@ class SectionTextOutputTest : public ::testing::Test, public testing::FormedAcco
   SectionTextOutput out{acc, f.ctx};
 };
 
-TEST_F(SectionTextOutputTest, WholeFileMatchesTheHandWrittenFixture) {
+// The cursor stands on the body of entry 1: its header row, its lines on page 1 and its
+// currency headings on page 2 are written; the footers (entry 2) and filler rows are not.
+TEST_F(SectionTextOutputTest, TheSectionAtTheCursorMatchesTheHandWrittenFixture) {
   TwoPages();
   f.ctx.draw.DrawnContents = 2;  // the page view has entry 2's twips tables loaded
   ui.lines = {Folder() + "ACCOUNTS"};
   out.SaveSectionToFile(".TXT");
   const std::string path = Folder() + "ACCOUNTS.TXT";
   ASSERT_EQ(ui.errors.size(), 0u) << ui.errors.front().what();
-  EXPECT_EQ(core::ReadWholeFile(path), core::ReadWholeFile(TAVORA_FIXTURES "/output/ACCOUNTS.TXT"));
+  EXPECT_EQ(core::ReadWholeFile(path), core::ReadWholeFile(TAVORA_FIXTURES "/output/SECTION.TXT"));
   EXPECT_EQ(ui.askedLines, std::vector<std::string>{Folder()});
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].prompt, "File has been saved on disk");
@@ -217,6 +219,19 @@ TEST_F(SectionTextOutputTest, WholeFileMatchesTheHandWrittenFixture) {
   EXPECT_EQ(out.FullPath(), path);
   // The page view's tables were not touched, so what it has loaded stays loaded.
   EXPECT_EQ(f.ctx.draw.DrawnContents, 2);
+}
+
+// On a footer row the section is the footer entry: its rows on every page, each with
+// its own page's number.
+TEST_F(SectionTextOutputTest, ARepeatedRowLeadsToItsOwnSection) {
+  TwoPages();
+  f.ctx.Slot(formatting::kPageViewSlot).SlotRow = 5;
+  ui.lines = {Folder() + "FOOTER"};
+  out.SaveSectionToFile(".TXT");
+  ASSERT_EQ(ui.errors.size(), 0u) << ui.errors.front().what();
+  EXPECT_EQ(core::ReadWholeFile(Folder() + "FOOTER.TXT"),
+            "                            Signed by 1 \r\n"
+            "                            Signed by 2 \r\n");
 }
 
 TEST_F(SectionTextOutputTest, NoPagesWriteAnEmptyFile) {
@@ -271,7 +286,7 @@ TEST_F(SectionTextOutputTest, AnExistingFileIsReplacedOnlyOnOverwrite) {
   ui.lines = {Folder() + "ACCS"};
   ui.choices = {2};
   out.SaveSectionToFile(".TXT");
-  EXPECT_EQ(core::ReadWholeFile(path), core::ReadWholeFile(TAVORA_FIXTURES "/output/ACCOUNTS.TXT"));
+  EXPECT_EQ(core::ReadWholeFile(path), core::ReadWholeFile(TAVORA_FIXTURES "/output/SECTION.TXT"));
 }
 
 TEST_F(SectionTextOutputTest, AMissingFolderIsReportedAndNothingWritten) {
@@ -293,7 +308,7 @@ TEST_F(SectionTextOutputTest, AFailureOnTheWayLeavesTheOldFileWhole) {
     void (*damage)(formatting::FormattingState&, formatting::FormedPages&);
     int error;
   } cases[] = {
-      {"an entry that does not exist", [](auto&, auto& p) { p.PageMap[6].ContentsIndex = 7; }, 9},
+      {"a row that points past the lines", [](auto& s, auto&) { s.RowMap[1506] = 30000; }, 9},
       {"a field code that cannot be read", [](auto& s, auto&) { s.LineTable[1506].Text = Line({{2, "<X>"}}); }, 21},
   };
   for (const auto& c : cases) {

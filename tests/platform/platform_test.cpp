@@ -229,6 +229,62 @@ TEST(MessageBoxes, ButtonSetsAndFakeAnswers) {
   EXPECT_EQ(box.shown[0].title, "T");
 }
 
+// Every style number the program passes to a message box, and what it shows: the
+// buttons (answer codes in order), which is the default, the icon and the Help button.
+TEST(MessageBoxes, EveryStyleTheProgramPassesHasItsButtons) {
+  const struct {
+    int style;
+    const char* passedBy;
+    std::vector<int> answers;
+    bool defaultSecond;
+    int icon;
+    bool help;
+  } cases[] = {
+      {0, "most messages", {kOk}, false, 0, false},
+      {1, "OK/Cancel questions", {kOk, kCancel}, false, 0, false},
+      {4, "Yes/No questions", {kYes, kNo}, false, 0, false},
+      {260, "Yes/No, No the default (new client)", {kYes, kNo}, true, 0, false},
+      {16388, "saving a changed layout", {kYes, kNo}, false, 0, true},
+      {16, "a conversion error", {kOk}, false, kIconCritical, false},
+      {18, "a conversion error to retry", {kAbort, kRetry, kIgnore}, false, kIconCritical, false},
+      {48, "warnings (filer, corporation tax, conversion)", {kOk}, false, kIconWarning, false},
+      {64, "the viewer's notices", {kOk}, false, kIconInformation, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.style) + ": " + c.passedBy);
+    const MessageStyle m = ReadMessageStyle(c.style);
+    EXPECT_TRUE(m.known);
+    EXPECT_EQ(ButtonAnswers(c.style), c.answers);
+    EXPECT_EQ(m.defaultSecond, c.defaultSecond);
+    EXPECT_EQ(m.icon, c.icon);
+    EXPECT_EQ(m.help, c.help);
+    FakeMessageBox box;
+    EXPECT_EQ(box.Show("Q?", c.style, "T"), c.answers.front());
+  }
+}
+
+// A style no box knows is a fault of its caller: read as far as it goes, it never
+// shows a lone OK, and a fake box stops the test that passes it.
+TEST(MessageBoxes, AnUnknownStyleIsAFault) {
+  const struct {
+    int style;
+    std::vector<int> answers;
+  } cases[] = {
+      {9, {kOk, kCancel}},             // no such button set
+      {4 + 4096, {kYes, kNo}},         // a flag the boxes do not know
+      {4 + 512, {kYes, kNo}},          // a third default button
+      {80, {kOk}},                     // no such icon
+      {-1, {kOk, kCancel}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    EXPECT_FALSE(ReadMessageStyle(c.style).known);
+    EXPECT_EQ(ButtonAnswers(c.style), c.answers);
+  }
+  EXPECT_DEATH(RequireKnownMessageStyle(9), "style 9 is not one the message boxes know");
+  EXPECT_DEATH(FakeMessageBox().Show("Q?", 4 + 4096, "T"), "style 4100");
+}
+
 }  // namespace
 }  // namespace platform
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clientstore/Dialogs.h"
+#include "platform/Ui.h"
 
 namespace schedules::testing {
 
@@ -21,7 +22,8 @@ struct Shown {
 
 class ScriptDialogs : public clientstore::ClientDialogs {
  public:
-  int ShowMessage(const std::string& prompt, int, const std::string& title, int help) override {
+  int ShowMessage(const std::string& prompt, int buttons, const std::string& title, int help) override {
+    platform::RequireKnownMessageStyle(buttons);
     messages.push_back({prompt, title, help, {}});
     return 1;
   }

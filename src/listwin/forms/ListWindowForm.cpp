@@ -193,9 +193,15 @@ void FormPort::Sync(const ListWindow& window) {
   strip.Resize(window.Pict1.width, window.Pict1.height, kButtonFace);
   if (!form_) return;
   form_->Apply(window);
-  // Closing only hides the window: opening the slot again shows the same window.
+  // Closing only hides the window: opening the slot again shows the same window. Closed
+  // from its title bar, the window hid its form as well, which must come back with it,
+  // or the window shows nothing of its own; and shown again, it comes to the front.
   QWidget* outer = form_->Outer();
-  if (outer->isHidden() && form_->Context().Slot(form_->Slot()).SlotOpen == -1) outer->show();
+  if (form_->Context().Slot(form_->Slot()).SlotOpen != -1) return;
+  if (!outer->isHidden() && !form_->isHidden()) return;
+  form_->show();
+  outer->show();
+  FocusGrid();
 }
 
 void FormPort::Refresh() {
@@ -206,8 +212,12 @@ void FormPort::Refresh() {
 
 void FormPort::FocusGrid() {
   if (!form_) return;
-  // A window given the focus comes to the front, over a popup it was opened from.
-  form_->Outer()->raise();
+  // A window given the focus comes to the front, over a popup it was opened from, and
+  // becomes the active window of the main window's area: over a maximised window too.
+  QWidget* outer = form_->Outer();
+  outer->raise();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(outer); sub && sub->isVisible() && sub->mdiArea())
+    sub->mdiArea()->setActiveSubWindow(sub);
   form_->GridWidget()->setFocus();
 }
 
@@ -423,6 +433,9 @@ std::unique_ptr<WindowPort> QtWindowHost::CreateWindow(int slot) {
   form->SetWheelHook(&wheel_hook_);
   port->Attach(form);
   if (area_) {
+    // A window made active keeps its own size: a popup such as the Accounts Options opens
+    // in front of a maximised page view, drawn whole, rather than stretched over it.
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     QMdiSubWindow* sub = area_->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     // Tied to the host's lifetime as well as the form's: a window that loses its

@@ -38,7 +38,10 @@ int QtMessageBox::Show(const std::string& prompt, int buttonSet, const std::stri
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(ToQt(title));
   box.setText(ToQt(prompt));
-  switch (buttonSet & 0x70) {
+  const MessageStyle style = ReadMessageStyle(buttonSet);
+  switch (style.icon) {
+    case kIconCritical: box.setIcon(QMessageBox::Critical); break;
+    case kIconQuestion: box.setIcon(QMessageBox::Question); break;
     case kIconWarning: box.setIcon(QMessageBox::Warning); break;
     case kIconInformation: box.setIcon(QMessageBox::Information); break;
     default: break;
@@ -46,7 +49,7 @@ int QtMessageBox::Show(const std::string& prompt, int buttonSet, const std::stri
   std::vector<int> answers = ButtonAnswers(buttonSet);
   std::vector<QPushButton*> buttons;
   for (int a : answers) buttons.push_back(box.addButton(ToStandard(a)));
-  size_t defaultIndex = (buttonSet & kDefaultSecond) && buttons.size() > 1 ? 1 : 0;
+  size_t defaultIndex = style.defaultSecond && buttons.size() > 1 ? 1 : 0;
   box.setDefaultButton(buttons[defaultIndex]);
   // Esc answers Cancel where there is one, otherwise the last button (No, or OK alone).
   auto cancel = std::find(answers.begin(), answers.end(), int(kCancel));

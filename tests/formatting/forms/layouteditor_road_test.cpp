@@ -16,6 +16,9 @@
 #include "formatting/LayoutEditor.h"
 #include "formatting/LineTable.h"
 #include "listwin/CellEditing.h"
+#include "listwin/ListEvents.h"
+#include "output/AccountsOptions.h"
+#include "tagging/TagLabsTestSupport.h"
 
 namespace {
 
@@ -350,6 +353,178 @@ TEST(LayoutEditorRoad, TheEditorModuleEditsASavedDocument) {
   const formatting::SavedAccountsFile file =
       formatting::ReadSavedAccountsFile(road.Path("DEMOTEXT.W"), formatting::kMaxContents, 2000);
   EXPECT_TRUE(Holds(file.Lines, "Sales to customers"));
+}
+
+// ---- Into the editor from the page view ----
+
+// The page view's ways into the layout editor, with the Accounts Options popup and the
+// Tag detail window as the program has them.
+struct PageViewRoad : EditorRoad {
+  output::AccountsExports exports;
+  output::PrintState print;
+  output::AccountsOutputOptions options{
+      accounts, {editorLinks, forming, exports, print, [] {}, [](listwin::ListContext&) {}}};
+  tagging::TagState tags{lists};
+  tagging::testing::LayoutLinks tagLinks;
+  tagging::testing::ScriptedTreeOpener trees;
+  platform::FakeActiveWindow active;
+  tagging::testing::FakeTagDisplay tagDisplay;
+  tagging::TagLabs tagLabs{tags, tagLinks, trees, active, tagDisplay};
+
+  PageViewRoad() {
+    output::RegisterAccountsOutputOptions(lists, options);
+    OpenPageView();
+  }
+  // The first page row of entry `name` whose formed column 2 holds `text`.
+  int RowOf(const std::string& name, const std::string& text) {
+    const int entry = Entry(name);
+    for (int r = 1; r <= pages.PageRowCount; ++r) {
+      const formatting::PageMapRow& m = pages.PageMap[static_cast<size_t>(r)];
+      if (m.ContentsIndex != entry) continue;
+      if (pageViewHooks.PageRowInfo(r).lineText.find("\x01" + text) != std::string::npos) return r;
+    }
+    return 0;
+  }
+  // The layout line that formed page row r.
+  int LayoutLineOf(int r) {
+    const formatting::PageMapRow& m = pages.PageMap[static_cast<size_t>(r)];
+    return state.LineTable[static_cast<size_t>(std::abs(state.RowMap[static_cast<size_t>(m.DisplayRow)]))].Spare;
+  }
+  // The keys a button sent, as the window they go to receives them.
+  void DeliverSentKeys(int slot) {
+    const std::vector<listwin::KeyStroke> sent = std::exchange(keys.sent, {});
+    for (const listwin::KeyStroke& k : sent) Key(slot, k.key);
+  }
+};
+
+TEST(PageViewToEditor, EveryWayOpensTheLayoutOfTheCursorRowAtItsLine) {
+  const struct {
+    const char* way;
+    void (*go)(PageViewRoad&);
+  } ways[] = {
+      {"F2", [](PageViewRoad& r) { r.Key(formatting::kPageViewSlot, listwin::kKeyF1 + 1); }},
+      {"F9", [](PageViewRoad& r) { r.Key(formatting::kPageViewSlot, listwin::kKeyF1 + 8); }},
+      {"the Edit button",
+       [](PageViewRoad& r) {
+         int edit = 0;
+         for (int n = 1; n <= 14; ++n)
+           if (std::string(listwin::ButtonCaption(n)) == "Edit F2") edit = n;
+         ASSERT_GT(edit, 0);
+         listwin::ToolbarButtonClick(r.lists, formatting::kPageViewSlot, edit);
+         r.DeliverSentKeys(formatting::kPageViewSlot);
+       }},
+      {"Accounts Options row 3",
+       [](PageViewRoad& r) {
+         r.Key(formatting::kPageViewSlot, listwin::kKeyF1 + 3);
+         ASSERT_EQ(r.lists.Slot(1).SlotScreen, formatting::kAccountsOptionsScreen);
+         r.CursorTo(1, 3);
+         r.Enter(1);
+       }},
+      {"the Tag detail window's Layout",
+       [](PageViewRoad& r) {
+         // A right-click on the row's figure: the cursor moves there and the window opens.
+         r.lists.WinSlot = formatting::kPageViewSlot;
+         r.tagLabs.Open(r.lists.Slot(formatting::kPageViewSlot).SlotRow, 4, 3000, 1000, false);
+         r.lists.CurRow = 1;  // the painting leaves another row there
+         r.tagLabs.LayoutClick();
+       }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    PageViewRoad road;
+    ASSERT_EQ(road.lists.Slot(formatting::kPageViewSlot).SlotOpen, -1);
+    const int bs = road.Entry("BS");
+    const int row = road.RowOf("BS", "Debtors");
+    ASSERT_GT(row, 0);
+    const int line = road.LayoutLineOf(row);
+    ASSERT_GT(line, 1);
+    // The Format Contents left another entry in Choice.
+    road.lists.Choice = road.Entry("PL");
+    road.CursorTo(formatting::kPageViewSlot, row);
+    ASSERT_EQ(road.lists.Slot(formatting::kPageViewSlot).SlotRow, row);
+
+    w.go(road);
+
+    EXPECT_EQ(road.lists.Slot(kLayoutEditorSlot).SlotOpen, -1);
+    EXPECT_EQ(road.state.EditedContents, bs);
+    EXPECT_EQ(road.state.LayoutTitle.substr(0, 4), "BS: ");
+    EXPECT_EQ(road.lists.Slot(kLayoutEditorSlot).SlotRow, line);
+    EXPECT_EQ(road.editing.CellText(road.lists, line, 2), "Debtors");
+    EXPECT_EQ(road.view.CurrentPage, road.PageOfRow(row));
+    EXPECT_TRUE(road.ui.errors.empty());
+  }
+}
+
+// Closed from its title bar or the Window menu while a format is open, the Format
+// Contents window goes.
+TEST(FormatContentsRoad, TheCloseCommandClosesItWhileAFormatIsOpen) {
+  EditorRoad road;
+  road.OpenFormat();
+  ASSERT_EQ(road.state.CurrentFormat, 1);
+  QWidget* window = road.WindowOf(formatting::kFormatContentsSlot);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  road.lists.WinSlot = formatting::kFormatContentsSlot;
+  EXPECT_TRUE(window->close());
+  QApplication::processEvents();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(road.lists.Slot(formatting::kFormatContentsSlot).SlotOpen, 1);
+  EXPECT_TRUE(road.keys.sent.empty()) << "the main menu is not opened instead";
+}
+
+// The program's formatting dialogs over its own message box: the button text is the
+// style number.
+class BoxUi : public formatting::FormattingUi {
+ public:
+  BoxUi(listwin::Dialogs& dialogs, formatting::FormattingUi& rest) : dialogs_(dialogs), rest_(rest) {}
+  int ShowMessage(const std::string& prompt, const std::string& buttons, const std::string& title,
+                  int helpId) override {
+    return dialogs_.ShowMessage(prompt, std::stoi(buttons), title, helpId);
+  }
+  std::optional<std::string> AskLine(const std::string& prompt, int maxLength, const std::string& text,
+                                     int helpId) override {
+    return rest_.AskLine(prompt, maxLength, text, helpId);
+  }
+  int ChooseOption(const std::string& prompt, const std::string& options, int initialChoice, int helpId) override {
+    return rest_.ChooseOption(prompt, options, initialChoice, helpId);
+  }
+  void Beep() override { rest_.Beep(); }
+  void ReportError(const core::AppError& error) override { rest_.ReportError(error); }
+
+ private:
+  listwin::Dialogs& dialogs_;
+  formatting::FormattingUi& rest_;
+};
+
+// Leaving an edited layout for the List of Formats: the question offers Yes and No, and
+// either answer ends it; Yes writes the layout, No leaves the file as it was.
+TEST(LayoutEditorRoad, LeavingAnEditedLayoutAsksYesOrNoAndEitherEndsIt) {
+  for (const char* key : {"y", "n"}) {
+    SCOPED_TRACE(key);
+    EditorRoad road;
+    road.OpenFormat();
+    const int pl = road.Entry("PL");
+    const std::string original = ReadBytes(road.Path("PL.L"));
+    road.F9(pl);
+    road.TypeCell(8, 2, "Cost of goods sold");
+    ASSERT_EQ(road.state.LayoutChanged[1], 1);
+
+    // Accounts > List of Formats: the layout is saved if changed, then the list opens.
+    listwin::ScriptedDialogs box;
+    box.replies = {listwin::ScriptedDialogs::Keys(key)};
+    BoxUi ui(box, road.ui);
+    formatting::SaveLayoutIfChanged(road.state, road.editorLinks.folder, ui);
+    listwin::OpenScreen(road.lists, formatting::kFormatListScreen);
+
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_EQ(box.asked[0].prompt, "Do you want to save the Layout changes?");
+    EXPECT_EQ(listwin::MessageBoxModel(box.asked[0].buttonSet).Shown(),
+              (std::vector<int>{listwin::kCmdYes, listwin::kCmdNo, listwin::kCmdHelp}));
+    EXPECT_EQ(road.state.LayoutChanged[1], 0);
+    const bool saved = ReadBytes(road.Path("PL.L")) != original;
+    EXPECT_EQ(saved, std::string(key) == "y");
+    EXPECT_EQ(road.lists.Slot(1).SlotScreen, formatting::kFormatListScreen);
+  }
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // as the program opens it, its List of Formats, Enter on the format (forming and
 // paging, then the Format Contents), Enter on the cover, and the page view moved to the
 // balance sheet and to a notes page. Each window is saved as a PNG, into the folder
-// named by TAVORA_SHOTS when set, so that the pictures can be looked at.
+// named by TAVORA_SHOTS when set, so that the pictures can be looked at. Then the
+// Accounts Options popup over a maximised page view.
 #ifdef TAVORA_DEMO
 
 #include <gtest/gtest.h>
 
+#include <QMdiSubWindow>
+
 #include "AccountsRoad.h"
+#include "Commands.h"
+#include "output/AccountsOptions.h"
 
 namespace {
 
@@ -112,6 +117,53 @@ TEST(AccountsRoad, FromTheListOfFormatsToTheNotesWithPictures) {
   road.PageViewToPage(notesPage);
   EXPECT_EQ(view.SlotTopRow, road.pages.PageTable[0][static_cast<size_t>(notesPage - 1)] + 1);
   Shoot(road, formatting::kPageViewSlot, "5-notes");
+}
+
+// The Accounts Options popup over a maximised page view, opened with F4 and fetched again
+// from the Window menu: each time it is the active window, in front, at its own size,
+// and its form covers the whole window. The popup's slot had been closed from its title
+// bar before, which hides the form inside the window as well.
+TEST(AccountsRoad, TheOptionsPopupOpensInFrontOfAMaximisedPageViewDrawnWhole) {
+  Road road;
+  NoProgress progress;
+  output::AccountsExports exports;
+  output::PrintState print;
+  output::AccountsOutputOptions options{road.accounts, {road.links, progress, exports, print, nullptr, nullptr}};
+  output::RegisterAccountsOutputOptions(road.lists, options);
+  road.OpenPageView();
+  ASSERT_TRUE(road.WindowOf(output::kAccountsOptionsSlot)->close());  // the List of Formats
+  auto* page = qobject_cast<QMdiSubWindow*>(road.WindowOf(formatting::kPageViewSlot));
+  ASSERT_NE(page, nullptr);
+  page->showMaximized();
+  QApplication::processEvents();
+
+  const auto inFrontAndWhole = [&](const char* how) {
+    SCOPED_TRACE(how);
+    QApplication::processEvents();
+    auto* popup = qobject_cast<QMdiSubWindow*>(road.WindowOf(output::kAccountsOptionsSlot));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->windowTitle().toStdString(), "Accounts Options");
+    EXPECT_EQ(road.main.area->activeSubWindow(), popup);
+    EXPECT_EQ(road.main.area->subWindowList(QMdiArea::StackingOrder).back(), popup);
+    EXPECT_FALSE(popup->isMaximized());
+    EXPECT_TRUE(page->isMaximized()) << "the page view stays as the user left it";
+    QWidget* form = popup->widget();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->geometry(), popup->contentsRect());
+    EXPECT_GE(Colours(road.FormOf(output::kAccountsOptionsSlot)->GridWidget()->grab().toImage()), 2);
+    if (const char* shots = std::getenv("TAVORA_SHOTS"); shots != nullptr && *shots != '\0')
+      road.main.main.grab().save(QString::fromStdString(std::string(shots) + "/options-" + how + ".png"), "PNG");
+  };
+
+  listwin::ListKeyDown(road.lists, formatting::kPageViewSlot, listwin::kKeyF1 + 3, 0);
+  inFrontAndWhole("f4");
+
+  // The page view again, then the popup from the Window menu.
+  road.main.area->setActiveSubWindow(page);
+  QApplication::processEvents();
+  ASSERT_EQ(road.main.area->subWindowList(QMdiArea::StackingOrder).back(), page);
+  road.main.area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(road.WindowOf(output::kAccountsOptionsSlot)));
+  inFrontAndWhole("window-menu");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The demo client's accounts saved as a fixed-width text file: formed and paged as the
-// program does it, the page view opened, then the text export run from its cursor.
+// A section of the demo client's accounts saved as a fixed-width text file: formed and
+// paged as the program does it, the page view opened, then the text export run from its
+// cursor on the profit and loss account.
 // The file is kept in the folder named by TAVORA_SHOTS when set.
 #ifdef TAVORA_DEMO
 
@@ -26,11 +27,20 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return lines;
 }
 
-TEST(AccountsText, TheDemoAccountsAsText) {
+TEST(AccountsText, TheSectionAtTheCursorAsText) {
   Road road;
   road.OpenPageView();
   ASSERT_EQ(road.lists.Slot(formatting::kPageViewSlot).SlotOpen, -1);
   ASSERT_GT(road.pages.PageCount, 1);
+  // The cursor on the profit and loss account's first row.
+  const int pl = road.Entry("PL");
+  ASSERT_GT(pl, 0);
+  int cursor = 0;
+  for (int r = 1; r <= road.pages.PageRowCount && cursor == 0; ++r)
+    if (road.pages.PageMap[static_cast<size_t>(r)].ContentsIndex == pl) cursor = r;
+  ASSERT_GT(cursor, 0);
+  road.lists.Slot(formatting::kPageViewSlot).SlotRow = cursor;
+
   const std::string folder = road.program.settings.ClientDataPath + road.client.ClientRef + "/";
   road.ui.lines.push_back(folder + "ACCOUNTS");
   output::SectionTextOutput text(road.accounts, road.lists);
@@ -42,26 +52,14 @@ TEST(AccountsText, TheDemoAccountsAsText) {
   EXPECT_EQ(bytes.find('\t'), std::string::npos);
   const std::vector<std::string> lines = Lines(bytes);
 
-  // One line per page row; of each page only a closing filler row is left out.
-  const formatting::FormedPages& p = road.pages;
+  // One line per page row of the profit and loss account, rows repeated for it included.
   int rows = 0;
-  for (int page = 1; page <= p.PageCount; ++page) {
-    const int last = p.PageTable[0][static_cast<size_t>(page)];
-    rows += last - p.PageTable[0][static_cast<size_t>(page - 1)] - (p.PageMap[static_cast<size_t>(last)].ContentsIndex == 0);
-  }
+  for (int r = 1; r <= road.pages.PageRowCount; ++r)
+    rows += std::abs(road.pages.PageMap[static_cast<size_t>(r)].ContentsIndex) == pl;
   EXPECT_EQ(static_cast<int>(lines.size()), rows);
 
-  // Every page after the cover ends with its footer line and its number.
-  std::vector<std::string> footers;
-  const std::regex footer(R"(^ +Harbour Lane Trading Ltd +(\d+) *$)");
-  for (const std::string& line : lines) {
-    std::smatch m;
-    if (std::regex_match(line, m, footer)) footers.push_back(m[1]);
-  }
-  EXPECT_EQ(footers, (std::vector<std::string>{"2", "3", "4", "5", "6"}));
-
-  // The figures stand in their columns, the note numbers are filled in, the pound sign
-  // is the single byte of the code page, and a two-line entry stays on one line.
+  // The figures stand in their columns; nothing of the other sections is there: no
+  // page footer, no balance sheet, no notes.
   const auto find = [&](const std::string& start) {
     for (const std::string& line : lines)
       if (line.find(start) != std::string::npos) return line;
@@ -69,8 +67,10 @@ TEST(AccountsText, TheDemoAccountsAsText) {
   };
   EXPECT_TRUE(std::regex_search(find("Turnover  "), std::regex(R"(Turnover +2 +234,230 +171,250 $)")));
   EXPECT_TRUE(std::regex_search(find("Cost of sales"), std::regex(R"(\(110,570\) +\(100,700\)$)")));
-  EXPECT_NE(find("ordinary shares of \xA3" "1 each"), "");
-  EXPECT_NE(find("J Patel S Morgan"), "");
+  const std::regex footer(R"(^ +Harbour Lane Trading Ltd +\d+ *$)");
+  for (const std::string& line : lines) EXPECT_FALSE(std::regex_match(line, footer)) << line;
+  EXPECT_EQ(find("ordinary shares of"), "");
+  EXPECT_EQ(find("J Patel S Morgan"), "");
 }
 
 }  // namespace
