@@ -27,7 +27,7 @@ class OneAnswer : public clientstore::ListPrompts {
   std::string answer;
 };
 
-struct TbHooks : listwin::ListWindowHooks {
+struct TbHooks : listwin::Detached<> {
   clientstore::TrialBalanceScreen* tb = nullptr;
   int TbRowCode(int row) override { return tb->TbRowCode(row); }
 };
@@ -67,7 +67,20 @@ struct Bench {
   clientstore::ClientState client;
   clientstore::TrialBalanceState state;
   OneAnswer prompts;
-  clientstore::ClientScreenLinks links;
+  // Every link does the least: the screens run here without the program.
+  struct QuietScreenLinks : clientstore::ClientScreenLinks {
+    void UnloadSideWindows(listwin::ListContext&) override {}
+    void ClearRoundedColumn(int) override {}
+    void ClearRoundedColumns() override {}
+    int MgmtSession() override { return 0; }
+    int MgmtSessionStale() override { return 0; }
+    void MgmtStartSession(listwin::ListContext&) override {}
+    void MgmtEndSession(listwin::ListContext&) override {}
+    std::string MgmtTypeCaption() override { return {}; }
+    bool TitlesEditable() override { return false; }
+    void SetTitlesEditable(bool) override {}
+    void MarkChanged() override {}
+  } links;
   clientstore::TrialBalanceScreen tb{client, state, prompts, links};
   clientstore::CodeListComparer comparer{client, prompts, links};
   TbHooks hooks;

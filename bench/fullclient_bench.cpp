@@ -298,6 +298,7 @@ class QuietHost : public clientstore::ClientHost {
   void RunNewClientWizard() override {}
   void OpenEditorFileList() override {}
   void ShowMainWindow() override { opened = true; }
+  void CollectYearTables() override {}
   void SetMainCaption() override {}
   void BusyOn() override {}
   void BusyOff() override {}

@@ -89,7 +89,7 @@ struct Bench {
   platform::RecordingSurface measuring;
   output::AccountsOutput out{ctx, measuring};
   PageViewHooks hooks{acc, out};
-  PageViewListHooks forward{hooks, state};
+  listwin::Detached<PageViewListHooks> forward{hooks, state};
   int formingMode = 0;
   AccountsPageView screen{acc, links, hooks, formingMode};
 };

@@ -134,7 +134,11 @@ void BM_EntryListerReport(benchmark::State& state) {
   clientstore::WriteMainYearFile(Folder() + "BENCH/310325", b.client.Tables, 0);
   struct NoPrompts : clientstore::ListPrompts {
   } prompts;
-  schedules::ListerLinks links;
+  struct QuietListerLinks : schedules::ListerLinks {
+    int PickCode(listwin::ListContext&, const std::string&, int, int) override { return 0; }
+    void ReturnToConfiguration(listwin::ListContext&) override {}
+    void Beep() override {}
+  } links;
   schedules::EntryLister lister(b.client, prompts, links);
   b.program.session.ListerKind = 2;
   for (auto _ : state) {

@@ -20,6 +20,7 @@
 #include "schedules/EntryEffect.h"
 #include "schedules/EntryLister.h"
 #include "schedules/ScheduleFile.h"
+#include "support/QuietScheduleLinks.h"
 
 namespace clientstore {
 namespace {
@@ -214,7 +215,7 @@ TEST(YearEnd, DemoClientRollsIntoItsNextYear) {
   listwin::testing::ListFixture lists;
   lists.program.settings = r.program.settings;
   testing::ScriptedPrompts prompts;
-  schedules::ListerLinks listerLinks;
+  schedules::testing::QuietListerLinks listerLinks;
   schedules::EntryLister lister{r.client, prompts, listerLinks};
   struct ListingLinks : Links {
     using Links::Links;

@@ -124,7 +124,7 @@ TEST(TagStateTest, TheCursorCellShowsItsTextAndTheDescriptionOfItsTag) {
 // The list window's label at the caret describes the tag through its hooks, which the
 // program answers with the tagging room's description.
 TEST(TagStateTest, TheLabelAtTheCaretUsesTheHooksDescription) {
-  struct DescribingHooks : listwin::ListWindowHooks {
+  struct DescribingHooks : listwin::Detached<> {
     std::string DescribeTag(const std::string& tag) override { return tagging::DescribeTag(tag); }
   } hooks;
   TagFixture f;
