@@ -73,6 +73,8 @@ class Hooks : public listwin::Detached<formatting::PageViewListHooks> {
   Hooks(formatting::PageViewHooks& pages, formatting::FormattingState& state, formatting::LayoutEditing& editing,
         output::AccountsOutput& output)
       : listwin::Detached<formatting::PageViewListHooks>(pages, state), editing_(editing), output_(output) {}
+  // The page view's own answer, not the detached framework's "no format".
+  int CurrentFormat() override { return PageViewListHooks::CurrentFormat(); }
   void DrawFormedLine(listwin::ListContext& ctx) override {
     if (ctx.WinSlot == kLayoutEditorSlot)
       editing_.DrawLine(ctx, output_);

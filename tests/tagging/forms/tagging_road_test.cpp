@@ -231,6 +231,7 @@ TEST(TaggingRoad, StoringTheSecondTagOfAMarkedTextCellLeavesTheOthersInPlace) {
 
   rig.form.LabelClick(1);
   EXPECT_EQ(rig.Calls(4), (std::vector<std::string>{
+                              "set 40030006('GBP')",
                               "call 6003000D('GBP')",
                               "call 6003002B(F)",
                               "call 6003002D('Profit and loss [heading]\\Name',0)",
