@@ -141,9 +141,6 @@ TEST_F(AppRoad, HarbourRollsIntoItsNextYearWithItsOpeningBalances) {
   StartProgram();
   OpenClient();
   const core::TbFigures closing = app->client.TbFigures;
-  double profitAndLoss = 0;
-  for (int code = 1; code <= 299; ++code)
-    if (closing.Contains(code, 1)) profitAndLoss += closing.At(code, 1);
   boxes->Type("Enter new year-end date", "{ENTER}");  // the date proposed, a year on
   boxes->Always("Create opening balances", "Yes");
   Menu(C::YearNext);
@@ -152,13 +149,14 @@ TEST_F(AppRoad, HarbourRollsIntoItsNextYearWithItsOpeningBalances) {
   EXPECT_TRUE(std::filesystem::exists(install.ClientFolder() + "310326"));
   ASSERT_TRUE(IsOpen(schedules::kScheduleListSlot));
   EXPECT_NE(FindRow(schedules::kScheduleListSlot, 1, "Opening Balances"), 0);
-  // The balance sheet comes forward; the profit and loss codes start at nothing and
-  // their balance is in the reserve.
+  // The balance sheet comes forward; the profit and loss codes start at nothing. The
+  // year's profit is already in the reserve by the calculation lines (code 491), and
+  // the year's accruals (441) come forward into their balance-sheet code (440).
   const core::TbFigures& opening = app->client.TbFigures;
-  for (int code : {300, 301, 330, 340, 345, 360, 365, 400, 410, 420, 430, 440, 450, 480})
+  for (int code : {300, 301, 330, 340, 345, 360, 365, 400, 410, 420, 430, 450, 480})
     EXPECT_NEAR(opening.At(code, 1), closing.At(code, 1), 0.005) << "code " << code;
-  double carried = closing.At(490, 1) + profitAndLoss + closing.At(441, 1) - opening.At(441, 1);
-  EXPECT_NEAR(opening.At(490, 1) + opening.At(440, 1) - closing.At(440, 1), carried, 0.005);
+  EXPECT_NEAR(opening.At(440, 1), closing.At(440, 1) + closing.At(441, 1), 0.005);
+  EXPECT_NEAR(opening.At(490, 1), closing.At(490, 1) + closing.At(491, 1), 0.005);
   for (int code : {1, 50, 100, 150}) EXPECT_NEAR(opening.At(code, 1), 0, 0.005) << "code " << code;
 }
 
