@@ -16,7 +16,6 @@ constexpr int kEditor = formatting::kLayoutEditorSlot;
 
 }  // namespace
 
-// waits for: side-window closing (the list windows' CurrentFormat hook)
 TEST_F(AppRoad, FormatContentsClosesWithItsCloseBoxWhileAFormatIsOpen) {
   StartProgram();
   OpenClient();
@@ -27,7 +26,6 @@ TEST_F(AppRoad, FormatContentsClosesWithItsCloseBoxWhileAFormatIsOpen) {
 
 // A period chosen while the page view shows the year's accounts: the accounts formed
 // from the year's figures are no longer shown.
-// waits for: side-window unloading at the recompute (AppFigureViews::UnloadSideWindows)
 TEST_F(AppRoad, PeriodChangeLeavesNoAccountsOfTheYearShown) {
   StartProgram();
   OpenClient();
@@ -63,8 +61,6 @@ class PageViewToLayout : public AppRoad, public ::testing::WithParamInterface<La
   App& Program() { return *app; }
 };
 
-// waits for: page view layout opening (F2, F9, Edit, Accounts Options row 3 and the Tag
-// detail window's Layout through OpenLayout with Choice set)
 TEST_P(PageViewToLayout, OpensTheLayoutAtTheCursorRow) {
   const LayoutWay& way = GetParam();
   StartProgram();
@@ -109,7 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Leaving an edited layout through Accounts > List of Formats: the question offers Yes
 // and No, and either answer ends it (Yes writes the layout, No leaves its file as it was).
-// waits for: message-box buttons (the button set of the save question)
 class LeaveEditedLayout : public AppRoad, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LeaveEditedLayout, TheSaveQuestionOffersYesAndNoAndEitherEndsIt) {

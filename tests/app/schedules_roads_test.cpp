@@ -66,14 +66,12 @@ class OutOfBalance : public AppRoad {
   size_t mark = 0;
 };
 
-// waits for: control-totals wiring (ScheduleServices::CheckControlTotals)
 TEST_F(OutOfBalance, SaveToDiskSaysSoAndWritesNothing) {
   Menu(C::FileSave);
   ExpectRefused();
   EXPECT_EQ(app->client.ChangeMark, "*");
 }
 
-// waits for: control-totals wiring (ScheduleServices::CheckControlTotals)
 TEST_F(OutOfBalance, PeriodSaysSoAndAsksNothingMore) {
   Menu(C::FilePeriod);
   ExpectRefused();
@@ -81,7 +79,6 @@ TEST_F(OutOfBalance, PeriodSaysSoAndAsksNothingMore) {
   EXPECT_TRUE(IsOpen(kEntries));
 }
 
-// waits for: control-totals wiring (ScheduleServices::CheckControlTotals)
 TEST_F(OutOfBalance, YearEndSaysSoAndRollsNothing) {
   const std::string year = app->client.YearCode;
   Menu(C::YearNext);
@@ -89,14 +86,12 @@ TEST_F(OutOfBalance, YearEndSaysSoAndRollsNothing) {
   EXPECT_EQ(app->client.YearCode, year);
 }
 
-// waits for: control-totals wiring (the list windows' CheckControlTotals and ChangeMark)
 TEST_F(OutOfBalance, ClosingTheEntriesWindowSaysSoAndKeepsItOpen) {
   CloseWindow(kEntries);
   ExpectRefused();
   EXPECT_TRUE(IsOpen(kEntries));
 }
 
-// waits for: row repaint (schedules)
 TEST_F(AppRoad, AmountChangedWithF2ShowsAtOnce) {
   StartProgram();
   OpenClient();
@@ -120,7 +115,6 @@ TEST_F(AppRoad, AmountChangedWithF2ShowsAtOnce) {
   }
 }
 
-// waits for: session end at the year-end (AppYearEndLinks::EndManagementSession)
 TEST_F(AppRoad, YearEndEndsTheManagementSession) {
   StartProgram();
   OpenClient();
@@ -135,8 +129,6 @@ TEST_F(AppRoad, YearEndEndsTheManagementSession) {
   EXPECT_EQ(app->mainLogic.Caption().find("Management accounts"), std::string::npos) << app->mainLogic.Caption();
 }
 
-// waits for: HARBOUR year-end (schedules: the year-end's balance-sheet sum or the demo's
-// carry-forward codes)
 TEST_F(AppRoad, HarbourRollsIntoItsNextYearWithItsOpeningBalances) {
   StartProgram();
   OpenClient();

@@ -14,7 +14,6 @@ TEST_F(AppRoad, AccountsOpensTheChosenClientOnItsSchedules) {
 }
 
 // With no server set (the demo's settings) there is no master-client check at all.
-// waits for: master clients without a server
 TEST_F(AppRoad, AccountsWithNoServerSetShowsNoConnectionBox) {
   StartProgram();
   OpenClient();

@@ -119,7 +119,6 @@ class TreeWindowRoad : public AppRoad {
   tagging::TreeWindowForm* tree = nullptr;
 };
 
-// waits for: demo tags on the importer's tree paths; the tree window's Save and Close
 TEST_F(TreeWindowRoad, FindsTheTagsElementSavesANewChoiceAndCloses) {
   QTreeWidgetItem* current = ElementTree()->currentItem();
   ASSERT_NE(current, nullptr) << "nothing is chosen in the tree";
@@ -134,8 +133,6 @@ TEST_F(TreeWindowRoad, FindsTheTagsElementSavesANewChoiceAndCloses) {
 
 // A reverse sign and a currency belong to the element they were set for: a shares
 // element chosen after them is saved without either.
-// waits for: demo tags on the importer's tree paths; Reverse and currency cleared on a
-// change of element
 TEST_F(TreeWindowRoad, ReverseAndCurrencyOfOneElementAreNotSavedOnTheNext) {
   QCheckBox* reverse = ChildWithText<QCheckBox>("Reverse Tag");
   ASSERT_NE(reverse, nullptr);
