@@ -134,6 +134,13 @@ App::App()
   listwin::RegisterStandInScreens(lists);
 }
 
+// The list windows go first, while everything they call back into is still whole:
+// taking a window off the desktop moves the focus, and an in-place editor losing it
+// writes its text back through the context, the editors and the hooks.
+App::~App() {
+  for (auto& window : lists.ListWindows) window.port.reset();
+}
+
 listwin::MainWindowGeometry App::MainGeometry() const {
   const int tx = screen.TwipsPerPixelX(), ty = screen.TwipsPerPixelY();
   const QRect frame = mainForm.frameGeometry();

@@ -141,6 +141,7 @@
 class App {
  public:
   App();
+  ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
