@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "core/Error.h"
 #include "core/Paths.h"
@@ -387,10 +388,25 @@ void WordOutput::WriteFooterRow(int ci, const std::string& line) {
   }
   const int a = attrs_[2][formatting::kCellFormat];
   p.Alignment = a == 1 ? word::Align::Right : a == 2 ? word::Align::Centre : word::Align::Left;
+  // Each column in its own style, as the page view draws it (an italic footer line).
+  const int sets = ctx_.program.fonts.FontSetCount();
+  auto styled = [&](int k) {
+    const int code = attrs_[static_cast<size_t>(k)][formatting::kCellStyle];
+    return StyledFont(font, code < 0 || code > sets + 5 ? 0 : code);
+  };
+  word::Font runFont = styled(2);
   auto text = [&](const std::string& s) {
     const std::string u = word::TextOf(s);
-    if (!u.empty()) p.Runs.push_back(word::Run{word::RunKind::Text, u, {}, font});
+    if (!u.empty()) p.Runs.push_back(word::Run{word::RunKind::Text, u, {}, runFont});
   };
+  // A left-aligned footer starts where the body's text column starts, not at the
+  // margin: the first column's width in, as every page's lines are.
+  const bool indented = p.Alignment == word::Align::Left && columns_.Left(2) > 0;
+  if (indented) {
+    p.Tabs.push_back({columns_.Left(2), word::TabAlign::Left});
+    p.HangingToFirstTab = true;
+    p.Runs.push_back(word::Run{word::RunKind::Tab, {}, {}, runFont});
+  }
   // "<P>" becomes the page number; the text after it is kept ("Page <P> of 12").
   auto withPage = [&](const std::string& s) {
     const size_t at = Upper(s).find("<P>");
@@ -399,15 +415,20 @@ void WordOutput::WriteFooterRow(int ci, const std::string& line) {
       return;
     }
     text(s.substr(0, at));
-    p.Runs.push_back(word::Run{word::RunKind::PageField, {}, "1", font});
+    p.Runs.push_back(word::Run{word::RunKind::PageField, {}, "1", runFont});
     text(s.substr(at + 3));
   };
   withPage(t);
   for (int k = 3; k <= columns_.Count; ++k) {
     const std::string& more = cells_[static_cast<size_t>(k)];
     if (more.empty()) continue;
-    p.Tabs = {{doc.Sections.back().Setup.UsableWidth(), word::TabAlign::Right}};
-    p.Runs.push_back(word::Run{word::RunKind::Tab, {}, {}, font});
+    // The later column (a page number) against its own right-hand edge, one bracket in
+    // as the body's note column, where the page view puts it; the text width when the
+    // layout is wider than the page.
+    const int edge = std::min(columns_.Left(k + 1) - 80, doc.Sections.back().Setup.UsableWidth());
+    p.Tabs.push_back({edge, word::TabAlign::Right});
+    runFont = styled(k);
+    p.Runs.push_back(word::Run{word::RunKind::Tab, {}, {}, runFont});
     withPage(more);
   }
   footer.push_back(std::move(p));
@@ -618,6 +639,7 @@ void WordOutput::WriteWordLineTabs() {
   const int count = columns_.Count;
   const std::string& sign = ctx_.program.CurrencySign;
   bool wrappedToEnd = false;
+  std::optional<std::vector<word::TabStop>> layoutTabs;
   for (st_.Choice = 1; st_.Choice <= count; ++st_.Choice) {
     const int j = st_.Choice;
     if (static_cast<double>(columns_.Width(j)) / cw < 2) continue;
@@ -658,6 +680,7 @@ void WordOutput::WriteWordLineTabs() {
         if (t == "---" || t == "--") t.clear();
         PlaceFigure(j);
         if (j > 2 && attrs_[static_cast<size_t>(j)][formatting::kCurrencyPrefix] == 1) t = sign + " " + t;
+        if (j == 3 && a == 2 && !t.empty()) CentreNoteStop(style, layoutTabs);
         WriteCell(j);
         ResetStyle();
       }
@@ -670,6 +693,27 @@ void WordOutput::WriteWordLineTabs() {
     if ((a2 == 0 || a2 == 1) && j < st_.WordLastColumn) doc.TypeText("\t");
   }
   if (!wrappedToEnd) doc.TypeText(kNewLine);
+  // A centred note moved its row's stop; the next row has the layout's stops again.
+  if (layoutTabs) doc.LastParagraph().Tabs = std::move(*layoutTabs);
+}
+
+void WordOutput::CentreNoteStop(int style, std::optional<std::vector<word::TabStop>>& layoutTabs) {
+  // The page view centres the text in the note column less one bracket, as figures
+  // stand one bracket in; the row's right-aligned stop of the column is moved to where
+  // the centred text ends.
+  const int mark = 80;
+  const int right = columns_.Left(4) - mark;
+  ApplyStyleCode(svc_.measuring, ctx_.program.fonts, style, false);
+  const int width = svc_.measuring.TextWidth(st_.CellText);
+  if (style > 0) ApplyFontSet(svc_.measuring, ctx_.program.fonts, st_.LayoutFontSet, false);
+  const int end = std::min(right, columns_.Left(3) + (columns_.Width(3) + width - mark) / 2);
+  std::vector<word::TabStop>& tabs = Doc().LastParagraph().Tabs;
+  for (word::TabStop& stop : tabs) {
+    if (stop.Position != right || stop.Alignment != word::TabAlign::Right) continue;
+    if (!layoutTabs) layoutTabs = tabs;
+    stop.Position = end;
+    return;
+  }
 }
 
 void WordOutput::SetWordParagraph() {
@@ -771,6 +815,32 @@ void WordOutput::EndWordTable() {
   st_.WordTableOpen = false;
 }
 
+void WordOutput::DropBlankRowBeforeTable() {
+  // Two tables are kept apart by a paragraph, which takes a line of its own: where the
+  // table before ends with a blank row, that paragraph stands for it, so that the space
+  // between the two is the one line the page view has, not two.
+  std::vector<word::Block>& body = Doc().Body;
+  if (body.size() < 2) return;
+  const auto* between = std::get_if<word::Paragraph>(&body.back());
+  auto* before = std::get_if<word::Table>(&body[body.size() - 2]);
+  if (!between || !before || between->PageBreakBefore || before->Rows.size() < 2) return;
+  // The paragraph may hold the marks of the layouts that end and start there.
+  if (!std::all_of(between->Runs.begin(), between->Runs.end(),
+                   [](const word::Run& r) { return r.Kind == word::RunKind::Bookmark; }))
+    return;
+  const word::Row& last = before->Rows.back();
+  const bool blank = std::all_of(last.Cells.begin(), last.Cells.end(), [](const word::Cell& c) {
+    return c.Top == word::Border::None && c.Bottom == word::Border::None &&
+           std::all_of(c.Paragraphs.begin(), c.Paragraphs.end(), [](const word::Paragraph& p) { return p.Runs.empty(); });
+  });
+  if (!blank) return;
+  // The rule under the row before, if any, is the blank row's top border: none here.
+  before->Rows.pop_back();
+  before->Rows.back().CantSplit = true;
+  for (word::Cell& c : before->Rows.back().Cells)
+    for (word::Paragraph& p : c.Paragraphs) p.KeepWithNext = false;
+}
+
 void WordOutput::OpenTableRow(const std::string& line) {
   word::Document& doc = Doc();
   if (st_.WordTableOpen) {
@@ -791,6 +861,7 @@ void WordOutput::OpenTableRow(const std::string& line) {
   st_.WordTableRow = 1;
   st_.WordTableOpen = true;
   doc.SelectEnd();
+  DropBlankRowBeforeTable();
   doc.TypeText(kNewLine);
   const int n = st_.TableColumnCount;
   int others = 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "formatting/AccountsScreens.h"
@@ -162,8 +163,14 @@ class WordOutput {
   void WriteCell(int j);
   void PlaceFigure(int j);
   bool TwoStops(int j) const;
+  // Moves the note column's stop of the row being written so that CellText, in style
+  // code `style`, stands centred as the page view centres it; the layout's stops are
+  // kept in layoutTabs the first time.
+  void CentreNoteStop(int style, std::optional<std::vector<platform::word::TabStop>>& layoutTabs);
 
   void OpenTableRow(const std::string& line);
+  // Before a new table: a blank last row of the table just before it is dropped.
+  void DropBlankRowBeforeTable();
   void WriteTableLine(const std::string& line);
 
   platform::word::Document& Doc() { return *st_.WordDocument; }

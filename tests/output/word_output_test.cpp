@@ -557,7 +557,7 @@ TEST_F(WordDriverTest, FirstFooterOnPageOneKeepsOneFirstPage) {
   Pages({{-2, Line({{2, "Foot"}})}, {1, Line({{2, "Body"}})}}, {2});
   Run(false);
   EXPECT_FALSE(st.WordDocument->Sections[0].TitlePage);
-  EXPECT_EQ(st.WordDocument->Footers.at(0).back().Text(), "Foot");
+  EXPECT_EQ(st.WordDocument->Footers.at(0).back().Text(), "\tFoot");  // at the text column, a tab in
 }
 
 TEST_F(WordDriverTest, RowsWithoutAnEntryOnlyBeforeTheFirstBodyRow) {

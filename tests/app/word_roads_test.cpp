@@ -1,0 +1,172 @@
+// The demo's accounts saved as Word documents the way a user saves them: the page view
+// of ACCTS, F4 for the Accounts Options, "Save accounts", Word(Tabs) or Word(Tables)
+// and a name; and the same accounts printed to a PDF file through the print dialog.
+// The documents are read back as XML for what the client must see in them. With
+// TAVORA_SHOTS set, the documents and the PDF are copied into that folder, so that they
+// can be converted and looked at page by page side by side.
+
+#include <QComboBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "AppDriver.h"
+#include "output/AccountsOptions.h"
+#include "output/forms/PrintDialogForm.h"
+#include "platform/Printer.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kOptions = output::kAccountsOptionsSlot;
+constexpr int kSaveAccountsRow = 11;
+constexpr int kPrintAllRow = 6;
+
+std::string Unzipped(const std::string& docx, const std::string& part) {
+  std::string out;
+  FILE* pipe = ::popen(("unzip -p '" + docx + "' '" + part + "' 2>/dev/null").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Whether a paragraph ends between the two texts (they stand on different lines).
+bool OnLinesOfTheirOwn(const std::string& xml, const std::string& first, const std::string& second) {
+  const size_t a = xml.find(">" + first + "<"), b = xml.find(">" + second + "<");
+  return a != std::string::npos && b != std::string::npos && a < b &&
+         xml.substr(a, b - a).find("</w:p>") != std::string::npos;
+}
+
+class WordRoad : public AppRoad {
+ protected:
+  // The page view of ACCTS on the demo, its cursor on the profit and loss account.
+  void OpenAccounts() {
+    StartProgram();
+    OpenClient();
+    OpenFormat("ACCTS");
+    ASSERT_NE(PageViewAt("PL", "Turnover"), 0);
+  }
+
+  // F4 from the page view, the cursor on `row` of the Accounts Options.
+  void OptionsRow(int row) {
+    if (!IsOpen(kOptions) || Caption(kOptions) != "Accounts Options") {
+      Activate(formatting::kPageViewSlot);
+      Press("{F4}");
+    }
+    ASSERT_TRUE(IsOpen(kOptions));
+    ASSERT_EQ(Caption(kOptions), "Accounts Options");
+    Activate(kOptions);
+    CursorTo(row);
+  }
+
+  // "Save accounts" in one of the two Word modes, under `name`; returns the file.
+  std::string SaveWord(bool tables, const std::string& name) {
+    OptionsRow(kSaveAccountsRow);
+    boxes->Type("Save accounts", tables ? "{RIGHT}{ENTER}" : "{ENTER}");
+    boxes->Type("Word file output", "{HOME}+{END}" + name + "{ENTER}");
+    Press("{ENTER}");
+    Settle(300);
+    EXPECT_EQ(boxes->Pending(), 0u) << "the save did not ask what it should";
+    return install.ClientFolder() + name + ".docx";
+  }
+
+  // "Print all pages" on the PDF file printer; returns the PDF written.
+  std::string PrintAll() {
+    OptionsRow(kPrintAllRow);
+    boxes->Then(" Print", [](QWidget& window) {
+      auto* dialog = dynamic_cast<output::FWprint*>(&window);
+      if (!dialog) {
+        ADD_FAILURE() << "the print dialog is not the one expected";
+        window.close();
+        return;
+      }
+      const int pdf = dialog->Combo0->findText(platform::kPdfPrinterName);
+      ASSERT_GE(pdf, 0) << "no PDF file printer";
+      dialog->Combo0->setCurrentIndex(pdf);
+      emit dialog->Combo0->activated(pdf);
+      dialog->PushPrint->Click();
+    });
+    boxes->Always("Complete", "OK");
+    Press("{ENTER}");
+    Settle(500);
+    boxes->ClearStanding();
+    EXPECT_EQ(boxes->Pending(), 0u) << "no print dialog";
+    return install.ClientFolder() + "ACCTS.pdf";
+  }
+
+  // The file copied into the pictures folder named by TAVORA_SHOTS, when it is set.
+  static void Keep(const std::string& path) {
+    const char* shots = std::getenv("TAVORA_SHOTS");
+    if (!shots || !*shots || !fs::exists(path)) return;
+    fs::create_directories(shots);
+    fs::copy_file(path, fs::path(shots) / fs::path(path).filename(), fs::copy_options::overwrite_existing);
+  }
+};
+
+// The demo's accounts in both Word modes hold what the page view shows: the directors
+// and the registered office on lines of their own, the single rules over the subtotals
+// as well as the double ones under the totals, and the profit and loss account's bar
+// graph as a picture.
+TEST_F(WordRoad, TheDemoAccountsInBothWordModesKeepLinesRulesAndTheGraph) {
+  if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  OpenAccounts();
+  for (bool tables : {false, true}) {
+    SCOPED_TRACE(tables ? "Word(Tables)" : "Word(Tabs)");
+    const std::string docx = SaveWord(tables, tables ? "WORD TABLES" : "WORD TABS");
+    ASSERT_TRUE(fs::exists(docx)) << "no document " << docx;
+    Keep(docx);
+    const std::string xml = Unzipped(docx, "word/document.xml");
+    ASSERT_FALSE(xml.empty());
+
+    EXPECT_EQ(xml.find("J PatelS Morgan"), std::string::npos);
+    EXPECT_TRUE(OnLinesOfTheirOwn(xml, "J Patel", "S Morgan"));
+    EXPECT_TRUE(OnLinesOfTheirOwn(xml, "12 Harbour Lane", "Falmouth"));
+    EXPECT_TRUE(OnLinesOfTheirOwn(xml, "Falmouth", "TR11 3AB"));
+
+    // Every rule the page view draws: the profit and loss account has three single
+    // rules in each year's column and one double; the balance sheet four and two; the
+    // fixed assets' cost and depreciation one single each; debtors and creditors one
+    // single and one double in each column.
+    const size_t single = 20, dbl = 10;
+    if (tables) {
+      EXPECT_EQ(Count(xml, "<w:bottom w:val=\"single\""), single);
+      EXPECT_EQ(Count(xml, "<w:bottom w:val=\"double\""), dbl);
+    } else {
+      // Each rule is six box-drawing horizontals, light or double.
+      EXPECT_EQ(Count(xml, "\xE2\x94\x80"), 6 * single);
+      EXPECT_EQ(Count(xml, "\xE2\x95\x90"), 6 * dbl);
+    }
+
+    EXPECT_EQ(Count(xml, "<w:drawing>"), 1u) << "the graph is not in the document";
+    const std::string picture = Unzipped(docx, "word/media/image1.png");
+    EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const size_t graph = xml.find("<w:drawing>"), after = xml.find("The notes on pages");
+    EXPECT_LT(xml.find(">Profit for the financial year<"), graph);
+    EXPECT_LT(graph, after);
+  }
+  EXPECT_TRUE(boxes->unexpected.empty());
+}
+
+// The same accounts printed to a PDF file from the page view: for the pictures the Word
+// documents are set beside.
+TEST_F(WordRoad, TheDemoAccountsPrintedToAPdfFile) {
+  OpenAccounts();
+  const std::string pdf = PrintAll();
+  ASSERT_TRUE(fs::exists(pdf)) << "no PDF " << pdf;
+  EXPECT_GT(fs::file_size(pdf), 1000u);
+  Keep(pdf);
+}
+
+}  // namespace
+}  // namespace apptest
