@@ -375,6 +375,26 @@ TEST_F(WordOutputTest, TextColumnLineBreaksStartAtItsStop) {
   EXPECT_EQ(Para(0).Text(), "Directors\ta b\t\t\t\t\t");
 }
 
+// A centred note stands centred under its heading as the page view draws it: the row's
+// note stop is moved to where the centred text ends (column 3 from 3100 to 3500, the
+// text 100 wide, one bracket of 80 less), and the next row has the layout's stops again.
+// A note on its natural side keeps the column's edge.
+TEST_F(WordOutputTest, CentredNoteStandsCentredUnderItsHeading) {
+  WriteOne(Line({{2, "Turnover"}, {3, "2", 2}, {4, "5"}}));
+  ASSERT_FALSE(Para(0).Tabs.empty());
+  EXPECT_EQ(Para(0).Tabs[0], (word::TabStop{3310, word::TabAlign::Right}));
+  EXPECT_EQ(Para(0).Text(), "Turnover\t2\t\t5\t\t\t\t");
+  EXPECT_EQ(Para(1).Tabs[0], (word::TabStop{3420, word::TabAlign::Right}));
+  const std::string xml = st.WordDocument->Parts().at("word/document.xml");
+  EXPECT_NE(xml.find("<w:tab w:val=\"right\" w:pos=\"3310\"/>"), std::string::npos);
+
+  WriteOne(Line({{2, "Turnover"}, {3, "2"}, {4, "5"}}));
+  EXPECT_EQ(Para(0).Tabs[0], (word::TabStop{3420, word::TabAlign::Right}));
+  // A note wider than its column less the bracket goes against the edge.
+  WriteOne(Line({{2, "Turnover"}, {3, "12345", 2}}));
+  EXPECT_EQ(Para(0).Tabs[0], (word::TabStop{3420, word::TabAlign::Right}));
+}
+
 // ---- the driver ----
 
 class WordDriverTest : public WordOutputTest {
@@ -553,11 +573,62 @@ TEST_F(WordDriverTest, TheFileHoldsTheLineBreaksTheRulesAndTheGraph) {
   }
 }
 
+// Two layouts' tables one after the other: the paragraph that keeps them apart takes a
+// line, so a blank last row of the first is dropped and the space between them stays one
+// line, as on the page. A table that ends with text keeps every row.
+TEST_F(WordDriverTest, OneBlankLineBetweenTwoTables) {
+  for (bool blank : {true, false}) {
+    SCOPED_TRACE(blank ? "blank last row" : "text last row");
+    Pages({{3, Line({{2, "Note 1"}, {6, "5"}})},
+           {3, blank ? std::string("\x01") : Line({{2, "Note 1 ends"}})},
+           {4, Line({{2, "Fixed"}, {6, "7"}})}},
+          {3});
+    Run(true, blank ? "two b" : "two t");
+    ASSERT_TRUE(ui.errors.empty());
+    const word::Document& doc = *st.WordDocument;
+    std::vector<size_t> tables;
+    for (size_t i = 0; i < doc.Body.size(); ++i)
+      if (std::holds_alternative<word::Table>(doc.Body[i])) tables.push_back(i);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[1], tables[0] + 2) << "more than one paragraph between the tables";
+    const word::Table& first = std::get<word::Table>(doc.Body[tables[0]]);
+    ASSERT_EQ(first.Rows.size(), blank ? 1u : 2u);
+    // The last row left lets go of the next table.
+    for (const word::Cell& c : first.Rows.back().Cells)
+      for (const word::Paragraph& p : c.Paragraphs) EXPECT_FALSE(p.KeepWithNext);
+    const std::string xml = doc.Parts().at("word/document.xml");
+    EXPECT_EQ(Count(xml, "<w:tr>") + Count(xml, "<w:tr "), blank ? 2u : 3u);
+  }
+}
+
 TEST_F(WordDriverTest, FirstFooterOnPageOneKeepsOneFirstPage) {
   Pages({{-2, Line({{2, "Foot"}})}, {1, Line({{2, "Body"}})}}, {2});
   Run(false);
   EXPECT_FALSE(st.WordDocument->Sections[0].TitlePage);
   EXPECT_EQ(st.WordDocument->Footers.at(0).back().Text(), "\tFoot");  // at the text column, a tab in
+}
+
+// A footer line in the body's places: its text where the text column starts (column 1
+// is 100 wide), in its own style (italic), and the page number against its column's
+// right-hand edge (3500) one bracket in, as the page view draws them on every page.
+TEST_F(WordDriverTest, FooterStandsInTheColumnsOfItsLayout) {
+  Pages({{1, Line({{2, "Body"}})}, {-2, Line({{2, "Harbour Lane", 0, 4}, {3, "<P>"}})}}, {2});
+  for (bool tables : {false, true}) {
+    SCOPED_TRACE(tables ? "tables" : "tabs");
+    Run(tables, tables ? "foot t" : "foot");
+    const word::Paragraph& p = st.WordDocument->Footers.at(0).back();
+    EXPECT_EQ(p.Text(), "\tHarbour Lane\t1");
+    EXPECT_EQ(p.Tabs, (std::vector<word::TabStop>{{100, word::TabAlign::Left}, {3420, word::TabAlign::Right}}));
+    ASSERT_EQ(p.Runs.size(), 4u);
+    EXPECT_TRUE(p.Runs[1].RunFont.Italic);
+    EXPECT_FALSE(p.Runs[3].RunFont.Italic);  // the page number in its own column's style
+    const std::string xml = st.WordDocument->Parts().at("word/footer1.xml");
+    EXPECT_NE(xml.find("<w:tab w:val=\"left\" w:pos=\"100\"/><w:tab w:val=\"right\" w:pos=\"3420\"/>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<w:i/>"), std::string::npos);
+    EXPECT_NE(xml.find("<w:ind w:left=\"100\" w:hanging=\"100\"/>"), std::string::npos);
+  }
 }
 
 TEST_F(WordDriverTest, RowsWithoutAnEntryOnlyBeforeTheFirstBodyRow) {
