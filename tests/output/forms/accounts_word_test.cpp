@@ -217,10 +217,10 @@ TEST(AccountsWord, TheDemoAccountsInTabAndTableMode) {
     ASSERT_GE(pl, 0);
     for (const char* t : {"Turnover", "234,230", "171,250", "Cost of sales", "Profit for the financial year"})
       EXPECT_TRUE(PageWith(pages, t, pl) >= pl) << t;
-    // The cover's references show the pages; in table mode the notes run onto one page
-    // more (the empty paragraph typed before each new table takes a line the formed page
-    // does not have), and the reference follows.
-    const std::string notes = tables ? "Notes to the financial statements 5-7" : "Notes to the financial statements 5-6";
+    // The cover's references show the pages; in table mode too the notes take the two
+    // pages they take on screen (the paragraph typed between two tables stands for the
+    // blank line that ends the first, not for a line more).
+    const std::string notes = "Notes to the financial statements 5-6";
     for (const std::string& t : {std::string("Directors' report 2"), std::string("Profit and loss account 3"),
                                  std::string("Balance sheet 4"), notes})
       EXPECT_NE(pages[0].find(t), std::string::npos) << t << " in " << pages[0];
