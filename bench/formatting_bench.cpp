@@ -74,6 +74,8 @@ class BenchClient : public formatting::FormingClient {
   std::optional<double> DateValue(const std::string&) const override { return 45000.0; }
   std::string TimeText() const override { return "12:00"; }
   std::string AskText(const std::string&, const std::string&, int) override { return "1"; }
+  void BusyOn() override {}
+  void BusyOff() override {}
 };
 
 std::string Cell(int n, const std::string& text) {

@@ -353,6 +353,8 @@ class OpenClientView : public formatting::FormingClient {
   }
   std::string TimeText() const override { return "12:00"; }
   std::string AskText(const std::string&, const std::string&, int) override { return {}; }
+  void BusyOn() override {}
+  void BusyOff() override {}
 
  private:
   const clientstore::ClientState& c_;

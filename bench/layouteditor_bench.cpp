@@ -10,6 +10,7 @@
 #include "BenchWindows.h"
 #include "formatting/LayoutEditor.h"
 #include "formatting/LineTable.h"
+#include "support/QuietAccountsLinks.h"
 #include "listwin/ListWindow.h"
 
 namespace {
@@ -27,7 +28,7 @@ class YesUi : public FormattingUi {
 
 // Esc's forming of the edited layout: its lines become its formed lines, placed again
 // ahead of the later entries.
-class PlacingLinks : public AccountsLinks {
+class PlacingLinks : public formatting::testing::QuietAccountsLinks {
  public:
   explicit PlacingLinks(FormattingState& s) : s_(s) {}
   void FormAndPage(listwin::ListContext&, int) override {

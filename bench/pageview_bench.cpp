@@ -11,6 +11,7 @@
 #include "listwin/ListWindow.h"
 #include "output/AccountsOutput.h"
 #include "platform/RecordingSurface.h"
+#include "support/QuietAccountsLinks.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ struct Bench {
   AccountsView view;
   NoUi ui;
   AccountsContext acc{state, pages, client, view, ui};
-  AccountsLinks links;
+  formatting::testing::QuietAccountsLinks links;
   platform::RecordingSurface measuring;
   output::AccountsOutput out{ctx, measuring};
   PageViewHooks hooks{acc, out};

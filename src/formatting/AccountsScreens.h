@@ -44,37 +44,36 @@ struct AccountsContext {
   FormattingUi& ui;
 };
 
-// What the accounts screens need of the program around them. The defaults do nothing;
-// the program puts its own in place and tests record the calls.
+// What the accounts screens need of the program around them. The program answers every
+// hook; tests bring their own fakes.
 class AccountsLinks {
  public:
   virtual ~AccountsLinks() = default;
   // `MarkChanged`: the client's change mark and the caption.
-  virtual void MarkChanged() {}
+  virtual void MarkChanged() = 0;
   // The forming driver in `formingMode` (131 the whole format), then the Pages screen,
   // which numbers and pages the accounts and opens the screen it names.
-  virtual void FormAndPage(listwin::ListContext&, int formingMode) {}
+  virtual void FormAndPage(listwin::ListContext&, int formingMode) = 0;
   // The Pages screen alone, for accounts already formed (a change of Format Contents,
   // a re-fit to other paper).
-  virtual void PageAgain(listwin::ListContext&, int formingMode) {}
+  virtual void PageAgain(listwin::ListContext&, int formingMode) = 0;
   // `UnloadSideWindows`: the layout editor, page view and Format Contents windows
   // (slots 12, 13, 9) unloaded and ReformNeeded set.
-  virtual void UnloadSideWindows(listwin::ListContext&) {}
+  virtual void UnloadSideWindows(listwin::ListContext&) = 0;
   // `SaveLayoutIfChanged` and `SaveFormat`.
-  virtual void SaveLayoutIfChanged(listwin::ListContext&) {}
-  virtual void SaveFormat(listwin::ListContext&) {}
+  virtual void SaveLayoutIfChanged(listwin::ListContext&) = 0;
+  virtual void SaveFormat(listwin::ListContext&) = 0;
   // `ComputePageSize` after the paper size changed.
-  virtual void ComputePageSize(listwin::ListContext&) {}
+  virtual void ComputePageSize(listwin::ListContext&) = 0;
   // A running management-accounts session is started again before a forming.
-  virtual void MgmtStartSession() {}
+  virtual void MgmtStartSession() = 0;
   // `MeasureLineHeight` of a formed line in the layout's font set and widths (the
   // rendering's; twips), and `SetToolbarFont`.
-  virtual int MeasureLineHeight(const std::string& lineText, const PageLayoutValues& page, int layoutFontSet) {
-    return 0;
-  }
-  virtual void SetToolbarFont(int fontSet) {}
-  // Opening a layout for editing (the layout editor); not built yet.
-  virtual void OpenLayout(listwin::ListContext&) {}
+  virtual int MeasureLineHeight(const std::string& lineText, const PageLayoutValues& page, int layoutFontSet) = 0;
+  virtual void SetToolbarFont(int fontSet) = 0;
+  // Opens the layout editor on the Format Contents entry in `Choice`, at the row in
+  // StartRow.
+  virtual void OpenLayout(listwin::ListContext&) = 0;
 };
 
 // The open client's format list changes hands at two stated points: the formatting

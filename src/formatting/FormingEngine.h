@@ -68,8 +68,9 @@ class FormingClient {
   virtual std::string TimeText() const = 0;
   // `AskText`: a modal input box; returns the typed text, "" on Esc.
   virtual std::string AskText(const std::string& prompt, const std::string& title, int helpId) = 0;
-  virtual void BusyOn() {}
-  virtual void BusyOff() {}
+  // The busy pointer over the program's windows while a forming runs, and back.
+  virtual void BusyOn() = 0;
+  virtual void BusyOff() = 0;
 };
 
 // The run's inputs from the rest of the system.

@@ -17,7 +17,7 @@ constexpr int kEnterKey = 13, kEscKey = 27, kUpKey = 38, kDownKey = 40, kKeyV = 
 constexpr const char* kEmbeddedTags = " Embedded tag(s)";
 
 CellEditHooks& Hooks(ListContext& ctx) {
-  static CellEditHooks defaults;
+  static DetachedCellEditHooks defaults;
   return ctx.EditHooks ? *ctx.EditHooks : defaults;
 }
 
@@ -172,7 +172,10 @@ void OpenMultiLineEditor(ListContext& ctx, int s, int available) {
 
 }  // namespace
 
-int CellEditHooks::LayoutLineHeight(ListContext& ctx, int) { return ctx.Slot(kLayoutSlot).SlotRowHeight; }
+int DetachedCellEditHooks::LayoutLineHeight(ListContext& ctx, int) { return ctx.Slot(kLayoutSlot).SlotRowHeight; }
+int DetachedCellEditHooks::MeasureLineHeight(ListContext& ctx) {
+  return LayoutLineHeight(ctx, ctx.Current().SlotRow);
+}
 
 void CellEditHooks::SystemMessage(ListContext& ctx, const std::string& text, const std::string& title) {
   if (ctx.services.dialogs) ctx.services.dialogs->ShowMessage(text, platform::kButtonsOk, title, 0);

@@ -21,36 +21,59 @@ namespace listwin {
 // Where the focus is, or goes.
 enum class EditFocus { Grid, EntryLine, MultiLine, EditButton, Elsewhere };
 
-// What the editors call outside the framework; the defaults do nothing that needs
-// another subsystem.
+// What the editors call outside the framework. The program answers every hook but
+// SystemMessage, whose default is the framework's own OK box.
 class CellEditHooks {
  public:
   virtual ~CellEditHooks() = default;
   // Layout editor: `SplitLayoutLine` of a line into LineCells (the stored texts of its
   // cells) and CellAttrs, `JoinLayoutLine` back, the line's stored row height and
   // `MeasureLineHeight` of the line in LineCells over the window's columns.
-  virtual void SplitLayoutLine(ListContext&, int line) {}
-  virtual void JoinLayoutLine(ListContext&, int line) {}
-  virtual int LayoutLineHeight(ListContext& ctx, int line);
-  virtual void SetLayoutLineHeight(ListContext&, int line, int height) {}
-  virtual int MeasureLineHeight(ListContext& ctx) { return LayoutLineHeight(ctx, ctx.Current().SlotRow); }
-  virtual int CurrentSection() { return 1; }
-  virtual int ProductionMode() { return 1; }  // 1 layout, 2 text
-  virtual void SetSectionAltered(int section) {}
-  virtual int LayoutFontSet() { return 2; }
+  virtual void SplitLayoutLine(ListContext&, int line) = 0;
+  virtual void JoinLayoutLine(ListContext&, int line) = 0;
+  virtual int LayoutLineHeight(ListContext& ctx, int line) = 0;
+  virtual void SetLayoutLineHeight(ListContext&, int line, int height) = 0;
+  virtual int MeasureLineHeight(ListContext& ctx) = 0;
+  virtual int CurrentSection() = 0;
+  virtual int ProductionMode() = 0;  // 1 layout, 2 text
+  virtual void SetSectionAltered(int section) = 0;
+  virtual int LayoutFontSet() = 0;
   // Client store: `DatabaseChanged` = 1, the layout editor, page view and Format
   // Contents closed (`UnloadSideWindows`), and the change mark "*" (`MarkChanged`).
-  virtual void SetDatabaseChanged() {}
-  virtual void UnloadSideWindows(ListContext&) {}
-  virtual void MarkChanged(ListContext&) {}
+  virtual void SetDatabaseChanged() = 0;
+  virtual void UnloadSideWindows(ListContext&) = 0;
+  virtual void MarkChanged(ListContext&) = 0;
   // Main window: menu titles first..last (1 File .. 9) enabled or not.
-  virtual void EnableMenuTitles(int first, int last, bool enabled) {}
+  virtual void EnableMenuTitles(int first, int last, bool enabled) = 0;
   // Runs the events that are waiting (after the layout-editable check).
-  virtual void ProcessPendingEvents() {}
+  virtual void ProcessPendingEvents() = 0;
   // Tagging: true while the tag tree window is the active window.
-  virtual bool TagWindowActive() { return false; }
-  // The plain system message box (OK only).
+  virtual bool TagWindowActive() = 0;
+  // The plain system message box (OK only), through the list's dialogs.
   virtual void SystemMessage(ListContext& ctx, const std::string& text, const std::string& title);
+};
+
+// The editors with no program joined (the framework on its own, and tests): the layout
+// is section 1 of a layout production in font set 2, its lines as tall as the window's
+// rows; nothing outside the framework is told of a change. Used where a context has no
+// EditHooks.
+class DetachedCellEditHooks : public CellEditHooks {
+ public:
+  void SplitLayoutLine(ListContext&, int) override {}
+  void JoinLayoutLine(ListContext&, int) override {}
+  int LayoutLineHeight(ListContext& ctx, int line) override;
+  void SetLayoutLineHeight(ListContext&, int, int) override {}
+  int MeasureLineHeight(ListContext& ctx) override;
+  int CurrentSection() override { return 1; }
+  int ProductionMode() override { return 1; }
+  void SetSectionAltered(int) override {}
+  int LayoutFontSet() override { return 2; }
+  void SetDatabaseChanged() override {}
+  void UnloadSideWindows(ListContext&) override {}
+  void MarkChanged(ListContext&) override {}
+  void EnableMenuTitles(int, int, bool) override {}
+  void ProcessPendingEvents() override {}
+  bool TagWindowActive() override { return false; }
 };
 
 // The editors on the desktop (or a scripted fake). Moving the focus reports the focus

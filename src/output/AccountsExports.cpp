@@ -186,7 +186,7 @@ void AccountsExportRows::Run(listwin::ListContext& ctx, int row, const std::stri
       SendToPortal(ctx);
       return;
     default:
-      AccountsExports::Run(ctx, row, rowText);
+      ShowRowNotAvailable(ctx, rowText);
   }
 }
 

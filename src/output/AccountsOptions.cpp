@@ -39,7 +39,7 @@ int* RowMapEntry(formatting::FormattingState& s, int displayRow) {
 
 }  // namespace
 
-void AccountsExports::Run(listwin::ListContext& ctx, int, const std::string& rowText) {
+void ShowRowNotAvailable(listwin::ListContext& ctx, const std::string& rowText) {
   if (ctx.services.dialogs)
     ctx.services.dialogs->ShowMessage(listwin::NotAvailableText(rowText), platform::kButtonsOk, rowText, kHelp);
 }

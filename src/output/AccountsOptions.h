@@ -18,15 +18,18 @@ inline constexpr int kAccountsOptionsRows = 12;
 // Paging again after a page break was enforced or removed.
 inline constexpr int kFormingModePageBreak = 20000;
 
-// The rows 7 to 12: the exports and hand-offs of the formed accounts. The default says
-// that the row's work is not available yet.
+// The rows 7 to 12: the exports and hand-offs of the formed accounts, which the program
+// answers (AccountsExportRows).
 class AccountsExports {
  public:
   virtual ~AccountsExports() = default;
-  virtual void Run(listwin::ListContext& ctx, int row, const std::string& rowText);
+  virtual void Run(listwin::ListContext& ctx, int row, const std::string& rowText) = 0;
   // Row 8 once its own checks have passed: the HTML accounts and their conversion.
-  virtual void WriteHtmlAccounts(listwin::ListContext& ctx) { Run(ctx, 8, "iXBRL"); }
+  virtual void WriteHtmlAccounts(listwin::ListContext& ctx) = 0;
 };
+
+// The box saying that the work of the popup's row `rowText` is not available.
+void ShowRowNotAvailable(listwin::ListContext& ctx, const std::string& rowText);
 
 // Row 8's checks: why the formed accounts cannot go to the iXBRL conversion, given the
 // format's first layout (its trimmed file name) and `AccountsStandardCode`; empty when

@@ -228,6 +228,11 @@ bool Letters::CreateLetter() {
   return OpenLetter(true);
 }
 
+std::string NotOpenedText(const std::string& what, const std::string& fullPath, bool justWritten) {
+  if (!justWritten) return "No program could open:\r\n" + fullPath;
+  return "The " + what + " was written to:\r\n" + fullPath + "\r\n\r\nNo program could open it.";
+}
+
 bool Letters::OpenLetter(bool justWritten) {
   if (LetterIsLoaded(fullPath_)) {
     dialogs_.ShowMessage("Already loaded!", platform::kButtonsOk, fullPath_.substr(core::FolderOf(fullPath_).size()),
@@ -236,12 +241,8 @@ bool Letters::OpenLetter(bool justWritten) {
   }
   const platform::StartResult started = platform::OpenUrl(processes_, fullPath_, opener_);
   if (!started.started) {
-    // The document itself is in place; it is the desktop's opener that is missing or
-    // failed, which the user is told in plain words rather than as an error number.
     const std::string name = fullPath_.substr(core::FolderOf(fullPath_).size());
-    dialogs_.ShowMessage(justWritten ? "The letter was written to:\r\n" + fullPath_ + "\r\n\r\nNo program could open it."
-                                     : "No program could open:\r\n" + fullPath_,
-                         platform::kButtonsOk, name, HelpId());
+    dialogs_.ShowMessage(NotOpenedText("letter", fullPath_, justWritten), platform::kButtonsOk, name, HelpId());
     return false;
   }
   return true;

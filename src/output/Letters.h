@@ -72,6 +72,12 @@ bool IsLetterName(std::string_view name);
 // (".~lock.<name>#", or the "~$" forms) lies beside it.
 bool LetterIsLoaded(const std::string& path);
 
+// What the user is told when a document could not be handed to the desktop's opener
+// (it is missing or failed): the file is in place and no program could open it, in
+// plain words rather than as an error number. `what` names the document ("letter");
+// `justWritten` says it was written just now.
+std::string NotOpenedText(const std::string& what, const std::string& fullPath, bool justWritten);
+
 // A date as merge fields write it: "3 March 2025".
 std::string LongDateText(const CalendarDate& date);
 

@@ -12,6 +12,7 @@
 #include "listwin/TagText.h"
 #include "output/Fonts.h"
 #include "output/Graphs.h"
+#include "output/Letters.h"
 
 namespace output {
 
@@ -350,8 +351,10 @@ void WordOutput::Finish(const std::string& fullPath) {
                                            Upper(st_.PortalUser));
     svc_.portal->PushPendingPortalBatch(st_.PendingPortalBatch);
     st_.SendToPortal = 0;
-  } else if (svc_.process) {
-    svc_.process->Start(svc_.documentOpener, {fullPath});
+  } else if (svc_.process && !platform::OpenUrl(*svc_.process, fullPath, svc_.documentOpener).started) {
+    // The document is saved; only showing it failed.
+    acc_.ui.ShowMessage(NotOpenedText("document", fullPath, true), "0",
+                        fullPath.substr(core::FolderOf(fullPath).size()), kWordHelp);
   }
 }
 

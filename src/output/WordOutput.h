@@ -103,7 +103,7 @@ struct WordOutputServices {
   platform::Surface& measuring;
   platform::ProcessRunner* process = nullptr;  // opens the written file
   DocumentPortal* portal = nullptr;
-  std::string documentOpener = "/usr/bin/xdg-open";
+  std::string documentOpener = platform::kUrlOpener;
   // Draws a picture `width` x `height` twips and returns it as the bytes of a PNG file
   // (empty when none can be made): the graphs go into the document as pictures. Without
   // it a graph row is left out.

@@ -22,26 +22,26 @@ enum class LaunchResult { Stay, EndProgram };
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEscape = 27;
 
-// What running an entry needs of the windows and the other subsystems; the App puts
-// its own in place. The defaults do nothing.
+// What running an entry needs of the windows and the other subsystems; the program
+// answers every hook.
 class LauncherHost {
  public:
   virtual ~LauncherHost() = default;
   // `ComputePageSize`, run at every key.
-  virtual void ComputePageSize() {}
-  virtual void RepaintStartWindow() {}
-  virtual void UnloadStartWindow() {}
+  virtual void ComputePageSize() = 0;
+  virtual void RepaintStartWindow() = 0;
+  virtual void UnloadStartWindow() = 0;
   // `OpenClient` for ModuleChoice (1 Accounts, above 1 the Editor).
-  virtual void OpenClient() {}
+  virtual void OpenClient() = 0;
   // Configuration: main menu titles hidden, events processed, the Configuration screen
   // opened with ConfigOpenedFrom "frm1", the start window unloaded.
-  virtual void OpenConfiguration() {}
+  virtual void OpenConfiguration() = 0;
   // The Backup / Restore sub-list beside the start list, focused on its first entry.
-  virtual void ShowBackupRestore(int moduleChoice) {}
+  virtual void ShowBackupRestore(int moduleChoice) = 0;
   // Enter on the sub-list: a backup (false) or a restore (true) of one client.
-  virtual void RunBackupRestore(bool restore) {}
+  virtual void RunBackupRestore(bool restore) = 0;
   // `MasterUpd` with `MCtype`, then `MCstart`.
-  virtual void StartMasterUpdate(int mcType) {}
+  virtual void StartMasterUpdate(int mcType) = 0;
 };
 
 // The name of a sibling program: its code; "N3TR" is `Morvane`.

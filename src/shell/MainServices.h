@@ -71,11 +71,9 @@ class OutputServices {
  public:
   virtual ~OutputServices() = default;
   // The letters window (email false) or e-mail window, modal, captioned as given.
-  virtual void ShowLetters(bool email, const std::string& caption) {}
+  virtual void ShowLetters(bool email, const std::string& caption) = 0;
   // The code picker `FrmClist` (modal): the chosen code, 0 when none.
-  virtual int PickCode(const std::string& caption, const std::string& codeSearch, int codeFilter, int codeLimit) {
-    return 0;
-  }
+  virtual int PickCode(const std::string& caption, const std::string& codeSearch, int codeFilter, int codeLimit) = 0;
 };
 
 // The prompt bar over the current list window.

@@ -10,6 +10,7 @@
 #include "listwin/ErrorReport.h"
 #include "listwin/TagText.h"
 #include "tagging/HtmlText.h"
+#include "tagging/TagAnchors.h"
 #include "platform/Ui.h"
 
 namespace tagging {
@@ -27,6 +28,13 @@ constexpr int kLabelOverlap = 15;       // the labels' borders share one pixel
 
 bool Blank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+// A tag with a blank path is invalid, except an address tag ("#Address:Office"): it
+// names no element of a tree, so it has no path, and the HTML accounts write the
+// address lines it marks as anchors. Removing it would lose them.
+bool InvalidTag(const std::string& tag) {
+  return Blank(tag.substr(0, tag.find('#'))) && !AddressTag(tag);
 }
 
 std::string PreviousYear(const std::string& tag) { return ReplaceAll(tag, "#Y=CY", "#Y=PY"); }
@@ -80,7 +88,7 @@ std::string PasteRefusal(const std::string& tag) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 32 || byte == 127;
   });
-  if (tag.find(core::kNotSign) != std::string::npos || control || Blank(tag.substr(0, tag.find('#'))))
+  if (tag.find(core::kNotSign) != std::string::npos || control || InvalidTag(tag))
     return "The copied tag is not a valid tag and has not been pasted.";
   return {};
 }
@@ -150,7 +158,13 @@ void TagLabs::LabText(int c5) {
     return;
   }
   const std::vector<std::string> parts = SplitParts(tag, '#');
-  if (Blank(parts[0])) {
+  if (AddressTag(tag) && Blank(parts[0])) {
+    // Shown as what it is; no tree edits it.
+    captions_[label] = tag.substr(1) + kNewLine;
+    Setmenuenabled(standard);
+    return;
+  }
+  if (InvalidTag(tag)) {
     captions_[label] = empty;
     tags_.list.services.dialogs->ShowMessage("An invalid tag has been removed.", platform::kButtonsOk, "Tagging",
                                               kTagHelp);

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "AppDriver.h"
+#include "core/Encoding.h"
 #include "core/Text.h"
 #include "listwin/forms/UCB.h"
 
@@ -21,6 +22,34 @@ constexpr int kEditor = formatting::kLayoutEditorSlot;
 constexpr int kFigure = 4;  // the current year's figure column of the profit and loss layout
 
 }  // namespace
+
+// The registered office in FRS102's directors' report is marked by an address tag,
+// which names no place in a tree: the Tag detail window shows it and leaves it in the
+// cell, where the HTML accounts find it. No tree is needed for this road.
+TEST_F(AppRoad, TagDetailKeepsTheRegisteredOfficeAddressTag) {
+  StartProgram();
+  OpenClient();
+  OpenFormat("FRS102");
+  const int entry = FindRow(kContents, 1, "FDIRREP(");
+  ASSERT_NE(entry, 0);
+  CursorTo(entry);
+  Press("{F9}");
+  ASSERT_TRUE(IsOpen(kEditor));
+  const std::string tagged = "[t6]" + std::string(1, core::kNotSign) + "#Address:Office";
+  int row = 0;
+  for (int r = 1; r <= app->lists.Slot(kEditor).LastRow() && row == 0; ++r)
+    if (LayoutCell(r, 2).rfind("[t6]", 0) == 0) row = r;
+  ASSERT_NE(row, 0) << "no registered office line";
+  ASSERT_EQ(LayoutCell(row, 2), tagged);
+  CursorTo(row);
+  const size_t mark = boxes->seen.size();
+  RightClickCursorRow(kEditor, 2);
+  ASSERT_TRUE(app->tagLabsForm.isVisible()) << "no Tag detail window";
+  ASSERT_FALSE(app->tagLabs.Captions().empty());
+  EXPECT_EQ(app->tagLabs.Captions()[0], "Address:Office\r\n");
+  EXPECT_EQ(boxes->TextsSince(mark), std::vector<std::string>{});
+  EXPECT_EQ(LayoutCell(row, 2), tagged);
+}
 
 // The Turnover figure of FRS102's profit and loss account, tagged
 // "Income statement\Turnover#uk-core_TurnoverRevenue#Y=CY#F", opened in the FRS 102 tree

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "../listwin/ListTestSupport.h"
+#include "../support/QuietAccountsLinks.h"
 #include "../support/TempFolder.h"
 #include "FakeUi.h"
 #include "formatting/FormatContentsScreen.h"
@@ -35,7 +36,7 @@ struct LinkCall {
 
 inline std::ostream& operator<<(std::ostream& os, const LinkCall& c) { return os << c.what << " " << c.mode; }
 
-class EditorLinks : public AccountsLinks {
+class EditorLinks : public QuietAccountsLinks {
  public:
   std::vector<LinkCall> calls;
   std::function<void()> onSave;  // what saving does (nothing by default)

@@ -39,6 +39,8 @@ class FakeClient : public FormingClient {
     answers.erase(answers.begin());
     return a;
   }
+  void BusyOn() override {}
+  void BusyOff() override {}
 };
 
 // One layout cell: column and text, with optional attribute items.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../listwin/ListTestSupport.h"
+#include "../support/QuietAccountsLinks.h"
 #include "../support/TempFolder.h"
 #include "FakeUi.h"
 #include "formatting/MasterChecks.h"
@@ -37,7 +38,7 @@ inline void Write(const std::string& path, const std::string& bytes, time_t stam
   ASSERT_EQ(utimes(path.c_str(), times), 0);
 }
 
-class CountingLinks : public AccountsLinks {
+class CountingLinks : public QuietAccountsLinks {
  public:
   int unloads = 0;
   void UnloadSideWindows(listwin::ListContext&) override { ++unloads; }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "../support/QuietAccountsLinks.h"
 #include "EngineHarness.h"
 #include "FakeUi.h"
 #include "clientstore/MainYearFile.h"
@@ -57,7 +58,7 @@ class NullDrawer : public FormedLineDrawer {
 
 // The program's links: forming and paging go to the runner as the program hands them
 // over; the paper sizes are those of the test's page set-up.
-class RunnerLinks : public AccountsLinks, public LayoutSourceLink {
+class RunnerLinks : public QuietAccountsLinks, public LayoutSourceLink {
  public:
   RunnerLinks(AccountsRunner& runner, FormattingState& state, MeasuringOutput& output)
       : runner_(runner), state_(state), output_(output) {}

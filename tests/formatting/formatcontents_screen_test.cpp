@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../listwin/ListTestSupport.h"
+#include "../support/QuietAccountsLinks.h"
 #include "FakeUi.h"
 #include "formatting/FormatContentsScreen.h"
 #include "formatting/FormingDriver.h"
@@ -28,7 +29,7 @@ struct Call {
 };
 std::ostream& operator<<(std::ostream& os, const Call& c) { return os << c.what << " " << c.mode; }
 
-class RecordingLinks : public AccountsLinks, public LayoutSourceLink {
+class RecordingLinks : public QuietAccountsLinks, public LayoutSourceLink {
  public:
   std::vector<Call> calls;
   std::string source = "unset";

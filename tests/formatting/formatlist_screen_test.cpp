@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "../listwin/ListTestSupport.h"
+#include "../support/QuietAccountsLinks.h"
 #include "FakeUi.h"
 #include "core/Files.h"
 #include "formatting/FormatFiles.h"
@@ -23,7 +24,7 @@ using listwin::ListContext;
 const std::string kFixtures = TAVORA_FIXTURES "/formatting/";
 
 // Each call with the open format and its change flag at the time of the call.
-class RecordingLinks : public AccountsLinks {
+class RecordingLinks : public QuietAccountsLinks {
  public:
   explicit RecordingLinks(FormattingState& state) : state_(state) {}
   void MarkChanged() override { ++marks; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../listwin/ListTestSupport.h"
+#include "../support/QuietAccountsLinks.h"
 #include "FakeUi.h"
 #include "core/Text.h"
 #include "formatting/FormatOptionsCode.h"
@@ -20,7 +21,7 @@
 namespace formatting::testing {
 namespace {
 
-class RecordingLinks : public AccountsLinks {
+class RecordingLinks : public QuietAccountsLinks {
  public:
   FormattingState* state = nullptr;
   std::vector<std::string> calls;

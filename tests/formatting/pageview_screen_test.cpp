@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "../support/QuietAccountsLinks.h"
 #include "FakeUi.h"
 #include "formatting/FormingDriver.h"
 #include "formatting/PageViewScreen.h"
@@ -17,7 +18,7 @@ namespace {
 
 using listwin::testing::ListFixture;
 
-class RecordingLinks : public AccountsLinks {
+class RecordingLinks : public QuietAccountsLinks {
  public:
   struct Opened {
     int contents, startRow, page;

@@ -23,7 +23,7 @@ inline const std::string kNot(1, core::kNotSign);
 // The layout's lines: cells 1..30 of each line as stored (display text and tags) and
 // the line's row height. A line is one row of 240 twips plus 240 for every 40
 // characters of column 2 and every line break in it.
-struct ScriptedLayout : DetachedListHooks, CellEditHooks {
+struct ScriptedLayout : DetachedListHooks, DetachedCellEditHooks {
   std::vector<std::vector<std::string>> lines;  // lines[row][col], row and col from 1
   std::vector<int> heights;
   bool editable = true;

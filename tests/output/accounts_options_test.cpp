@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/QuietAccountsExports.h"
+#include "../support/QuietAccountsLinks.h"
 #include "FormedAccountsRig.h"
 #include "formatting/PageViewScreen.h"
 #include "listwin/ListPrinting.h"
@@ -17,7 +19,7 @@ namespace {
 
 using formatting::PageMapRow;
 
-class RecordingLinks : public formatting::AccountsLinks {
+class RecordingLinks : public formatting::testing::QuietAccountsLinks {
  public:
   std::vector<int> pagings;  // the forming mode of each paging
   void PageAgain(listwin::ListContext&, int formingMode) override { pagings.push_back(formingMode); }
@@ -54,7 +56,7 @@ class PrintingDrawer : public formatting::FormedLineDrawer {
 // row a line of its own entry's layout. Entries 1 to 3 are "XBRL..." layouts, 4 to 6
 // are not; page p shows entry p.
 //   page rows: 1 | 2 | 3 4 | 5 | 6 | 7
-class RecordingExports : public AccountsExports {
+class RecordingExports : public testing::QuietAccountsExports {
  public:
   void WriteHtmlAccounts(listwin::ListContext&) override { ++htmlRuns; }
   int htmlRuns = 0;

@@ -494,6 +494,24 @@ TEST_F(WordDriverTest, SectionsFootersBookmarksAndReferences) {
   EXPECT_TRUE(portal.pushed.empty());
 }
 
+// With no desktop opener the saved document is still there, and the user is told so in
+// plain words, as letters are, not by an error number.
+TEST_F(WordDriverTest, AMissingOpenerIsReportedPlainlyAndTheFileStays) {
+  Accounts();
+  process.result = platform::StartResult{false, -1, "No such file or directory"};
+  Run(false);
+  ASSERT_TRUE(std::filesystem::exists(Path("ACCS.docx")));
+  ASSERT_EQ(process.calls.size(), 1u);
+  EXPECT_EQ(process.calls[0].program, platform::kUrlOpener);
+  EXPECT_TRUE(ui.errors.empty());
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().prompt,
+            "The document was written to:\r\n" + Path("ACCS.docx") + "\r\n\r\nNo program could open it.");
+  EXPECT_EQ(ui.messages.back().title, "ACCS.docx");
+  EXPECT_EQ(progress.ends, 1);
+  EXPECT_FALSE(f.screen.busy);
+}
+
 std::string Unzipped(const std::string& docx, const std::string& part) {
   std::string out;
   FILE* pipe = ::popen(("unzip -p '" + docx + "' '" + part + "' 2>/dev/null").c_str(), "r");

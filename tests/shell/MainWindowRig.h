@@ -160,7 +160,7 @@ struct MainWindowFakes {
   RecordingSession session;
   RecordingSchedules schedules;
   RecordingFormats formats;
-  OutputServices output;
+  QuietOutputServices output;
   ScriptedPrompts prompts;
 };
 

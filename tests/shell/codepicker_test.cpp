@@ -11,6 +11,13 @@ namespace {
 
 using C = MenuCommand;
 
+// The picker as the program has it, whose letters window is not watched here.
+class Picker : public ClientCodePicker {
+ public:
+  using ClientCodePicker::ClientCodePicker;
+  void ShowLetters(bool, const std::string&) override {}
+};
+
 struct CodePickerRig : testing::MainWindowFakes {
   CodePickerRig() : window(Context(picker), view) {
     client.CodeList.resize(51);
@@ -24,7 +31,7 @@ struct CodePickerRig : testing::MainWindowFakes {
   }
   listwin::PromptVariables vars;
   listwin::ScriptedCodePicker display;
-  ClientCodePicker picker{lists, vars, client, display};
+  Picker picker{lists, vars, client, display};
   testing::FakeMainView view;
   MainWindow window;
 };

@@ -7,6 +7,7 @@
 #include "ShellTestSupport.h"
 #include "listwin/Keystrokes.h"
 #include "shell/Launcher.h"
+#include "support/QuietLauncherHost.h"
 
 namespace shell {
 namespace {
@@ -38,7 +39,7 @@ TEST(StartList, PositionsByEditionAndModuleMarks) {
   for (const auto& c : cases) EXPECT_EQ(Texts(BuildStartList(c.edition, c.mask)), c.texts) << c.edition;
 }
 
-class RecordingHost : public LauncherHost {
+class RecordingHost : public testing::QuietLauncherHost {
  public:
   void UnloadStartWindow() override { log.push_back("unload"); }
   void OpenClient() override { log.push_back("open"); }

@@ -22,7 +22,7 @@ class PopupView : public FakeMainView {
   std::function<void()> choose;
 };
 
-class ScriptedOutput : public OutputServices {
+class ScriptedOutput : public testing::QuietOutputServices {
  public:
   int PickCode(const std::string& caption, const std::string& search, int filter, int limit) override {
     asked.push_back(caption + "|" + search + "|" + std::to_string(filter) + "|" + std::to_string(limit));

@@ -59,7 +59,7 @@ inline void OpenDemoClient(const std::string& root, core::ProgramState& program,
 }
 
 // The Database as the forming reads it; an input box is recorded and left empty; no
-// progress is shown.
+// progress or busy pointer is shown.
 class DemoFormingClient : public formatting::FormingClient, public formatting::FormingProgress {
  public:
   explicit DemoFormingClient(const clientstore::ClientDatabase& db) : db_(db) {}
@@ -75,6 +75,8 @@ class DemoFormingClient : public formatting::FormingClient, public formatting::F
     asked.push_back(prompt);
     return {};
   }
+  void BusyOn() override {}
+  void BusyOff() override {}
   void ShowProgress(const std::string&) override {}
   void UpdateProgressBar(double) override {}
   void EndProgress() override {}

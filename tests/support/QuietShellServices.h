@@ -1,7 +1,7 @@
 #pragma once
-// What the main window reaches in the schedules and the formatting, for tests that run
-// it without them: no session, every check passes, nothing else happens. Tests
-// override what they watch.
+// What the main window reaches in the schedules, the formatting and the output, for
+// tests that run it without them: no session, every check passes, no code is picked,
+// nothing else happens. Tests override what they watch.
 
 #include "shell/MainServices.h"
 
@@ -27,6 +27,12 @@ class QuietFormattingServices : public FormattingServices {
   void FormAccounts() override {}
   bool CheckLayoutEditable() override { return false; }
   int MeasureLineHeight() override { return 0; }
+};
+
+class QuietOutputServices : public OutputServices {
+ public:
+  void ShowLetters(bool, const std::string&) override {}
+  int PickCode(const std::string&, const std::string&, int, int) override { return 0; }
 };
 
 }  // namespace shell::testing

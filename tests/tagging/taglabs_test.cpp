@@ -181,6 +181,22 @@ TEST(TagLabsTest, ATagWithABlankPathIsRemovedOnceAndTheOthersStay) {
   }
 }
 
+// An address tag has no path by its nature; it is shown and kept, in either window, and
+// a copy of it may be pasted.
+TEST(TagLabsTest, AnAddressTagIsShownAndKept) {
+  for (int slot : {12, 13}) {
+    TagLabsFixture f;
+    const std::string cell = "1 High Street\r\nLeeds" + kNot + "#Address:Office";
+    f.links.lines[slot][2] = Line({{2, cell}});
+    f.OpenAt(2, 2, slot);
+    EXPECT_TRUE(f.base.list.dialogs.asked.empty()) << slot;
+    EXPECT_EQ(f.form.Captions()[0], "Address:Office\r\n");
+    EXPECT_EQ(f.links.lines[slot][2], Line({{2, cell}}));
+  }
+  EXPECT_EQ(PasteRefusal("#Address:Office"), "");
+  EXPECT_NE(PasteRefusal("#uk-core_Turnover#Y=CY"), "");
+}
+
 TEST(TagLabsTest, WindowIsPlacedByThePressInsideTheMainWindow) {
   const TagWindowFrame frame{1000, 500, 12000, 200, 300, 400};
   struct Case {

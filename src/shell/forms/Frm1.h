@@ -68,9 +68,18 @@ class Frm1 : public QWidget, public StartWindowView {
   class FallbackHost : public LauncherHost {
    public:
     FallbackHost(Frm1& form) : form_(form) {}
+    // The start window alone has no page to size, repaints itself and stays open.
+    void ComputePageSize() override {}
+    void RepaintStartWindow() override {}
+    void UnloadStartWindow() override {}
+    // What the program would open is not there: the window says so.
     void OpenClient() override;
     void OpenConfiguration() override;
     void ShowBackupRestore(int moduleChoice) override;
+    // No sub-list is shown here, so no backup is ever asked for.
+    void RunBackupRestore(bool) override {}
+    // The master-client check belongs to the program; alone there is none to run.
+    void StartMasterUpdate(int) override {}
 
    private:
     void NotAvailable();

@@ -18,6 +18,7 @@
 #include "listwin/CellEditing.h"
 #include "listwin/ListEvents.h"
 #include "output/AccountsOptions.h"
+#include "support/QuietAccountsExports.h"
 #include "tagging/TagLabsTestSupport.h"
 
 namespace {
@@ -99,7 +100,7 @@ class Hooks : public listwin::Detached<formatting::PageViewListHooks> {
   output::AccountsOutput& output_;
 };
 
-class CellHooks : public listwin::CellEditHooks {
+class CellHooks : public listwin::DetachedCellEditHooks {
  public:
   CellHooks(formatting::LayoutEditing& editing, formatting::FormattingState& state) : editing_(editing), state_(state) {}
   void SplitLayoutLine(listwin::ListContext& ctx, int line) override { editing_.SplitToCells(ctx, line); }
@@ -362,7 +363,7 @@ TEST(LayoutEditorRoad, TheEditorModuleEditsASavedDocument) {
 // The page view's ways into the layout editor, with the Accounts Options popup and the
 // Tag detail window as the program has them.
 struct PageViewRoad : EditorRoad {
-  output::AccountsExports exports;
+  output::testing::QuietAccountsExports exports;
   output::PrintState print;
   output::AccountsOutputOptions options{
       accounts, {editorLinks, forming, exports, print, [] {}, [](listwin::ListContext&) {}}};

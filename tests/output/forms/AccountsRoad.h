@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "support/DemoClient.h"
+#include "support/QuietAccountsLinks.h"
 #include "support/QtTestSupport.h"
 #include "clientstore/ClientState.h"
 #include "formatting/AccountsRun.h"
@@ -44,7 +45,7 @@ constexpr int kContentsPageColumn = 3;
 
 // The program's links between the accounts screens, the forming and the accounts
 // output, without the main window: nothing is saved and the change mark is counted.
-class RoadLinks : public formatting::AccountsLinks, public formatting::LayoutSourceLink {
+class RoadLinks : public formatting::testing::QuietAccountsLinks, public formatting::LayoutSourceLink {
  public:
   RoadLinks(formatting::AccountsRunner& runner, formatting::FormattingState& state,
             output::AccountsOutput& output)

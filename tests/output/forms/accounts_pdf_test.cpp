@@ -13,6 +13,7 @@
 #include "AccountsRoad.h"
 #include "Commands.h"
 #include "output/AccountsOptions.h"
+#include "support/QuietAccountsExports.h"
 #include "output/PrintDialogModel.h"
 #include "platform/qt/QtPrinter.h"
 
@@ -88,7 +89,7 @@ struct PdfRoad : Road {
   ScriptedView view;
   output::FWprintDialog dialog{printState, printers, view};
   NoProgress progress;
-  output::AccountsExports exports;
+  output::testing::QuietAccountsExports exports;
   std::string pdf = temp.Root() + "/ACCTS.pdf";
   output::AccountsOutputOptions options{
       accounts,

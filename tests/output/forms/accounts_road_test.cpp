@@ -13,6 +13,7 @@
 #include "AccountsRoad.h"
 #include "Commands.h"
 #include "output/AccountsOptions.h"
+#include "support/QuietAccountsExports.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(AccountsRoad, FromTheListOfFormatsToTheNotesWithPictures) {
 TEST(AccountsRoad, TheOptionsPopupOpensInFrontOfAMaximisedPageViewDrawnWhole) {
   Road road;
   NoProgress progress;
-  output::AccountsExports exports;
+  output::testing::QuietAccountsExports exports;
   output::PrintState print;
   output::AccountsOutputOptions options{road.accounts, {road.links, progress, exports, print, nullptr, nullptr}};
   output::RegisterAccountsOutputOptions(road.lists, options);

@@ -10,11 +10,12 @@
 #include "../ShellTestSupport.h"
 #include "shell/forms/Frm1.h"
 #include "support/QtTestSupport.h"
+#include "support/QuietLauncherHost.h"
 
 namespace shell {
 namespace {
 
-struct RecordingHost : LauncherHost {
+struct RecordingHost : testing::QuietLauncherHost {
   void RunBackupRestore(bool restore) override { runs.push_back(restore ? "Restore" : "Backup"); }
   std::vector<std::string> runs;
 };

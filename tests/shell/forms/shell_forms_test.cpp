@@ -251,7 +251,7 @@ struct ListsRig {
   testing::RecordingSession session;
   testing::RecordingSchedules schedules;
   testing::RecordingFormats formats;
-  OutputServices output;
+  testing::QuietOutputServices output;
   testing::ScriptedPrompts prompts;
   mdif window;
   listwin::QtWindowHost host;
