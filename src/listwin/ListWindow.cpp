@@ -207,7 +207,12 @@ bool FitColumnsToCellTexts(ListContext& ctx, int s) {
   }
   if (!widened) return false;
   SetColumnEdges(t);
+  // The caller's row stays the last painted, whatever the layout paints.
   KeptContract kept(ctx);
+  DrawState& d = ctx.draw;
+  const std::vector<std::string> cells = ctx.LineCells;
+  const auto attrs = d.CellAttrs;
+  const int picture = d.DrawPicIndex, fontSet = d.ActiveFontSet;
   ctx.WinSlot = s;
   ctx.ScreenId = t.SlotScreen;
   t.SlotShownBottom = 0;
@@ -217,6 +222,10 @@ bool FitColumnsToCellTexts(ListContext& ctx, int s) {
   LayoutListWindow(ctx);
   // The control rows of the subtitle panel stand where the old columns were.
   RepaintSubtitleRows(ctx, s);
+  ctx.LineCells = cells;
+  d.CellAttrs = attrs;
+  d.DrawPicIndex = picture;
+  d.ActiveFontSet = fontSet;
   return true;
 }
 
