@@ -78,6 +78,10 @@ void ResizeColumn(ListContext& ctx, int s, int c, int x) {
   int p = ctx.services.host->TwipsPerPixelX();
   int margin = t.SlotHeadingRect[0] * p;
   t.SlotColumns[0][static_cast<size_t>(c)] = std::max(x - margin + ShownOrigin(t) - t.Left(c), 2 * p);
+  // The user's width stands: the painter's fitting no longer widens this column.
+  std::vector<bool>& byHand = ctx.Window(s).sizedByHand;
+  if (byHand.size() <= static_cast<size_t>(c)) byHand.resize(static_cast<size_t>(c) + 1, false);
+  byHand[static_cast<size_t>(c)] = true;
   int last = std::min(t.SlotColCount, kMaxColumns);
   for (int k = c; k <= last; ++k)
     t.SlotColumns[1][static_cast<size_t>(k + 1)] = t.Left(k) + t.Width(k);

@@ -18,6 +18,7 @@ constexpr int kPageAllowance = 350;
 constexpr int kRowCounterWidth = 1500;
 
 int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
+void RepaintSubtitleRows(ListContext& ctx, int s);
 int Px(const ListContext& ctx) { return ctx.services.host->TwipsPerPixelX(); }
 int Py(const ListContext& ctx) { return ctx.services.host->TwipsPerPixelY(); }
 
@@ -150,10 +151,25 @@ platform::FontSpec HeadingStripFont(const ListContext& ctx) {
   return sets.size() > 1 ? FontSpecOf(sets[1]) : platform::FontSpec{};
 }
 
-// Column widths are counted in characters of a nominal width, while the headings are
-// drawn in the font this desktop really has, with a blank either side: a column too
-// narrow for its heading is widened, in whole pixels, so that the heading shows whole.
-// A column of no width stays hidden.
+// Column widths are counted in characters of a nominal width, while texts are drawn in
+// the font this desktop really has, with a blank either side and the grid line at the
+// right: column c, too narrow for a text `textWidth` wide, is widened in whole pixels so
+// that the text shows whole. A column of no width stays hidden. True when it widened.
+bool WidenColumnToShow(SlotTables& t, int c, int textWidth, int space, int p) {
+  int& width = t.SlotColumns[0][static_cast<size_t>(c)];
+  int needed = textWidth + 2 * space + p;
+  if (width <= 0 || width >= needed) return false;
+  width = (needed + p - 1) / p * p;
+  return true;
+}
+
+// The left edges that follow from the widths.
+void SetColumnEdges(SlotTables& t) {
+  int last = std::min(t.SlotColCount, kMaxColumns);
+  for (int c = 1; c <= last; ++c) t.SlotColumns[1][static_cast<size_t>(c) + 1] = t.Left(c) + t.Width(c);
+}
+
+// The headings are measured in the font of the heading strip.
 void FitColumnsToHeadings(ListContext& ctx, SlotTables& t, platform::Surface& h) {
   platform::FontSpec font = HeadingStripFont(ctx);
   h.SetFont(font);
@@ -162,15 +178,55 @@ void FitColumnsToHeadings(ListContext& ctx, SlotTables& t, platform::Surface& h)
   int last = std::min(t.SlotColCount, kMaxColumns);
   for (int c = 1; c <= last; ++c) {
     const std::string& heading = t.SlotHeading[static_cast<size_t>(c)];
-    int& width = t.SlotColumns[0][static_cast<size_t>(c)];
-    if (!heading.empty() && width > 0) {
-      h.SetFont(HeadingFont(font, heading));
-      int needed = h.TextWidth(heading) + 2 * space + p;
-      width = std::max(width, (needed + p - 1) / p * p);
-      h.SetFont(font);
-    }
-    t.SlotColumns[1][static_cast<size_t>(c) + 1] = t.Left(c) + t.Width(c);
+    if (heading.empty()) continue;
+    h.SetFont(HeadingFont(font, heading));
+    WidenColumnToShow(t, c, h.TextWidth(heading), space, p);
+    h.SetFont(font);
   }
+  SetColumnEdges(t);
+}
+
+// The cell texts are measured as the row painter draws them, which notes the widest of
+// each column (cellTextWidth); the columns too narrow for theirs are widened, but for
+// those the user sized by hand. Rows come into view a screen at a time (a long list may
+// not even be read to its end yet), so this follows each paint. True when a column
+// widened: the headings and the window are then laid out, and the rows painted, again.
+bool FitColumnsToCellTexts(ListContext& ctx, int s) {
+  SlotTables& t = ctx.Slot(s);
+  ListWindow& w = ctx.Window(s);
+  std::vector<int> widest;
+  widest.swap(w.cellTextWidth);
+  if (s == 12 || s == 13 || widest.empty() || !w.port) return false;
+  int p = Px(ctx);
+  int space = ctx.draw.SpaceWidth;
+  bool widened = false;
+  int last = std::min({t.SlotColCount, kMaxColumns, static_cast<int>(widest.size()) - 1});
+  for (int c = 1; c <= last; ++c) {
+    bool byHand = static_cast<size_t>(c) < w.sizedByHand.size() && w.sizedByHand[static_cast<size_t>(c)];
+    if (!byHand && WidenColumnToShow(t, c, widest[static_cast<size_t>(c)], space, p)) widened = true;
+  }
+  if (!widened) return false;
+  SetColumnEdges(t);
+  // The caller's row stays the last painted, whatever the layout paints.
+  KeptContract kept(ctx);
+  DrawState& d = ctx.draw;
+  const std::vector<std::string> cells = ctx.LineCells;
+  const auto attrs = d.CellAttrs;
+  const int picture = d.DrawPicIndex, fontSet = d.ActiveFontSet;
+  ctx.WinSlot = s;
+  ctx.ScreenId = t.SlotScreen;
+  t.SlotShownBottom = 0;
+  // The layout repaints from the cursor row: a scroll under way keeps its target.
+  t.SlotRow = t.SlotScrollRow;
+  PaintColumnHeadings(ctx);
+  LayoutListWindow(ctx);
+  // The control rows of the subtitle panel stand where the old columns were.
+  RepaintSubtitleRows(ctx, s);
+  ctx.LineCells = cells;
+  d.CellAttrs = attrs;
+  d.DrawPicIndex = picture;
+  d.ActiveFontSet = fontSet;
+  return true;
 }
 
 // The inner width the tool-bar rows need: each row filled from the right, the upper
@@ -274,6 +330,9 @@ void OpenListWindow(ListContext& ctx) {
   }
   if (!w.port) w.port = host.CreateWindow(s);
   w.Tag = std::to_string(s);
+  w.cellTextWidth.clear();
+  w.sizedByHand.clear();
+  w.subtitleRows.clear();
   t.SlotOpen = -1;
   w.Vscl1.enabled = false;
   w.hscl1.enabled = false;
@@ -650,6 +709,7 @@ void RefreshCurrentRow(ListContext& ctx) {
   ctx.hooks->ScrollWindow(ctx);
   ctx.CurRow = t.SlotRow;
   PaintRow(ctx);
+  FitColumnsToCellTexts(ctx, ctx.WinSlot);
   PaintListWindow(ctx);
 }
 
@@ -685,18 +745,8 @@ ListWindow* SubtitleWindow(ListContext& ctx, int s) {
   return &w;
 }
 
-}  // namespace
-
-void ClearSubtitlePanel(ListContext& ctx, int s) {
-  if (ListWindow* w = SubtitleWindow(ctx, s)) {
-    w->port->SubtitleSurface().Clear();
-    w->port->Refresh();
-  }
-}
-
-void PaintSubtitleRow(ListContext& ctx, int s, int row, int line) {
-  ListWindow* w = SubtitleWindow(ctx, s);
-  if (!w) return;
+// Paints control row `row` at `line` of the subtitle panel of slot s.
+void DrawSubtitleRow(ListContext& ctx, int s, int row, int line) {
   KeptContract kept(ctx);
   DrawState& d = ctx.draw;
   const int picture = d.DrawPicIndex, fontSet = d.ActiveFontSet;
@@ -710,7 +760,35 @@ void PaintSubtitleRow(ListContext& ctx, int s, int row, int line) {
   PaintRowAt(ctx, line * t.SlotRowHeight);
   d.DrawPicIndex = picture;
   d.ActiveFontSet = fontSet;
+}
+
+void RepaintSubtitleRows(ListContext& ctx, int s) {
+  ListWindow* w = SubtitleWindow(ctx, s);
+  if (!w || w->subtitleRows.empty()) return;
+  w->port->SubtitleSurface().Clear();
+  for (auto [row, line] : w->subtitleRows) DrawSubtitleRow(ctx, s, row, line);
   w->port->Refresh();
+}
+
+}  // namespace
+
+void ClearSubtitlePanel(ListContext& ctx, int s) {
+  ctx.Window(s).subtitleRows.clear();
+  if (ListWindow* w = SubtitleWindow(ctx, s)) {
+    w->port->SubtitleSurface().Clear();
+    w->port->Refresh();
+  }
+}
+
+void PaintSubtitleRow(ListContext& ctx, int s, int row, int line) {
+  ListWindow* w = SubtitleWindow(ctx, s);
+  if (!w) return;
+  auto& shown = w->subtitleRows;
+  shown.erase(std::remove_if(shown.begin(), shown.end(), [line](const auto& r) { return r.second == line; }),
+              shown.end());
+  shown.emplace_back(row, line);
+  DrawSubtitleRow(ctx, s, row, line);
+  if (!FitColumnsToCellTexts(ctx, s)) w->port->Refresh();
 }
 
 void ShowStatusLabels(ListContext& ctx, int s, const std::string& label1, const std::string& label2) {
@@ -834,6 +912,7 @@ void ScrollWindow(ListContext& ctx) {
   }
   t.SlotShownTop = top;
   t.SlotShownBottom = bottom;
+  FitColumnsToCellTexts(ctx, s);
 }
 
 void ActivateListWindow(ListContext& ctx, int s) {

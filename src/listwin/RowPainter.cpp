@@ -73,7 +73,18 @@ struct RowPaint {
   bool printing;
   int rowHeight;
   int rowTop;
+  // Set on screen for rows drawn on one line: the widest text of each column is noted
+  // for the window's column fitting.
+  std::vector<int>* widestText;
 };
+
+// Notes the width of `text` as it shows in column c, in the font it is drawn in.
+void NoteTextWidth(RowPaint& p, int c, const std::string& text) {
+  if (!p.widestText || text.empty()) return;
+  std::vector<int>& widest = *p.widestText;
+  if (widest.size() <= static_cast<size_t>(c)) widest.resize(static_cast<size_t>(c) + 1, 0);
+  widest[static_cast<size_t>(c)] = std::max(widest[static_cast<size_t>(c)], p.target.TextWidth(text));
+}
 
 // Step D: the text drawn at DrawX as a tick mark, wrapped (row-store slots) or plain.
 void DrawCellText(RowPaint& p, const std::string& text) {
@@ -152,8 +163,12 @@ void DrawCell(RowPaint& p, int c, const std::string& text) {
   // A right-aligned figure padded with leading blanks that does not fit its column
   // gives up its blanks first, so that its digits stay inside the column.
   std::string shown = text;
-  if (align != "L" && align != "C" && m.TextWidth(shown) + d.SpaceWidth > p.t.Width(c))
-    shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+  std::string digits = text;
+  digits.erase(0, std::min(digits.find_first_not_of(' '), digits.size()));
+  if (align != "L" && align != "C" && m.TextWidth(shown) + d.SpaceWidth > p.t.Width(c)) shown = digits;
+  // What must show whole: a left-aligned text without the blanks that end it, a
+  // right-aligned one without the blanks that pad it.
+  NoteTextWidth(p, c, align == "L" ? RightTrim(text) : align == "C" ? text : digits);
   int w = m.TextWidth(shown) + d.SpaceWidth;
   if (align == "L") d.DrawX = left + d.SpaceWidth;
   else if (align == "C") d.DrawX = left + Round((p.t.Width(c) - w) / 2.0);
@@ -227,6 +242,12 @@ int RowsHeight(ListContext& ctx, int from, int to) {
   return y;
 }
 
+std::string ShownCellText(ListContext& ctx, int row, int col) {
+  std::string text = CellText(ctx, row, col);
+  if (ctx.WinSlot == 5 && col == 1) text = ShownDate(text);
+  return text;
+}
+
 void PaintRow(ListContext& ctx) { PaintRowAt(ctx, std::nullopt); }
 
 void PaintRowAt(ListContext& ctx, std::optional<int> top) {
@@ -247,7 +268,9 @@ void PaintRowAt(ListContext& ctx, std::optional<int> top) {
   platform::Surface* target = printing ? ctx.Printer : picture;
   if (!target) return;
   platform::Surface* grid = PictureSurface(ctx, 0);
-  RowPaint p{ctx, t, *target, grid ? *grid : *target, printing, 0, 0};
+  ListWindow& w = ctx.Window(s);
+  RowPaint p{ctx, t, *target, grid ? *grid : *target, printing, 0, 0,
+             printing || s >= kFirstRowStore ? nullptr : &w.cellTextWidth};
 
   ctx.LineCells.assign(kMaxColumns + 1, std::string());
   d.CellAttrs = {};
@@ -272,20 +295,16 @@ void PaintRowAt(ListContext& ctx, std::optional<int> top) {
       int x = d.DrawOriginX + t.Left(c + 1) - tpx;
       target->DrawLine(x, d.DrawY, x, d.DrawY + p.rowHeight, kGridColour);
     }
+    std::string text;
     if (row != 0) {
-      ctx.CurRow = row;
-      ctx.CurCol = c;
-      ctx.ScreenKey.clear();
-      ctx.ScreenText.clear();
-      DispatchScreen(ctx);
+      text = ShownCellText(ctx, row, c);
     } else {
       ctx.ScreenText = t.SlotHeading[static_cast<size_t>(c)];
       d.CellAttrs[static_cast<size_t>(c)][2] = 11;
+      text = ctx.ScreenText;
     }
     ctx.CurRow = row;
     ctx.CurCol = c;
-    std::string text = ctx.ScreenText;
-    if (s == 5 && c == 1 && row != 0) text = ShownDate(text);
     ctx.LineCells[static_cast<size_t>(c)] = text;
     if (!text.empty() && t.Width(c) != 0) {
       if (text == "-" || text == "=") DrawRule(p, c, text == "=");

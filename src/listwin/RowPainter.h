@@ -39,10 +39,16 @@ int RowsHeight(ListContext& ctx, int from, int to);
 // Draws row CurRow of the window in WinSlot (row 0 the headings, negative rows the
 // control rows of a data schedule), cell by cell from cell-text requests. Fills
 // LineCells and CellAttrs of the row. Never clears the row's background.
+// While painting on screen it notes the widest text of each column in the window's
+// cellTextWidth (not in the client Database window, whose texts wrap).
 void PaintRow(ListContext& ctx);
 // PaintRow with the row's top at `top` twips of picture DrawPicIndex instead of where
 // the grid's rows put it (a control row in the subtitle panel); nullopt is PaintRow.
 void PaintRowAt(ListContext& ctx, std::optional<int> top);
+
+// The text cell (row, col) of the current window shows, row not 0: the screen's answer,
+// with the posting entries' six-digit dates (slot 5, column 1) as dd.mm.yy.
+std::string ShownCellText(ListContext& ctx, int row, int col);
 
 // Draws (draw true) or only measures `text` word-wrapped into `width` twips on `target`
 // (the printer while PrintingOn is 1), from CellX at DrawY, lines WrapLineHeight apart.

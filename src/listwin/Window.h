@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Surface.h"
 
@@ -77,6 +79,13 @@ struct ListWindow {
   int pageEntry = 0;                             // page view: the Format Contents entry loaded
   bool sizingPointer = false;                    // the west-east sizing pointer over the strip
   int sizingColumn = 0;                          // the column whose border is dragged; 0 none
+  // By column (1..30): the width of the widest cell text painted since the columns were
+  // last fitted, twips; and the columns the user sized by dragging their border, which
+  // keep the width given them until the window opens again.
+  std::vector<int> cellTextWidth;
+  std::vector<bool> sizedByHand;
+  // The control rows painted in the subtitle panel since it was cleared: row and line.
+  std::vector<std::pair<int, int>> subtitleRows;
 
   std::unique_ptr<WindowPort> port;
 };

@@ -71,6 +71,7 @@ TEST(OpenListWindow, ColumnsTooNarrowForTheirHeadingsAndButtonsCrowdingTheLabelM
   list.slot = 4;
   list.columnSpec = ",,1,L,Name,6,C,Altered,3,C,Gone,0,R,B,1,";
   list.keys = "PHIUFFEPEDRDLE";
+  list.cell = [](int, int) { return std::string(); };  // only the headings ask for room
   f.Open(list);
   SlotTables& t = f.ctx.Slot(4);
   ListWindow& w = f.ctx.Window(4);

@@ -78,7 +78,8 @@ TEST(FontSetScreen, OpensOneRowPerEntryAndAnswersItsCells) {
   EXPECT_EQ(t.SlotSpareRow, 1);
   EXPECT_EQ(t.SlotKeys, "PHIUffEPEDRDLE");
   EXPECT_EQ(t.SlotColCount, 9);
-  EXPECT_EQ(t.Width(2), 15 * 105);
+  // Fifteen characters wide, or wider where a description needs more in the font drawn.
+  EXPECT_GE(t.Width(2), 15 * 105);
   struct Case {
     int row, col;
     const char* text;
