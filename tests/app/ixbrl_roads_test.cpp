@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <sqlite3.h>
@@ -132,6 +134,11 @@ TEST_P(IxbrlConversionRoad, F4IxbrlWritesTheDocumentWithoutWarnings) {
     Settle(300);
     fs::create_directories(shots);
     viewer->grab().toImage().save(QString::fromStdString(std::string(shots) + "/" + road.format + "-viewer.png"));
+    // And the notes, where each note is to start at the left margin.
+    viewer->WebBrowser1->moveCursor(QTextCursor::End);
+    viewer->WebBrowser1->find("NOTES TO THE", QTextDocument::FindBackward);
+    Settle(300);
+    viewer->grab().toImage().save(QString::fromStdString(std::string(shots) + "/" + road.format + "-viewer-notes.png"));
     // The tagged accounts too, for converting them again outside the program.
     for (const std::string& name : {std::string(road.document), "2025-03-31 " + std::string(road.format) + ".tmp"})
       fs::copy_file(install.ClientFolder() + name, std::string(shots) + "/" + road.format + "-" + name,
