@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 
 #include "core/Error.h"
 #include "support/TempFolder.h"
@@ -231,6 +232,23 @@ TEST(UkGaapPublicReleaseImport, SetsTuplesAndWalkFromTheRelease) {
   EXPECT_EQ(row("MinTaggingGAAP", "RepaymentDateSpecificBankLoan"), "Date|instant|" + group.front());
   EXPECT_GT(std::stoi(Rows(tag, "SELECT count(*) FROM MinTaggingGAAP").front()), 3000);
   EXPECT_GT(std::stoi(Rows(tag, "SELECT count(*) FROM groupdir").front()), 0);
+
+  // Every tag of the demo's UK-GAAP format names an element of its set, so none of its
+  // values is left out of the document for want of an element.
+  const std::string source = importtest::ReadBytes(std::string(TAVORA_FIXTURES) + "/../../demo/formatgen/ABBR.fmt");
+  const std::map<std::string, std::string> setOf{{"uk-gaap", "MinTaggingGAAP"}, {"uk-bus", "MinTaggingBUS"},
+                                                 {"uk-direp", "MinTaggingDIR"}, {"uk-aurep", "MinTaggingAu"}};
+  int tags = 0;
+  for (size_t at = source.find("#uk-"); at != std::string::npos; at = source.find("#uk-", at + 1)) {
+    const size_t underscore = source.find('_', at), end = source.find('#', at + 1);
+    ASSERT_TRUE(underscore < end && end != std::string::npos) << source.substr(at, 60);
+    const std::string prefix = source.substr(at + 1, underscore - at - 1);
+    const std::string element = source.substr(underscore + 1, end - underscore - 1);
+    ASSERT_TRUE(setOf.count(prefix)) << prefix;
+    EXPECT_NE(row(setOf.at(prefix), element), "(none)") << prefix << "_" << element;
+    ++tags;
+  }
+  EXPECT_GT(tags, 30);
 
   // The walk from a director to the officers' dimension.
   const std::string bus = "[Uk-bus-2009-09-01-definition]";
