@@ -2,17 +2,15 @@
 
 namespace ixbrl::contexts {
 
-void Populateerrors(std::vector<FactEntry>& factRegister, const std::string& sName,
-                    const std::string&, const std::string& svalue,
-                    const std::string& sdimension, const std::string& stuple) {
+void Populateerrors(std::vector<FactEntry>& factRegister, std::string sName, const std::string&,
+                    std::string svalue, std::string sdimension, std::string stuple) {
   // Slot 0 is never used.
   if (factRegister.empty()) factRegister.emplace_back();
-  FactEntry entry;
-  entry.sName = sName;
-  entry.svalue = svalue;
-  entry.sdimension = sdimension;
-  entry.stuple = stuple;
-  factRegister.push_back(std::move(entry));
+  FactEntry& entry = factRegister.emplace_back();
+  entry.sName = std::move(sName);
+  entry.svalue = std::move(svalue);
+  entry.sdimension = std::move(sdimension);
+  entry.stuple = std::move(stuple);
 }
 
 }  // namespace ixbrl::contexts

@@ -25,9 +25,10 @@ inline constexpr const char* kMarkerUnknownElement = "UnknownElement";
 // no signer can be filed for it.
 inline constexpr const char* kMarkerSignerError = "SignerError";
 
-// Appends one entry; nothing is tested at recording time.
-void Populateerrors(std::vector<FactEntry>& factRegister, const std::string& sName,
-                    const std::string& stagname, const std::string& svalue,
-                    const std::string& sdimension, const std::string& stuple);
+// Appends one entry; nothing is tested at recording time. The texts are taken by value
+// and moved in: a fact's name is mostly built for the call, and a large conversion
+// records one entry an anchor.
+void Populateerrors(std::vector<FactEntry>& factRegister, std::string sName, const std::string& stagname,
+                    std::string svalue, std::string sdimension, std::string stuple);
 
 }  // namespace ixbrl::contexts

@@ -22,6 +22,13 @@ constexpr const char* kAuthorGroup = "XBRLDocumentAuthorGrouping";
 
 }  // namespace
 
+void TupleNumbering::UsedOrders::Take(int order, int listed) {
+  highest = std::max(highest, order);
+  if (order < 1 || order > listed) return;
+  if (ranks.size() <= static_cast<size_t>(order)) ranks.resize(static_cast<size_t>(listed) + 1);
+  ranks[static_cast<size_t>(order)] = true;
+}
+
 void AddTuple(std::string& hiddenText, const std::string& name, const std::string& tupleId,
               int prefixIndex) {
   static const char* const kPrefixes[] = {"uk-gaap:", "uk-bus:", "uk-direp:"};
@@ -77,7 +84,8 @@ void TupleNumbering::AddAuthorTuple() {
   author.iNumber = 1;
   state_.TupleList.push_back(author);
   usedOrders_.assign(2, {});
-  usedOrders_[1] = {1, 2};
+  usedOrders_[1].Take(1, 2);
+  usedOrders_[1].Take(2, 2);
 }
 
 TuplePlacement TupleNumbering::Place(TupleSet set, int64_t tupleGroup, const std::string& element,
@@ -94,15 +102,15 @@ TuplePlacement TupleNumbering::Place(TupleSet set, int64_t tupleGroup, const std
   p.isNew = found == index_.end();
   p.index = p.isNew ? std::max<size_t>(state_.TupleList.size(), 1) : found->second;
 
-  static const std::set<int> kNone;
-  const std::set<int>& used = p.isNew || p.index >= usedOrders_.size() ? kNone : usedOrders_[p.index];
+  static const UsedOrders kNone;
+  const UsedOrders& used = p.isNew || p.index >= usedOrders_.size() ? kNone : usedOrders_[p.index];
   const int listed = static_cast<int>(group.members.size());
+  p.listed = listed;
   const int rank = RankOf(group.members, element, 0);
-  if (rank != 0 && used.count(rank) == 0) {
+  if (rank != 0 && !used.Has(rank)) {
     p.order = rank;
   } else {
-    const int highest = used.empty() ? 0 : *used.rbegin();
-    p.order = std::max(listed, highest) + 1;
+    p.order = std::max(listed, used.highest) + 1;
   }
   p.tupleRef = "Tuple." + std::to_string(p.index);
   p.attributes = " order='" + std::to_string(p.order) + "' tupleRef='" + p.tupleRef + "'";
@@ -124,7 +132,7 @@ void TupleNumbering::Commit(const TuplePlacement& p) {
     index_.emplace(IndexKey(p.set, p.key, p.member), p.index);
   }
   if (usedOrders_.size() < state_.TupleList.size()) usedOrders_.resize(state_.TupleList.size());
-  usedOrders_[p.index].insert(p.order);
+  usedOrders_[p.index].Take(p.order, p.listed);
   tTuple& tuple = state_.TupleList[p.index];
   if (tuple.iNumber < INT16_MAX) ++tuple.iNumber;
   tuple.sContext = p.member;

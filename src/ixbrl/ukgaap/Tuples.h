@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +38,7 @@ struct TuplePlacement {
   std::string tupleRef;
   size_t index = 0;        // the TupleList entry
   int order = 0;
+  int listed = 0;          // the number of members listed for the group
   bool isNew = false;
   std::string group;       // the tuple group element's local name
   TupleSet set = TupleSet::Gaap;
@@ -71,10 +71,20 @@ class TupleNumbering {
   const Group& GroupOf(TupleSet set, int64_t id);
   std::string IndexKey(TupleSet set, const std::string& key, const std::string& member) const;
 
+  // The orders a tuple's facts took: the highest, and which listed ranks are taken
+  // (every other order is above them all), so a fact is placed in constant time
+  // however many facts its tuple holds.
+  struct UsedOrders {
+    int highest = 0;
+    std::vector<bool> ranks;
+    bool Has(int rank) const { return rank >= 0 && static_cast<size_t>(rank) < ranks.size() && ranks[rank]; }
+    void Take(int order, int listed);
+  };
+
   ConversionState& state_;
   std::map<std::pair<int, int64_t>, Group> groups_;          // read once per group
   std::unordered_map<std::string, size_t> index_;            // tuple -> TupleList entry
-  std::vector<std::set<int>> usedOrders_;                    // by TupleList entry
+  std::vector<UsedOrders> usedOrders_;                       // by TupleList entry
 };
 
 }  // namespace ixbrl::ukgaap

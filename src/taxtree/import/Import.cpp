@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,6 +19,7 @@
 #include "core/Files.h"
 #include "core/Paths.h"
 #include "taxtree/import/Linkbases.h"
+#include "taxtree/import/TagTables.h"
 #include "taxtree/import/TreeOrder.h"
 
 namespace taxtree::import {
@@ -181,6 +183,25 @@ const std::vector<TableSpec>& Tables() {
          {{7, V::RoleUri, true, kReferences}, {8, V::RoleDefinition, false, kReferences}}},
     };
   }();
+  return tables;
+}
+
+// The UK-GAAP taxonomy database: the 2009 definition linkbases, each with the columns
+// the UK-GAAP conversion's dimension walk reads, at the places it reads them.
+constexpr const char* kUkGaapWalk = "UK-GAAP conversion dimension walk";
+const std::vector<TableSpec>& UkGaapTables() {
+  static const std::vector<TableSpec> tables{
+      {"Uk-gaap-2009-09-01-definition", Kind::Definitions, "uk-gaap", "-definition.xml",
+       {{16, V::Arcrole, false, kUkGaapWalk}, {17, V::From, true, kUkGaapWalk}, {19, V::To, true, kUkGaapWalk}}},
+      {"Uk-bus-2009-09-01-definition", Kind::Definitions, "uk-bus", "-definition.xml",
+       {{14, V::Arcrole, false, kUkGaapWalk}, {15, V::From, true, kUkGaapWalk}, {17, V::To, true, kUkGaapWalk}}},
+      {"Uk-direp-2009-09-01-definition", Kind::Definitions, "uk-direp", "-definition.xml",
+       {{10, V::AllFlag, false, kUkGaapWalk}, {12, V::From, true, kUkGaapWalk}, {14, V::To, true, kUkGaapWalk}}},
+      {"Uk-aurep-2009-09-01-definition", Kind::Definitions, "uk-aurep", "-definition.xml",
+       {{10, V::From, true, kUkGaapWalk}, {12, V::To, true, kUkGaapWalk}}},
+      {"Uk-countries-2009-09-01-definition", Kind::Definitions, "uk-countries", "-definition.xml",
+       {{11, V::From, true, kUkGaapWalk}, {13, V::To, true, kUkGaapWalk}}},
+  };
   return tables;
 }
 
@@ -628,8 +649,10 @@ std::unordered_set<std::string> ReadMinimumSet(const std::string& path) {
 
 }  // namespace
 
-ImportReport ImportTaxonomy(const ImportOptions& options) {
-  ImportReport report;
+namespace {
+
+// The FRC release's database and tree files, renamed into place once all are written.
+void ImportFrcRelease(const ImportOptions& options, ImportReport& report) {
   ReleaseFiles files(options.releaseFolder);
   report.date = options.date.empty() ? files.DateFromNames() : options.date;
   if (files.Empty() || report.date.empty() || files.Schemas(report.date).empty()) {
@@ -744,6 +767,82 @@ ImportReport ImportTaxonomy(const ImportOptions& options) {
       int err = errno;
       for (std::size_t j = i; j < written.size(); ++j) ops.Unlink(written[j].first);
       throw core::FileError(err, written[i].second);
+    }
+  }
+}
+
+// The UK-GAAP release's taxonomy database and the tag database with its UK-GAAP tables,
+// each written beside its final name; returns the pairs (written, final) to rename.
+std::vector<std::pair<std::string, std::string>> StageUkGaapRelease(const ImportOptions& options,
+                                                                    ImportReport& report) {
+  const std::string date = kUkGaapDate;
+  ReleaseFiles files(options.ukGaapFolder);
+  const std::vector<std::string> schemaPaths = files.Schemas(date);
+  if (schemaPaths.empty() || !files.Find("uk-gaap-" + date + ".xsd"))
+    throw core::AppError(core::kErrFileNotFound,
+                         options.ukGaapFolder + ": no UK-GAAP release files dated " + date + " in the folder");
+  ElementIndex elements;
+  std::map<std::string, Schema> schemas;  // by lower-case file name
+  for (const std::string& path : schemaPaths) {
+    Schema schema = ReadSchema(path);
+    for (const SchemaElement& e : schema.elements) elements.emplace(e.id, e);
+    schemas.emplace(Lower(std::filesystem::path(path).filename().string()), std::move(schema));
+  }
+
+  const std::string dbPath = core::JoinPath(options.outputFolder, kUkGaapDatabaseFileName);
+  auto db = std::make_unique<DatabaseWriter>(dbPath + ".new~import");
+  std::vector<std::array<std::string, 4>> info;
+  for (const TableSpec& spec : UkGaapTables()) {
+    const std::string name = std::string(spec.stem) + "-" + date + spec.suffix;
+    const auto path = files.Find(name);
+    std::vector<Row> rows;
+    if (path) {
+      rows = DefinitionRows(ReadLinkbase(*path, elements));
+      report.lines.push_back(std::string(spec.table) + ": " + std::to_string(rows.size()) + " rows from " + name);
+    } else {
+      report.emptyTables.push_back(spec.table);
+      report.lines.push_back(std::string(spec.table) + ": empty, the release has no " + name);
+    }
+    db->WriteTable(spec, rows);
+    info.push_back({spec.table, path ? name : "", date, std::to_string(rows.size())});
+  }
+  db->WriteImportInfo(info);
+  db->Finish();
+
+  std::vector<std::pair<std::string, std::string>> staged{{db->Path(), dbPath}};
+  try {
+    const std::string tagPath = core::JoinPath(options.outputFolder, kTagDatabaseFileName);
+    staged.emplace_back(WriteUkGaapTagTablesBeside(tagPath, schemas, report), tagPath);
+  } catch (...) {
+    std::filesystem::remove(db->Path());
+    throw;
+  }
+  return staged;
+}
+
+}  // namespace
+
+ImportReport ImportTaxonomy(const ImportOptions& options) {
+  if (options.releaseFolder.empty() && options.ukGaapFolder.empty())
+    throw core::AppError(core::kErrFileNotFound, "No taxonomy release was named.");
+  ImportReport report;
+  std::vector<std::pair<std::string, std::string>> staged;
+  if (!options.ukGaapFolder.empty()) staged = StageUkGaapRelease(options, report);
+  core::SystemFileOps ops;
+  auto unlinkFrom = [&](std::size_t first) {
+    for (std::size_t j = first; j < staged.size(); ++j) ops.Unlink(staged[j].first);
+  };
+  try {
+    if (!options.releaseFolder.empty()) ImportFrcRelease(options, report);
+  } catch (...) {
+    unlinkFrom(0);
+    throw;
+  }
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    if (ops.Rename(staged[i].first, staged[i].second) != 0) {
+      int err = errno;
+      unlinkFrom(i);
+      throw core::FileError(err, staged[i].second);
     }
   }
   return report;

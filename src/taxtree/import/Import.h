@@ -2,9 +2,11 @@
 // The taxonomy importer: reads a taxonomy release folder (schemas; label, definition,
 // reference and presentation linkbases; the reference schema's role types), finding
 // each file by its name for the release date, and writes "TreecodesFRS102.sqlite" and
-// "TreeViewFRS102.csv" into an output folder. Both are written beside the old files and
-// renamed over them only when the whole import has succeeded, so a failed import
-// leaves the old files as they were.
+// "TreeViewFRS102.csv" into an output folder. From the UK-GAAP 2009-09-01 release it
+// writes "Treecodes.sqlite" (the 2009 definition tables) and the UK-GAAP tables of
+// "TavoraTag.sqlite" (element sets and tuples; the file's other tables are kept).
+// Every file is written beside the old one and renamed over it only when the whole
+// import has succeeded, so a failed import leaves the old files as they were.
 
 #include <string>
 #include <vector>
@@ -13,6 +15,11 @@ namespace taxtree::import {
 
 inline constexpr const char* kDatabaseFileName = "TreecodesFRS102.sqlite";
 inline constexpr const char* kTreeFileName = "TreeViewFRS102.csv";
+// The UK-GAAP conversion's taxonomy database and the tag database it shares with the
+// FRS 102 conversion.
+inline constexpr const char* kUkGaapDatabaseFileName = "Treecodes.sqlite";
+inline constexpr const char* kTagDatabaseFileName = "TavoraTag.sqlite";
+inline constexpr const char* kUkGaapDate = "2009-09-01";
 // The detailed profit-and-loss control's two tree files: one walk of the detailed
 // presentation linkbase gives both, so an element has one line id in either.
 inline constexpr const char* kDplTreeFileName = "TreeViewFRS102DPL.csv";
@@ -21,6 +28,7 @@ inline constexpr const char* kDplPictureTreeFileName = "TreeViewFRS102DPLProper.
 inline constexpr const char* kImportInfoTable = "ImportInfo";
 
 struct ImportOptions {
+  // The FRC release; empty: only the UK-GAAP release is imported.
   std::string releaseFolder;
   std::string outputFolder;
   // The release date as the file names carry it ("2014-09-01"); empty: taken from the
@@ -34,10 +42,12 @@ struct ImportOptions {
   std::string dplFolder;          // dpl-2013-10-01
   std::string dplFrcFolder;       // dpl-frc-2015-02-14
   std::string ukCountriesFolder;  // uk-countries-2009-09-01
+  // Optional: the UK-GAAP 2009-09-01 release, for the UK-GAAP conversion's databases.
+  std::string ukGaapFolder;
 };
 
 struct ImportReport {
-  std::string date;
+  std::string date;  // of the FRC release; empty when only the UK-GAAP one was imported
   std::vector<std::string> lines;        // one a table, then the tree file's counts
   std::vector<std::string> emptyTables;  // tables left empty because their file is missing
   int treeLines = 0;

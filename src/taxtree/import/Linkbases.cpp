@@ -143,12 +143,33 @@ std::string Fragment(const std::string& href) {
   return id;
 }
 
+// The element references of a tuple's content model, in document order, each resolved
+// to its namespace through the prefixes in scope where it stands.
+void ReadTupleMembers(const xmlNode* node, std::vector<std::pair<std::string, std::string>>& out) {
+  for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    if (Is(child, kXsdNs, "element")) {
+      if (auto ref = Attr(child, "ref")) {
+        const auto colon = ref->find(':');
+        const std::string prefix = colon == std::string::npos ? "" : ref->substr(0, colon);
+        const xmlNs* ns = xmlSearchNs(child->doc, const_cast<xmlNode*>(child),
+                                      prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
+        out.emplace_back(ns != nullptr && ns->href != nullptr ? reinterpret_cast<const char*>(ns->href) : "",
+                         colon == std::string::npos ? *ref : ref->substr(colon + 1));
+      }
+      continue;
+    }
+    ReadTupleMembers(child, out);
+  }
+}
+
 }  // namespace
 
 Schema ReadSchema(const std::string& path) {
   Document doc = Parse(path);
   const xmlNode* root = xmlDocGetRootElement(doc.get());
   Schema schema;
+  schema.targetNamespace = Attr(root, "targetNamespace").value_or("");
   ReadRoleTypes(root, schema.roleTypes);
   for (const xmlNode* node = root->children; node != nullptr; node = node->next) {
     if (!Is(node, kXsdNs, "element")) continue;
@@ -156,12 +177,14 @@ Schema ReadSchema(const std::string& path) {
     if (!id) continue;
     SchemaElement element;
     element.id = *id;
+    element.name = Attr(node, "name").value_or("");
     if (auto type = Attr(node, "type")) element.type = TypeName(node, *type);
     element.balance = Attr(node, "balance", kInstanceNs);
     element.period = Attr(node, "periodType", kInstanceNs);
     element.isAbstract = Attr(node, "abstract").value_or("") == "true";
     std::string group = Attr(node, "substitutionGroup").value_or("");
     element.isTuple = group == "tuple" || EndsWith(group, ":tuple");
+    if (element.isTuple) ReadTupleMembers(node, element.tupleMembers);
     schema.elements.push_back(std::move(element));
   }
   return schema;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,11 +14,15 @@ namespace taxtree::import {
 
 struct SchemaElement {
   std::string id;
+  std::string name;                    // the local name the instance writes
   std::optional<std::string> type;     // a QName with the usual prefix, or one of the five kinds
   std::optional<std::string> balance;
   std::optional<std::string> period;
   bool isAbstract = false;
   bool isTuple = false;
+  // A tuple's members in the order of its content model, each as the namespace and
+  // the local name its reference names.
+  std::vector<std::pair<std::string, std::string>> tupleMembers;
 };
 
 struct RoleType {
@@ -26,6 +31,7 @@ struct RoleType {
 };
 
 struct Schema {
+  std::string targetNamespace;
   std::vector<SchemaElement> elements;  // in file order
   std::vector<RoleType> roleTypes;      // in file order
 };

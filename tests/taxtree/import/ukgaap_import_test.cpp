@@ -1,0 +1,263 @@
+// The importer on a small UK-GAAP-like release (tests/fixtures/taxonomy/ukgaap) and on
+// the public UK-GAAP 2009-09-01 release where the shared folder has it: the UK-GAAP
+// conversion's taxonomy database "Treecodes.sqlite" and the UK-GAAP tables of the tag
+// database, whose other tables stay as they were.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+#include "core/Error.h"
+#include "support/TempFolder.h"
+#include "taxtree/import/Import.h"
+#include "taxtree/import/ImportTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kUkGaapFixture = importtest::kFixture + "/ukgaap/release";
+const std::string kUkGaapZip = std::string(TAVORA_SHARED_TAXONOMY) + "/UK-GAAP-2009-09-01.zip";
+
+void RunSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+
+// The rows of a query with bound texts, each its columns joined by "|" (NULL empty).
+std::vector<std::string> Rows(const std::string& path, const std::string& sql,
+                              const std::vector<std::string>& values = {}) {
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    rows.push_back(std::string("error: ") + sqlite3_errmsg(db));
+  } else {
+    for (size_t i = 0; i < values.size(); ++i)
+      sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      std::string row;
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        const unsigned char* text = sqlite3_column_text(stmt, i);
+        row += (i > 0 ? "|" : "") + std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+      }
+      rows.push_back(row);
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
+}
+
+using Lines = std::vector<std::string>;
+
+class UkGaapImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out = temp.Root() + "out/";
+    fs::create_directories(out);
+    // A tag database as the demo's text makes it: the units, and an element-set row
+    // typed by hand that the import replaces.
+    RunSql(out + "TavoraTag.sqlite",
+           "CREATE TABLE Unit (Unit TEXT, xbrl TEXT); INSERT INTO Unit VALUES ('Pure', 'xbrli:pure');"
+           "CREATE TABLE MinTaggingGAAP (Tag TEXT, Type TEXT, PeriodType TEXT, TupleID TEXT);"
+           "INSERT INTO MinTaggingGAAP VALUES ('TypedByHand', 'Monetary', 'duration', '');");
+  }
+  std::string Tag() const { return out + "TavoraTag.sqlite"; }
+  std::string Treecodes() const { return out + "Treecodes.sqlite"; }
+
+  testsupport::TempFolder temp;
+  std::string out;
+};
+
+TEST_F(UkGaapImportTest, ElementSetsAndTuplesComeFromTheSchemasAndOtherTablesStay) {
+  taxtree::import::ImportOptions options;
+  options.ukGaapFolder = kUkGaapFixture;
+  options.outputFolder = out;
+  const taxtree::import::ImportReport report = taxtree::import::ImportTaxonomy(options);
+  EXPECT_EQ(report.date, "");
+
+  EXPECT_EQ(Rows(Tag(), "SELECT * FROM Unit"), Lines{"Pure|xbrli:pure"});
+  // Items in file order, abstract elements (headings, dimensions, domains) and tuples
+  // left out; a member of two tuples takes the first one's group.
+  EXPECT_EQ(Rows(Tag(), "SELECT Tag, Type, PeriodType, TupleID FROM MinTaggingGAAP ORDER BY rowid"),
+            (Lines{"TurnoverGrossOperatingRevenue|Monetary|duration|0", "AmountSpecificBankLoan|Monetary|instant|1",
+                   "DescriptionSpecificBankLoan|String|duration|1",
+                   "AverageNumberEmployeesDuringPeriod|Decimal|duration|2",
+                   "CashHeldInPensionSchemePercentage|Percent|instant|0", "NumberSharesAllotted|Shares|instant|0",
+                   "NameDirectorSigningAccounts|Fixed|duration|0", "DateApprovalAccounts|Date|instant|0"}));
+  EXPECT_EQ(Rows(Tag(), "SELECT GroupID, TupleGroup FROM groupgaap ORDER BY rowid"),
+            (Lines{"1|BankLoansGrouping", "2|OtherLoansGrouping"}));
+  // Members in the order of the content model; a member of another schema keeps its
+  // place, so the order attributes follow the sequence.
+  EXPECT_EQ(Rows(Tag(), "SELECT GroupID, refno, Tuple FROM Tuplegaap ORDER BY rowid"),
+            (Lines{"1|1|DescriptionSpecificBankLoan", "1|2|NameEntityOfficer", "1|3|AmountSpecificBankLoan",
+                   "2|1|AmountSpecificBankLoan", "2|2|AverageNumberEmployeesDuringPeriod"}));
+  // Business items are never placed in tuples by the conversion.
+  EXPECT_EQ(Rows(Tag(), "SELECT Tag, Type, PeriodType, TupleID FROM MinTaggingBUS ORDER BY rowid"),
+            (Lines{"EntityCurrentLegalOrRegisteredName|String|duration|0", "EntityDormant|Boolean|duration|0",
+                   "BalanceSheetDate|Date|instant|0", "NameEntityOfficer|String|duration|0"}));
+  EXPECT_EQ(Rows(Tag(), "SELECT Tag, Type, PeriodType, TupleID FROM MinTaggingDIR ORDER BY rowid"),
+            (Lines{"DirectorSigningReport|Fixed|duration|0",
+                   "DescriptionPurposeSpecificCharitableDonation|String|duration|3",
+                   "AmountSpecificCharitableDonation|Monetary|duration|3"}));
+  EXPECT_EQ(Rows(Tag(), "SELECT * FROM groupdir"), Lines{"3|SpecificCharitableDonationGrouping"});
+  EXPECT_EQ(Rows(Tag(), "SELECT GroupID, refno, Tuple FROM Tupledir ORDER BY refno"),
+            (Lines{"3|1|DescriptionPurposeSpecificCharitableDonation", "3|2|AmountSpecificCharitableDonation"}));
+  EXPECT_EQ(Rows(Tag(), "SELECT Tag FROM MinTaggingAu"), Lines{"NameSeniorStatutoryAuditor"});
+  // The older detailed profit and loss is no part of the release.
+  EXPECT_EQ(Rows(Tag(), "SELECT count(*) FROM MinTaggingDPL"), Lines{"0"});
+  EXPECT_EQ(Rows(Tag(), "SELECT count(*) FROM Dim"), Lines{"0"});
+}
+
+TEST_F(UkGaapImportTest, TheDimensionWalkReadsTheDefinitionTables) {
+  taxtree::import::ImportOptions options;
+  options.ukGaapFolder = kUkGaapFixture;
+  options.outputFolder = out;
+  const taxtree::import::ImportReport report = taxtree::import::ImportTaxonomy(options);
+  // The queries the conversion's walk runs, with their columns.
+  const std::string bus = "[Uk-bus-2009-09-01-definition]", gaap = "[Uk-gaap-2009-09-01-definition]";
+  EXPECT_EQ(Rows(Treecodes(), "SELECT Field15, Field17 FROM " + bus + " WHERE Field17 = ? COLLATE NOCASE",
+                 {"UK-BUS_DIRECTOR1"}),
+            Lines{"uk-bus_AllEntityOfficers|uk-bus_Director1"});
+  EXPECT_EQ(Rows(Treecodes(), "SELECT Field14 FROM " + bus + " WHERE Field15 = ?", {"uk-bus_EntityOfficersDimension"}),
+            Lines{"http://xbrl.org/int/dim/arcrole/dimension-domain"});
+  EXPECT_EQ(Rows(Treecodes(), "SELECT Field17 FROM " + gaap + " WHERE Field16 = ? AND Field19 = ? COLLATE NOCASE",
+                 {"http://xbrl.org/int/dim/arcrole/dimension-domain", "UK-GAAP_TOTALBUSINESSSEGMENTS"}),
+            Lines{"uk-gaap_BusinessSegmentsDimension"});
+  EXPECT_EQ(Rows(Treecodes(), "SELECT Field17 FROM " + gaap + " WHERE Field19 = ?", {"uk-gaap_BusinessSegment1"}),
+            Lines{"uk-gaap_TotalBusinessSegments"});
+  // The tables the release has no file for are there, empty, and said so.
+  for (const char* table : {"Uk-direp-2009-09-01-definition", "Uk-aurep-2009-09-01-definition",
+                            "Uk-countries-2009-09-01-definition"})
+    EXPECT_EQ(Rows(Treecodes(), std::string("SELECT count(*) FROM [") + table + "]"), Lines{"0"}) << table;
+  EXPECT_EQ(report.emptyTables, (Lines{"Uk-direp-2009-09-01-definition", "Uk-aurep-2009-09-01-definition",
+                                       "Uk-countries-2009-09-01-definition"}));
+  EXPECT_EQ(Rows(Treecodes(), "SELECT ReleaseDate FROM ImportInfo WHERE TableName = 'Uk-gaap-2009-09-01-definition'"),
+            Lines{"2009-09-01"});
+}
+
+// A release the importer cannot read leaves both databases as they were, also when the
+// UK-GAAP release is sound and the FRC release beside it is not.
+TEST_F(UkGaapImportTest, AFailedImportLeavesTheOldFiles) {
+  const std::string tagBefore = importtest::ReadBytes(Tag());
+  std::ofstream(Treecodes(), std::ios::binary) << "old database";
+  const std::string broken = temp.Root() + "broken";
+  fs::copy(kUkGaapFixture, broken, fs::copy_options::recursive);
+  std::ofstream(broken + "/business/uk-bus-2009-09-01-definition.xml", std::ios::binary) << "<linkbase>";
+  const std::string withoutCore = temp.Root() + "without-core";
+  fs::copy(kUkGaapFixture, withoutCore, fs::copy_options::recursive);
+  fs::remove(withoutCore + "/gaap/uk-gaap-2009-09-01.xsd");
+
+  const struct {
+    std::string frc, ukGaap, message;
+  } cases[] = {
+      {"", broken, "uk-bus-2009-09-01-definition.xml, line 1: malformed XML"},
+      {"", withoutCore, "no UK-GAAP release files dated 2009-09-01"},
+      {temp.Root() + "no-such-release", kUkGaapFixture, "no taxonomy release files"},
+  };
+  for (const auto& c : cases) {
+    taxtree::import::ImportOptions options;
+    options.releaseFolder = c.frc;
+    options.ukGaapFolder = c.ukGaap;
+    options.outputFolder = out;
+    try {
+      taxtree::import::ImportTaxonomy(options);
+      ADD_FAILURE() << "no error for " << c.ukGaap;
+    } catch (const core::AppError& e) {
+      EXPECT_NE(e.text().find(c.message), std::string::npos) << e.text();
+    }
+    EXPECT_EQ(importtest::ReadBytes(Treecodes()), "old database") << c.message;
+    EXPECT_EQ(importtest::ReadBytes(Tag()), tagBefore) << c.message;
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(out)) ++files;
+    EXPECT_EQ(files, 2) << "a work file was left behind: " << c.message;
+  }
+}
+
+TEST_F(UkGaapImportTest, TheCommandTakesTheReleaseByItsOption) {
+  const std::string command = std::string(TAVORA_IMPORTER) + " '" + out + "' --uk-gaap '" + kUkGaapFixture + "'";
+  EXPECT_EQ(std::system((command + " >/dev/null").c_str()), 0);
+  EXPECT_EQ(Rows(Tag(), "SELECT count(*) FROM MinTaggingBUS"), Lines{"4"});
+  // One folder names no release without the option.
+  const int status = std::system((std::string(TAVORA_IMPORTER) + " '" + out + "' >/dev/null 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// The public release: the sets hold the release's elements as its schemas declare them,
+// so a tag's fact kind and period are what the taxonomy says.
+TEST(UkGaapPublicReleaseImport, SetsTuplesAndWalkFromTheRelease) {
+  if (!fs::exists(kUkGaapZip)) GTEST_SKIP() << "The public UK-GAAP release " << kUkGaapZip << " is not here.";
+  testsupport::TempFolder temp;
+  const std::string release = temp.Root() + "release";
+  ASSERT_EQ(std::system(("unzip -q '" + kUkGaapZip + "' -d '" + release + "' >/dev/null 2>&1").c_str()), 0);
+  taxtree::import::ImportOptions options;
+  options.ukGaapFolder = release;
+  options.outputFolder = temp.Root();
+  const taxtree::import::ImportReport report = taxtree::import::ImportTaxonomy(options);
+  for (const auto& line : report.lines) std::cout << "  " << line << "\n";
+  EXPECT_EQ(report.emptyTables, Lines{});
+  const std::string tag = temp.Root() + "TavoraTag.sqlite", tree = temp.Root() + "Treecodes.sqlite";
+
+  const std::string set = "SELECT Type, PeriodType, TupleID FROM [%] WHERE Tag = ?";
+  auto row = [&](const std::string& table, const std::string& element) {
+    std::string sql = set;
+    sql.replace(sql.find('%'), 1, table);
+    const Lines rows = Rows(tag, sql, {element});
+    return rows.empty() ? std::string("(none)") : rows.front();
+  };
+  EXPECT_EQ(row("MinTaggingGAAP", "TurnoverGrossOperatingRevenue"), "Monetary|duration|0");
+  EXPECT_EQ(row("MinTaggingGAAP", "NameDirectorSigningAccounts"), "Fixed|duration|0");
+  EXPECT_EQ(row("MinTaggingGAAP", "DateApprovalAccounts"), "Date|instant|0");
+  EXPECT_EQ(row("MinTaggingGAAP", "AverageNumberEmployeesDuringPeriod"), "Decimal|duration|0");
+  EXPECT_EQ(row("MinTaggingBUS", "BalanceSheetDate"), "Date|instant|0");
+  EXPECT_EQ(row("MinTaggingBUS", "EntityDormant"), "Boolean|duration|0");
+  EXPECT_EQ(row("MinTaggingDIR", "DirectorSigningReport"), "Fixed|duration|0");
+  EXPECT_EQ(row("MinTaggingGAAP", "ProfitLossHeading"), "(none)");  // a heading, abstract
+
+  // The bank loans tuple: its four members in the schema's order, each of them in it.
+  const Lines group = Rows(tag, "SELECT GroupID FROM groupgaap WHERE TupleGroup = 'BankLoansGrouping'");
+  ASSERT_EQ(group.size(), 1u);
+  EXPECT_EQ(Rows(tag, "SELECT refno, Tuple FROM Tuplegaap WHERE GroupID = ? ORDER BY refno", group),
+            (Lines{"1|DescriptionSpecificBankLoan", "2|AmountSpecificBankLoan",
+                   "3|DescriptionInterestRateOnSpecificBankLoan", "4|RepaymentDateSpecificBankLoan"}));
+  EXPECT_EQ(row("MinTaggingGAAP", "RepaymentDateSpecificBankLoan"), "Date|instant|" + group.front());
+  EXPECT_GT(std::stoi(Rows(tag, "SELECT count(*) FROM MinTaggingGAAP").front()), 3000);
+  EXPECT_GT(std::stoi(Rows(tag, "SELECT count(*) FROM groupdir").front()), 0);
+
+  // Every tag of the demo's UK-GAAP format names an element of its set, so none of its
+  // values is left out of the document for want of an element.
+  const std::string source = importtest::ReadBytes(std::string(TAVORA_FIXTURES) + "/../../demo/formatgen/ABBR.fmt");
+  const std::map<std::string, std::string> setOf{{"uk-gaap", "MinTaggingGAAP"}, {"uk-bus", "MinTaggingBUS"},
+                                                 {"uk-direp", "MinTaggingDIR"}, {"uk-aurep", "MinTaggingAu"}};
+  int tags = 0;
+  for (size_t at = source.find("#uk-"); at != std::string::npos; at = source.find("#uk-", at + 1)) {
+    const size_t underscore = source.find('_', at), end = source.find('#', at + 1);
+    ASSERT_TRUE(underscore < end && end != std::string::npos) << source.substr(at, 60);
+    const std::string prefix = source.substr(at + 1, underscore - at - 1);
+    const std::string element = source.substr(underscore + 1, end - underscore - 1);
+    ASSERT_TRUE(setOf.count(prefix)) << prefix;
+    EXPECT_NE(row(setOf.at(prefix), element), "(none)") << prefix << "_" << element;
+    ++tags;
+  }
+  EXPECT_GT(tags, 30);
+
+  // The walk from a director to the officers' dimension.
+  const std::string bus = "[Uk-bus-2009-09-01-definition]";
+  const Lines parent = Rows(tree, "SELECT Field15 FROM " + bus + " WHERE Field17 = ? COLLATE NOCASE", {"UK-BUS_DIRECTOR1"});
+  ASSERT_FALSE(parent.empty());
+  EXPECT_EQ(parent.front(), "uk-bus_AllEntityOfficers");
+  EXPECT_EQ(Rows(tree, "SELECT Field14, Field17 FROM " + bus + " WHERE Field15 = ?", {"uk-bus_EntityOfficersDimension"})
+                .front(),
+            "http://xbrl.org/int/dim/arcrole/dimension-domain|uk-bus_AllEntityOfficers");
+}
+
+}  // namespace
