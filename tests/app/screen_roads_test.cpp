@@ -17,6 +17,7 @@
 #include "AppDriver.h"
 #include "clientstore/forms/DataPath.h"
 #include "core/Text.h"
+#include "listwin/Keystrokes.h"
 #include "listwin/ListWindow.h"
 #include "listwin/RowPainter.h"
 #include "listwin/forms/ListWindowForm.h"
@@ -299,7 +300,12 @@ TEST_F(ScreenRoad, TheChoiceListShowsItsPromptWhole) {
   ASSERT_NE(row, 0);
   CursorTo(row);
   bool seen = false;
-  boxes->Type("New Data Schedule Number", "98{ENTER}");
+  boxes->Then("New Data Schedule Number", [this](QWidget& bar) {
+    Shot(bar, "prompt-bar");
+    for (QLabel* label : bar.findChildren<QLabel*>())
+      if (label->isVisible() && !label->wordWrap()) ExpectWhole(*label, "the prompt bar's text");
+    listwin::SendKeystrokes(app->keys, "98{ENTER}", false);
+  });
   boxes->Then("Choose from the following", [&](QWidget& window) {
     seen = true;
     auto* list = dynamic_cast<listwin::Flist*>(&window);
