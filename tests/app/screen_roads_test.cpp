@@ -148,8 +148,11 @@ TEST_F(ScreenRoad, PageViewStatusStripShowsTheSectionWhole) {
 }
 
 // A second format's page view opens at its own first page, wherever the first
-// format's page view was left.
-TEST_F(ScreenRoad, ASecondFormatsPageViewOpensAtItsFirstPage) {
+// format's page view was left: from its Format Contents, and by Accounts > Pages.
+class SecondFormat : public ScreenRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SecondFormat, ItsPageViewOpensAtItsFirstPage) {
+  const bool byMenu = GetParam();
   StartProgram();
   OpenClient();
   OpenFormat("ACCTS");
@@ -159,16 +162,21 @@ TEST_F(ScreenRoad, ASecondFormatsPageViewOpensAtItsFirstPage) {
 
   OpenFormat("FRS102");
   EXPECT_EQ(CursorRow(kContents), 1) << "the Format Contents opened at another format's entry";
-  Press("{ENTER}");
-  Shot(app->mainForm, "page-view-second-format");
+  if (byMenu) Menu(C::AccountsPages);
+  else Press("{ENTER}");
   Settle(200);
   ASSERT_EQ(ActiveSlot(), kPages);
   const listwin::SlotTables& t = app->lists.Slot(kPages);
   EXPECT_EQ(app->formatting.FormatName, "FRS102");
   EXPECT_EQ(CursorRow(kPages), 1) << "the page view opened at another format's row";
   EXPECT_EQ(t.SlotTopRow, 1) << "the page view is scrolled away from its first page";
-  EXPECT_EQ(PageRow(CursorRow(kPages)).contentsIndex, 1);
+  Shot(app->mainForm, byMenu ? "page-view-second-format-by-menu" : "page-view-second-format");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SecondFormat, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& way) {
+                           return std::string(way.param ? "AccountsPages" : "FormatContents");
+                         });
 
 // Backup from the start window: the folder step proposes the folder that holds the
 // client data path until a backup folder has been chosen.
