@@ -1,11 +1,12 @@
 #include "shell/ConfigScreens.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
-#include <algorithm>
-
+#include "core/Text.h"
 #include "listwin/Keystrokes.h"
 #include "listwin/ListWindow.h"
 #include "listwin/RowPainter.h"
@@ -51,7 +52,8 @@ void FitColumnsToCells(listwin::ListContext& ctx) {
       if (t.Width(c) > 0) {
         ctx.ScreenId = t.SlotScreen;
         ctx.WinSlot = slot;
-        const std::string text = listwin::CellText(ctx, r, c);
+        // Trailing blanks draw nothing over the next column.
+        const std::string text = core::TrimRight(listwin::CellText(ctx, r, c));
         if (!text.empty()) widest[static_cast<size_t>(c)] = std::max(widest[static_cast<size_t>(c)], grid.TextWidth(text));
       }
   ctx.draw.ActiveFontSet = keptFontSet;
