@@ -178,6 +178,7 @@ class App {
   platform::LockFileInstanceCheck instance;
   platform::QtMessageBox systemBox;
   platform::QtScreen screen;
+  platform::DialogTitleFit dialogTitleFit;  // every dialog wide enough for its title
   platform::QtClipboard clipboard;
   platform::PosixProcessRunner processes;
   listwin::QtKeySender keys;

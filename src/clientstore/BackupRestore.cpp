@@ -31,6 +31,18 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
+// The folder offered first: the one chosen last, or while none has been chosen ("C:"
+// stands for never set) the folder that holds the client data path, where a backup
+// beside the clients is most likely wanted.
+std::string ProposedFolder(const std::string& backupPath, const std::string& clientDataPath) {
+  const bool unset = backupPath.empty() || backupPath == "C:" || backupPath == "C:/";
+  if (!unset || clientDataPath.empty() || clientDataPath.front() != '/') return backupPath;
+  std::string parent = clientDataPath;
+  while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+  const size_t slash = parent.rfind('/');
+  return slash == std::string::npos ? std::string("/") : parent.substr(0, slash + 1);
+}
+
 // Copies a folder's files and subfolders, with their times; links are skipped and the
 // lock file of the client folder itself is never copied.
 void CopyTree(FolderOps& fs, const std::string& from, const std::string& to, bool clientFolder) {
@@ -170,7 +182,8 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
                         : "Client:  " + run.ClientRef + kNewLine + kNewLine +
                               "Source (main clients folder):  " + run.ClientDataPath + kNewLine + kNewLine +
                               "Enter destination path, excluding client reference";
-        const DataPathModel::Answer answer = ui.PickFolder(run.BackupPath, item, prompt, folderHelp);
+        const DataPathModel::Answer answer =
+            ui.PickFolder(ProposedFolder(run.BackupPath, run.ClientDataPath), item, prompt, folderHelp);
         if (answer.LastKey == 27) {
           if (run.Restore) return;
           back = true;

@@ -65,6 +65,9 @@ void AccountsRunner::PagesScreen(listwin::ListContext& ctx) {
   a_.view.ContentsStartRow = run.StartRow;
   a_.view.ScrollTo = run.ScrollTo;
   if (run.Next == PagesNextScreen::PageView) a_.view.CurrentPage = run.CurrentPage;
+  // The whole format formed anew starts again at its first entry, and so at its first
+  // page: a page kept from before belongs to other accounts (another format's).
+  else if (run.FormingMode == kFormWholeFormat) a_.view.CurrentPage = 1;
 
   switch (run.Next) {
     case PagesNextScreen::LayoutEditor:

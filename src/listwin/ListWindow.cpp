@@ -650,6 +650,10 @@ void PaintListWindow(ListContext& ctx) {
       t.SlotCol = 0;
       w.Panel[2].text = label.empty() ? std::string() : " " + Trim(info.description);
       w.Panel[2].visible = true;
+      // Each label is as wide as the section's own texts, the layout's after the title.
+      w.Panel[2].rect.width = LabelWidth(ctx, w, w.Panel[2].text);
+      w.Panel[3].rect.left = w.Panel[2].rect.left + w.Panel[2].rect.width + ctx.PanelGap;
+      w.Panel[3].rect.width = LabelWidth(ctx, w, w.Panel[3].text);
     }
     ctx.ScreenText = info.lineText;
     h = RowHeight(ctx, ctx.CurRow);

@@ -295,7 +295,10 @@ void AccountsOutputOptions::PrintAccounts(listwin::ListContext& ctx, int first, 
     printer->EndDoc();
     if (s_.processEvents) s_.processEvents();
     if (ctx.services.screen) ctx.services.screen->SetBusy(false);
-    a_.ui.ShowMessage("Complete", "0", "Print", kHelp);
+    // A PDF file stands somewhere the user has to find: the box says where.
+    const std::string written = printer->WrittenFile();
+    a_.ui.ShowMessage(written.empty() ? std::string("Complete") : "Complete\r\n\r\nWritten to " + written, "0", "Print",
+                      kHelp);
     ctx.PrintDialogs->RestoreDefaultPrinter(ctx);
   } catch (const core::AppError& error) {
     try {

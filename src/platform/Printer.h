@@ -52,6 +52,10 @@ class Printer {
   // drawn since the last end.
   virtual void EndDoc() = 0;
 
+  // The file the last ended document was written to (the "PDF file" printer); empty
+  // when it went to a printer's queue or nothing has been written.
+  virtual std::string WrittenFile() const { return {}; }
+
   // The name of the installed printer this object prints on.
   virtual std::string DeviceName() const { return {}; }
   // The settings of the next job; each setter answers whether the printer took it.

@@ -39,6 +39,7 @@ class RecordingPrinter : public Printer {
     int maxCopies = 999;
   };
   std::string deviceName = "Recording printer";
+  std::string writtenFile;  // what WrittenFile answers once a document has ended
   Accepts accepts;
   int copies = 1, duplex = 1, printQuality = 0, paperBin = 0;
   std::vector<PaperBinInfo> paperBins;
@@ -66,6 +67,7 @@ class RecordingPrinter : public Printer {
     pageInDocument_ = 1;
   }
 
+  std::string WrittenFile() const override { return endDocCalls > 0 ? writtenFile : std::string(); }
   std::string DeviceName() const override { return deviceName; }
   int Copies() const override { return copies; }
   bool SetCopies(int n) override { return Take(n >= 1 && n <= accepts.maxCopies, copies, n); }

@@ -59,6 +59,12 @@ struct SettingsWindow {
 // own id and slot are the current ones again afterwards.
 void OpenSettingsWindow(listwin::ListContext& ctx, const SettingsWindow& window);
 
+// Settings windows declare their columns in characters of a nominal width, while their
+// cells are drawn in the data font this desktop has: a column narrower than its widest
+// cell text (asked of the screen, a blank either side) is widened, in whole pixels, and
+// the open window of WinSlot laid out again, as wide as the main window allows.
+void FitColumnsToCells(listwin::ListContext& ctx);
+
 // The Configuration window comes back to the front (its "open" on an open window).
 void ReturnToConfiguration(listwin::ListContext& ctx);
 

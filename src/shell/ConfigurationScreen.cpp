@@ -110,6 +110,8 @@ void ConfigurationScreen::Changed(listwin::ListContext& ctx) {
   ctx.program.settings.SettingsChanged = -1;
   Own(ctx);
   listwin::RefreshCurrentRow(ctx);
+  // A new value (a longer data path) may no longer fit its column.
+  FitColumnsToCells(ctx);
 }
 
 void ConfigurationScreen::Act(listwin::ListContext& ctx, int row) {

@@ -133,6 +133,34 @@ TEST(BackupRestore, PathsOfTheFolderAndTheClient) {
   EXPECT_EQ(names, (std::vector<std::string>{"A", "AB", "B0000000x", "B0000000a", "ZZ"}));
 }
 
+// The folder step offers the folder chosen last; while none has been chosen, the folder
+// that holds the client data path rather than the unset "C:".
+TEST(BackupRestore, TheFolderStepProposesTheDataPathsParentUntilAFolderIsChosen) {
+  const struct {
+    bool restore;
+    const char* backupPath;
+    const char* dataPath;
+    const char* proposed;
+  } cases[] = {{false, "C:", "/srv/tavora/clients/", "/srv/tavora/"},
+               {true, "C:", "/srv/tavora/clients/", "/srv/tavora/"},
+               {false, "", "/clients/", "/"},
+               {false, "/media/usb/", "/srv/tavora/clients/", "/media/usb/"}};
+  for (const auto& c : cases) {
+    ScriptedUi ui;
+    ui.clients = {"ABC"};
+    BackupRestoreRun run{c.restore, c.dataPath, c.backupPath, "", 0};
+    RealFolderOps ops;
+    RunBackupRestore(run, ui, ops);  // the folder step is left with Esc
+    const std::string item = c.restore ? "Restore " : "Backup ";
+    const auto asked = std::find_if(ui.log.begin(), ui.log.end(),
+                                    [](const std::string& line) { return line.rfind("folder ", 0) == 0; });
+    ASSERT_NE(asked, ui.log.end()) << c.backupPath;
+    EXPECT_EQ(asked->substr(0, asked->rfind(' ')), "folder " + item + c.proposed) << c.backupPath;
+    EXPECT_EQ(std::count_if(ui.log.begin(), ui.log.end(), [](const std::string& l) { return l.rfind("saved", 0) == 0; }),
+              0) << "nothing was chosen, so nothing is remembered";
+  }
+}
+
 TEST(BackupRestore, ABackupIntoANewFolderCopiesTheWholeClientWithItsTimes) {
   Roots r;
   fs::create_symlink("CLIST", r.data + "ABC/LINK");

@@ -104,6 +104,27 @@ TEST_F(PickerForms, ChoiceListOkAndCancel) {
   }
 }
 
+// A prompt or option longer than the column drawn for it: the column widens, the
+// buttons move right with it, and nothing is cut or covered.
+TEST_F(PickerForms, ChoiceListWidensToItsPromptAndOptions) {
+  ctx.ChoiceCaption = "Insert schedule";
+  ctx.ChoiceLabel = "Choose from the following possibilites:";
+  ctx.ScreenText = "Key entries,Fill from an Excel workbook range,Fill from a CSV file in the client folder,";
+  ChoiceListModel model(ctx, vars);
+  Flist form(model, onHelp, 15, 15);
+  form.show();
+  QApplication::processEvents();
+  Picture(form, "choice-list-long");
+  const QFontMetrics metrics(form.Prompt()->font());
+  EXPECT_LE(metrics.horizontalAdvance(form.Prompt()->text()), form.Prompt()->width());
+  for (int i = 0; i < form.List()->count(); ++i)
+    EXPECT_LE(metrics.horizontalAdvance(form.List()->item(i)->text()), form.List()->viewport()->width())
+        << form.List()->item(i)->text().toStdString();
+  EXPECT_GT(form.OkButton()->x(), form.Prompt()->geometry().right());
+  EXPECT_GT(form.OkButton()->x(), form.List()->geometry().right());
+  EXPECT_LE(form.OkButton()->geometry().right(), form.width());
+}
+
 TEST_F(PickerForms, FilePickerShowsTheFolderAndTakesAFile) {
   const auto folder = std::filesystem::temp_directory_path() / ("tavora-pickerform-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder / "Letters");

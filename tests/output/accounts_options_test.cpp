@@ -280,6 +280,17 @@ TEST_F(AccountsOptionsTest, PrintsTheRangeRowByRowFromTheTopMarginWithNoBlankShe
   EXPECT_EQ(printer.newPageCalls, 1);
 }
 
+// The "PDF file" printer writes a file the user has to find: the box names it. A
+// document sent to a queue is only "Complete".
+TEST_F(AccountsOptionsTest, TheCompleteBoxNamesThePdfFileWritten) {
+  printer.writtenFile = "/clients/HARBOUR/ACCTS.pdf";
+  view.CurrentPage = 3;
+  Choose(5);
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().prompt, "Complete\r\n\r\nWritten to /clients/HARBOUR/ACCTS.pdf");
+  EXPECT_EQ(ui.messages.back().title, "Print");
+}
+
 TEST_F(AccountsOptionsTest, APaperTooSmallAsksAgainUntilCancelledAndCancelGoesBackToThePageView) {
   printer.height = 15000;  // the rows reach 16000 - 700
   dialog.answers = {true, true, false};

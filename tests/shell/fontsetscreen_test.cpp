@@ -78,8 +78,11 @@ TEST(FontSetScreen, OpensOneRowPerEntryAndAnswersItsCells) {
   EXPECT_EQ(t.SlotSpareRow, 1);
   EXPECT_EQ(t.SlotKeys, "PHIUffEPEDRDLE");
   EXPECT_EQ(t.SlotColCount, 9);
-  // Fifteen characters wide, or wider where a description needs more in the font drawn.
-  EXPECT_GE(t.Width(2), 15 * 105);
+  // Declared 15 characters of 105 twips; the grid draws 100 twips a character, so
+  // "Standard Accounts" (17) with a blank either side needs 1900 twips, in whole pixels.
+  EXPECT_EQ(t.Width(2), 1920);
+  EXPECT_EQ(t.Width(3), 16 * 105) << "a column its texts fit keeps its declared width";
+  EXPECT_EQ(t.Left(3), t.Left(2) + t.Width(2));
   struct Case {
     int row, col;
     const char* text;

@@ -1,6 +1,7 @@
 // The control's window offscreen: children at their places, the tree and hits mirrored,
 // and pictures at design size and at 150%.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -89,4 +90,34 @@ TEST(TreeControlForm, ScalesItsChildrenWithTheWindow) {
   f.form.resize(821, 606);
   QApplication::processEvents();
   EXPECT_EQ(f.form.Child("TrAssets")->geometry(), QRect(3, 18, 445, 467));
+}
+
+// The captions are placed for a narrower font than this desktop's: each shows whole, at
+// design size and at 150%, and the value beside it starts clear of it.
+TEST(TreeControlForm, CaptionsShowWholeAndClearOfTheirValues) {
+  FormFixture f;
+  const struct {
+    const char* caption;
+    const char* value;
+    int index;
+  } rows[] = {{"Label1", "lblTag", -1},
+              {"Label2", "lblTaginfo", 0},
+              {"Label4", "lblTaginfo", 1},
+              {"Label5", "lblTaginfo", 2}};
+  for (const QSize size : {QSize(821, 606), QSize(1232, 909)}) {
+    f.form.resize(size);
+    QApplication::processEvents();
+    for (const auto& row : rows) {
+      auto* caption = static_cast<QLabel*>(f.form.Child(row.caption));
+      const QWidget* value = f.form.Child(row.value, row.index);
+      ASSERT_TRUE(caption && value) << row.caption;
+      EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width())
+          << caption->text().toStdString() << " is cut at " << size.width();
+      EXPECT_GT(value->x(), caption->geometry().right()) << row.caption << " runs into its value";
+    }
+    const QWidget* current = f.form.Child("OptYear", 1);
+    const QWidget* previous = f.form.Child("OptYear", 0);
+    EXPECT_GE(current->width(), current->sizeHint().width()) << "\"Current Year\" is cut";
+    EXPECT_FALSE(current->geometry().intersects(previous->geometry())) << "the years' choices overlap";
+  }
 }

@@ -7,7 +7,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "listwin/forms/QtKeySender.h"
 #include "platform/qt/QtPlatform.h"
@@ -169,11 +172,24 @@ Flist::Flist(ChoiceListModel& model, HelpRequest help, int twipsPerPixelX, int t
   const int listHeight = ChoiceListHeight(textHeight, onePixel, static_cast<int>(model_.Options().size()),
                                           listTop, innerHeight);
   const int px = twipsPerPixelX, py = twipsPerPixelY;
-  setFixedSize(4200 / px, innerHeight / py);
-  Label1->setGeometry(90 / px, 60 / py, 2700 / px, 240 / py);
-  List1->setGeometry(90 / px, listTop / py, 2700 / px, std::max(listHeight, 2 * textHeight) / py);
-  CmmOK->setGeometry(2940 / px, 60 / py, 1140 / px, 360 / py);
-  CmmCancel->setGeometry(2940 / px, 480 / py, 1140 / px, 360 / py);
+  // The prompt and the options are given room for a narrower font than this desktop
+  // may draw them in: the column widens to the widest of them, the buttons moving
+  // right with it, as far as the screen allows.
+  int column = 2700 / px;
+  const QFontMetrics metrics(font());
+  int widest = metrics.horizontalAdvance(Label1->text()) + 4;
+  for (int i = 0; i < List1->count(); ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(List1->item(i)->text()) + 2 * List1->frameWidth() +
+                                  List1->verticalScrollBar()->sizeHint().width() + 8);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int room = (screen ? screen->availableGeometry().width() : 1024) - kChoiceListLeft / px - (4200 - 2700) / px;
+  column = std::max(column, std::min(widest, room));
+  const int extra = column - 2700 / px;
+  setFixedSize(4200 / px + extra, innerHeight / py);
+  Label1->setGeometry(90 / px, 60 / py, column, 240 / py);
+  List1->setGeometry(90 / px, listTop / py, column, std::max(listHeight, 2 * textHeight) / py);
+  CmmOK->setGeometry(2940 / px + extra, 60 / py, 1140 / px, 360 / py);
+  CmmCancel->setGeometry(2940 / px + extra, 480 / py, 1140 / px, 360 / py);
   move(kChoiceListLeft / px, kChoiceListTop / py);
 
   List1->installEventFilter(this);

@@ -51,6 +51,7 @@ class Flist : public QDialog {
   Flist(ChoiceListModel& model, HelpRequest help, int twipsPerPixelX, int twipsPerPixelY, QWidget* parent = nullptr);
   QListWidget* List() const { return List1; }
   QPushButton* OkButton() const { return CmmOK; }
+  QLabel* Prompt() const { return Label1; }
   QPushButton* CancelButton() const { return CmmCancel; }
 
  protected:

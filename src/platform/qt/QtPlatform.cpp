@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Encoding.h"
@@ -92,5 +95,40 @@ void QtScreen::SetBusy(bool on) {
 std::string QtClipboard::Text() const { return FromQt(QGuiApplication::clipboard()->text()); }
 
 void QtClipboard::SetText(const std::string& text) { QGuiApplication::clipboard()->setText(ToQt(text)); }
+
+// ---- DialogTitleFit ----
+
+namespace {
+// The title bar's icon, its three buttons and margins, in pixels: more than most
+// desktops take, so that a title measured here is never elided there.
+constexpr int kTitleBarDecoration = 130;
+}  // namespace
+
+DialogTitleFit::DialogTitleFit() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+DialogTitleFit::~DialogTitleFit() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+int DialogTitleFit::NeededWidth(const QWidget& window) {
+  // Title bars commonly draw their text bold.
+  QFont title = QApplication::font();
+  title.setBold(true);
+  return QFontMetrics(title).horizontalAdvance(window.windowTitle()) + kTitleBarDecoration;
+}
+
+bool DialogTitleFit::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+  auto* window = static_cast<QWidget*>(watched);
+  if (!window->isWindow() || window->windowType() != Qt::Dialog || window->windowTitle().isEmpty()) return false;
+  int needed = NeededWidth(*window);
+  if (const QScreen* screen = window->screen()) needed = std::min(needed, screen->availableGeometry().width());
+  if (needed <= window->width()) return false;
+  if (window->minimumWidth() == window->maximumWidth()) window->setFixedWidth(needed);
+  else window->resize(needed, window->height());
+  return false;
+}
 
 }  // namespace platform

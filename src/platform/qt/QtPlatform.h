@@ -2,6 +2,7 @@
 // Qt implementations of the platform interfaces. Text crosses as Windows-1252 and is
 // converted to the toolkit's Unicode here.
 
+#include <QObject>
 #include <QString>
 
 #include "platform/Ui.h"
@@ -27,6 +28,20 @@ class QtScreen : public Screen {
 
  private:
   bool busy_ = false;
+};
+
+// Keeps every dialog at least as wide as its title needs, so that the desktop's title
+// bar shows the whole title instead of eliding it ("Insert Data Schedule: Jour...s 98"),
+// as far as the screen has room. Watches the whole application while it lives.
+class DialogTitleFit : public QObject {
+ public:
+  DialogTitleFit();
+  ~DialogTitleFit() override;
+  // The width (pixels) a window needs for its title and the title bar's own buttons.
+  static int NeededWidth(const QWidget& window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class QtClipboard : public Clipboard {

@@ -142,11 +142,13 @@ class QtPrinters::QtPrinter : public Printer {
         fs::remove(drawn, failed);
         throw core::AppError(core::kErrPathFileAccess, "The PDF file could not be written: " + pdfPath_);
       }
+      written_ = pdfPath_;
       return;
     }
     SendToQueue(drawn);
   }
 
+  std::string WrittenFile() const override { return written_; }
   std::string DeviceName() const override { return device_; }
   int Copies() const override { return copies_; }
   bool SetCopies(int copies) override {
@@ -244,6 +246,7 @@ class QtPrinters::QtPrinter : public Printer {
   // PDF beside its target (the "PDF file" printer) or in the temporary folder.
   QPainter* Begin() {
     if (painter_.isActive()) return &painter_;
+    written_.clear();
     if (pdf_) {
       if (pdfPath_.empty()) throw core::AppError(core::kErrPathNotFound, "No folder is set for the PDF file");
       fs::path target(pdfPath_);
@@ -299,6 +302,7 @@ class QtPrinters::QtPrinter : public Printer {
   std::vector<std::string> binKeys_;  // the printing system's name of each bin, by number - 1
   std::unique_ptr<CupsQueue> queue_;
   std::string pdfPath_;
+  std::string written_;  // the PDF file of the last document ended, if it made one
   int pdfWidth_ = 11906, pdfHeight_ = 16838;  // A4 until the caller sets its paper
   std::string partPath_;  // the document being drawn
 };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/qt/QtPlatform.h"
 #include "taxtree/ControlLayout.h"
@@ -268,8 +269,55 @@ void TreeControlForm::PlaceChildren() {
     const TwipsRect& r = places[i];
     children_[i]->setGeometry(Pixels(r.Left), Pixels(r.Top), Pixels(r.width), Pixels(r.height));
   }
+  FitCaptions();
   for (int p = 0; p < 2; ++p)
     if (references_[p].scroll) ShowReferencePair(p);
+}
+
+// The captions and choices are placed for a narrower font than this desktop may draw
+// them in: one its width would cut ("Balance:", "Current Year") is widened to its text,
+// and a control that starts beside it on the same row moves right, its right edge kept.
+void TreeControlForm::FitCaptions() {
+  const auto& design = control_.Design();
+  constexpr int kGap = 3;  // pixels between a caption and what follows it
+  for (std::size_t i = 0; i < children_.size() && i < design.size(); ++i) {
+    QWidget* own = children_[i];
+    const ChildKind kind = design[i].kind;
+    if (!own || design[i].text.empty()) continue;
+    int needed = 0;
+    if (kind == ChildKind::Label) {
+      auto* caption = static_cast<QLabel*>(own);
+      needed = caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * caption->margin() + 2;
+    } else if (kind == ChildKind::Option || kind == ChildKind::CheckBox) {
+      needed = own->sizeHint().width();
+    } else {
+      continue;
+    }
+    QRect place = own->geometry();
+    const int wanted = place.left() + needed - 1;  // the last pixel its text needs
+    int nearest = std::numeric_limits<int>::max();
+    for (std::size_t j = 0; j < children_.size(); ++j) {
+      QWidget* beside = children_[j];
+      if (j == i || !beside || beside->parentWidget() != own->parentWidget()) continue;
+      QRect g = beside->geometry();
+      const int middle = g.center().y();
+      const bool sameRow = middle >= place.top() && middle <= place.bottom();
+      if (!sameRow || g.left() <= place.left() || g.left() > std::max(place.right(), wanted) + kGap) continue;
+      if (g.left() <= wanted + kGap) {
+        const int right = g.right();
+        g.setLeft(std::min(wanted + 1 + kGap, right));
+        beside->setGeometry(g);
+      }
+      nearest = std::min(nearest, g.left());
+    }
+    // As wide as its text, and never over the control beside it.
+    int right = std::max(place.right(), wanted);
+    if (nearest != std::numeric_limits<int>::max()) right = std::max(std::min(right, nearest - 1 - kGap), wanted);
+    if (right != place.right()) {
+      place.setRight(right);
+      own->setGeometry(place);
+    }
+  }
 }
 
 void TreeControlForm::RunSearch() {

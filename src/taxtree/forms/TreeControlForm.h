@@ -40,6 +40,7 @@ class TreeControlForm : public QWidget {
   void RefreshDims();
   void ConnectPanel();
   void PlaceChildren();
+  void FitCaptions();
   void RunSearch();
   void MakeReferencePairs();
   void ShowReferencePair(int pair);
