@@ -230,6 +230,11 @@ ledger = [(140, 35.0), (450, -35.0)]
 for code, amount in ledger:
     post(code, amount)
 schedules.append(("L", 2, "Loan interest", 0, [], ledger))
+# Posting a schedule leaves its entries in a file of their own, which the nominal
+# ledger's full listing reads behind the Summary Ledger lines.
+LOAN_INTEREST = [entry(4, 0, 0.0, 0, "Loan interest"), entry(4, 0, 0.0, 0, "")] + \
+    [entry(250331, code, amount, 0, "Director's loan interest") for code, amount in ledger]
+write(PREFIX + "L02", b"".join(LOAN_INTEREST))
 
 # A non-accounting figure.
 # The rounding codes name the codes that take the rounding differences of whole-pound

@@ -153,15 +153,14 @@ TEST_F(ColumnFit, TheNominalLedgerShowsItsTextsWhole) {
   // Every code, as Nominal > Last code would set it (its picker is not this road's).
   app->program.session.NlFirstCode = 1;
   app->program.session.NlLastCode = 9999;
-  // Not this road's subject: the demo has no month file of the summary ledger, which
-  // the full range reads past.
-  boxes->Always("File not found", "OK");
   Menu(C::NominalDisplay);
   ASSERT_TRUE(IsOpen(kLedger));
   Screenshot("nominal-ledger");
   ScrollThrough(kLedger);
   EXPECT_GT(app->lists.Slot(kLedger).SlotRowCount, 200) << "not the whole ledger";
   EXPECT_EQ(Lines(Overflows(kLedger)), "");
+  // The journal posted to the Summary Ledger is listed from its own file, found.
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
 }
 
 TEST_F(ColumnFit, TheTrialBalanceShowsItsTextsWhole) {
