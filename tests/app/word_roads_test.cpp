@@ -15,6 +15,7 @@
 #include "output/AccountsOptions.h"
 #include "output/forms/PrintDialogForm.h"
 #include "platform/Printer.h"
+#include "support/Docx.h"
 
 namespace apptest {
 namespace {
@@ -24,22 +25,8 @@ constexpr int kOptions = output::kAccountsOptionsSlot;
 constexpr int kSaveAccountsRow = 11;
 constexpr int kPrintAllRow = 6;
 
-std::string Unzipped(const std::string& docx, const std::string& part) {
-  std::string out;
-  FILE* pipe = ::popen(("unzip -p '" + docx + "' '" + part + "' 2>/dev/null").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using testsupport::Count;
+using testsupport::Unzipped;
 
 // Whether a paragraph ends between the two texts (they stand on different lines).
 bool OnLinesOfTheirOwn(const std::string& xml, const std::string& first, const std::string& second) {

@@ -17,6 +17,7 @@
 #include "formatting/PageSettings.h"
 #include "output/WordOutput.h"
 #include "platform/RecordingSurface.h"
+#include "support/Docx.h"
 
 namespace output {
 namespace {
@@ -512,22 +513,8 @@ TEST_F(WordDriverTest, AMissingOpenerIsReportedPlainlyAndTheFileStays) {
   EXPECT_FALSE(f.screen.busy);
 }
 
-std::string Unzipped(const std::string& docx, const std::string& part) {
-  std::string out;
-  FILE* pipe = ::popen(("unzip -p '" + docx + "' '" + part + "' 2>/dev/null").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using testsupport::Count;
+using testsupport::Unzipped;
 
 // The saved file read back as a word processor reads it: the directors on two lines,
 // the single rule over the subtotal as well as the double one under the total, and the
