@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "AppDriver.h"
 #include "core/Files.h"
@@ -85,6 +86,9 @@ struct IxbrlRoad {
   const char* layout;    // the balance sheet's layout, where F4 is pressed
   const char* document;  // the document's name in the client folder
   const char* fact;      // a fact the document must carry
+  // A previous-period fact that the accounts show as a loss: its tag carries the reverse
+  // sign, so it is filed with sign='-'. Empty where the format files no such fact.
+  const char* loss;
 };
 
 void PrintTo(const IxbrlRoad& road, std::ostream* out) { *out << road.format; }
@@ -124,6 +128,13 @@ TEST_P(IxbrlConversionRoad, F4IxbrlWritesTheDocumentWithoutWarnings) {
   ASSERT_NE(viewer, nullptr) << "the viewer does not show the document";
   const std::string text = core::ReadWholeFile(document);
   EXPECT_NE(text.find(road.fact), std::string::npos) << road.fact;
+  if (*road.loss) {
+    const std::regex fact("<ix:nonFraction[^>]*contextRef='FY31032024'[^>]*name='" + std::string(road.loss) +
+                          "'[^>]*>");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(text, found, fact)) << road.loss;
+    EXPECT_NE(found.str().find("sign='-'"), std::string::npos) << found.str();
+  }
 
   const std::string check = std::string(TAVORA_FIXTURES) + "/xbrl/check-ixbrl '" + document + "' >/dev/null 2>&1";
   const int status = std::system(check.c_str());
@@ -148,8 +159,8 @@ TEST_P(IxbrlConversionRoad, F4IxbrlWritesTheDocumentWithoutWarnings) {
 
 INSTANTIATE_TEST_SUITE_P(
     DemoFormats, IxbrlConversionRoad,
-    ::testing::Values(IxbrlRoad{"FRS102", "FBS", "31-03-2025XBRL.html", "name='uk-core:Equity'"},
-                      IxbrlRoad{"ABBR", "ABS", "31-03-2025ABBR.html", "name='uk-gaap:ShareholderFunds'"}),
+    ::testing::Values(IxbrlRoad{"FRS102", "FBS", "31-03-2025XBRL.html", "name='uk-core:Equity'", "uk-core:ProfitLoss"},
+                      IxbrlRoad{"ABBR", "ABS", "31-03-2025ABBR.html", "name='uk-gaap:ShareholderFunds'", ""}),
     [](const ::testing::TestParamInfo<IxbrlRoad>& road) { return std::string(road.param.format); });
 
 }  // namespace

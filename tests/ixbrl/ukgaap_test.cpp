@@ -56,6 +56,9 @@ std::vector<std::string> ExpectedWarnings(bool abbreviated) {
   std::vector<std::string> warnings = {
       "The tag dpl:SALES has the value '300', which cannot be written as its fact. This tag must be "
       "resolved before submission.",
+      // "T:" is no prefix of the older tags: the namespace reads as "t", nothing is filed.
+      "The tag t:UK-BUS is not in the taxonomy, so its value 'true' is not filed. This tag must be "
+      "resolved before submission.",
       "The tag uk-core:ENTITYCURRENTLEGALORREGISTEREDNAME is from the FRS 102 taxonomy. This tag must "
       "be removed before submission.",
       "The tag DateApprovalAccounts is missing from the XBRL report, Please ensure the date of approval "
@@ -67,7 +70,7 @@ std::vector<std::string> ExpectedWarnings(bool abbreviated) {
       "A FRS 102 tag was found, Please ensure this tag is cleared."};
   // Abbreviated accounts carry no directors' report.
   if (!abbreviated)
-    warnings.insert(warnings.begin() + 2,
+    warnings.insert(warnings.begin() + 3,
                     "The tag DateSigningDirectorsReport is missing from the XBRL report, Please ensure a "
                     "director is in the report and the signing date has been completed");
   return warnings;

@@ -27,6 +27,21 @@ int InstanceNumber(const std::string& element) {
   return std::stoi(digits);
 }
 
+// The texts by which the driver's pre-scan reads an anchor before the facts are written
+// (the period dates, the registered number, dormancy, trading and the cash-flow
+// exemption), matched as the pre-scan matches them: in the tag text as written. The
+// driver files these values itself, or the check asks for them when they are missing,
+// so an element set without them loses nothing.
+bool ReadByDriver(const std::string& tagText) {
+  static constexpr const char* kRead[] = {
+      "EndDateForPeriodCoveredByReport", "StartDateForPeriodCoveredByReport",
+      "UKCompaniesHouseRegisteredNumber", "uk-bus_EntityDormant",
+      "uk-bus_EntityTrading",            "CompanyExemptFromPreparingCashFlowStatementUnderFRS1"};
+  for (const char* text : kRead)
+    if (tagText.find(text) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 const frs102::ConverterFlavour& UkGaapConverterFlavour() {
@@ -48,9 +63,8 @@ const frs102::ConverterFlavour& UkGaapConverterFlavour() {
     f.fixedInExclude = true;
     f.signerBecomesOfficer = true;
     f.directorMemberIsContext = true;
-    // The older tag tables list only the tags a filing needs beside what the driver
-    // files itself (period dates, trading, dormancy, cash-flow exemption), whose
-    // anchors are read before the facts are written.
+    // The lookup below says itself which unknown tags the check lists: the older tag
+    // tables leave out what the driver reads from its own anchors.
     f.reportUnknownElements = false;
     return f;
   }();
@@ -123,7 +137,14 @@ bool UkGaapTagConverter::FindElement(Anchor& a) {
   }
   OpenElementSets();
   const std::optional<UkElement> row = sets_->Find(choice.set, a.part1);
-  if (!row) return false;
+  if (!row) {
+    // Its text stays; unless the driver reads the anchor itself or the tag was already
+    // reported as another taxonomy's, the check lists the value as not filed.
+    if (!choice.otherTaxonomy && !ReadByDriver(a.tagText))
+      contexts::Populateerrors(state_.FactRegister, parts[0] + ":" + a.part1, a.part1, a.shown,
+                               contexts::kMarkerUnknownElement, "");
+    return false;
+  }
   a.ns = choice.prefix;
   a.element = {row->tag, row->type, row->periodType};
   if (choice.tuples && row->tupleId != 0) {

@@ -124,6 +124,49 @@ TEST_F(UkGaapConverterTest, OtherTaxonomyTagsAreMarkedAndWrittenUnderTheBusiness
   EXPECT_EQ(Convert(Anchor("uk-accrep_NoSuchThing", "x")), "x");
 }
 
+// A tag whose element the sets lack keeps its text and is listed as not filed, unless
+// the driver reads that anchor itself (period dates, registered number, dormancy,
+// trading, cash-flow exemption): none of those is in the fixture's sets.
+TEST_F(UkGaapConverterTest, AnUnknownElementIsListedUnlessTheDriverReadsItsAnchor) {
+  struct Case {
+    std::string tag, shown;
+    std::string listed;  // the register's name for the value, empty for silence
+  } const cases[] = {
+      {"uk-gaap_NoSuchElement", "12", "uk-gaap:NOSUCHELEMENT"},
+      {"uk-bus_NoSuchElement", "text", "uk-bus:NOSUCHELEMENT"},
+      {"PY:uk-gaap_NoSuchElement", "(3)", "uk-gaap:NOSUCHELEMENT"},
+      // A boolean prefix of the newer tags: "t" is read as the namespace.
+      {"T:uk-bus_NameEntityOfficer", "true", "t:UK-BUS"},
+      // Trading by the older name only: the driver reads "uk-bus_EntityTrading".
+      {"uk-gaap_EntityTrading", "Yes", "uk-gaap:ENTITYTRADING"},
+      {"uk-bus_StartDateForPeriodCoveredByReport", "1 January 2023", ""},
+      {"uk-bus_EndDateForPeriodCoveredByReport", "31 December 2023", ""},
+      {"PY:uk-bus_StartDateForPeriodCoveredByReport", "01/01/2022", ""},
+      {"PY:uk-bus_EndDateForPeriodCoveredByReport", "31/12/2022", ""},
+      {"uk-bus_UKCompaniesHouseRegisteredNumber", "01234567", ""},
+      {"uk-bus_EntityTrading", "Yes", ""},
+      {"T:uk-bus_EntityDormant", "true", ""},
+      {"uk-gaap_CompanyExemptFromPreparingCashFlowStatementUnderFRS1", "Yes", ""},
+  };
+  for (const Case& c : cases) {
+    state.FactRegister.resize(1);
+    EXPECT_EQ(Convert(Anchor(c.tag, c.shown)), c.shown) << c.tag;
+    if (c.listed.empty()) {
+      EXPECT_EQ(state.FactRegister.size(), 1u) << c.tag;
+      continue;
+    }
+    ASSERT_EQ(state.FactRegister.size(), 2u) << c.tag;
+    EXPECT_EQ(state.FactRegister[1].sName, c.listed);
+    EXPECT_EQ(state.FactRegister[1].svalue, c.shown);
+    EXPECT_EQ(state.FactRegister[1].sdimension, contexts::kMarkerUnknownElement) << c.tag;
+  }
+  // Another taxonomy's tag is listed once, as that taxonomy's.
+  state.FactRegister.resize(1);
+  EXPECT_EQ(Convert(Anchor("uk-accrep_NoSuchThing", "x")), "x");
+  ASSERT_EQ(state.FactRegister.size(), 2u);
+  EXPECT_EQ(state.FactRegister[1].sdimension, contexts::kMarkerError);
+}
+
 TEST_F(UkGaapConverterTest, AuditorsReportFactsCarryTheAuditorsMember) {
   const std::string fact = Convert(Anchor("uk-aurep_NameSeniorStatutoryAuditor", "J Smith"));
   EXPECT_NE(fact.find("contextRef='UK-BUS.ENTITYACCOUNTANTSORAUDITORS'"), std::string::npos) << fact;

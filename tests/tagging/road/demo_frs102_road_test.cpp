@@ -313,7 +313,14 @@ TEST(DemoFrs102Road, TheDemoFormatBecomesAFileableDocument) {
       {"uk-core:Equity", "PrevCORE.SHARECAPITALB", "100"},
   };
   for (const auto& f : figures) EXPECT_EQ(fact("nonFraction", f.name, f.context), f.value) << f.name << " " << f.context;
-  EXPECT_EQ(ixbrl::structure::XPath(document, "//*[local-name()='nonFraction'][@sign]"), "");
+  // Only the 2024 loss is filed negative: its two tags carry the reverse sign, while a
+  // cost in brackets is filed as its digits.
+  EXPECT_EQ(ixbrl::structure::Values(
+                ixbrl::structure::XPath(document, "//*[local-name()='nonFraction'][@sign='-']/@name")),
+            (std::vector<std::string>{"uk-core:ProfitLossOnOrdinaryActivitiesBeforeTax", "uk-core:ProfitLoss"}));
+  EXPECT_EQ(ixbrl::structure::Values(
+                ixbrl::structure::XPath(document, "//*[local-name()='nonFraction'][@sign]/@contextRef")),
+            (std::vector<std::string>{"FY31032024", "FY31032024"}));
   for (const char* context : {"FY31032025", "FY31032024"})
     EXPECT_NE(fact("nonFraction", "uk-core:ProfitLoss", context), "(none)") << context;
   // The balance sheet balances in the facts as on the page.
