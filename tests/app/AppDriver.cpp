@@ -217,35 +217,43 @@ DemoInstall::~DemoInstall() {
   else ::unsetenv("TAVORA_CONFIG_HOME");
 }
 
+bool ImportReleaseOnce(const std::string& cache, const std::string& release, const std::string& what,
+                       const std::function<std::string(const std::string& unpacked, const std::string& out)>& arguments,
+                       const std::function<bool(const std::string& out, std::string& why)>& prepare,
+                       std::string& why) {
+  if (fs::exists(cache)) return true;
+#ifdef TAVORA_IMPORTER
+  if (!fs::exists(release)) {
+    why = "the public " + what + " taxonomy release (" + release + ") is not on this machine";
+    return false;
+  }
+  testsupport::TempFolder work;
+  const std::string unpacked = work.Root() + "release", out = work.Root() + "out";
+  fs::create_directories(out);
+  if (prepare && !prepare(out, why)) return false;
+  const std::string command = "unzip -q '" + release + "' -d '" + unpacked + "' && '" + TAVORA_IMPORTER + "' " +
+                              arguments(unpacked, out) + " >/dev/null";
+  if (std::system(command.c_str()) != 0) {
+    why = "the taxonomy importer failed on " + release;
+    return false;
+  }
+  fs::create_directories(fs::path(cache).parent_path());
+  std::error_code raced;
+  fs::rename(out, cache, raced);  // another test may have put its own in place first
+  return true;
+#else
+  why = "the taxonomy importer is not built";
+  return false;
+#endif
+}
+
 bool DemoInstall::InstallTaxonomy(std::string& why) {
   const fs::path cache = TAVORA_TAXONOMY_CACHE;
-  const char* files[] = {"TreecodesFRS102.sqlite", "TreeViewFRS102.csv"};
-  if (!fs::exists(cache / files[0])) {
-#ifdef TAVORA_IMPORTER
-    const fs::path release = TAVORA_SHARED_TAXONOMY;
-    if (!fs::exists(release)) {
-      why = "the public FRS 102 taxonomy release (" + release.string() + ") is not on this machine";
-      return false;
-    }
-    // Imported once per build folder, into a folder beside the cache renamed in whole.
-    testsupport::TempFolder work;
-    const std::string unpacked = work.Root() + "release", out = work.Root() + "out";
-    fs::create_directories(out);
-    const std::string command = "unzip -q '" + release.string() + "' -d '" + unpacked + "' && '" +
-                                TAVORA_IMPORTER + "' '" + unpacked + "' '" + out + "' >/dev/null";
-    if (std::system(command.c_str()) != 0) {
-      why = "the taxonomy importer failed on " + release.string();
-      return false;
-    }
-    fs::create_directories(cache.parent_path());
-    std::error_code raced;
-    fs::rename(out, cache, raced);  // another test may have put its own in place first
-#else
-    why = "the taxonomy importer is not built";
-    return false;
-#endif
-  }
-  for (const char* name : files)
+  const auto arguments = [](const std::string& unpacked, const std::string& out) {
+    return "'" + unpacked + "' '" + out + "'";
+  };
+  if (!ImportReleaseOnce(cache.string(), TAVORA_SHARED_TAXONOMY, "FRS 102", arguments, nullptr, why)) return false;
+  for (const char* name : {"TreecodesFRS102.sqlite", "TreeViewFRS102.csv"})
     if (fs::exists(cache / name)) fs::copy_file(cache / name, programFolder + name, fs::copy_options::overwrite_existing);
   return true;
 }

@@ -103,6 +103,16 @@ struct DemoInstall {
 };
 
 // Every file of a folder, by name, with its bytes.
+// A public taxonomy release imported once per build folder into `cache`, a folder
+// renamed into place whole: the .zip at `release` is unpacked, `prepare` fills the new
+// folder first (may be empty), and the importer runs with the arguments `arguments`
+// gives for the unpacked release and that folder. False with `why` (naming `what`) when
+// the release is missing or the import fails; true at once when the cache is there.
+bool ImportReleaseOnce(const std::string& cache, const std::string& release, const std::string& what,
+                       const std::function<std::string(const std::string& unpacked, const std::string& out)>& arguments,
+                       const std::function<bool(const std::string& out, std::string& why)>& prepare,
+                       std::string& why);
+
 std::map<std::string, std::string> FolderFiles(const std::string& folder);
 
 class AppRoad : public ::testing::Test {

@@ -50,33 +50,15 @@ bool BuildTagDatabase(const std::string& path, std::string& why) {
 // build folder from the public release into a cache beside the FRC one.
 bool InstallUkGaapDatabases(const std::string& programFolder, std::string& why) {
   const fs::path cache = std::string(TAVORA_TAXONOMY_CACHE) + "-ukgaap";
-  const char* files[] = {"Treecodes.sqlite", "TavoraTag.sqlite"};
-  if (!fs::exists(cache / files[1])) {
-#ifdef TAVORA_IMPORTER
-    const fs::path release = fs::path(TAVORA_SHARED_TAXONOMY).parent_path() / "UK-GAAP-2009-09-01.zip";
-    if (!fs::exists(release)) {
-      why = "the public UK-GAAP taxonomy release (" + release.string() + ") is not on this machine";
-      return false;
-    }
-    testsupport::TempFolder work;
-    const std::string unpacked = work.Root() + "release", out = work.Root() + "out";
-    fs::create_directories(out);
-    if (!BuildTagDatabase(out + "/TavoraTag.sqlite", why)) return false;
-    const std::string command = "unzip -q '" + release.string() + "' -d '" + unpacked + "' && '" +
-                                TAVORA_IMPORTER + "' '" + out + "' --uk-gaap '" + unpacked + "' >/dev/null";
-    if (std::system(command.c_str()) != 0) {
-      why = "the taxonomy importer failed on " + release.string();
-      return false;
-    }
-    fs::create_directories(cache.parent_path());
-    std::error_code raced;
-    fs::rename(out, cache, raced);  // another test may have put its own in place first
-#else
-    why = "the taxonomy importer is not built";
-    return false;
-#endif
-  }
-  for (const char* name : files)
+  const fs::path release = fs::path(TAVORA_SHARED_TAXONOMY).parent_path() / "UK-GAAP-2009-09-01.zip";
+  const auto arguments = [](const std::string& unpacked, const std::string& out) {
+    return "'" + out + "' --uk-gaap '" + unpacked + "'";
+  };
+  const auto prepare = [](const std::string& out, std::string& whyNot) {
+    return BuildTagDatabase(out + "/TavoraTag.sqlite", whyNot);
+  };
+  if (!ImportReleaseOnce(cache.string(), release.string(), "UK-GAAP", arguments, prepare, why)) return false;
+  for (const char* name : {"Treecodes.sqlite", "TavoraTag.sqlite"})
     fs::copy_file(cache / name, programFolder + name, fs::copy_options::overwrite_existing);
   return true;
 }
