@@ -54,7 +54,7 @@ class Printer {
 
   // The file the last ended document was written to (the "PDF file" printer); empty
   // when it went to a printer's queue or nothing has been written.
-  virtual std::string WrittenFile() const { return {}; }
+  virtual std::string WrittenFile() const = 0;
 
   // The name of the installed printer this object prints on.
   virtual std::string DeviceName() const { return {}; }

@@ -16,9 +16,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/Text.h"
 #include "listwin/ListWindow.h"
 #include "listwin/forms/ListWindowForm.h"
 #include "platform/qt/QtPlatform.h"
+#include "tagging/forms/TagLabsForm.h"
 
 namespace apptest {
 namespace fs = std::filesystem;
@@ -471,6 +473,33 @@ int AppRoad::PageViewAt(const std::string& layout, const std::string& text) {
   }
   ADD_FAILURE() << "the page view shows no line \"" << text << "\" of " << layout;
   return 0;
+}
+
+tagging::TreeWindowForm* AppRoad::OpenTurnoverInFrs102Tree(int figure, int& row, std::string& why) {
+  const int contents = formatting::kFormatContentsSlot, editor = formatting::kLayoutEditorSlot;
+  OpenFormat("FRS102");
+  const int entry = FindRow(contents, 1, "FPL(");
+  if (entry == 0) return why = "FRS102 has no profit and loss layout", nullptr;
+  CursorTo(entry);
+  Press("{F9}");
+  if (!IsOpen(editor)) return why = "the layout editor did not open", nullptr;
+  row = 0;
+  for (int r = 1; r <= app->lists.Slot(editor).LastRow() && row == 0; ++r)
+    if (core::Trim(LayoutCell(r, 2)) == "Turnover") row = r;
+  if (row == 0) return why = "no Turnover line", nullptr;
+  CursorTo(row);
+  Press("{RIGHT " + std::to_string(figure - app->lists.Slot(editor).SlotCol) + "}");
+  RightClickCursorRow(editor, figure);
+  if (!app->tagLabsForm.isVisible()) return why = "no Tag detail window", nullptr;
+  QAction* frs102 = app->tagLabsForm.mop[tagging::TagLabs::kFrs102Tree];
+  if (!frs102 || !frs102->isVisible() || !frs102->isEnabled())
+    return why = "no FRS 102 tree in the Tag detail menu", nullptr;
+  frs102->trigger();
+  Settle(300);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* tree = dynamic_cast<tagging::TreeWindowForm*>(w); tree && w->isVisible()) return tree;
+  why = "no FRS 102 tree window";
+  return nullptr;
 }
 
 void AppRoad::RightClickCursorRow(int slot, int col) {

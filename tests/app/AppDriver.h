@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
+#include "tagging/forms/TreeWindowForm.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -163,6 +164,11 @@ class AppRoad : public ::testing::Test {
   // The right mouse button pressed on the cursor row of the list window of slot s, in
   // column col (0: a third of the way along the row).
   void RightClickCursorRow(int slot, int col = 0);
+  // From FRS102's profit and loss layout, the Turnover figure in column `figure` opened
+  // in the FRS 102 tree window through its Tag detail window, as a user would: the tree
+  // window, with `row` the Turnover line of the layout editor; null, with `why`, when a
+  // step finds nothing to open.
+  tagging::TreeWindowForm* OpenTurnoverInFrs102Tree(int figure, int& row, std::string& why);
   // The painted grid of slot s as the user sees it, and the same grid once every row
   // shown has been painted afresh from what the screen holds now.
   QImage GridImage(int slot);

@@ -239,30 +239,10 @@ TEST_F(ScreenRoad, TheTreePanelsCaptionsShowWhole) {
   if (!install.InstallTaxonomy(why)) GTEST_SKIP() << "No FRS 102 tree: " << why;
   StartProgram();
   OpenClient();
-  OpenFormat("FRS102");
-  const int entry = FindRow(kContents, 1, "FPL(");
-  ASSERT_NE(entry, 0);
-  CursorTo(entry);
-  Press("{F9}");
-  const int editor = formatting::kLayoutEditorSlot;
-  ASSERT_TRUE(IsOpen(editor));
+  constexpr int kFigure = 4;  // the current year's figure column
   int row = 0;
-  for (int r = 1; r <= app->lists.Slot(editor).LastRow() && row == 0; ++r)
-    if (core::Trim(LayoutCell(r, 2)) == "Turnover") row = r;
-  ASSERT_NE(row, 0) << "no Turnover line";
-  CursorTo(row);
-  constexpr int kFigure = 4;
-  Press("{RIGHT " + std::to_string(kFigure - app->lists.Slot(editor).SlotCol) + "}");
-  RightClickCursorRow(editor, kFigure);
-  ASSERT_TRUE(app->tagLabsForm.isVisible()) << "no Tag detail window";
-  QAction* frs102 = app->tagLabsForm.mop[tagging::TagLabs::kFrs102Tree];
-  ASSERT_TRUE(frs102 && frs102->isVisible() && frs102->isEnabled());
-  frs102->trigger();
-  Settle(300);
-  QWidget* tree = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (dynamic_cast<tagging::TreeWindowForm*>(w) && w->isVisible()) tree = w;
-  ASSERT_NE(tree, nullptr) << "no FRS 102 tree window";
+  QWidget* tree = OpenTurnoverInFrs102Tree(kFigure, row, why);
+  ASSERT_NE(tree, nullptr) << why;
   Settle(200);
   int captions = 0;
   for (QLabel* caption : tree->findChildren<QLabel*>()) {

@@ -61,26 +61,9 @@ class TreeWindowRoad : public AppRoad {
     if (!install.InstallTaxonomy(why)) GTEST_SKIP() << "No FRS 102 tree: " << why;
     StartProgram();
     OpenClient();
-    OpenFormat("FRS102");
-    const int entry = FindRow(kContents, 1, "FPL(");
-    ASSERT_NE(entry, 0);
-    CursorTo(entry);
-    Press("{F9}");
-    ASSERT_TRUE(IsOpen(kEditor));
-    for (int r = 1; r <= app->lists.Slot(kEditor).LastRow() && row == 0; ++r)
-      if (core::Trim(LayoutCell(r, 2)) == "Turnover") row = r;
-    ASSERT_NE(row, 0) << "no Turnover line";
-    CursorTo(row);
-    Press("{RIGHT " + std::to_string(kFigure - app->lists.Slot(kEditor).SlotCol) + "}");
+    tree = OpenTurnoverInFrs102Tree(kFigure, row, why);
+    ASSERT_NE(tree, nullptr) << why;
     ASSERT_NE(StoredCell().find("uk-core_TurnoverRevenue"), std::string::npos) << StoredCell();
-    RightClickCursorRow(kEditor, kFigure);
-    ASSERT_TRUE(app->tagLabsForm.isVisible()) << "no Tag detail window";
-    QAction* frs102 = app->tagLabsForm.mop[tagging::TagLabs::kFrs102Tree];
-    ASSERT_TRUE(frs102 && frs102->isVisible() && frs102->isEnabled()) << "no FRS 102 tree in the Tag detail menu";
-    frs102->trigger();
-    Settle(300);
-    tree = TreeWindow();
-    ASSERT_NE(tree, nullptr) << "no FRS 102 tree window";
     tree->activateWindow();
     Settle(200);
   }
