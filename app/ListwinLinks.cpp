@@ -16,7 +16,10 @@ void AppListHooks::ShowStatusLine(listwin::ListContext& ctx) { app_.scheduleEdit
 
 int AppListHooks::TbRowCode(int row) { return app_.trialBalance.TbRowCode(row); }
 
-void AppListHooks::SaveTBSummaries(listwin::ListContext& ctx) { app_.trialBalance.SaveSummaries(ctx); }
+// The summaries belong in the open client's folder: with no client open there is none.
+void AppListHooks::SaveTBSummaries(listwin::ListContext& ctx) {
+  if (!app_.client.ClientRef.empty()) app_.trialBalance.SaveSummaries(ctx);
+}
 
 int AppListHooks::MeasureDatabaseRow(listwin::ListContext& ctx) { return clientstore::MeasureDatabaseRow(ctx); }
 
@@ -83,9 +86,6 @@ void AppListHooks::PaintToolbar(listwin::ListContext&) { app_.mainLogic.LeaveLay
 
 void AppListHooks::CloseNominalLedgerFile(listwin::ListContext&) { app_.nominalLedger.CloseWorkFile(); }
 
-// Nothing: a window the program closes owes no closing duties; the user's close runs
-// them (QueryUnloadListWindow), and the code that closes a window does its own.
-void AppListHooks::WindowClosed(listwin::ListContext&, int) {}
 void AppListHooks::ClearEntryLister(listwin::ListContext&) { schedules::ClearEntryLister(app_.entryLister.State); }
 std::string AppListHooks::ChangeMark() { return app_.client.ChangeMark; }
 void AppListHooks::CloseFindReplace(listwin::ListContext&) { app_.replaceWindow.Cancel(); }

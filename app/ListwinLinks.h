@@ -53,8 +53,6 @@ class AppListHooks : public formatting::PageViewListHooks {
   int CheckControlTotals(listwin::ListContext&) override;
   // Closing Format Contents: the open format.
   int CurrentFormat() override;
-  // A window the program closes (an invalidation, a side window unloaded).
-  void WindowClosed(listwin::ListContext&, int slot) override;
   // The Tag detail window: opened by a right-click, and told when the cursor moves.
   void OpenTagPopup(listwin::ListContext& ctx, int row, int col, int x, int y, bool selectFirst) override;
   void ShowLayoutCell(listwin::ListContext& ctx) override;

@@ -219,10 +219,7 @@ class ListWindowHooks {
   virtual void ShowMenuF4Popup(ListContext&, int x, int y) = 0;
   // Accounts rendering: the scroll painter; the default is the framework's own.
   virtual void ScrollWindow(ListContext& ctx);
-  // A window closed by an invalidation (nominal ledger, trial balance).
-  virtual void WindowClosed(ListContext&, int slot) = 0;
-
-  // Closing a window by the user. Cell editing: whether the multi-line cell editor
+  // Closing a window, by the user or by the program. Cell editing: whether the multi-line cell editor
   // `Text2` is open (a window with it open may not close).
   virtual bool CellEditorOpen(ListContext& ctx);
   // Trial balance: writes the summaries of altered comparative columns.
@@ -291,7 +288,6 @@ class Detached : public Base {
   void ShowStatusLine(ListContext&) override {}
   int TbRowCode(int row) override { return 0; }
   void ShowMenuF4Popup(ListContext&, int x, int y) override {}
-  void WindowClosed(ListContext&, int slot) override {}
   void SaveTBSummaries(ListContext&) override {}
   void SaveSettings(ListContext&) override {}
   void SaveFontSets(ListContext&) override {}

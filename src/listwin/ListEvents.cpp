@@ -229,6 +229,50 @@ void HeadingMouseUp(ListContext& ctx, int s) {
   w.sizingColumn = 0;
 }
 
+namespace {
+
+// Runs one closing duty; a duty that fails is reported and the close goes on, since
+// what it would have written stays in memory, marked as not yet written.
+template <class Duty>
+void RunDuty(ListContext& ctx, Duty&& duty) {
+  try {
+    duty();
+  } catch (const core::AppError& e) {
+    ErrorReporter(*ctx.services.dialogs, *ctx.services.screen).ReportError(ctx.ErrorContext(e.number(), 0, e.text()));
+  }
+}
+
+// What closing the window of slot s keeps: the trial balance's keyed comparatives, the
+// Configuration's settings and font sets, the comparer's and the entry lister's working
+// lists, the posting entries' Replace window, the layout editor's changed layout and
+// the main window's strip, the nominal ledger's work file.
+void KeepingDuties(ListContext& ctx, int s) {
+  ListWindowHooks& hooks = *ctx.hooks;
+  const int screen = ctx.Slot(s).SlotScreen;
+  switch (s) {
+    case 1:
+      if (screen == kCodeListCompareScreen) RunDuty(ctx, [&] { hooks.ClearCodeListCompare(ctx); });
+      if (screen == kEntryListerScreen) RunDuty(ctx, [&] { hooks.ClearEntryLister(ctx); });
+      break;
+    case 2: RunDuty(ctx, [&] { hooks.SaveTBSummaries(ctx); }); break;
+    case 3:
+      RunDuty(ctx, [&] { hooks.SaveSettings(ctx); });
+      RunDuty(ctx, [&] { hooks.SaveFontSets(ctx); });
+      break;
+    case 5:
+      if (hooks.ChangeMark() != " ") RunDuty(ctx, [&] { hooks.CloseFindReplace(ctx); });
+      break;
+    case 6: RunDuty(ctx, [&] { hooks.CloseNominalLedgerFile(ctx); }); break;
+    case 12:
+      RunDuty(ctx, [&] { hooks.SaveLayoutIfChanged(ctx); });
+      RunDuty(ctx, [&] { hooks.PaintToolbar(ctx); });
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 bool QueryUnloadListWindow(ListContext& ctx, int s) {
   ListWindowHooks& hooks = *ctx.hooks;
   if (hooks.CellEditorOpen(ctx)) return false;
@@ -236,19 +280,10 @@ bool QueryUnloadListWindow(ListContext& ctx, int s) {
   switch (s) {
     case 1:
       if (ctx.program.session.ClientRef.empty() && t.SlotScreen == kClientListScreen) hooks.FocusStartWindow(ctx);
-      if (t.SlotScreen == kCodeListCompareScreen) hooks.ClearCodeListCompare(ctx);
-      if (t.SlotScreen == kEntryListerScreen) hooks.ClearEntryLister(ctx);
-      break;
-    case 2:
-      hooks.SaveTBSummaries(ctx);
-      break;
-    case 3:
-      hooks.SaveSettings(ctx);
-      hooks.SaveFontSets(ctx);
       break;
     case 5:
       if (hooks.ChangeMark() != " ") {
-        hooks.CloseFindReplace(ctx);
+        RunDuty(ctx, [&] { hooks.CloseFindReplace(ctx); });
         ctx.Choice = hooks.CheckControlTotals(ctx);
         if (ctx.Choice == 1) return false;
       }
@@ -262,21 +297,39 @@ bool QueryUnloadListWindow(ListContext& ctx, int s) {
         return false;
       }
       break;
-    case 12:
-      hooks.SaveLayoutIfChanged(ctx);
-      hooks.PaintToolbar(ctx);
-      break;
     default:
       break;
   }
+  if (s != 5) KeepingDuties(ctx, s);
   t.SlotOpen = 1;
   if (s == 3 && ctx.program.ConfigOpenedFrom == "frm1" && ctx.WinSlot == 3) hooks.FocusStartWindow(ctx);
   if (s == 1 && ctx.WinSlot == 1 && ctx.ScreenId == kEditorFileListScreen) {
     hooks.FocusStartWindow(ctx);
     if (ctx.services.keys) SendKeystrokes(*ctx.services.keys, "{enter}", false);
   }
-  if (s == 6) hooks.CloseNominalLedgerFile(ctx);
   return true;
+}
+
+void CloseListWindow(ListContext& ctx, int s) {
+  ListWindow& w = ctx.Window(s);
+  SlotTables& t = ctx.Slot(s);
+  // A duty may itself close windows, this one among them: the inner close finds the
+  // window closing already and leaves it to the outer one.
+  if (!w.port || t.SlotOpen != -1 || w.closing) return;
+  w.closing = true;
+  {
+    // The duties may show a box, and report under the closing window's screen; the
+    // caller's shared values are its own again after.
+    KeptContract kept(ctx);
+    ctx.WinSlot = s;
+    ctx.ScreenId = t.SlotScreen;
+    KeepingDuties(ctx, s);
+  }
+  w.closing = false;
+  // A duty that let events run may have seen the window closed or taken down meanwhile.
+  if (!w.port || t.SlotOpen != -1) return;
+  w.port->Close();
+  t.SlotOpen = 1;
 }
 
 }  // namespace listwin

@@ -101,6 +101,8 @@ void HeadingMouseUp(ListContext& ctx, int s);
 // The user closes the window of slot s: runs the slot's closing work and marks the slot
 // closed. Returns false when the window stays open (a cell editor open, the posting
 // entries' check objecting, or the Format Contents screen finishing the close itself).
+// A duty that fails is reported and the close goes on. The program's own closes are
+// CloseListWindow's.
 bool QueryUnloadListWindow(ListContext& ctx, int s);
 
 }  // namespace listwin

@@ -967,15 +967,6 @@ void RepaintHeldWindows(ListContext& ctx) {
   }
 }
 
-void CloseListWindow(ListContext& ctx, int s) {
-  ListWindow& w = ctx.Window(s);
-  SlotTables& t = ctx.Slot(s);
-  if (!w.port || t.SlotOpen != -1) return;
-  w.port->Close();
-  t.SlotOpen = 1;
-  ctx.hooks->WindowClosed(ctx, s);
-}
-
 void InvalidateNominalLedger(ListContext& ctx) {
   ctx.NlRebuild = 1;
   CloseListWindow(ctx, 6);

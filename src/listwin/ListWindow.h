@@ -66,7 +66,12 @@ void ListWindowResized(ListContext& ctx, int s);
 // Lays out and paints again the windows that were laid out while a box was up; put
 // off again while a box is still up. The shared values stay as they were.
 void RepaintHeldWindows(ListContext& ctx);
-// Closes (unloads) the window of slot s when it is open; its tables stay.
+// The program closes (unloads) the window of slot s when it is open; its tables stay.
+// The slot's closing duties run first, as when the user closes it (see
+// QueryUnloadListWindow), without a user's refusals and focus moves: the trial balance
+// writes its keyed comparatives, Configuration its settings and font sets, the layout
+// editor offers to save a changed layout. A duty that fails is reported and the window
+// closes all the same; the caller's shared values are kept.
 void CloseListWindow(ListContext& ctx, int s);
 
 // The scroll bars of the current window: setting a value that differs from the bar's

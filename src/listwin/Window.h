@@ -86,6 +86,7 @@ struct ListWindow {
   std::vector<bool> sizedByHand;
   // The control rows painted in the subtitle panel since it was cleared: row and line.
   std::vector<std::pair<int, int>> subtitleRows;
+  bool closing = false;  // the program is closing the window: its duties are running
 
   std::unique_ptr<WindowPort> port;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ListTestSupport.h"
 #include "listwin/ListEvents.h"
 
@@ -300,6 +302,99 @@ TEST(Closing, CellEditorFormatContentsAndTheStartWindow) {
   f.ctx.WinSlot = 3;
   EXPECT_TRUE(QueryUnloadListWindow(f.ctx, 3));
   EXPECT_EQ(hooks.calls, (std::vector<std::string>{"SaveSettings", "SaveFontSets", "FocusStartWindow"}));
+}
+
+// The program's close runs the same keeping duties as the user's, but meets none of the
+// user's refusals (an open cell editor, the control-total check, Format Contents
+// finishing the close itself) and moves no focus; the caller's shared values stay.
+TEST(Closing, TheProgramsCloseRunsTheDutiesWithoutRefusing) {
+  struct Case {
+    int slot, screen;
+    std::string changeMark;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {2, 2010, " ", {"SaveTBSummaries"}},
+      {3, 3030, " ", {"SaveSettings", "SaveFontSets"}},
+      {1, 3090, " ", {}},  // no client open: the start window is not given the focus
+      {1, 3100, " ", {}},  // the Editor's file list: no Enter for the start window
+      {1, 3130, " ", {"ClearCodeListCompare"}},
+      {1, 3140, " ", {"ClearEntryLister"}},
+      {5, 4050, " ", {}},
+      {5, 4050, "*", {"CloseFindReplace"}},  // the check would object: not asked
+      {9, 1010, " ", {}},                    // no format open: no "esc" to the screen
+      {12, 1020, " ", {"SaveLayoutIfChanged", "PaintToolbar"}},
+      {6, 6020, " ", {"CloseNominalLedgerFile"}},
+  };
+  for (const Case& c : cases) {
+    ListFixture f;
+    RecordingHooks hooks;
+    f.ctx.hooks = &hooks;
+    TestScreen screen;
+    screen.id = c.screen;
+    screen.slot = c.slot;
+    f.Open(screen);
+    hooks.calls.clear();
+    hooks.editorOpen = true;
+    hooks.changeMark = c.changeMark;
+    hooks.controlTotals = 1;
+    f.ctx.WinSlot = c.slot;
+    f.ctx.ScreenId = 4242;
+    f.ctx.ScreenKey = "rtn";
+    CloseListWindow(f.ctx, c.slot);
+    EXPECT_EQ(f.ctx.Slot(c.slot).SlotOpen, 1) << c.slot << " " << c.screen;
+    EXPECT_TRUE(f.Port(c.slot).closed) << c.slot << " " << c.screen;
+    EXPECT_EQ(hooks.calls, c.calls) << c.slot << " " << c.screen;
+    EXPECT_TRUE(screen.events.empty()) << c.slot << " " << c.screen;
+    EXPECT_TRUE(f.keys.sent.empty()) << c.slot << " " << c.screen;
+    EXPECT_EQ(f.ctx.WinSlot, c.slot);
+    EXPECT_EQ(f.ctx.ScreenId, 4242);
+    EXPECT_EQ(f.ctx.ScreenKey, "rtn");
+    // Closed already: a second close runs nothing.
+    CloseListWindow(f.ctx, c.slot);
+    EXPECT_EQ(hooks.calls, c.calls) << c.slot << " " << c.screen;
+  }
+}
+
+// A duty that closes windows itself (its own among them) closes each once; a duty that
+// fails is reported and the window closes all the same.
+TEST(Closing, ADutyThatClosesWindowsOrFailsStillClosesOnce) {
+  struct ClosingHooks : RecordingHooks {
+    std::function<void(ListContext&)> onSave;
+    void SaveTBSummaries(ListContext& ctx) override {
+      RecordingHooks::SaveTBSummaries(ctx);
+      if (onSave) onSave(ctx);
+    }
+  };
+  ListFixture f;
+  ClosingHooks hooks;
+  f.ctx.hooks = &hooks;
+  TestScreen tb, config;
+  tb.id = 2010, tb.slot = 2;
+  config.id = 3030, config.slot = 3;
+  f.Open(tb);
+  f.Open(config);
+  hooks.calls.clear();
+  hooks.onSave = [](ListContext& ctx) {
+    CloseListWindow(ctx, 2);
+    CloseListWindow(ctx, 3);
+    throw core::AppError(61, "Disk full");
+  };
+  CloseListWindow(f.ctx, 2);
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"SaveTBSummaries", "SaveSettings", "SaveFontSets"}));
+  EXPECT_EQ(f.ctx.Slot(2).SlotOpen, 1);
+  EXPECT_EQ(f.ctx.Slot(3).SlotOpen, 1);
+  EXPECT_TRUE(f.Port(2).closed);
+  EXPECT_FALSE(f.ctx.Window(2).closing);
+  ASSERT_EQ(f.dialogs.asked.size(), 1u);
+  EXPECT_NE(f.dialogs.asked[0].prompt.find("Disk full"), std::string::npos) << f.dialogs.asked[0].prompt;
+
+  // The user's close reports a failing duty the same way and closes.
+  f.Open(tb);
+  hooks.onSave = [](ListContext&) { throw core::AppError(61, "Disk full"); };
+  EXPECT_TRUE(QueryUnloadListWindow(f.ctx, 2));
+  EXPECT_EQ(f.ctx.Slot(2).SlotOpen, 1);
+  EXPECT_EQ(f.dialogs.asked.size(), 2u);
 }
 
 }  // namespace
