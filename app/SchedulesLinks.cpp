@@ -52,6 +52,10 @@ bool AppScheduleListLinks::FillEmptySchedule(listwin::ListContext& ctx) {
   return app_.scheduleFill.FillEmptySchedule(ctx) == schedules::FillOutcome::BackToNumber;
 }
 
+void AppScheduleListLinks::InsertSchedule(listwin::ListContext& ctx) { app_.scheduleLifecycle.CreateSchedule(ctx); }
+void AppScheduleListLinks::DeleteSchedule(listwin::ListContext& ctx) { app_.scheduleLifecycle.DeleteSchedule(ctx); }
+void AppScheduleListLinks::LedgerUpdate(listwin::ListContext& ctx) { app_.scheduleLifecycle.MenuLedgerUpdate(ctx); }
+
 void AppScheduleListLinks::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
 
 void AppScheduleListLinks::ProcessPendingEvents(listwin::ListContext&) { app_.mainForm.ProcessEvents(); }

@@ -55,6 +55,10 @@ class AppScheduleListLinks : public schedules::ScheduleListLinks {
   void UnloadSideWindows() override;
   bool ManagementSessionActive() const override;
   bool FillEmptySchedule(listwin::ListContext& ctx) override;
+  // Insert, Delete and the ledger update of the list's menu: the schedules' lifecycle.
+  void InsertSchedule(listwin::ListContext& ctx) override;
+  void DeleteSchedule(listwin::ListContext& ctx) override;
+  void LedgerUpdate(listwin::ListContext& ctx) override;
   void HideTickedTotal() override;
   void ProcessPendingEvents(listwin::ListContext& ctx) override;
 

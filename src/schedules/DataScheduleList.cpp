@@ -16,16 +16,11 @@ namespace schedules {
 namespace {
 
 constexpr int kCalculationsType = 13;
-constexpr char kNotAvailableTitle[] = "List of Data Schedules";
 
 bool IsLedgerType(char letter) { return letter == 'B' || letter == 'C'; }
 
 void Message(listwin::ListContext& ctx, const std::string& prompt, const std::string& title, int help) {
   ctx.services.dialogs->ShowMessage(prompt, platform::kButtonsOk, title, help);
-}
-
-void NotAvailable(listwin::ListContext& ctx, const std::string& what) {
-  ctx.services.dialogs->ShowMessage(what + " is not available yet.", platform::kButtonsOk, kNotAvailableTitle, 0);
 }
 
 // The number a typed period stands for: its numeric value rounded to the nearest
@@ -40,17 +35,10 @@ int16_t PeriodOf(const std::string& typed) {
 void ScheduleListLinks::ReturnToDataMenu(listwin::ListContext& ctx) {
   if (ctx.services.keys) listwin::SendKeystrokes(*ctx.services.keys, "%d", false);
 }
-bool ScheduleListLinks::FillEmptySchedule(listwin::ListContext& ctx) {
-  NotAvailable(ctx, "Filling a new schedule");
-  return false;
-}
-void ScheduleListLinks::InsertSchedule(listwin::ListContext& ctx) { NotAvailable(ctx, "Creating a schedule"); }
-void ScheduleListLinks::DeleteSchedule(listwin::ListContext& ctx) { NotAvailable(ctx, "Deleting a schedule"); }
 void ScheduleListLinks::FullPrint(listwin::ListContext& ctx, const clientstore::ClientState& client,
                                   clientstore::ListPrompts& prompts) {
   schedules::FullPrint(ctx, client, prompts, [this, &ctx] { ProcessPendingEvents(ctx); });
 }
-void ScheduleListLinks::LedgerUpdate(listwin::ListContext& ctx) { NotAvailable(ctx, "The ledger update"); }
 
 void DataScheduleList::operator()(listwin::ListContext& ctx) {
   ctx.ScreenId = kScheduleListScreen;
@@ -63,8 +51,8 @@ void DataScheduleList::operator()(listwin::ListContext& ctx) {
     else if (key == "esc") links_.ReturnToDataMenu(ctx);
     else if (key == "f2") SetPeriod(ctx);
     else if (key == "f4" || key == "print") Menu(ctx);
-    else if (key == "ins") lifecycle_ ? lifecycle_->CreateSchedule(ctx) : links_.InsertSchedule(ctx);
-    else if (key == "del") lifecycle_ ? lifecycle_->DeleteSchedule(ctx) : links_.DeleteSchedule(ctx);
+    else if (key == "ins") links_.InsertSchedule(ctx);
+    else if (key == "del") links_.DeleteSchedule(ctx);
   } catch (const core::AppError& e) {
     ctx.ScreenId = kScheduleListScreen;
     ctx.WinSlot = kScheduleListSlot;
@@ -252,7 +240,7 @@ void DataScheduleList::Menu(listwin::ListContext& ctx) {
     case 1: prompts_.PrintCurrentList(ctx); break;
     case 2: links_.FullPrint(ctx, client_, prompts_); break;
     case 3: OpenScreen(ctx, kActiveSchedulesScreen); break;
-    case 4: lifecycle_ ? lifecycle_->MenuLedgerUpdate(ctx) : links_.LedgerUpdate(ctx); break;
+    case 4: links_.LedgerUpdate(ctx); break;
     default: break;
   }
 }

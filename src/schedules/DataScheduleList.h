@@ -39,18 +39,18 @@ class ScheduleListLinks {
   virtual void ReturnToDataMenu(listwin::ListContext& ctx);
   // The choice of how to fill the empty schedule CurrentSchedule. True when the user
   // backed out and the schedule's number is to be asked again.
-  virtual bool FillEmptySchedule(listwin::ListContext& ctx);
-  // Insert and Delete on the list.
-  virtual void InsertSchedule(listwin::ListContext& ctx);
-  virtual void DeleteSchedule(listwin::ListContext& ctx);
+  virtual bool FillEmptySchedule(listwin::ListContext& ctx) = 0;
+  // Insert and Delete on the list, at ctx.CurRow.
+  virtual void InsertSchedule(listwin::ListContext& ctx) = 0;
+  virtual void DeleteSchedule(listwin::ListContext& ctx) = 0;
   // The printing of every schedule in one run (see FullPrint.h), with the main
   // window's pending events processed between its steps.
   virtual void FullPrint(listwin::ListContext& ctx, const clientstore::ClientState& client,
                          clientstore::ListPrompts& prompts);
   virtual void ProcessPendingEvents(listwin::ListContext&) = 0;
-  // The update of a Sales or Purchase Ledger schedule of CurrentScheduleType from its
-  // ledger posting file.
-  virtual void LedgerUpdate(listwin::ListContext& ctx);
+  // "SL-Update" / "PL-Update" of the list's menu: the update of the Sales or Purchase
+  // Ledger schedule at ctx.CurRow from its ledger posting file.
+  virtual void LedgerUpdate(listwin::ListContext& ctx) = 0;
 };
 
 class ScheduleLifecycle;
@@ -66,8 +66,8 @@ class DataScheduleList {
   // "print", "ins", "del"); any other event does nothing. Errors are reported here.
   void operator()(listwin::ListContext& ctx);
 
-  // Insert, Delete and the ledger update of the menu go to `lifecycle` once it is
-  // attached (it must outlive the screen); until then to the links.
+  // The number of a new schedule the user backed out of filling is asked again by
+  // `lifecycle` once it is attached (it must outlive the screen).
   void AttachLifecycle(ScheduleLifecycle& lifecycle) { lifecycle_ = &lifecycle; }
 
   // `ScheduleListRows`, rebuilt on every "open". While every schedule prints in one

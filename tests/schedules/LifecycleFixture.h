@@ -54,7 +54,7 @@ class QueuedCells : public EditorCellAsker {
   std::vector<std::string> defaults;
 };
 
-class LifecycleLinks : public schedules::testing::QuietScheduleListLinks {
+class LifecycleLinks : public schedules::testing::LifecycleListLinks {
  public:
   int CheckControlTotals() override { return 0; }
   void HideTickedTotal() override { ++hides; }
@@ -143,6 +143,7 @@ struct LifecycleFixture : listwin::testing::ListFixture {
     Recompute();
     lifecycle.emplace(client, schedule, list, prompts, links, trialBalance, notices);
     list.AttachLifecycle(*lifecycle);
+    links.lifecycle = &*lifecycle;
     RegisterDataScheduleList(ctx, list);
     OpenList();
   }

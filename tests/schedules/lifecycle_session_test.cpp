@@ -47,7 +47,7 @@ class SessionHost : public clientstore::testing::QuietClientHost {
   std::vector<int> errors;
 };
 
-class SessionListLinks : public schedules::testing::QuietScheduleListLinks {
+class SessionListLinks : public schedules::testing::LifecycleListLinks {
  public:
   explicit SessionListLinks(ScheduleFill& fill) : fill_(fill) {}
   bool FillEmptySchedule(ListContext& ctx) override {
@@ -109,6 +109,7 @@ struct Session : listwin::testing::ListFixture {
     Open(client);
     RegisterDataScheduleList(ctx, list);
     list.AttachLifecycle(lifecycle);
+    links.lifecycle = &lifecycle;
     RegisterDataScheduleEditor(ctx, editor);
     RegisterScheduleSummary(ctx, summaries);
     RegisterSummaryScreen(ctx, summaries);

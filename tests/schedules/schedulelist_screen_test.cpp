@@ -388,7 +388,8 @@ TEST(DataScheduleListScreen, EscInsertAndDelete) {
   EXPECT_EQ(f.keys.sent[0].modifiers, listwin::kAlt);
 }
 
-TEST(DataScheduleListScreen, DefaultLinksSayWhatIsNotAvailableYet) {
+// The menu's choice is asked in the prompt bar as options; Print with no printer says so.
+TEST(DataScheduleListScreen, PrintWithNoPrinterSaysSo) {
   ScreenFixture f;
   schedules::testing::QuietScheduleListLinks plain;
   listwin::PromptVariables vars;
@@ -397,16 +398,12 @@ TEST(DataScheduleListScreen, DefaultLinksSayWhatIsNotAvailableYet) {
   DataScheduleList list(f.client, f.schedule, f.trialBalance, barPrompts, plain);
   RegisterDataScheduleList(f.ctx, list);
   f.OpenList();
-  f.KeyAt(7, 1, listwin::kKeyEnter);
-  f.KeyAt(7, 1, listwin::kKeyInsert);
   listwin::UnavailablePrintDialog noPrinter;  // as the program has it until it can print
   f.ctx.PrintDialogs = &noPrinter;
   bar.replies.push_back("{enter}");  // Print
   f.KeyAt(7, 1, kF4);
-  ASSERT_EQ(f.dialogs.asked.size(), 3u);
-  EXPECT_EQ(f.dialogs.asked[0].prompt, "Filling a new schedule is not available yet.");
-  EXPECT_EQ(f.dialogs.asked[1].prompt, "Creating a schedule is not available yet.");
-  EXPECT_EQ(f.dialogs.asked[2].prompt, "Printing is not available yet.");
+  ASSERT_EQ(f.dialogs.asked.size(), 1u);
+  EXPECT_EQ(f.dialogs.asked[0].prompt, "Printing is not available yet.");
   ASSERT_EQ(bar.asked.size(), 1u);
   EXPECT_FALSE(bar.asked[0].textMode);
 }

@@ -8,6 +8,7 @@
 #include "schedules/DataScheduleList.h"
 #include "schedules/EntryLister.h"
 #include "schedules/ScheduleCommands.h"
+#include "schedules/ScheduleLifecycle.h"
 #include "schedules/ScheduleSummary.h"
 
 namespace schedules::testing {
@@ -20,6 +21,26 @@ class QuietScheduleListLinks : public ScheduleListLinks {
   bool ManagementSessionActive() const override { return false; }
   void MarkChanged(clientstore::ClientState& client) override { client.ChangeMark = "*"; }
   void ProcessPendingEvents(listwin::ListContext&) override {}
+  bool FillEmptySchedule(listwin::ListContext&) override { return false; }
+  void InsertSchedule(listwin::ListContext&) override {}
+  void DeleteSchedule(listwin::ListContext&) override {}
+  void LedgerUpdate(listwin::ListContext&) override {}
+};
+
+// The list's Insert, Delete and ledger update handed to the schedules' lifecycle once
+// one is set, as the program hands them.
+class LifecycleListLinks : public QuietScheduleListLinks {
+ public:
+  ScheduleLifecycle* lifecycle = nullptr;
+  void InsertSchedule(listwin::ListContext& ctx) override {
+    if (lifecycle) lifecycle->CreateSchedule(ctx);
+  }
+  void DeleteSchedule(listwin::ListContext& ctx) override {
+    if (lifecycle) lifecycle->DeleteSchedule(ctx);
+  }
+  void LedgerUpdate(listwin::ListContext& ctx) override {
+    if (lifecycle) lifecycle->MenuLedgerUpdate(ctx);
+  }
 };
 
 class QuietSummaryLinks : public SummaryLinks {
