@@ -185,8 +185,10 @@ bool MasterChecks::RevertFormat(listwin::ListContext& ctx, MasterChecksView& vie
   }
   s.FormatName.clear();
   view.CloseChecks();
-  ctx.Slot(1).SlotOpen = 0;
+  // Closed while it is still open, then marked as never created, so that the next list
+  // window of slot 1 is made afresh.
   view.CloseFormatOptions(ctx);
+  ctx.Slot(1).SlotOpen = 0;
   return true;
 }
 

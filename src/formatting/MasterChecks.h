@@ -28,13 +28,12 @@ class MasterChecks;
 class MasterChecksView {
  public:
   virtual ~MasterChecksView() = default;
+  // Shows the checks; the window redraws its grid and buttons after each of its actions.
   virtual void ShowModal(MasterChecks& checks) = 0;
-  // Redraws the grid and the buttons after a change.
-  virtual void Refresh(MasterChecks&) {}
   // Closes the checks window (after a whole-format revert).
-  virtual void CloseChecks() {}
+  virtual void CloseChecks() = 0;
   // Closes the Format Options window (slot 1), after the whole format was reverted.
-  virtual void CloseFormatOptions(listwin::ListContext&) {}
+  virtual void CloseFormatOptions(listwin::ListContext&) = 0;
 };
 
 class MasterChecks {

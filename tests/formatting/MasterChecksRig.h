@@ -47,9 +47,13 @@ class CountingLinks : public QuietAccountsLinks {
 class RecordingView : public MasterChecksView {
  public:
   int closedChecks = 0, closedOptions = 0;
+  int slotOpenAtClose = 0;  // SlotOpen of slot 1 when the window was to close
   void ShowModal(MasterChecks&) override {}
   void CloseChecks() override { ++closedChecks; }
-  void CloseFormatOptions(listwin::ListContext&) override { ++closedOptions; }
+  void CloseFormatOptions(listwin::ListContext& ctx) override {
+    ++closedOptions;
+    slotOpenAtClose = ctx.Slot(1).SlotOpen;
+  }
 };
 
 constexpr time_t kOld = 1700000000, kNew = 1700000000 + 86400;

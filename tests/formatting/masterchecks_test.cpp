@@ -126,6 +126,9 @@ TEST(MasterChecks, WholeFormatRevertPutsTheClientFormatAside) {
     EXPECT_EQ(rig.ctx.Slot(1).SlotOpen, 0);
     EXPECT_EQ(rig.checksView.closedChecks, 1);
     EXPECT_EQ(rig.checksView.closedOptions, 1);
+    // Still open when it is closed (a window marked never created is not closed by the
+    // program and would stay on the screen), and never created afterwards.
+    EXPECT_EQ(rig.checksView.slotOpenAtClose, -1);
   }
   {
     // Without a client format file the format is closed and nothing is moved.
