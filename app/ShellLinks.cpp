@@ -11,14 +11,6 @@
 #include "shell/PageSize.h"
 #include "shell/SettingsFiles.h"
 
-namespace {
-
-void ShowNotAvailable(listwin::Dialogs& dialogs, const std::string& what) {
-  dialogs.ShowMessage(listwin::NotAvailableText(what), platform::kButtonsOk, what, 0);
-}
-
-}  // namespace
-
 void AppSession::OpenClient() {
   // The module chosen in the start list is the one the client is opened for.
   app_.client.ModuleChoice = app_.program.ModuleChoice;
@@ -28,8 +20,6 @@ void AppSession::OpenClient() {
 void AppSession::SaveClientData() {
   clientstore::SaveClientData(app_.client, app_.program, app_.clientHost, app_.clientDialogs);
 }
-
-void AppSession::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }
 
 // Year-end: Next rolls the open year forward, Previous steps back a held year.
 void AppSession::YearEnd(int choice) {
@@ -80,8 +70,6 @@ void AppLauncherHost::RepaintStartWindow() { app_.startWindow.update(); }
 void AppLauncherHost::UnloadStartWindow() { app_.startWindow.hide(); }
 
 void AppLauncherHost::OpenClient() { app_.session.OpenClient(); }
-
-void AppLauncherHost::NotAvailable(const std::string& what) { ShowNotAvailable(app_.dialogs, what); }
 
 void AppLauncherHost::OpenConfiguration() {
   // The list windows live in the main window, shown here without its menus.

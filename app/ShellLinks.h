@@ -25,7 +25,6 @@ class AppSession : public shell::ClientSession {
   void ShowClientPortalLog(const std::string& user, const std::string& folder, int product) override;
 
  private:
-  void NotAvailable(const std::string& what);
   App& app_;
 };
 
@@ -42,7 +41,6 @@ class AppLauncherHost : public shell::LauncherHost {
   void StartMasterUpdate(int mcType) override;
 
  private:
-  void NotAvailable(const std::string& what);
   App& app_;
 };
 
