@@ -734,6 +734,9 @@ bool MainWindow::QueryUnload(bool userClosed) {
       c_.errors.ReportError(c_.lists.ErrorContext(e.number(), 0, e.text()));
     }
   };
+  // The list windows go with the main window, each with its closing duties (the trial
+  // balance's keyed comparatives, Configuration's settings).
+  step([&] { CloseAllListWindows(false); });
   step([&] { c_.formats.SaveLayoutIfChanged(); });
   step([&] { WriteSessionFile(); });
   step([&] {
