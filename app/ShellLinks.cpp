@@ -33,8 +33,7 @@ void AppSession::NotAvailable(const std::string& what) { ShowNotAvailable(app_.d
 
 // Year-end: Next rolls the open year forward, Previous steps back a held year.
 void AppSession::YearEnd(int choice) {
-  clientstore::RealFolderOps ops;
-  clientstore::YearEnd(app_.client, app_.program, choice, app_.yearEndLinks, app_.recompute, app_.clientDialogs, ops);
+  clientstore::YearEnd(app_.client, app_.program, choice, app_.yearEndLinks, app_.recompute, app_.clientDialogs);
 }
 
 // Change of year-end date: the window over the main window, renaming the open year.
