@@ -23,8 +23,7 @@ void AppSession::SaveClientData() {
 
 // Year-end: Next rolls the open year forward, Previous steps back a held year.
 void AppSession::YearEnd(int choice) {
-  clientstore::RealFolderOps ops;
-  clientstore::YearEnd(app_.client, app_.program, choice, app_.yearEndLinks, app_.recompute, app_.clientDialogs, ops);
+  clientstore::YearEnd(app_.client, app_.program, choice, app_.yearEndLinks, app_.recompute, app_.clientDialogs);
 }
 
 // Change of year-end date: the window over the main window, renaming the open year.

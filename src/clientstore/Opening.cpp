@@ -1,5 +1,6 @@
 #include "clientstore/Opening.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "clientstore/ClientFiles.h"
@@ -150,22 +151,42 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
     return Attempt::Refused;
   }
 
-  // A save cut short is finished or undone before anything of the year is read; only
-  // the holder of the lock may, since another instance may be saving right now.
+  // A save or year-end cut short is finished or undone before anything of the year is
+  // read; only the holder of the lock may, since another instance may be saving right
+  // now.
   if (c.LockCreated() == 1) {
     try {
-      switch (core::FinishInterruptedSave(folder)) {
+      std::vector<std::string> interrupted;
+      const core::SaveRecovery recovery = core::FinishInterruptedSave(folder, &interrupted);
+      // Of the commits through the journal only the year-end's replaces the control
+      // file; it writes that file first, so any of its left-overs name it.
+      const bool yearEnd =
+          std::find(interrupted.begin(), interrupted.end(), std::string(kClientControlFile)) != interrupted.end();
+      switch (recovery) {
         case core::SaveRecovery::Completed:
-          dialogs.ShowMessage("The last save of this client was interrupted; it has been completed.", 0,
-                              ClientTitle(c), 0);
+          dialogs.ShowMessage(yearEnd ? "The last year-end of this client was interrupted; it has been completed."
+                                      : "The last save of this client was interrupted; it has been completed.",
+                              0, ClientTitle(c), 0);
           break;
         case core::SaveRecovery::Kept:
           dialogs.ShowMessage(
-              "The last save of this client was interrupted; the files as they were before it have been kept.", 0,
-              ClientTitle(c), 0);
+              yearEnd ? "The last year-end of this client was interrupted; the years as they were before it have "
+                        "been kept."
+                      : "The last save of this client was interrupted; the files as they were before it have been "
+                        "kept.",
+              0, ClientTitle(c), 0);
           break;
         case core::SaveRecovery::Nothing:
           break;
+      }
+      // The control file held open may have been replaced: the new one is locked and
+      // read instead.
+      if (recovery == core::SaveRecovery::Completed && yearEnd) {
+        guard.Unlock();
+        if (!guard.Lock(controlPath)) {
+          dialogs.ShowMessage("Already in use", 0, ClientTitle(c), kInUseHelp);
+          return Attempt::Refused;
+        }
       }
     } catch (const core::AppError& e) {
       host.ReportFileError(e);  // a year that might be mixed is not opened

@@ -1,5 +1,7 @@
 #include "clientstore/YearEnd.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <utility>
 
@@ -9,6 +11,7 @@
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
+#include "core/SaveJournal.h"
 #include "core/TextFile.h"
 
 namespace clientstore {
@@ -184,65 +187,39 @@ namespace {
 
 // One file of the new year: its bytes, or nothing when the file is to go.
 struct NewYearFile {
-  std::string Path;
+  std::string Name;  // within the client folder
   std::optional<std::string> Bytes;
 };
 
-// Writes every file beside its name, then moves any file of the same name aside and
-// renames the new one in, and writes the control file last. Any failure undoes what
-// was done, so the folder holds either the old files or all of the new ones.
-void CommitTogether(FolderOps& fs, const std::vector<NewYearFile>& files, const std::string& controlPath,
-                    const std::string& controlBytes) {
-  const auto staged = [](const std::string& p) { return p + ".yenew"; };
-  const auto aside = [](const std::string& p) { return p + ".yeold"; };
-  std::vector<std::pair<std::string, std::string>> done;  // renames made, in order
-  try {
-    for (const NewYearFile& f : files) {
-      fs.Remove(aside(f.Path));
-      if (f.Bytes) fs.WriteFile(staged(f.Path), *f.Bytes);
-    }
-    for (const NewYearFile& f : files) {
-      if (fs.Exists(f.Path)) {
-        fs.RenameNoReplace(f.Path, aside(f.Path));
-        done.emplace_back(f.Path, aside(f.Path));
-      }
-      if (f.Bytes) {
-        fs.RenameNoReplace(staged(f.Path), f.Path);
-        done.emplace_back(staged(f.Path), f.Path);
-      }
-    }
-    WriteBesideAndRename(fs, controlPath, controlBytes);
-  } catch (...) {
-    for (auto it = done.rbegin(); it != done.rend(); ++it) {
-      try {
-        fs.RenameReplace(it->second, it->first);
-      } catch (...) {
-      }
-    }
-    for (const NewYearFile& f : files) {
-      try {
-        if (f.Bytes) fs.Remove(staged(f.Path));
-      } catch (...) {
-      }
-    }
-    throw;
+bool Present(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Replaces the year-end's files of the client folder as File > Save replaces a year's:
+// each new file written in full beside its name and flushed, then one journal, then
+// the renames. A failure before the journal is on disk leaves every old file as it
+// was; after it the next opening finishes the renames. The control file goes first,
+// so that whatever a cut-short year-end leaves behind names it.
+void CommitYearFiles(const std::string& folder, core::FileOps& ops, const std::string& controlBytes,
+                     const std::vector<NewYearFile>& files) {
+  // A save of this session cut short after its journal is finished first: a new
+  // journal must not take the place of one still to be followed.
+  core::FinishInterruptedSave(folder, ops);
+  core::JournalledSave save(folder, ops);
+  save.Add(std::string(kClientControlFile), controlBytes);
+  for (const NewYearFile& f : files) {
+    if (f.Bytes) save.Add(f.Name, *f.Bytes);
+    else if (Present(folder + f.Name)) save.Remove(f.Name);
   }
-  for (const auto& [from, to] : done) {
-    if (to != aside(from)) continue;
-    try {
-      fs.Remove(to);
-    } catch (...) {
-      // The new year is in place; a left-over copy of a replaced file is removed by
-      // the next year-end.
-    }
-  }
+  save.Commit();
 }
 
 class YearEndRun {
  public:
   YearEndRun(ClientState& c, const core::ProgramState& p, YearEndLinks& l, TrialBalanceService& tb,
-             ClientDialogs& d, FolderOps& fs)
-      : c_(c), p_(p), s_(p.settings), links_(l), tb_(tb), dialogs_(d), fs_(fs) {}
+             ClientDialogs& d, core::FileOps& ops)
+      : c_(c), p_(p), s_(p.settings), links_(l), tb_(tb), dialogs_(d), ops_(ops) {}
 
   // The step under way, named in the error report.
   int step = 0;
@@ -251,7 +228,7 @@ class YearEndRun {
     if (c_.CurrentYearIndex < 2) return;
     step = 18;
     --c_.CurrentYearIndex;
-    WriteBesideAndRename(fs_, PathOf(std::string(kClientControlFile)), ClientControlFileBytes(ControlFileOf(c_)));
+    CommitYearFiles(Folder(), ops_, ClientControlFileBytes(ControlFileOf(c_)), {});
   }
 
   void Next() {
@@ -295,6 +272,7 @@ class YearEndRun {
   std::string PathOf(const std::string& name) const {
     return core::ClientFilePath(s_.ClientDataPath, c_.ClientRef, name);
   }
+  std::string Folder() const { return PathOf(""); }
 
   bool Refused(const std::optional<YearEndRefusal>& r) {
     if (!r) return false;
@@ -319,7 +297,7 @@ class YearEndRun {
     MainYearTables& t = c_.Tables;
     const MainYearCapacities caps = CapacitiesOf(p_);
     const std::string mainPath = PathOf(c_.YearCode);
-    if (fs_.Exists(mainPath)) {
+    if (Present(mainPath)) {
       t = ReadMainYearFile(mainPath, caps, c_.ClientRef);
     } else {
       if (held) dialogs_.ShowMessage("Will make new", 0, "No Main File " + mainPath, kYearEndHelp);
@@ -334,20 +312,20 @@ class YearEndRun {
 
     const std::string prefix = YearPrefixOf(c_.YearCode);
     std::vector<NewYearFile> files;
-    files.push_back({PathOf(prefix + "A01"), links_.ScheduleFileBytes(OpeningRecords(c_, opening, oldCode, true))});
+    files.push_back({prefix + "A01", links_.ScheduleFileBytes(OpeningRecords(c_, opening, oldCode, true))});
     PlaceOpeningBalances(opening, oldCode, files.back());
 
-    files.push_back({mainPath, MainYearFileBytes(t, 0)});
+    files.push_back({c_.YearCode, MainYearFileBytes(t, 0)});
     c_.CurrentPeriod = 0;
     tb_.RecomputeTrialBalance(c_);
-    files.push_back({PathOf(TBSummaryNameOf(prefix)),
+    files.push_back({TBSummaryNameOf(prefix),
                      TBSummaryFileBytes(CollectTBSummaryLines(c_.TbFigures, highest), s_.CodeWidth)});
-    const std::string databasePath = PathOf(DatabaseFileNameOf(c_.YearCode));
-    if (!fs_.Exists(databasePath))
-      files.push_back({databasePath, DatabaseFileBytes(RollDatabase(c_.Database, oldCode, c_.YearCode),
+    const std::string databaseName = DatabaseFileNameOf(c_.YearCode);
+    if (!Present(PathOf(databaseName)))
+      files.push_back({databaseName, DatabaseFileBytes(RollDatabase(c_.Database, oldCode, c_.YearCode),
                                                        c_.DatabaseRowLimit)});
     step = 18;
-    CommitTogether(fs_, files, PathOf(std::string(kClientControlFile)), ClientControlFileBytes(ControlFileOf(c_)));
+    CommitYearFiles(Folder(), ops_, ClientControlFileBytes(ControlFileOf(c_)), files);
   }
 
   void PlaceOpeningBalances(const OpeningBalances& opening, const std::string& oldCode, NewYearFile& a01) {
@@ -424,16 +402,22 @@ class YearEndRun {
   YearEndLinks& links_;
   TrialBalanceService& tb_;
   ClientDialogs& dialogs_;
-  FolderOps& fs_;
+  core::FileOps& ops_;
 };
 
 }  // namespace
 
 void YearEnd(ClientState& client, const core::ProgramState& program, int choice, YearEndLinks& links,
-             TrialBalanceService& trialBalance, ClientDialogs& dialogs, FolderOps& fs) {
+             TrialBalanceService& trialBalance, ClientDialogs& dialogs) {
+  core::SystemFileOps ops;
+  YearEnd(client, program, choice, links, trialBalance, dialogs, ops);
+}
+
+void YearEnd(ClientState& client, const core::ProgramState& program, int choice, YearEndLinks& links,
+             TrialBalanceService& trialBalance, ClientDialogs& dialogs, core::FileOps& ops) {
   links.HideTickedTotal();
   links.EndManagementSession();
-  YearEndRun run(client, program, links, trialBalance, dialogs, fs);
+  YearEndRun run(client, program, links, trialBalance, dialogs, ops);
   try {
     if (choice == 3) run.Previous();
     if (choice == 1) run.Next();

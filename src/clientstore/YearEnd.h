@@ -11,8 +11,8 @@
 
 #include "clientstore/ClientState.h"
 #include "clientstore/Dialogs.h"
-#include "clientstore/FolderOps.h"
 #include "clientstore/Opening.h"
+#include "core/FileOps.h"
 #include "core/ProgramState.h"
 
 namespace clientstore {
@@ -75,8 +75,14 @@ OpeningBalances WorkOutOpeningBalances(ClientState& client, const core::Settings
 std::vector<EntryRecord> OpeningRecords(const ClientState& client, const OpeningBalances& opening,
                                         const std::string& oldYearCode, bool fileNarratives);
 
-// The year-end menu item: 1 Next, 3 Previous. Always ends with links.Reopen().
+// The year-end menu item: 1 Next, 3 Previous. Always ends with links.Reopen(). The
+// files it writes (the new year's and the control file, or for Previous the control
+// file alone) are replaced together: after a failure, or a program stopped at any
+// step, the next opening finds every old file or every new one, and says which.
 void YearEnd(ClientState& client, const core::ProgramState& program, int choice, YearEndLinks& links,
-             TrialBalanceService& trialBalance, ClientDialogs& dialogs, FolderOps& fs);
+             TrialBalanceService& trialBalance, ClientDialogs& dialogs);
+// The same through the given file operations.
+void YearEnd(ClientState& client, const core::ProgramState& program, int choice, YearEndLinks& links,
+             TrialBalanceService& trialBalance, ClientDialogs& dialogs, core::FileOps& ops);
 
 }  // namespace clientstore

@@ -33,13 +33,20 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
+// Removing a file that is already gone (by an earlier pass over the same journal, or
+// never there) is no error.
+int RemoveFile(FileOps& ops, const std::string& path) {
+  if (ops.Unlink(path) == 0 || errno == ENOENT) return 0;
+  return -1;
+}
+
 struct Rename {
   std::string temp, name;
 };
 
-// The journal's lines: the header, one "temporary TAB name" per file, and the end
-// line. Anything else (which an atomic write of the journal cannot produce) gives
-// nothing.
+// The journal's lines: the header, one "temporary TAB name" per file (an empty
+// temporary for a file to be removed), and the end line. Anything else (which an
+// atomic write of the journal cannot produce) gives nothing.
 std::optional<std::vector<Rename>> ParseJournal(const std::string& bytes) {
   std::vector<std::string_view> lines;
   std::string_view rest(bytes);
@@ -55,8 +62,9 @@ std::optional<std::vector<Rename>> ParseJournal(const std::string& bytes) {
     size_t tab = lines[i].find('\t');
     if (tab == std::string_view::npos) return std::nullopt;
     std::string_view temp = lines[i].substr(0, tab), name = lines[i].substr(tab + 1);
-    if (!IsPlainName(temp) || !IsPlainName(name) || !IsTemporaryName(temp) ||
-        temp.substr(0, temp.size() - 11) != name)
+    if (!IsPlainName(name)) return std::nullopt;
+    if (!temp.empty() &&
+        (!IsPlainName(temp) || !IsTemporaryName(temp) || temp.substr(0, temp.size() - 11) != name))
       return std::nullopt;
     renames.push_back({std::string(temp), std::string(name)});
   }
@@ -72,19 +80,35 @@ JournalledSave::~JournalledSave() {
 }
 
 void JournalledSave::RemoveTemporaries() {
-  for (const Entry& e : entries_) ops_.Unlink(folder_ + e.temp);
+  for (const Entry& e : entries_)
+    if (!e.temp.empty()) ops_.Unlink(folder_ + e.temp);
   entries_.clear();
 }
 
-void JournalledSave::Add(const std::string& name, const std::string& bytes) {
-  const std::string path = folder_ + name;
+namespace {
+
+// A file the save may replace or remove: not one the user has made read-only, and not
+// a folder (which can be neither renamed over nor unlinked), refused before any file
+// is changed.
+void RefuseToChange(const std::string& path) {
   RefuseReadOnlyFile(path);
-  // Nothing can be renamed over a folder: refused now, before any file is replaced.
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     throw AppError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path);
+}
+
+}  // namespace
+
+void JournalledSave::Add(const std::string& name, const std::string& bytes) {
+  const std::string path = folder_ + name;
+  RefuseToChange(path);
   std::string temp = WriteTemporaryBeside(path, bytes, ops_);
   entries_.push_back({temp.substr(folder_.size()), name});
+}
+
+void JournalledSave::Remove(const std::string& name) {
+  RefuseToChange(folder_ + name);
+  entries_.push_back({std::string(), name});
 }
 
 void JournalledSave::Commit() {
@@ -117,7 +141,8 @@ void JournalledSave::Commit() {
   int firstError = 0;
   std::string failed;
   for (const Entry& e : entries_) {
-    if (ops_.Rename(folder_ + e.temp, folder_ + e.name) != 0 && firstError == 0) {
+    const int done = e.temp.empty() ? RemoveFile(ops_, folder_ + e.name) : ops_.Rename(folder_ + e.temp, folder_ + e.name);
+    if (done != 0 && firstError == 0) {
       firstError = errno;
       failed = folder_ + e.name;
     }
@@ -130,7 +155,7 @@ void JournalledSave::Commit() {
   entries_.clear();
 }
 
-SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops) {
+SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops, std::vector<std::string>* names) {
   SaveRecovery outcome = SaveRecovery::Nothing;
   const std::string journalPath = folder + kSaveJournalFile;
   if (Exists(journalPath)) {
@@ -143,9 +168,14 @@ SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops) {
     }
     if (std::optional<std::vector<Rename>> renames = ParseJournal(journal)) {
       // A new file that is gone has already been renamed.
-      for (const Rename& r : *renames)
-        if (Exists(folder + r.temp) && ops.Rename(folder + r.temp, folder + r.name) != 0)
+      for (const Rename& r : *renames) {
+        if (names) names->push_back(r.name);
+        if (r.temp.empty()) {
+          if (RemoveFile(ops, folder + r.name) != 0) ThrowErrno(errno, folder + r.name);
+        } else if (Exists(folder + r.temp) && ops.Rename(folder + r.temp, folder + r.name) != 0) {
           ThrowErrno(errno, folder + r.name);
+        }
+      }
       if (ops.SyncFolder(folder) != 0) ThrowErrno(errno, folder);
       outcome = SaveRecovery::Completed;
     }
@@ -158,7 +188,10 @@ SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops) {
     std::string name = it->path().filename().string();
     std::error_code typeError;
     if (!IsTemporaryName(name) || !it->is_regular_file(typeError)) continue;
-    if (ops.Unlink(folder + name) == 0) removed = true;
+    if (ops.Unlink(folder + name) == 0) {
+      removed = true;
+      if (names && outcome == SaveRecovery::Nothing) names->push_back(name.substr(0, name.size() - 11));
+    }
   }
   if (removed) {
     ops.SyncFolder(folder);
@@ -167,9 +200,9 @@ SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops) {
   return outcome;
 }
 
-SaveRecovery FinishInterruptedSave(const std::string& folder) {
+SaveRecovery FinishInterruptedSave(const std::string& folder, std::vector<std::string>* names) {
   SystemFileOps ops;
-  return FinishInterruptedSave(folder, ops);
+  return FinishInterruptedSave(folder, ops, names);
 }
 
 }  // namespace core

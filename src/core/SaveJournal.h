@@ -6,8 +6,8 @@
 // Then a small journal naming the renames still to do is written (itself atomically)
 // and flushed: from that moment the save counts as made. The renames follow in a
 // row, the folder is flushed and the journal removed. Whoever next takes the folder
-// runs FinishInterruptedSave: a journal left behind has its remaining renames done;
-// new files without a journal are removed, and the old files stand.
+// runs FinishInterruptedSave: a journal left behind has its remaining renames (and
+// removals) done; new files without a journal are removed, and the old files stand.
 
 #include <string>
 #include <vector>
@@ -33,6 +33,11 @@ class JournalledSave {
   // file is written.
   void Add(const std::string& name, const std::string& bytes);
 
+  // Removes the folder's file `name` together with the renames (a file that is not
+  // there is no error). Throws AppError 70 naming the file when the user has made it
+  // read-only, before anything is changed.
+  void Remove(const std::string& name);
+
   // Makes the save: the journal, the renames, the folder flushed, the journal gone.
   // Throws AppError when it cannot. Before the journal is on disk a failure leaves
   // every old file as it was; after it the renames that failed stay in the journal
@@ -41,7 +46,7 @@ class JournalledSave {
 
  private:
   struct Entry {
-    std::string temp, name;  // names within the folder
+    std::string temp, name;  // names within the folder; no temp: `name` is removed
   };
   void RemoveTemporaries();
 
@@ -59,8 +64,12 @@ enum class SaveRecovery {
 
 // Finishes or undoes a save of the folder that was cut short (see above), and
 // removes every new file that a cut-short write left behind. Throws AppError when a
-// rename of a journal cannot be done: the folder would otherwise be left mixed.
-SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops);
-SaveRecovery FinishInterruptedSave(const std::string& folder);
+// rename or removal of a journal cannot be done: the folder would otherwise be left
+// mixed. When `names` is given it receives the names of the files the cut-short save
+// was replacing or removing (those of its journal, or of the new files removed), so
+// that the caller can tell which kind of save it was.
+SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops,
+                                   std::vector<std::string>* names = nullptr);
+SaveRecovery FinishInterruptedSave(const std::string& folder, std::vector<std::string>* names = nullptr);
 
 }  // namespace core

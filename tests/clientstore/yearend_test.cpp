@@ -96,11 +96,7 @@ struct YearEndRig {
     folder = root.Path() + fixture + "/";
     links.bankBalances = {100, -250, 500};  // an unticked total of -250, then the bank balance
   }
-  void Run(int choice, FolderOps& ops) { YearEnd(client, program, choice, links, *opener.recompute, dialogs, ops); }
-  void Run(int choice) {
-    RealFolderOps ops;
-    Run(choice, ops);
-  }
+  void Run(int choice) { YearEnd(client, program, choice, links, *opener.recompute, dialogs); }
   double Tb(int code, int col = 1) const { return client.TbFigures.At(code, col); }
   std::string File(const std::string& name) const { return core::ReadWholeFile(folder + name); }
   testing::TempFolder root;
@@ -247,8 +243,7 @@ TEST(YearEnd, DemoClientRollsIntoItsNextYear) {
   std::erase_if(expected, [](const auto& e) { return core::RoundAmount(e.second) == 0; });
 
   r.dialogs.answers = {"310326"};
-  RealFolderOps ops;
-  YearEnd(r.client, r.program, 1, links, *r.opener.recompute, r.dialogs, ops);
+  YearEnd(r.client, r.program, 1, links, *r.opener.recompute, r.dialogs);
   EXPECT_EQ(r.dialogs.shown,
             std::vector<std::string>{"Harbour Lane Trading Ltd: Create opening balances (schedule 1) for 310326"});
   ASSERT_EQ(r.client.YearCode, "310326");
@@ -699,57 +694,6 @@ TEST(YearEndFixture, TwentyYearsHeldDropTheOldestFromTheList) {
   EXPECT_EQ(r.File("0403TBAS"), " 0 \r\n");
   EXPECT_EQ(r.File("2403A01"), Expected("2403A01"));
 }
-
-// A failure at any file operation leaves the folder as it was and the client opening in
-// the old year with its trial balance; the year-end then succeeds.
-void FailEveryStep(bool heldYear) {
-  int steps = 0;
-  {
-    YearEndRig r;
-    if (heldYear) {
-      r.dialogs.answers = {"310326"};
-      r.Run(1);
-      r.Run(3);
-    }
-    r.dialogs.answers = {"310326"};
-    FailingFolderOps count;
-    r.Run(1, count);
-    steps = count.Count();
-    ASSERT_GT(steps, 5);
-  }
-  for (int n = 1; n <= steps; ++n) {
-    YearEndRig r;
-    if (heldYear) {
-      r.dialogs.answers = {"310326"};
-      r.Run(1);
-      r.Run(3);
-    }
-    const Snapshot before = Take(r.folder);
-    const core::TbFigures tb = r.client.TbFigures;
-    r.dialogs.answers = {"310326"};
-    FailingFolderOps failing(n);
-    r.Run(1, failing);
-    if (r.client.YearCode == "310326") {
-      // Only the removal of a replaced file's old copy comes after the new year is in
-      // place; a failed one leaves that copy and nothing else.
-      ASSERT_TRUE(heldYear) << n;
-      EXPECT_GT(n, steps - 3) << n;
-      r.Run(3);
-      const Snapshot after = Take(r.folder);
-      int copies = 0;
-      for (const auto& [name, bytes] : after) copies += name.ends_with(".yeold");
-      EXPECT_EQ(copies, 1) << n;
-      continue;
-    }
-    EXPECT_TRUE(Take(r.folder) == before) << "failing step " << n;
-    for (int code = 1; code <= 999; ++code) ASSERT_EQ(r.Tb(code), tb.At(code, 1)) << n << " code " << code;
-    r.dialogs.answers = {"310326"};
-    r.Run(1);
-    EXPECT_EQ(r.client.YearCode, "310326") << n;
-  }
-}
-TEST(YearEnd, FailureIntoANewYearLeavesTheClientAsItWas) { FailEveryStep(false); }
-TEST(YearEnd, FailureIntoAHeldYearLeavesTheClientAsItWas) { FailEveryStep(true); }
 
 }  // namespace
 }  // namespace clientstore

@@ -139,6 +139,40 @@ TEST(JournalledSave, ReplacesTogetherAndLeavesOnlyTheFiles) {
   EXPECT_EQ(dir.Names(), (std::set<std::string>{"A", "B"}));
 }
 
+// A file can go with the save: removed only once the journal is on disk, by the commit
+// or by the recovery that finishes it, which names the files the save was changing.
+TEST(JournalledSave, RemovesAFileTogetherWithTheRenames) {
+  Folder dir;
+  WriteFileAtomically(dir.File("A"), "old a");
+  WriteFileAtomically(dir.File("B"), "old b");
+  SystemFileOps ops;
+  {
+    JournalledSave save(dir.Path(), ops);
+    save.Add("A", "new a");
+    save.Remove("B");
+    save.Remove("C");  // not there: nothing to do
+    EXPECT_TRUE(fs::exists(dir.File("B")));
+    save.Commit();
+  }
+  EXPECT_EQ(ReadWholeFile(dir.File("A")), "new a");
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"A"}));
+
+  WriteFileAtomically(dir.File("B"), "old b");
+  WriteFileAtomically(dir.File("A.new~abcdef"), "newer a");
+  WriteFileAtomically(dir.File(kSaveJournalFile), "save journal\n\tB\nA.new~abcdef\tA\nend\n");
+  std::vector<std::string> names;
+  EXPECT_EQ(FinishInterruptedSave(dir.Path(), &names), SaveRecovery::Completed);
+  EXPECT_EQ(names, (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(ReadWholeFile(dir.File("A")), "newer a");
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"A"}));
+
+  // A folder can be neither removed nor replaced: refused before anything changes.
+  fs::create_directory(dir.File("D"));
+  JournalledSave refused(dir.Path(), ops);
+  EXPECT_THROW(refused.Remove("D"), AppError);
+  EXPECT_THROW(refused.Add("D", "x"), AppError);
+}
+
 // A journal is read back from disk: names that would reach outside the folder, or a
 // journal that is not whole, are not followed; the new files are removed instead.
 TEST(FinishInterruptedSave, FollowsOnlyAWholeJournalOfPlainNames) {
