@@ -9,6 +9,7 @@
 #include "clientstore/forms/FBandR.h"
 #include "clientstore/forms/FrmChangeYE.h"
 #include "shell/PageSize.h"
+#include "tagging/HtmlAccounts.h"
 #include "shell/SettingsFiles.h"
 
 void AppSession::OpenClient() {
@@ -19,6 +20,13 @@ void AppSession::OpenClient() {
 
 void AppSession::SaveClientData() {
   clientstore::SaveClientData(app_.client, app_.program, app_.clientHost, app_.clientDialogs);
+}
+
+void AppSession::DeleteClientTempFiles() {
+  clientstore::DeleteClientTempFiles(app_.client, app_.program);
+  if (!app_.client.ClientRef.empty())
+    tagging::DeleteConversionWorkFiles(
+        core::ClientFilePath(app_.program.settings.ClientDataPath, app_.client.ClientRef, ""));
 }
 
 // Year-end: Next rolls the open year forward, Previous steps back a held year.

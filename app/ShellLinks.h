@@ -23,6 +23,7 @@ class AppSession : public shell::ClientSession {
   std::string PickCurrencyCode(const std::string& present) override;
   std::string AskCurrencySign(const std::string& present) override;
   void ShowClientPortalLog(const std::string& user, const std::string& folder, int product) override;
+  void DeleteClientTempFiles() override;
 
  private:
   App& app_;

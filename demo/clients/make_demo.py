@@ -283,7 +283,10 @@ write("250331D", lines(
     b" 4 ", b"Period start", b" 4 ", b" 4 ", b"1 April 2024",
     b" 5 ", b"Period end", b" 5 ", b" 5 ", b"31 March 2025",
     b" 6 ", b"Registered office", b" 6 ", b" 6 ", b"12 Harbour Lane\x01Falmouth\x01TR11 3AB",
-    b" 7 ", b"Principal activity", b" 7 ", b" 7 ", b"Retail of marine and outdoor equipment"))
+    b" 7 ", b"Principal activity", b" 7 ", b" 7 ", b"Retail of marine and outdoor equipment",
+    # The date the directors approved and signed the accounts: the accounts show it and
+    # the Companies House filer hands it on.
+    b" 16 ", b"Date accounts signed", b" 16 ", b" 16 ", b"15 December 2025"))
 prior = [(1, -171250), (5, -31.4), (50, 101200), (60, 7900), (61, -8400), (100, 66100), (105, 4550),
          (110, 15000), (115, 3790), (120, 1190), (125, 2980), (130, 1420), (135, 1650), (140, 249),
          (145, 1310), (150, 2800), (155, 612.4), (200, 3800),

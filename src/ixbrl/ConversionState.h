@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ixbrl/contexts/ContextRegistry.h"
@@ -83,6 +84,8 @@ struct ConversionState {
   bool ReducedAccounts = false;
   bool DormantAccounts = false;
   std::vector<FactEntry> FactRegister;  // slot 0 is never used
+  // Every fact written into the body, as written, so that none is written twice.
+  std::unordered_set<std::string> WrittenFacts;
   std::string SqlText;
   std::unique_ptr<platform::Recordset> ElementsCore;
   std::unique_ptr<platform::Recordset> ElementsBus;

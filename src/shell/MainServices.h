@@ -34,6 +34,9 @@ class ClientSession {
   virtual std::string AskCurrencySign(const std::string& present) = 0;
   // `ShowClientPortalLog` for user, the portal program's folder and product number.
   virtual void ShowClientPortalLog(const std::string& user, const std::string& folder, int product) = 0;
+  // Deletes the open client's work files: the nominal ledger's and those the iXBRL
+  // accounts and their conversion leave in the client folder.
+  virtual void DeleteClientTempFiles() = 0;
 };
 
 class ScheduleServices {

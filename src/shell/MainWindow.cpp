@@ -692,7 +692,7 @@ void MainWindow::Quit(MenuCommand command) {
     client.ChangeMark = " ";
   }
   CloseAllListWindows(false);
-  clientstore::DeleteClientTempFiles(client, c_.program);
+  c_.session.DeleteClientTempFiles();
   c_.schedules.HideTickedTotal();
   client.OpenRequest = 1;
   caption_ = "Tavora";
@@ -743,7 +743,7 @@ bool MainWindow::QueryUnload(bool userClosed) {
     if (c_.schedules.MgmtSession() > 0) c_.schedules.MgmtEndSession();
   });
   step([&] { WriteClientSettings(); });
-  step([&] { clientstore::DeleteClientTempFiles(c_.client, c_.program); });
+  step([&] { c_.session.DeleteClientTempFiles(); });
   clientstore::ReleaseClientLock(c_.client);
   view_.ProcessEvents();
   if (userClosed) view_.FocusStartWindow();

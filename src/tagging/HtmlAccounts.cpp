@@ -1,6 +1,8 @@
 #include "tagging/HtmlAccounts.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
 
 #include "core/Error.h"
 #include "core/Files.h"
@@ -49,6 +51,58 @@ class BusyPointer {
 };
 
 }  // namespace
+
+namespace {
+
+bool Digits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "yyyy-mm-dd " + a standard code + ".tmp".
+bool IsHtmlAccountsFileName(std::string_view name) {
+  if (name.size() < 15 || name.substr(name.size() - 4) != ".tmp") return false;
+  const std::string_view date = name.substr(0, 10);
+  if (!Digits(date.substr(0, 4)) || date[4] != '-' || !Digits(date.substr(5, 2)) || date[7] != '-' ||
+      !Digits(date.substr(8, 2)) || name[10] != ' ')
+    return false;
+  const std::string_view code = name.substr(11, name.size() - 15);
+  for (const char* known : {"", "CA1", "ABBR", "DORM", "FRS102", "S444"})
+    if (code == known) return true;
+  return false;
+}
+
+// "1" + "FAXBRL.html" or "FAABBR.html", or "1" + "dd-mm-yyyy" + a kind + ".html".
+bool IsStagingFileName(std::string_view name) {
+  if (name == "1FAXBRL.html" || name == "1FAABBR.html") return true;
+  if (name.size() < 17 || name[0] != '1') return false;
+  const std::string_view date = name.substr(1, 10);
+  if (!Digits(date.substr(0, 2)) || date[2] != '-' || !Digits(date.substr(3, 2)) || date[5] != '-' ||
+      !Digits(date.substr(6, 4)))
+    return false;
+  const std::string_view kind = name.substr(11);
+  for (const char* known : {"XBRL.html", "ABBR.html", "DORM.html", "s444.html"})
+    if (kind == known) return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsConversionWorkFile(const std::string& name) {
+  for (const char* stem : {"FRS102FA", "FA"})
+    for (const char* extension : {".tmp1", ".tmp1a", ".tmp2", ".tmp2a"})
+      if (name == std::string(stem) + extension) return true;
+  return IsHtmlAccountsFileName(name) || IsStagingFileName(name);
+}
+
+void DeleteConversionWorkFiles(const std::string& clientFolder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::vector<fs::path> doomed;
+  for (fs::directory_iterator it(clientFolder, error), end; !error && it != end; it.increment(error))
+    if (it->is_regular_file(error) && IsConversionWorkFile(it->path().filename().string()))
+      doomed.push_back(it->path());
+  for (const fs::path& path : doomed) fs::remove(path, error);
+}
 
 std::string HtmlAccountsFileName(const std::string& yearCode, const std::string& standardCode) {
   if (yearCode.size() != 6 || !std::all_of(yearCode.begin(), yearCode.end(), [](char c) { return c >= '0' && c <= '9'; }))

@@ -65,6 +65,18 @@ class RecordingViewer : public HTMLviewer {
 // year code that is not six digits.
 std::string HtmlAccountsFileName(const std::string& yearCode, const std::string& standardCode);
 
+// Whether `name` is a work file that writing and converting the HTML accounts leave in
+// the client folder: an `HtmlAccountsFile` ("yyyy-mm-dd " + code + ".tmp", for the
+// codes the writer gives), a conversion's work file ("FRS102FA.tmp1" and the others,
+// "FA.tmp1" and the others) or a staging file left by a conversion that did not finish
+// ("1" + an iXBRL document's name). The documents themselves are not work files.
+bool IsConversionWorkFile(const std::string& name);
+
+// Deletes the conversion work files of a client folder (they are kept until the client
+// is closed, so that the accounts can be converted again meanwhile); files that cannot
+// be deleted are left as they are.
+void DeleteConversionWorkFiles(const std::string& clientFolder);
+
 // The lines of the head template: its text cut at every line feed, a carriage return
 // before a line feed dropped with it, and no empty line after a final line feed.
 std::vector<std::string> HeadTemplateLines(const std::string& text);

@@ -279,7 +279,8 @@ void HtmlLineWriter::WriteRow(int pageRow, const formatting::LineCells& cells, f
       text.clear();
       AddCellStyle(start, kTopBorder);
     }
-    if (!state.PendingUnderline[static_cast<size_t>(i)].empty()) AddCellStyle(start, kTopBorder);
+    if (const std::string& mark = state.PendingUnderline[static_cast<size_t>(i)]; !mark.empty())
+      AddCellStyle(start, TopBorderOf(mark));
     if (text.empty()) {
       text = "&nbsp;";
     } else {
@@ -302,7 +303,8 @@ void HtmlLineWriter::CloseHtmlTable() {
       out_.Line("<tr>");
       for (int i = 1; i <= state.HtmlColumnCount; ++i) {
         std::string cell = "<td";
-        if (!state.PendingUnderline[static_cast<size_t>(i)].empty()) cell += " style=" + Quoted(kTopBorder);
+        if (const std::string& mark = state.PendingUnderline[static_cast<size_t>(i)]; !mark.empty())
+          cell += " style=" + Quoted(TopBorderOf(mark));
         out_.Line(cell + ">&nbsp;</td>");
       }
       out_.Line("</tr>");

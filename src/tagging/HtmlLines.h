@@ -46,8 +46,13 @@ struct HtmlWriterState {
   enum UnderlineState UnderlineState = UnderlineState::None;
 };
 
-// The style item of a cell with a rule above it.
-inline constexpr const char* kTopBorder = "border-top: solid thin black";
+// The style items of a cell with a rule above it, drawn as the page view draws its
+// rules: one thin line, or two for a double underline ("="). The width is given in
+// pixels: a "thin" border is drawn as a heavy bar by some viewers.
+inline constexpr const char* kTopBorder = "border-top: 1px solid black";
+inline constexpr const char* kDoubleTopBorder = "border-top: 3px double black";
+// The item for the underline mark `mark` ("-" or "=").
+inline const char* TopBorderOf(const std::string& mark) { return mark == "=" ? kDoubleTopBorder : kTopBorder; }
 
 // `AddCellStyle`: adds a style item to a cell start tag ("<td ..."); the newest item
 // stands first, items separated by ";".

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/Files.h"
@@ -28,6 +31,63 @@ bool NameEndsAt(const std::string& text, size_t at) {
   if (at >= text.size()) return true;
   const unsigned char c = static_cast<unsigned char>(text[at]);
   return std::isspace(c) || c == '>' || c == '/';
+}
+
+// Whether the tag at `at` (its "<") is the start tag `name` ("<td").
+bool StartTagAt(const std::string& text, size_t at, std::string_view name) {
+  return text.compare(at, name.size(), name) == 0 && NameEndsAt(text, at + name.size());
+}
+
+// The value of `attribute` (`width`, `colspan`) in the start tag text `tag`, quoted
+// either way; empty when it has none.
+std::string AttributeOf(std::string_view tag, std::string_view attribute) {
+  for (size_t at = tag.find(attribute); at != std::string_view::npos; at = tag.find(attribute, at + 1)) {
+    const size_t eq = at + attribute.size();
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1])) || eq + 1 >= tag.size() || tag[eq] != '=')
+      continue;
+    const char quote = tag[eq + 1];
+    if (quote != '"' && quote != '\'') continue;
+    const size_t end = tag.find(quote, eq + 2);
+    if (end == std::string_view::npos) return {};
+    return std::string(tag.substr(eq + 2, end - eq - 2));
+  }
+  return {};
+}
+
+// The text browser lays out a table by its cells' widths and ignores the widths of its
+// column elements, so that tables of one layout would place their figure columns
+// wherever their texts put them. Each cell that spans one column is given its column's
+// width, so that every table places its columns where the accounts do.
+std::string WithColumnWidthsOnCells(const std::string& xhtml) {
+  std::string out;
+  out.reserve(xhtml.size() + xhtml.size() / 8);
+  std::vector<std::string> widths;
+  size_t column = 0;
+  size_t from = 0;
+  for (size_t at = xhtml.find('<'); at != std::string::npos; at = xhtml.find('<', at + 1)) {
+    if (StartTagAt(xhtml, at, "<table")) {
+      widths.clear();
+    } else if (StartTagAt(xhtml, at, "<col")) {
+      const size_t end = xhtml.find('>', at);
+      widths.push_back(AttributeOf(std::string_view(xhtml).substr(at, end == std::string::npos ? 0 : end - at), "width"));
+    } else if (StartTagAt(xhtml, at, "<tr")) {
+      column = 0;
+    } else if (StartTagAt(xhtml, at, "<td")) {
+      const size_t end = xhtml.find('>', at);
+      if (end == std::string::npos) break;
+      const std::string_view tag = std::string_view(xhtml).substr(at, end - at);
+      const std::string span = AttributeOf(tag, "colspan");
+      const size_t spanned = span.empty() ? 1 : std::max(1, std::atoi(span.c_str()));
+      if (spanned == 1 && column < widths.size() && !widths[column].empty() && AttributeOf(tag, "width").empty()) {
+        out.append(xhtml, from, at + 3 - from);
+        out += " width=\"" + widths[column] + "\"";
+        from = at + 3;
+      }
+      column += spanned;
+    }
+  }
+  out.append(xhtml, from, std::string::npos);
+  return out;
 }
 
 }  // namespace
@@ -68,7 +128,7 @@ std::string ViewableDocument(const std::string& xhtml) {
     from = end;
   }
   out.append(xhtml, from, std::string::npos);
-  return out;
+  return WithColumnWidthsOnCells(out);
 }
 
 void ViewerModel::Show(const std::string& path) {

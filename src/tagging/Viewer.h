@@ -37,7 +37,9 @@ ViewerLayout LayOutViewer(int innerWidth, int innerHeight, int buttonWidth, int 
                           int labelTop);
 
 // The text the browser shows: the document without its `ix:header` elements, which
-// hold the hidden facts and the document's references and which a web page hides.
+// hold the hidden facts and the document's references and which a web page hides, and
+// with each table's column widths given to the cells that span one column, since the
+// text browser places columns by its cells alone.
 std::string ViewableDocument(const std::string& xhtml);
 
 class ViewerDisplay {

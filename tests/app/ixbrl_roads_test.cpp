@@ -5,8 +5,11 @@
 // imported from the public UK-GAAP 2009-09-01 release; each road is skipped, naming the
 // release, where the machine lacks it. Both documents are written without a warning
 // (the Warnings window would be a box no step answers), shown in the viewer and pass the
-// Inline XBRL schema check. With TAVORA_ROAD_SHOTS naming a folder, each road leaves
-// its document and a picture of the viewer there.
+// Inline XBRL schema check; each files what the filing rules require, names the schema
+// once and writes no fact twice. The Companies House filer then shows the date the
+// accounts were signed, and closing the client takes the conversion's work files with
+// it. With TAVORA_ROAD_SHOTS naming a folder, each road leaves its document and a
+// picture of the viewer there.
 
 #include <QApplication>
 #include <QImage>
@@ -20,10 +23,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 
 #include "AppDriver.h"
 #include "core/Files.h"
+#include "output/forms/PrintDialogForm.h"
+#include "tagging/forms/FilerForm.h"
 #include "tagging/forms/ViewerForm.h"
 
 namespace apptest {
@@ -32,7 +39,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPages = formatting::kPageViewSlot;
-constexpr int kIxbrlRow = 8;  // the Accounts Options row "iXBRL"
+constexpr int kIxbrlRow = 8;   // the Accounts Options row "iXBRL"
+constexpr int kFilerRow = 9;   // the Accounts Options row "Companies House Filer"
+constexpr int kAllPagesRow = 6;  // the Accounts Options row "Print all pages"
 
 // The program folder's tag database from the demo's text, as scripts/run builds it.
 bool BuildTagDatabase(const std::string& path, std::string& why) {
@@ -63,6 +72,30 @@ bool InstallUkGaapDatabases(const std::string& programFolder, std::string& why) 
   return true;
 }
 
+// The facts of a document written more than once with the same value: the name, the
+// context and the content of each such fact.
+std::vector<std::string> IdenticalDuplicates(const std::string& document) {
+  static const std::regex fact("<ix:(nonNumeric|nonFraction)([^>]*)>([^<]*)</ix:(?:nonNumeric|nonFraction)>");
+  static const std::regex name("name='([^']+)'");
+  static const std::regex context("contextRef='([^']+)'");
+  std::map<std::string, int> seen;
+  std::vector<std::string> twice;
+  for (auto it = std::sregex_iterator(document.begin(), document.end(), fact); it != std::sregex_iterator(); ++it) {
+    const std::string attributes = (*it)[2];
+    std::smatch n, c;
+    if (!std::regex_search(attributes, n, name) || !std::regex_search(attributes, c, context)) continue;
+    const std::string key = n[1].str() + " " + c[1].str() + " " + (*it)[3].str();
+    if (++seen[key] == 2) twice.push_back(key);
+  }
+  return twice;
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 struct IxbrlRoad {
   const char* format;
   const char* layout;    // the balance sheet's layout, where F4 is pressed
@@ -71,6 +104,8 @@ struct IxbrlRoad {
   // A previous-period fact that the accounts show as a loss: its tag carries the reverse
   // sign, so it is filed with sign='-'. Empty where the format files no such fact.
   const char* loss;
+  // The facts the filing rules require that this format files beyond the fact above.
+  std::vector<std::string> required;
 };
 
 void PrintTo(const IxbrlRoad& road, std::ostream* out) { *out << road.format; }
@@ -118,6 +153,12 @@ TEST_P(IxbrlConversionRoad, F4IxbrlWritesTheDocumentWithoutWarnings) {
     EXPECT_NE(found.str().find("sign='-'"), std::string::npos) << found.str();
   }
 
+  for (const std::string& name : road.required)
+    EXPECT_NE(text.find("name='" + name + "'"), std::string::npos) << name << " is not filed";
+  // One reference to the schema, and no fact written twice with the same value.
+  EXPECT_EQ(Occurrences(text, "<link:schemaRef "), 1u);
+  EXPECT_EQ(IdenticalDuplicates(text), std::vector<std::string>{});
+
   const std::string check = std::string(TAVORA_FIXTURES) + "/xbrl/check-ixbrl '" + document + "' >/dev/null 2>&1";
   const int status = std::system(check.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "check-ixbrl refuses " << road.document;
@@ -137,12 +178,65 @@ TEST_P(IxbrlConversionRoad, F4IxbrlWritesTheDocumentWithoutWarnings) {
       fs::copy_file(install.ClientFolder() + name, std::string(shots) + "/" + road.format + "-" + name,
                     fs::copy_options::overwrite_existing);
   }
+
+  // The Companies House filer shows the date the accounts were signed.
+  viewer->close();
+  Settle(100);
+  Activate(kPages);
+  Press("{F4}");
+  ASSERT_EQ(app->lists.Window(1).Caption, "Accounts Options");
+  if (const char* shots = std::getenv("TAVORA_ROAD_SHOTS"); shots && *shots) {
+    // The accounts printed to a PDF file, to be set beside the document.
+    boxes->Then("", [](QWidget& window) {
+      if (auto* dialog = dynamic_cast<output::FWprint*>(&window)) dialog->PushPrint->Click();
+    });
+    boxes->Answer("Complete", "OK");
+    CursorTo(kAllPagesRow);
+    Press("{ENTER}");
+    Settle(1000);
+    const std::string pdf = install.ClientFolder() + road.format + ".pdf";
+    if (fs::exists(pdf))
+      fs::copy_file(pdf, std::string(shots) + "/" + road.format + "-accounts.pdf", fs::copy_options::overwrite_existing);
+    Activate(kPages);
+    Press("{F4}");
+  }
+  std::string signedOn = "(no filer window)";
+  boxes->Then("Companies House Filer", [&](QWidget& window) {
+    auto* filer = dynamic_cast<tagging::FilerForm*>(&window);
+    signedOn = filer && filer->Grid->item(5, 1) ? filer->Grid->item(5, 1)->text().toStdString() : "(no row 6)";
+    window.close();
+  });
+  CursorTo(kFilerRow);
+  Press("{ENTER}");
+  Settle(300);
+  EXPECT_EQ(signedOn, "15/12/2025");
+
+  // The work files stay while the client is open, so that the accounts can be converted
+  // again, and go when it is closed; the document stays.
+  const std::string workFile = "2025-03-31 " + std::string(road.format) + ".tmp";
+  EXPECT_TRUE(fs::exists(install.ClientFolder() + workFile));
+  boxes->Answer("Enter Client Reference", "Cancel");  // File > Quit asks for the next client
+  Menu(shell::MenuCommand::QuitQuit);
+  Settle(300);
+  std::set<std::string> left;
+  for (const auto& [name, bytes] : FolderFiles(install.ClientFolder()))
+    if (name.find(".tmp") != std::string::npos || name.rfind("1", 0) == 0) left.insert(name);
+  EXPECT_EQ(left, std::set<std::string>{}) << "work files left behind";
+  EXPECT_TRUE(fs::exists(document));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DemoFormats, IxbrlConversionRoad,
-    ::testing::Values(IxbrlRoad{"FRS102", "FBS", "31-03-2025XBRL.html", "name='uk-core:Equity'", "uk-core:ProfitLoss"},
-                      IxbrlRoad{"ABBR", "ABS", "31-03-2025ABBR.html", "name='uk-gaap:ShareholderFunds'", ""}),
+    ::testing::Values(IxbrlRoad{"FRS102", "FBS", "31-03-2025XBRL.html", "name='uk-core:Equity'", "uk-core:ProfitLoss",
+                                {"uk-core:AverageNumberEmployeesDuringPeriod", "uk-bus:AccountsType",
+                                 "uk-bus:EntityCurrentLegalOrRegisteredName"}},
+                      // The employees figure, the company name and the directors' report's
+                      // signing are filed, so the check has nothing to warn of.
+                      IxbrlRoad{"ABBR", "ABS", "31-03-2025ABBR.html", "name='uk-gaap:ShareholderFunds'", "",
+                                {"uk-gaap:AverageNumberEmployeesDuringPeriod",
+                                 "uk-bus:EntityCurrentLegalOrRegisteredName", "uk-direp:DateSigningDirectorsReport",
+                                 "uk-direp:DirectorSigningReport", "uk-bus:EntityDormant", "uk-bus:EntityTrading",
+                                 "uk-gaap:DateApprovalAccounts", "uk-gaap:NameDirectorSigningAccounts"}}),
     [](const ::testing::TestParamInfo<IxbrlRoad>& road) { return std::string(road.param.format); });
 
 }  // namespace

@@ -21,7 +21,7 @@ const char* const kFrs102Needed[] = {
     "uk-core:DirectorSigningFinancialStatements", "uk-direp:DirectorSigningDirectorsReport",
     "uk-bus:NameEntityOfficer", "uk-bus:EntityDormantTruefalse", "uk-bus:EntityTradingStatus",
     "uk-direp:DateSigningDirectorsReport", "uk-bus:AccountingStandardsApplied",
-    "uk-bus:AccountsStatusAuditedOrUnaudited", "uk-bus:AccountsTypeFullOrAbbreviated", "uk-bus:LegalFormEntity",
+    "uk-bus:AccountsStatusAuditedOrUnaudited", "uk-bus:AccountsType", "uk-bus:LegalFormEntity",
     "uk-bus:DescriptionPrincipalActivities", "uk-bus:EntityCurrentLegalOrRegisteredName",
     "uk-core:AverageNumberEmployeesDuringPeriod",
     "uk-direp:StatementThatCompanyEntitledToExemptionFromAuditUnderSection477CompaniesAct2006RelatingToSmallCompanies",
@@ -167,7 +167,7 @@ TEST(CheckForErrorsFRS102, EachRequiredFactMissingGivesItsWarning) {
       {"uk-direp:DateSigningDirectorsReport", "The tag DateSigningDirectorsReport is missing"},
       {"uk-bus:AccountingStandardsApplied", "The tag AccountingStandardsApplied is missing"},
       {"uk-bus:AccountsStatusAuditedOrUnaudited", "The tag AccountsStatusAuditedOrUnaudited is missing"},
-      {"uk-bus:AccountsTypeFullOrAbbreviated", "The tag AccountsTypeFullOrAbbrevidated is missing"},
+      {"uk-bus:AccountsType", "The tag AccountsTypeFullOrAbbrevidated is missing"},
       {"uk-bus:LegalFormEntity", "The tag LegalformEntity is missing"},
       {"uk-bus:DescriptionPrincipalActivities", "The tag DescriptionPrincipalActivities is missing"},
       {"uk-bus:EntityCurrentLegalOrRegisteredName",
@@ -259,10 +259,69 @@ TEST(CheckForErrorsFRS102, AnUnreadableDocumentIsSaidOnce) {
   EXPECT_NE(ui.messages[0].prompt.find("/nowhere/missing.html"), std::string::npos);
 }
 
-TEST(CheckForErrors, SixFactsWaiverNotesAndTheFrs102Line) {
-  const char* const needed[] = {"uk-direp:DateSigningDirectorsReport", "uk-direp:DirectorSigningReport",
-                                "uk-gaap:NameDirectorSigningAccounts", "uk-gaap:DateApprovalAccounts",
-                                "uk-bus:BalanceSheetDate", "uk-bus:UKCompaniesHouseRegisteredNumber"};
+// Every fact the filing rules require of a UK-GAAP document: the six the check has
+// always asked for, then the average number of employees, the company name, the period
+// dates, dormancy and trading.
+const char* const kUkGaapNeeded[] = {
+    "uk-direp:DateSigningDirectorsReport",     "uk-direp:DirectorSigningReport",
+    "uk-gaap:NameDirectorSigningAccounts",     "uk-gaap:DateApprovalAccounts",
+    "uk-bus:BalanceSheetDate",                 "uk-bus:UKCompaniesHouseRegisteredNumber",
+    "uk-gaap:AverageNumberEmployeesDuringPeriod", "uk-bus:EntityCurrentLegalOrRegisteredName",
+    "uk-bus:StartDateForPeriodCoveredByReport",   "uk-bus:EndDateForPeriodCoveredByReport",
+    "uk-bus:EntityDormant",                    "uk-bus:EntityTrading"};
+
+ConversionState UkGaapStateWithout(const std::string& missing) {
+  ConversionState state = StateWith({}, false);
+  for (const char* name : kUkGaapNeeded)
+    if (name != missing) contexts::Populateerrors(state.FactRegister, name, "", "x", "FY31032024", "");
+  return state;
+}
+
+// Each required fact, missing alone, gives its one warning, for abbreviated accounts as
+// for full ones: the rules waive nothing for abbreviated accounts.
+TEST(CheckForErrors, EachRequiredFactMissingGivesItsWarning) {
+  const struct {
+    const char* missing;
+    const char* message;  // its start
+  } cases[] = {
+      {"uk-direp:DateSigningDirectorsReport", "The tag DateSigningDirectorsReport is missing"},
+      {"uk-direp:DirectorSigningReport", "The tag DirectorSigningReport is missing"},
+      {"uk-gaap:NameDirectorSigningAccounts", "The tag NameofDirectorsigningAccounts is missing"},
+      {"uk-gaap:DateApprovalAccounts", "The tag DateApprovalAccounts is missing"},
+      {"uk-bus:BalanceSheetDate", "The tag BalanceSheetDate is missing"},
+      {"uk-bus:UKCompaniesHouseRegisteredNumber", "The tag UKCompaniesHouseRegisteredNumber is missing"},
+      {"uk-gaap:AverageNumberEmployeesDuringPeriod",
+       "The tag AverageNumberEmployeesDuringPeriod is missing from the XBRL report, Please ensure the average "
+       "number of employees has been entered/tagged"},
+      {"uk-bus:EntityCurrentLegalOrRegisteredName",
+       "The tag EntityCurrentLegalOrRegisteredName is missing from the XBRL report, Please ensure the company "
+       "name has been entered/tagged"},
+      {"uk-bus:StartDateForPeriodCoveredByReport", "The tag StartDateForPeriodCoveredByReport is missing"},
+      {"uk-bus:EndDateForPeriodCoveredByReport", "The tag EndDateForPeriodCoveredByReport is missing"},
+      {"uk-bus:EntityDormant", "The tag EntityDormant is missing"},
+      {"uk-bus:EntityTrading", "The tag EntityTrading is missing"},
+  };
+  ASSERT_EQ(std::size(cases), std::size(kUkGaapNeeded));
+  for (const auto& c : cases) {
+    for (const bool abbreviated : {false, true}) {
+      ConversionState state = UkGaapStateWithout(c.missing);
+      state.GaapAbbreviated = abbreviated;
+      ScriptedConversionUi ui;
+      const auto warnings = CheckForErrors(state, ui, kDocument);
+      ASSERT_EQ(warnings.size(), 1u) << c.missing << (abbreviated ? " (abbreviated)" : "");
+      EXPECT_EQ(warnings[0].rfind(c.message, 0), 0u) << warnings[0];
+      EXPECT_EQ(ui.warnings, warnings);
+    }
+  }
+  // The employees figure of the FRS 102 taxonomy does not stand for the UK-GAAP one.
+  ConversionState state = UkGaapStateWithout("uk-gaap:AverageNumberEmployeesDuringPeriod");
+  contexts::Populateerrors(state.FactRegister, "uk-core:AverageNumberEmployeesDuringPeriod", "", "3", "FY31032024",
+                           "");
+  ScriptedConversionUi ui;
+  EXPECT_EQ(CheckForErrors(state, ui, kDocument).size(), 1u);
+}
+
+TEST(CheckForErrors, NotesAndTheFrs102Line) {
   {
     ConversionState state = StateWith({}, false);
     state.DirectorReportWarning = "Director note";
@@ -271,21 +330,19 @@ TEST(CheckForErrors, SixFactsWaiverNotesAndTheFrs102Line) {
     state.Frs102TagInGaap = true;
     ScriptedConversionUi ui;
     const auto warnings = CheckForErrors(state, ui, kDocument);
-    ASSERT_EQ(warnings.size(), 8u);
+    ASSERT_EQ(warnings.size(), 2u + std::size(kUkGaapNeeded));
     EXPECT_EQ(warnings[0],
               "The tag uk-core:Creditors is from the FRS 102 taxonomy. This tag must be removed "
               "before submission.");
     EXPECT_EQ(warnings[2], "Director note");
     EXPECT_EQ(warnings[3], "Signing note");
-    EXPECT_EQ(warnings[7], "A FRS 102 tag was found, Please ensure this tag is cleared.");
+    EXPECT_EQ(warnings.back(), "A FRS 102 tag was found, Please ensure this tag is cleared.");
   }
   {
-    // Present facts silence their notes; abbreviated accounts need no directors' report.
-    ConversionState state = StateWith({}, false);
+    // Present facts silence their notes.
+    ConversionState state = UkGaapStateWithout("");
     state.DirectorReportWarning = "Director note";
-    state.GaapAbbreviated = true;
-    for (size_t i = 2; i < 6; ++i)
-      contexts::Populateerrors(state.FactRegister, needed[i], "", "x", "FY31032024", "");
+    state.SigningDirectorWarning = "Signing note";
     ScriptedConversionUi ui;
     EXPECT_TRUE(CheckForErrors(state, ui, kDocument).empty());
     EXPECT_TRUE(ui.warnings.empty());
@@ -294,11 +351,8 @@ TEST(CheckForErrors, SixFactsWaiverNotesAndTheFrs102Line) {
     // A signer who is nobody: said by the signing note while no signer is filed, and on
     // its own once another anchor filed one.
     for (const bool signerFiled : {false, true}) {
-      ConversionState state = StateWith({}, false);
+      ConversionState state = UkGaapStateWithout(signerFiled ? "" : "uk-gaap:NameDirectorSigningAccounts");
       state.SigningDirectorWarning = "Signing note";
-      for (size_t i = 0; i < 6; ++i)
-        if (i != 2 || signerFiled)
-          contexts::Populateerrors(state.FactRegister, needed[i], "", "x", "FY31032024", "");
       contexts::Populateerrors(state.FactRegister, "uk-gaap:NameDirectorSigningAccounts", "", "B Brown",
                                contexts::kMarkerSignerError, "");
       ScriptedConversionUi ui;

@@ -57,13 +57,10 @@ TEST(OpenHtmlFrs102, WritesTheDocumentAndKeepsOnlyTheSecondPassFile) {
   EXPECT_EQ(folders.ClientFiles(),
             (std::vector<std::string>{"2024-03-31 frs102.tmp", "31-03-2024XBRL.html",
                                       "FRS102FA.tmp2a"}));
-  // The body after the header is the table pass's, with the period end wrapped once.
-  std::string body = LinesAfter(core::ReadWholeFile(FixturePath("expected/FRS102FA.tmp2")),
-                                "<body>");
-  ReplaceAll(body, ">to 31 March 2024<",
-             ">to <ix:nonNumeric contextRef='FY31032024A' "
-             "name='uk-bus:EndDateForPeriodCoveredByReport' "
-             "format='ixt2:datedaymonthyearen'>31 March 2024</ix:nonNumeric><");
+  // The body after the header is the table pass's: the period end it shows stays text,
+  // since the hidden section files that very fact.
+  const std::string body = LinesAfter(core::ReadWholeFile(FixturePath("expected/FRS102FA.tmp2")),
+                                      "<body>");
   EXPECT_EQ(LinesAfter(core::ReadWholeFile(folders.client() + "31-03-2024XBRL.html"), "</div>"),
             body);
 

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "ConversionFixture.h"
 #include "RoadFixture.h"
 #include "StructureCheck.h"
+#include "ixbrl/Frc2023Names.h"
+#include "ixbrl/checks/Checks.h"
 #include "core/Error.h"
 #include "core/Files.h"
 #include "ixbrl/Helpers.h"
@@ -30,12 +33,52 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The business and directors' report concepts of a document that the 2023 schemas,
+// which the document names, do not declare as it uses them: a fact's concept must be
+// declared, not abstract and of its context's period type; a dimension or member
+// must be declared.
+std::vector<std::string> UndeclaredIn2023(const std::string& document) {
+  const auto declared = frc2023::Names();
+  const auto contexts = checks::ReadContexts(document);
+  std::vector<std::string> faults;
+  auto lookUp = [&](const std::string& qname) -> const frc2023::Declaration* {
+    const std::string name = qname.substr(3);  // "uk-bus:X" -> "bus:X"
+    const auto found = declared.find(name);
+    if (found == declared.end()) faults.push_back(qname + " is not declared");
+    return found == declared.end() ? nullptr : &found->second;
+  };
+  static const std::regex fact("<ix:non(?:Numeric|Fraction)[^>]*>");
+  static const std::regex name("name='(uk-(?:bus|direp):[^']+)'");
+  static const std::regex context("contextRef='([^']*)'");
+  for (auto it = std::sregex_iterator(document.begin(), document.end(), fact); it != std::sregex_iterator(); ++it) {
+    const std::string tag = it->str();
+    std::smatch n, c;
+    if (!std::regex_search(tag, n, name)) continue;
+    const frc2023::Declaration* d = lookUp(n[1]);
+    if (!d) continue;
+    if (d->abstract) faults.push_back(n[1].str() + " is abstract");
+    if (!std::regex_search(tag, c, context) || !contexts.count(c[1])) {
+      faults.push_back(n[1].str() + " has no context");
+      continue;
+    }
+    const bool instant = contexts.at(c[1]).period.find(" - ") == std::string::npos;
+    if (instant != (d->periodType == "instant"))
+      faults.push_back(n[1].str() + " stands on " + c[1].str() + ", not of its period type " + d->periodType);
+  }
+  static const std::regex member("dimension=\"(uk-(?:bus|direp):[^\"]+)\">(?:(uk-(?:bus|direp):[^<]+)<)?");
+  for (auto it = std::sregex_iterator(document.begin(), document.end(), member); it != std::sregex_iterator(); ++it) {
+    lookUp((*it)[1]);
+    if ((*it)[2].matched) lookUp((*it)[2]);
+  }
+  return faults;
+}
+
 TEST(WholeRoad, FullAndReducedAccountsBecomeValidDocuments) {
   struct Case {
     const char* input;
-    size_t frs102SchemaRefs;
+    bool reduced;
   };
-  for (const Case& c : {Case{"2024-03-31 FRS102.tmp", 2}, Case{"2024-03-31 s444.tmp", 1}}) {
+  for (const Case& c : {Case{"2024-03-31 FRS102.tmp", false}, Case{"2024-03-31 s444.tmp", true}}) {
     RoadFolders folders;
     ScriptedConversionUi ui;
     ui.dates = PeriodDates{"01/04/2022", "31/03/2023"};
@@ -45,19 +88,23 @@ TEST(WholeRoad, FullAndReducedAccountsBecomeValidDocuments) {
         tavora.openHtmlFRS102(folders.Accounts(c.input), folders.program(), folders.client());
     ASSERT_EQ(path, folders.client() + "31-03-2024XBRL.html") << c.input;
     const std::string document = core::ReadWholeFile(path);
-    EXPECT_EQ(Count(document, "FRS-102-2023-01-01.xsd"), c.frs102SchemaRefs) << c.input;
+    // One reference to the entry point, whatever the kind of accounts.
+    EXPECT_EQ(Count(document, "FRS-102-2023-01-01.xsd"), 1u) << c.input;
     // The accounts hold a detailed profit-and-loss fact: its schema is referenced once.
     EXPECT_EQ(Count(document, "dpl/2023-01-01/dpl-2023-01-01.xsd"), 1u) << c.input;
     EXPECT_EQ(Count(document, "name='uk-bus:LegalFormEntity'"), 1u);
     // A missing principal activity is warned of, never filed as invented text.
     EXPECT_EQ(Count(document, "DescriptionPrincipalActivities"), 0u);
     EXPECT_EQ(structure::Faults(path), std::vector<std::string>{}) << c.input;
+    // The facts the driver writes itself are concepts of the schema the document names.
+    EXPECT_EQ(UndeclaredIn2023(document), std::vector<std::string>{}) << c.input;
+    EXPECT_EQ(Count(document, "name='uk-bus:AccountsType'"), 1u) << c.input;
 
     // The share capital is filed under its equity class, so no fact is left on the
     // default dimension.
     EXPECT_EQ(Count(document, "<xbrldi:explicitMember dimension=\"uk-core:EquityClassesDimension\">"
                               "uk-core:ShareCapital</xbrldi:explicitMember>"), 2u) << c.input;
-    EXPECT_EQ(ui.warnings, road::ExpectedWarnings(c.frs102SchemaRefs == 1)) << c.input;
+    EXPECT_EQ(ui.warnings, road::ExpectedWarnings(c.reduced)) << c.input;
 
     // The four-line registered office is filed, every line in the one registered office
     // context. (The notes' three-line one sits in rows the document does not show.)
@@ -154,14 +201,14 @@ TEST_F(HiddenFacts, EachAnswerAndFlagGivesItsFacts) {
   const Case cases[] = {
       {"no answer, nothing tagged", std::nullopt, {}, false, false, {"", "BUS.PRIVATELIMITEDCOMPANYLTD"},
        {{false, true}},
-       {dormantFalse, trading, "AccountingStandardsApplied@BUS.FRS102", "AccountsTypeFullOrAbbreviated@BUS.FULLACCOUNTS",
+       {dormantFalse, trading, "AccountingStandardsApplied@BUS.FRS102", "AccountsType@BUS.FULLACCOUNTS",
         "AccountsStatusAuditedOrUnaudited@BUS.AUDITEXEMPT-NOACCOUNTANTSREPORT",
         "LegalFormEntity@BUS.PRIVATELIMITEDCOMPANYLTD"}},
       {"dormant, trading status chosen", true, {"BUS.PRIVATELIMITEDCOMPANYLTD"}, false, true,
        {"BUS.ENTITYHASNEVERTRADED", "BUS.PUBLICLIMITEDCOMPANYPLC"},
        {{true, false}},
        {"EntityDormantTruefalse@FY31032024", "AccountingStandardsApplied@BUS.FRS102",
-        "AccountsTypeFullOrAbbreviated@BUS.FULLACCOUNTS",
+        "AccountsType@BUS.FULLACCOUNTS",
         "AccountsStatusAuditedOrUnaudited@BUS.AUDITEXEMPTWITHACCOUNTANTSREPORT",
         "EntityTradingStatus@BUS.ENTITYHASNEVERTRADED"}},
       {"everything tagged already: nothing asked", true,
@@ -170,7 +217,7 @@ TEST_F(HiddenFacts, EachAnswerAndFlagGivesItsFacts) {
        true, true, {}, {}, {"EntityDormantTruefalse@FY31032024"}},
       {"auditors win over accountants; closed without a choice", false, {}, true, true, {},
        {{false, true}},
-       {dormantFalse, trading, "AccountingStandardsApplied@BUS.FRS102", "AccountsTypeFullOrAbbreviated@BUS.FULLACCOUNTS",
+       {dormantFalse, trading, "AccountingStandardsApplied@BUS.FRS102", "AccountsType@BUS.FULLACCOUNTS",
         "AccountsStatusAuditedOrUnaudited@BUS.AUDITED"}},
   };
   for (const Case& c : cases) {
@@ -233,7 +280,8 @@ TEST_F(HiddenFacts, UnitsCurrencyOnceSharesWhenUsedPureAlways) {
 
 // A small body, assembled with its header, byte for byte against a file written by hand:
 // trimmed lines, the body line and the empty line after it, the header's order, the
-// first context on the resources line, and the period end wrapped in its first line only.
+// first context on the resources line, one schema reference, and the period end left
+// as text in the body, since the hidden section already files that very fact.
 TEST_F(HiddenFacts, SmallDocumentByteForByte) {
   frs102::HeaderTexts header = frs102::BeginHeader(state);
   frs102::CloseHeader(state, header);
@@ -279,7 +327,7 @@ TEST_F(HiddenFacts, SchemaRefsForFullReducedAndDetailedAccounts) {
     size_t frs102, dpl;
   };
   const Case cases[] = {
-      {false, false, "<body>\r\n", 2, 0},
+      {false, false, "<body>\r\n", 1, 0},
       {true, false, "<body>\r\n", 1, 0},
       {false, true, "<body>\r\n", 1, 0},
       {true, false, "<body>\r\n<ix:nonFraction name='dpl-core:Sales'>1</ix:nonFraction>\r\n", 1, 1},

@@ -52,7 +52,7 @@ struct UkGaapFolders {
   testsupport::TempFolder temp;
 };
 
-std::vector<std::string> ExpectedWarnings(bool abbreviated) {
+std::vector<std::string> ExpectedWarnings() {
   std::vector<std::string> warnings = {
       "The tag dpl:SALES has the value '300', which cannot be written as its fact. This tag must be "
       "resolved before submission.",
@@ -61,6 +61,9 @@ std::vector<std::string> ExpectedWarnings(bool abbreviated) {
       "resolved before submission.",
       "The tag uk-core:ENTITYCURRENTLEGALORREGISTEREDNAME is from the FRS 102 taxonomy. This tag must "
       "be removed before submission.",
+      // The filing rules ask abbreviated accounts for the directors' report's signing too.
+      "The tag DateSigningDirectorsReport is missing from the XBRL report, Please ensure a "
+      "director is in the report and the signing date has been completed",
       "The tag DateApprovalAccounts is missing from the XBRL report, Please ensure the date of approval "
       "is in on the balance sheet and a director has been added to the system",
       "The tag BalanceSheetDate is missing from the XBRL report, Please ensure the balance sheet signing "
@@ -68,11 +71,6 @@ std::vector<std::string> ExpectedWarnings(bool abbreviated) {
       "The tag UKCompaniesHouseRegisteredNumber is missing from the XBRL report, Please ensure a valid "
       "registered number has been entered/tagged",
       "A FRS 102 tag was found, Please ensure this tag is cleared."};
-  // Abbreviated accounts carry no directors' report.
-  if (!abbreviated)
-    warnings.insert(warnings.begin() + 3,
-                    "The tag DateSigningDirectorsReport is missing from the XBRL report, Please ensure a "
-                    "director is in the report and the signing date has been completed");
   return warnings;
 }
 
@@ -88,15 +86,15 @@ std::set<std::string> UsedPrefixes(const std::string& document) {
 
 TEST(UkGaapConversion, AllThreeKindsBecomeValidDocumentsOnThe2009Taxonomies) {
   UkGaapFolders folders;
-  for (const auto& [kind, output, abbreviated] :
-       {std::tuple{"ca1", "31-03-2024XBRL.html", false}, std::tuple{"abbr", "31-03-2024ABBR.html", true},
-        std::tuple{"dorm", "31-03-2024DORM.html", false}}) {
+  for (const auto& [kind, output] :
+       {std::pair{"ca1", "31-03-2024XBRL.html"}, std::pair{"abbr", "31-03-2024ABBR.html"},
+        std::pair{"dorm", "31-03-2024DORM.html"}}) {
     const front::FrontRun run =
         RunFront(folders.temp.Root(), {"ukgaap", folders.Accounts(kind), folders.program(), folders.client()});
     EXPECT_EQ(run.exitCode, 3) << kind << run.err;
     const std::string document = folders.client() + output;
     std::string printed = document + "\n";
-    for (const std::string& warning : ExpectedWarnings(abbreviated)) printed += "warning: " + warning + "\n";
+    for (const std::string& warning : ExpectedWarnings()) printed += "warning: " + warning + "\n";
     EXPECT_EQ(run.out, printed) << kind;
 
     const road::CheckRun check = road::RunCheck(document, folders.temp.Root());
@@ -213,9 +211,12 @@ TEST(UkGaapConversion, SmallAccountsGiveTheDocumentWrittenByHand) {
 }
 
 // The closing hidden facts as the pre-scan reads their anchors: yes or no in any
-// letter case, the later of two anchors deciding; any other text files nothing and is
-// warned of.
+// letter case, the later of two anchors deciding; any other text files nothing, and the
+// check says the fact is missing.
 TEST(UkGaapConversion, PreScanAnswersDecideTheClosingHiddenFacts) {
+  const std::string kTradingMissing =
+      "The tag EntityTrading is missing from the XBRL report, Please ensure the companies trading status has been "
+      "tagged as true or false";
   const std::string trading = "<td class=\"n\">Trading <a href=\"uk-bus_EntityTrading\">Yes</a></td>";
   const std::string dormant = "<td class=\"n\">Dormant <a href=\"uk-bus_EntityDormant\">No</a></td>";
   auto fact = [](const std::string& name, const char* value) {
@@ -230,9 +231,8 @@ TEST(UkGaapConversion, PreScanAnswersDecideTheClosingHiddenFacts) {
        fact("uk-bus:EntityTrading", "true") + fact("uk-bus:EntityDormant", "true") + exempt, ""},
       {"<td class=\"n\">Trading <a href=\"uk-bus_EntityTrading\">maybe</a></td>", dormant,
        fact("uk-bus:EntityDormant", "false") + exempt,
-       "The accounts do not tag uk-bus:EntityTrading with a yes or no, so it is not filed."},
-      {"<td class=\"n\">Trading</td>", dormant, fact("uk-bus:EntityDormant", "false") + exempt,
-       "The accounts do not tag uk-bus:EntityTrading with a yes or no, so it is not filed."},
+       kTradingMissing},
+      {"<td class=\"n\">Trading</td>", dormant, fact("uk-bus:EntityDormant", "false") + exempt, kTradingMissing},
   };
   for (const Case& c : cases) {
     UkGaapFolders folders;
@@ -246,13 +246,12 @@ TEST(UkGaapConversion, PreScanAnswersDecideTheClosingHiddenFacts) {
     const size_t end = document.find("</ix:hidden>");
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(document.substr(end - c.tail.size(), c.tail.size()), c.tail) << c.tradingLine;
-    const auto unfiled = std::count_if(ui.warnings.begin(), ui.warnings.end(), [](const std::string& w) {
-      return w.rfind("The accounts do not tag", 0) == 0;
+    const auto trading = std::count_if(ui.warnings.begin(), ui.warnings.end(), [](const std::string& w) {
+      return w.find("EntityTrading") != std::string::npos;
     });
-    EXPECT_EQ(unfiled, c.warning.empty() ? 0 : 1) << c.tradingLine;
-    if (!c.warning.empty()) {
-      EXPECT_EQ(ui.warnings[0], c.warning);
-    }
+    EXPECT_EQ(trading, c.warning.empty() ? 0 : 1) << c.tradingLine;
+    if (!c.warning.empty())
+      EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(), c.warning), ui.warnings.end()) << c.tradingLine;
   }
 }
 

@@ -70,6 +70,8 @@ class RecordingSession : public ClientSession {
   std::string PickCurrencyCode(const std::string&) override { return pickedCode; }
   std::string AskCurrencySign(const std::string&) override { return {}; }
   void ShowClientPortalLog(const std::string&, const std::string&, int) override {}
+  void DeleteClientTempFiles() override { ++workFileDeletions; }
+  int workFileDeletions = 0;
 
   clientstore::ClientState* client = nullptr;
   bool saveSucceeds = true;

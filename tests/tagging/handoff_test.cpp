@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -248,6 +249,46 @@ TEST(HtmlAccountsTest, CrLfTemplateGivesTheWholeHead) {
   h.Run();
   const std::string bytes = core::ReadWholeFile(h.FilePath("2024-03-31 FRS102.tmp"));
   EXPECT_EQ(bytes.rfind("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<body>\r\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tagging
+
+namespace tagging {
+namespace {
+
+// The work files of writing and converting the HTML accounts, against names that only
+// look like them and the documents the user keeps.
+TEST(ConversionWorkFiles, NamesOfTheWorkFilesOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"2025-03-31 FRS102.tmp", true},  {"2025-03-31 ABBR.tmp", true},   {"2024-12-31 S444.tmp", true},
+      {"2025-03-31 CA1.tmp", true},     {"2025-03-31 DORM.tmp", true},   {"2025-03-31 .tmp", true},
+      {"FRS102FA.tmp1", true},          {"FRS102FA.tmp1a", true},        {"FRS102FA.tmp2", true},
+      {"FRS102FA.tmp2a", true},         {"FA.tmp1", true},               {"FA.tmp2a", true},
+      {"131-03-2025XBRL.html", true},   {"131-03-2025ABBR.html", true},  {"131-03-2025s444.html", true},
+      {"1FAXBRL.html", true},           {"1FAABBR.html", true},
+      // The documents, the client's own files and names that only look like work files.
+      {"31-03-2025XBRL.html", false},   {"31-03-2025ABBR.html", false},  {"FAXBRL.html", false},
+      {"nlf.tmp", false},               {"L.TMP", false},                {"2025-03-31 OTHER.tmp", false},
+      {"2025-3-31 FRS102.tmp", false},  {"2025-03-31 frs102.tmp", false}, {"FRS102FA.tmp3", false},
+      {"XFA.tmp1", false},              {"231-03-2025XBRL.html", false}, {"131-03-2025XBRL.htm", false},
+      {"ACCTS.F", false},               {"310325", false}};
+  for (const auto& [name, work] : cases) EXPECT_EQ(IsConversionWorkFile(name), work) << name;
+}
+
+TEST(ConversionWorkFiles, DeletedFromTheClientFolderAndNothingElse) {
+  testsupport::TempFolder temp;
+  const std::string folder = temp.Root() + "client/";
+  std::filesystem::create_directories(folder + "FRS102FA.tmp1");  // a folder of that name stays
+  for (const char* name : {"2025-03-31 FRS102.tmp", "FRS102FA.tmp2a", "FA.tmp2a", "31-03-2025XBRL.html", "ACCTS.F"})
+    std::ofstream(folder + name) << "x";
+  DeleteConversionWorkFiles(folder);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"31-03-2025XBRL.html", "ACCTS.F", "FRS102FA.tmp1"}));
+  // A folder that is not there is no failure.
+  DeleteConversionWorkFiles(temp.Root() + "gone/");
 }
 
 }  // namespace

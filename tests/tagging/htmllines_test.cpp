@@ -10,7 +10,9 @@ using testing::Cell;
 using testing::Line;
 using Lines = std::vector<std::string>;
 
-const std::string kBorder = "style=\"border-top: solid thin black\"";
+const std::string kBorder = "style=\"border-top: 1px solid black\"";
+// Under a double underline ("="), two lines.
+const std::string kDoubleBorder = "style=\"border-top: 3px double black\"";
 
 // Writes every page row of the fixture, then closes the table when asked.
 Lines WriteAll(AccountsFixture& f, bool close = true, HtmlWriterState* state = nullptr) {
@@ -114,7 +116,7 @@ TEST(HtmlLinesTest, UnderlineOnlyLineIsHeldBackForTheNextRow) {
   const Lines total = Row(lines, 1);
   EXPECT_EQ(total[0], "<td align=\"left\">Total</td>");
   EXPECT_EQ(total[3], "<td align=\"right\" " + kBorder + ">200</td>");
-  EXPECT_EQ(total[4], "<td " + kBorder + ">&nbsp;</td>");
+  EXPECT_EQ(total[4], "<td " + kDoubleBorder + ">&nbsp;</td>");
 }
 
 TEST(HtmlLinesTest, UnderlineHeldAtTheEndOfATableBecomesABorderRow) {
@@ -125,7 +127,7 @@ TEST(HtmlLinesTest, UnderlineHeldAtTheEndOfATableBecomesABorderRow) {
   const Lines lines = WriteAll(f);
   const Lines tail(lines.end() - 8, lines.end());
   const Lines expected = {"<tr>", "<td>&nbsp;</td>", "<td>&nbsp;</td>", "<td>&nbsp;</td>",
-                          "<td " + kBorder + ">&nbsp;</td>", "</tr>", "</table>", "<p/>"};
+                          "<td " + kDoubleBorder + ">&nbsp;</td>", "</tr>", "</table>", "<p/>"};
   EXPECT_EQ(tail, expected);
 }
 
@@ -135,7 +137,7 @@ TEST(HtmlLinesTest, SecondUnderlineLineWhileMarksWaitIsWrittenAsARow) {
   f.AddRow(c, Line({{4, "-"}}));
   f.AddRow(c, Line({{4, "="}}));
   const Lines lines = WriteAll(f);
-  EXPECT_EQ(Row(lines, 0)[3], "<td align=\"right\" " + kBorder + ">=</td>");
+  EXPECT_EQ(Row(lines, 0)[3], "<td align=\"right\" " + kDoubleBorder + ">=</td>");
 }
 
 TEST(HtmlLinesTest, DashCellsAndZeroFigures) {

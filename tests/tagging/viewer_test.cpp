@@ -94,6 +94,30 @@ TEST(Viewer, TheHiddenHeaderIsNotShown) {
   for (const auto& c : cases) EXPECT_EQ(ViewableDocument(c.in), c.out) << c.in;
 }
 
+// The text browser places columns by their cells' widths alone: every cell that spans
+// one column gets its column's width, so that tables of one layout line up.
+TEST(Viewer, EachCellTakesItsColumnsWidth) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"<table width=\"100%\">\r\n<col width=\"2%\"/>\r\n<col/>\r\n<col width=\"11%\" align=\"right\"/>\r\n"
+       "<tr>\r\n<td>1</td>\r\n<td>Text</td>\r\n<td align=\"right\">1,000</td>\r\n</tr>\r\n</table>",
+       "<table width=\"100%\">\r\n<col width=\"2%\"/>\r\n<col/>\r\n<col width=\"11%\" align=\"right\"/>\r\n"
+       "<tr>\r\n<td width=\"2%\">1</td>\r\n<td>Text</td>\r\n<td width=\"11%\" align=\"right\">1,000</td>\r\n</tr>\r\n"
+       "</table>"},
+      // A spanning cell keeps no width and moves the count on; a width given stays.
+      {"<table><col width='5'/><col width='6'/><col width='7'/><tr><td colspan=\"2\">a</td><td>b</td></tr>"
+       "<tr><td width=\"9\">c</td><td style=\"x\">d</td></tr></table>",
+       "<table><col width='5'/><col width='6'/><col width='7'/><tr><td colspan=\"2\">a</td><td width=\"7\">b</td></tr>"
+       "<tr><td width=\"9\">c</td><td width=\"6\" style=\"x\">d</td></tr></table>"},
+      // A later table starts its own columns; cells beyond the columns keep none.
+      {"<table><col width='5'/><tr><td>a</td><td>b</td></tr></table><table><tr><td>c</td></tr></table><tdx>",
+       "<table><col width='5'/><tr><td width=\"5\">a</td><td>b</td></tr></table><table><tr><td>c</td></tr></table>"
+       "<tdx>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ViewableDocument(c.in), c.out) << c.in;
+}
+
 TEST(Viewer, LayoutKeepsEveryPartAtZeroOrMore) {
   ViewerLayout l = LayOutViewer(12000, 9000, 1335, 375, 120, 120);
   EXPECT_EQ(l.browser, (ViewerRect{0, 375, 12000, 8625}));

@@ -125,7 +125,7 @@ const Mandatory kFrs102Mandatory[] = {
     {"uk-bus:AccountsStatusAuditedOrUnaudited",
      "The tag AccountsStatusAuditedOrUnaudited is missing from the XBRL report, Please ensure "
      "the accounts status is in the report and has been entered/tagged"},
-    {"uk-bus:AccountsTypeFullOrAbbreviated",
+    {"uk-bus:AccountsType",
      "The tag AccountsTypeFullOrAbbrevidated is missing from the XBRL report, Please ensure the "
      "accounts type is in the report and has been entered/tagged"},
     {"uk-bus:LegalFormEntity",
@@ -163,6 +163,26 @@ const Mandatory kAuditExemptMandatory[] = {
      "The tag StatementThatAccountsHaveBeenPreparedInAccordanceWithProvisionsSmallCompaniesRegime is missing "
      "from the XBRL report, Please ensure the statement that the accounts are prepared under the small "
      "companies regime has been entered/tagged"},
+};
+
+// What the joint filing rules require of every UK-GAAP document beyond the six facts
+// the check has always asked for; the driver files the period dates, dormancy and
+// trading itself, and records them when it does.
+const Mandatory kUkGaapRulesMandatory[] = {
+    {"uk-gaap:AverageNumberEmployeesDuringPeriod", kSmallCompanyMandatory[1].message},
+    {"uk-bus:EntityCurrentLegalOrRegisteredName", kSmallCompanyMandatory[0].message},
+    {"uk-bus:StartDateForPeriodCoveredByReport",
+     "The tag StartDateForPeriodCoveredByReport is missing from the XBRL report, Please ensure "
+     "the period start date has been entered/tagged"},
+    {"uk-bus:EndDateForPeriodCoveredByReport",
+     "The tag EndDateForPeriodCoveredByReport is missing from the XBRL report, Please ensure the "
+     "period end date is shown in the accounts"},
+    {"uk-bus:EntityDormant",
+     "The tag EntityDormant is missing from the XBRL report, Please ensure the companies dormant "
+     "state has been tagged as true or false"},
+    {"uk-bus:EntityTrading",
+     "The tag EntityTrading is missing from the XBRL report, Please ensure the companies trading "
+     "status has been tagged as true or false"},
 };
 
 constexpr const char* kDirectorSigningReportMissing =
@@ -392,9 +412,9 @@ std::vector<std::string> CheckForErrors(ConversionState& state, ConversionUi& ui
                  " is from the FRS 102 taxonomy. This tag must be removed before submission.");
     return true;
   };
-  const auto present =
-      Walk(state, ui, shtml, warnings, marker, state.GaapAbbreviated,
-           {"uk-direp:DateSigningDirectorsReport", "uk-direp:DirectorSigningReport"});
+  // The filing rules ask every UK-GAAP document for the directors' report's signing
+  // date and director, abbreviated accounts included: nothing is waived.
+  const auto present = Walk(state, ui, shtml, warnings, marker, false, {});
   auto missing = [&](const char* name) { return !present.count(name); };
   for (const FactEntry* entry : namedNobody)
     if (!missing(entry->sName.c_str())) UnwrittenFactWarning(*entry, warnings);
@@ -412,6 +432,8 @@ std::vector<std::string> CheckForErrors(ConversionState& state, ConversionUi& ui
                  "the system");
   if (missing("uk-bus:BalanceSheetDate")) warnings.Add(kFrs102Mandatory[1].message);
   if (missing("uk-bus:UKCompaniesHouseRegisteredNumber")) warnings.Add(kFrs102Mandatory[0].message);
+  for (const Mandatory& fact : kUkGaapRulesMandatory)
+    if (missing(fact.name)) warnings.Add(fact.message);
   if (state.Frs102TagInGaap) warnings.Add("A FRS 102 tag was found, Please ensure this tag is cleared.");
   return Show(ui, warnings.List());
 }

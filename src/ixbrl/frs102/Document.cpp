@@ -108,9 +108,9 @@ HeaderTexts BeginHeader(ConversionState& state) {
                                LongDate(state.PeriodStart));
   state.HiddenText +=
       DateFact("FY" + end + "A", "EndDateForPeriodCoveredByReport", LongDate(state.PeriodEnd));
+  // One reference to the entry point: a second one to the same schema adds nothing
+  // and reads as a fault to the filing checks.
   header.references = "<ix:references>\r\n" + SchemaRefHrefFirst(kFrs102Schema);
-  if (!state.ReducedAccounts && !state.DormantAccounts)
-    header.references += SchemaRefTypeFirst(kFrs102Schema);
   state.ResourcesText = "<ix:resources>";
   contexts::ContextInputs inputs = ContextInputsOf(state);
   contexts::AddBaseContexts(inputs);
@@ -132,7 +132,7 @@ void AddHiddenFacts(ConversionState& state, ConversionUi& ui, std::optional<bool
   AddMemberFactIfUntagged(state, "BUS.FRS102", "AccountingStandardsApplied");
   AddMemberFactIfUntagged(
       state, state.GaapAbbreviated ? "BUS.ABBREVIATEDACCOUNTS" : "BUS.FULLACCOUNTS",
-      "AccountsTypeFullOrAbbreviated");
+      "AccountsType");
   const char* audit = state.AuditorsReportTagged      ? "BUS.AUDITED"
                       : state.AccountantsReportTagged ? "BUS.AUDITEXEMPTWITHACCOUNTANTSREPORT"
                                                       : "BUS.AUDITEXEMPT-NOACCOUNTANTSREPORT";
@@ -171,7 +171,8 @@ std::string AssembleDocument(std::string_view body, const ConversionState& state
                               "A' name='uk-bus:EndDateForPeriodCoveredByReport' format='" +
                               options.endDateFormat + "'>" +
                               shownEnd + "</ix:nonNumeric>";
-  bool endWrapped = shownEnd.empty();
+  // The hidden section may already file the very same fact: it is then not filed twice.
+  bool endWrapped = shownEnd.empty() || state.HiddenText.find(endFact) != std::string::npos;
   bool bodyFound = false;
   std::string out = Recycled(std::move(spare), body.size() + state.HiddenText.size() +
                                                    state.ResourcesText.size() + 1024);

@@ -50,6 +50,7 @@ void ResetConversionState(ConversionState& state) {
   state.UnitRegistry = contexts::UnitRegistry{};
   state.TupleList.assign(1, tTuple{});
   state.FactRegister.assign(1, FactEntry{});
+  state.WrittenFacts.clear();
   state.DirectorCount = 0;
   state.SecretaryCount = 0;
   state.FactCount = 0;

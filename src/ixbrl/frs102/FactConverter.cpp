@@ -340,7 +340,14 @@ std::string Frs102TagConverter::Convert(const std::string& line) {
   const size_t doubled = line.find(kDoubledClose, start);
   a.doubled = doubled != std::string::npos && doubled == close;
 
-  const Replacement r = Emit(a);
+  const size_t recorded = state_.FactRegister.size();
+  Replacement r = Emit(a);
+  if (r.isFact && !state_.WrittenFacts.insert(r.text).second) {
+    // The same fact, value and all, is already in the document (a registered number on
+    // the cover and under the balance sheet): filed once, shown here as plain text.
+    if (state_.FactRegister.size() > recorded) state_.FactRegister.pop_back();
+    r = Shown(a);
+  }
   if (r.isFact) Committed(a);
   std::string result = line.substr(0, start) + r.text;
   if (a.doubled) {

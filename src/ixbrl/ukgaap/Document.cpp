@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "ixbrl/contexts/Contexts.h"
+#include "ixbrl/contexts/FactRegister.h"
 #include "ixbrl/frs102/Dimensions.h"
 #include "ixbrl/ukgaap/Tuples.h"
 
@@ -53,6 +54,10 @@ frs102::HeaderTexts BeginUkGaapHeader(ConversionState& state) {
   state.HiddenText = "<ix:hidden>\r\n";
   TupleNumbering(state).AddAuthorTuple();
   state.HiddenText += HiddenHeadFacts(state);
+  // Recorded so that the check finds the period start filed.
+  contexts::Populateerrors(state.FactRegister, "uk-bus:StartDateForPeriodCoveredByReport",
+                           "StartDateForPeriodCoveredByReport", contexts::ElementDate(state.PeriodStart),
+                           "FY" + contexts::IdDate(state.PeriodEnd) + "A", "");
   header.references = "<ix:references>\r\n" + std::string(kSchemaRefLine) + kCrLf;
   state.ResourcesText = "<ix:resources>";
   contexts::ContextInputs inputs = frs102::ContextInputsOf(state);
@@ -60,26 +65,49 @@ frs102::HeaderTexts BeginUkGaapHeader(ConversionState& state) {
   return header;
 }
 
+namespace {
+
+struct TailItem {
+  const std::optional<bool>& answer;
+  const char* name;
+  // The check asks for the fact itself when it is missing.
+  bool checked;
+};
+
+std::vector<TailItem> TailItems(const PreScanAnswers& answers) {
+  return {{answers.trading, "uk-bus:EntityTrading", true},
+          {answers.dormant, "uk-bus:EntityDormant", true},
+          {answers.cashFlowExempt, "uk-gaap:CompanyExemptFromPreparingCashFlowStatementUnderFRS1", false}};
+}
+
+}  // namespace
+
 std::string HiddenTailFacts(const ConversionState& state, const PreScanAnswers& answers,
                             std::vector<std::string>& warnings) {
   const std::string context = "FY" + contexts::IdDate(state.PeriodEnd);
-  struct Item {
-    const std::optional<bool>& answer;
-    const char* name;
-  } const items[] = {
-      {answers.trading, "uk-bus:EntityTrading"},
-      {answers.dormant, "uk-bus:EntityDormant"},
-      {answers.cashFlowExempt, "uk-gaap:CompanyExemptFromPreparingCashFlowStatementUnderFRS1"},
-  };
   std::string text;
-  for (const Item& item : items) {
+  for (const TailItem& item : TailItems(answers)) {
     if (item.answer)
       text += Fact(context, item.name, "", *item.answer ? "true" : "false");
-    else
+    else if (!item.checked)
       warnings.push_back(std::string("The accounts do not tag ") + item.name +
                          " with a yes or no, so it is not filed.");
   }
   return text;
+}
+
+void RecordFiledFacts(ConversionState& state, const PreScanAnswers& answers, std::string_view document) {
+  const std::string end = contexts::IdDate(state.PeriodEnd);
+  for (const TailItem& item : TailItems(answers))
+    if (item.answer) {
+      const std::string name = std::string(item.name).substr(std::string(item.name).find(':') + 1);
+      contexts::Populateerrors(state.FactRegister, item.name, name, *item.answer ? "true" : "false",
+                               "FY" + end, "");
+    }
+  if (document.find("name='uk-bus:EndDateForPeriodCoveredByReport'") != std::string_view::npos)
+    contexts::Populateerrors(state.FactRegister, "uk-bus:EndDateForPeriodCoveredByReport",
+                             "EndDateForPeriodCoveredByReport", contexts::ElementDate(state.PeriodEnd),
+                             "FY" + end + "A", "");
 }
 
 }  // namespace ixbrl::ukgaap

@@ -167,6 +167,7 @@ std::string Run(ConversionState& state, ConversionUi& ui, ErrorTrap& trap,
                                     std::move(converted));
   });
   frs102::DropMarkAndNuls(document);
+  RecordFiledFacts(state, answers, document);
   trap.Run([&] {
     core::WriteFileAtomically(stagingPath, document);
     RenameOver(stagingPath, outputPath);

@@ -59,8 +59,14 @@ struct Conversion {
     state.PrevPeriodStart = "01/01/2022";
     state.PrevPeriodEnd = "31/12/2022";
   }
-  std::string Convert(const std::string& line) { return converter.ConvertTagFRS102(line); }
+  // Each line is converted as the first of its document: a fact converted by an
+  // earlier case would otherwise be filed once and shown as text here.
+  std::string Convert(const std::string& line) {
+    state.WrittenFacts.clear();
+    return converter.ConvertTagFRS102(line);
+  }
   std::string ConvertAll(std::string line) {
+    state.WrittenFacts.clear();
     converter.ConvertLine(line);
     return line;
   }

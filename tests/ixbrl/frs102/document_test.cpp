@@ -56,7 +56,7 @@ const std::vector<std::string> kFactLines = {
     Anchor("T:uk-bus_EntityDormantTruefalse", "Dormant"),
     Anchor("uk-bus_EntityDormantTruefalse", "FALSE"),
     Anchor("uk-core_BorrowingCostsPolicy", "Cost &amp; value"),
-    Anchor("uk-bus_AccountsTypeFullOrAbbreviated", "Full"),
+    Anchor("uk-bus_AccountsType", "Full"),
     Anchor("uk-bus_DescriptionPrincipalActivities", "Trade"),
     Anchor("dpl-core_WagesSalaries", "3"),
     Anchor("dpl-frc_Rent", "4"),

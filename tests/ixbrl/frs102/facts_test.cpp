@@ -147,13 +147,13 @@ TEST_F(ConverterTest, ForeignCurrencyUnitIsWrittenOnce) {
 TEST_F(ConverterTest, RegisterEntries) {
   Convert(Anchor("uk-core_TurnoverRevenue", "&#163;(1,234)"));
   Convert(Anchor("uk-core_BorrowingCostsPolicy", "Cost"));
-  Convert(Anchor("uk-bus_AccountsTypeFullOrAbbreviated", "Full"));
+  Convert(Anchor("uk-bus_AccountsType", "Full"));
   Convert(Anchor("uk-core_DateAuthorisationFinancialStatementsForIssue", "1 January 2024"));
   Convert(Anchor("uk-core_ApplicableTaxRate", "5"));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"uk-core:TurnoverRevenue|(1,234)|FY31122023",
                                                  "uk-core:BorrowingCostsPolicy|Cost|FY31122023",
-                                                 "uk-bus:ACCOUNTSTYPEFULLORABBREVIATED|Full|DimensionError",
-                                                 "uk-bus:AccountsTypeFullOrAbbreviated|Full|FY31122023",
+                                                 "uk-bus:ACCOUNTSTYPE|Full|DimensionError",
+                                                 "uk-bus:AccountsType|Full|FY31122023",
                                                  "uk-core:DateAuthorisationFinancialStatementsForIssue|1 January 2024|FY31122023",
                                                  "uk-core:ApplicableTaxRate|5|FY31122023"}));
 }
@@ -161,8 +161,8 @@ TEST_F(ConverterTest, RegisterEntries) {
 TEST_F(ConverterTest, TextFacts) {
   EXPECT_EQ(Convert("<td>x " + Anchor("uk-core_BorrowingCostsPolicy", "Cost") + " y</td>"),
             "<td>x <ix:nonNumeric   contextRef='FY31122023' name='uk-core:BorrowingCostsPolicy'>Cost</ix:nonNumeric> y</td>");
-  EXPECT_EQ(Convert(Anchor("uk-bus_AccountsTypeFullOrAbbreviated", "Full")),
-            "<ix:nonNumeric   contextRef='FY31122023' name='uk-bus:AccountsTypeFullOrAbbreviated' format='ixt2:nocontent'>Full</ix:nonNumeric>");
+  EXPECT_EQ(Convert(Anchor("uk-bus_AccountsType", "Full")),
+            "<ix:nonNumeric   contextRef='FY31122023' name='uk-bus:AccountsType' format='ixt2:nocontent'>Full</ix:nonNumeric>");
   EXPECT_FALSE(state.PrincipalActivitiesTagged);
   Convert(Anchor("uk-bus_DescriptionPrincipalActivities", "Trade"));
   EXPECT_TRUE(state.PrincipalActivitiesTagged);

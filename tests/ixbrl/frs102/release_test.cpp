@@ -1,8 +1,12 @@
-// The FRS 102 fixtures against the public FRC release: every element of their element
-// tables is an element of the release's schemas, so that what the tests convert is
-// what a filing can carry. The detailed profit-and-loss tables are a taxonomy of their
-// own, outside the release, and the definition tables hold shapes for the dimension
-// walk (loops, unknown members) that no release has; neither is compared.
+// The FRS 102 fixtures against the taxonomy the documents name: every element of their
+// element tables is an element of it, so that what the tests convert is what a filing
+// can carry. The business and directors' report elements are checked against the
+// declarations of the 2023 schemas (tests/fixtures/ixbrl/frc-2023-names.tsv), since
+// names changed there since 2014 (AccountsTypeFullOrAbbreviated is AccountsType); the
+// core, auditors' and accountants' report elements against the 2014 public release, the
+// one complete release at hand. The detailed profit-and-loss tables are a taxonomy of
+// their own, and the definition tables hold shapes for the dimension walk (loops,
+// unknown members) that no release has; neither is compared.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ixbrl/Frc2023Names.h"
 #include "core/Files.h"
 #include "support/TempFolder.h"
 
@@ -108,7 +113,9 @@ TEST(Frs102FixturesAgainstTheRelease, EveryElementIsOneOfTheRelease) {
       {{"frs102/Taxonomy.sql", "road/Elements.sql"}},
       {{"TreecodesFRS102.sql"}},
   };
-  size_t compared = 0;
+  const auto names2023 = ixbrl::frc2023::Names();
+  const std::map<std::string, std::string> prefix2023 = {{"bus-2023-01-01", "bus:"}, {"direp-2023-01-01", "direp:"}};
+  size_t compared = 0, compared2023 = 0;
   for (size_t i = 0; i < std::size(fixtures); ++i) {
     const auto tags = FixtureTags(fixtures[i].sql, temp.Root() + "fixture" + std::to_string(i) + ".sqlite");
     for (const auto& [table, rows] : tags)
@@ -116,12 +123,20 @@ TEST(Frs102FixturesAgainstTheRelease, EveryElementIsOneOfTheRelease) {
         // "core_TurnoverRevenue" and "TurnoverRevenue" both name TurnoverRevenue.
         const size_t underscore = tag.find('_');
         const std::string name = underscore == std::string::npos ? tag : tag.substr(underscore + 1);
+        if (const auto in2023 = prefix2023.find(table); in2023 != prefix2023.end()) {
+          const auto declared = names2023.find(in2023->second + name);
+          EXPECT_TRUE(declared != names2023.end() && !declared->second.abstract)
+              << tag << " of [" << table << "] in " << fixtures[i].sql[0] << " is not a concept of the 2023 schema";
+          ++compared2023;
+          continue;
+        }
         EXPECT_TRUE(release.at(table).count(name)) << tag << " of [" << table << "] in " << fixtures[i].sql[0]
                                                    << " is not an element of the release";
         ++compared;
       }
   }
-  EXPECT_GT(compared, 30u);
+  EXPECT_GT(compared, 15u);
+  EXPECT_GT(compared2023, 15u);
 }
 
 }  // namespace

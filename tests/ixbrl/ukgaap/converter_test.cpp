@@ -21,7 +21,10 @@ class UkGaapConverterTest : public UkGaapTest {
     state.ConversionCurrency = "GBP";
     state.FactRegister.resize(1);
   }
+  // Each line is converted as the first of its document: a fact converted by an
+  // earlier case would otherwise be filed once and shown as text here.
   std::string Convert(std::string line) {
+    state.WrittenFacts.clear();
     converter.ConvertLine(line);
     return line;
   }

@@ -57,12 +57,13 @@ TEST(UkGaapDocument, HiddenFactsNameTheirContextsAndFileOnlyWhatAnAnchorSaid) {
             "<ix:nonNumeric contextRef='FY31032024' name='uk-bus:EntityDormant'>false</ix:nonNumeric>\r\n"
             "<ix:nonNumeric contextRef='FY31032024' name='uk-gaap:CompanyExemptFromPreparingCashFlowStatementUnderFRS1'>false</ix:nonNumeric>\r\n");
   EXPECT_TRUE(warnings.empty());
-  // Without anchors nothing is filed on a guess, and the check says what is missing.
+  // Without anchors nothing is filed on a guess. A missing trading answer is left to
+  // the check, which asks for every fact the filing rules require; the cash-flow answer,
+  // which they do not, is said here.
   EXPECT_EQ(HiddenTailFacts(state, {std::nullopt, true, std::nullopt}, warnings),
             "<ix:nonNumeric contextRef='FY31032024' name='uk-bus:EntityDormant'>true</ix:nonNumeric>\r\n");
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("uk-bus:EntityTrading"), std::string::npos);
-  EXPECT_NE(warnings[1].find("CompanyExemptFromPreparingCashFlowStatementUnderFRS1"), std::string::npos);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("CompanyExemptFromPreparingCashFlowStatementUnderFRS1"), std::string::npos);
 
   state.PeriodEnd = "";
   EXPECT_THROW(HiddenHeadFacts(state), core::AppError);
