@@ -595,6 +595,10 @@ void TextComplete(ListContext& ctx, int s) {
   e.Text1MaxLength = 3000;
   ctx.EditMaxLength = 3000;
   if (s != kLayoutSlot) w.Text1.visible = false;
+  // The entry line took the tool-bar strip's place while the edit ran; it gives the
+  // place back, or it would cover the lower row of buttons it stands beside.
+  const ButtonState& beside = w.Cmm[s == kLayoutSlot ? 14 : 13];
+  w.Text1.rect.width = std::max(beside.rect.left - w.Text1.rect.left - 4 * Px(ctx), Px(ctx));
   e.editing = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "core/Error.h"
 #include "core/Text.h"
@@ -263,6 +264,13 @@ void AccountsOutputOptions::PrintAccounts(listwin::ListContext& ctx, int first, 
     break;
   }
 
+  // While the job runs, window events (the main window making room for the progress
+  // panel resizes a maximised page view) lay their windows out but paint nothing: a
+  // row painted now would go to the printer, over the page being drawn, and would move
+  // the drawing state the job carries from row to row. The windows held are painted
+  // once the job is over.
+  std::optional<listwin::ModalBox> holdWindows;
+  holdWindows.emplace(ctx);
   listwin::DrawState& d = ctx.draw;
   d.DrawPicIndex = 0;
   ctx.WinSlot = formatting::kPageViewSlot;
@@ -279,6 +287,8 @@ void AccountsOutputOptions::PrintAccounts(listwin::ListContext& ctx, int first, 
     ctx.Printer = nullptr;
     ctx.PrintRunState = 0;
     d.DrawnContents = 0;
+    holdWindows.reset();
+    listwin::RepaintHeldWindows(ctx);
     listwin::OpenScreen(ctx, formatting::kAccountsOptionsScreen);
   };
   try {

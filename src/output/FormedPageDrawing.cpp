@@ -245,6 +245,7 @@ class RowPainter {
     // sees the width that is drawn.
     t = formatting::ShowCurrencySign(t, sign_);
     PlaceCellText(j, t, w);
+    if (row_.Editor && j >= 3) KeepToColumn(j, t);
     d_.WrapLineHeight = out_.TextHeight("A");
     if (j == 2) {
       d_.LineColumnCount = n_;
@@ -258,6 +259,25 @@ class RowPainter {
     }
     CurrencyPrefix(j);
     RestoreLayoutFont();
+  }
+
+  // In the layout editor every cell from column 3 keeps to its own column: a text
+  // wider than it (a note marker in a narrow note column, a long formula) would lie
+  // over its neighbours' texts and garble both. Such a text is drawn from the column's
+  // left edge and cut at its right edge; F2 shows it whole. Columns 1 and 2 are placed
+  // across the row by design and are left alone.
+  void KeepToColumn(int j, std::string& t) {
+    const int left = columns_.Left(j), right = columns_.Left(j + 1);
+    if (t.size() <= kLongestMeasuredText && d_.DrawX >= left && d_.DrawX + out_.TextWidth(t) <= right) return;
+    d_.DrawX = left;
+    // The longest start of the text that fits, found by halving.
+    size_t fits = 0, over = t.size() + 1;
+    while (over - fits > 1) {
+      const size_t mid = fits + (over - fits) / 2;
+      if (out_.TextWidth(std::string_view(t).substr(0, mid)) <= right - left) fits = mid;
+      else over = mid;
+    }
+    t.resize(fits);
   }
 
   // Column 2's text word-wrapped into w from its left edge; the wrapper moves DrawY down

@@ -247,6 +247,29 @@ TEST_F(FormedPage, UnderscoresTagsAndTheRuleCharacter) {
     }
 }
 
+// In the layout editor a text wider than its column (a note marker in the narrow note
+// column beside a formula) keeps to its column, cut at its right edge, so that no two
+// texts lie over each other; the page view places them as ever. Columns 1 and 2 may
+// run across the row.
+TEST_F(FormedPage, EditorCellsKeepToTheirColumns) {
+  const std::string line = Line({{3, "<NDEBTORS>", 2}, {4, "+C340:359+C450+C1"}, {5, "ab"}});
+  for (bool onPrinter : {false, true}) {
+    const std::vector<Text> editor = {{Snapped(onPrinter, 2700), "<NDEBT"},
+                                      {Snapped(onPrinter, 3300), "+C340:359+C450+"},
+                                      {Snapped(onPrinter, 4800 + 301 - 300), "ab"}};
+    EXPECT_EQ(Texts(onPrinter, Row(line, true)), editor) << onPrinter;
+    // (600 - 1100) / 2 = -250 from column 3's left edge; 4800 - 1800 for the formula.
+    const std::vector<Text> view = {{Snapped(onPrinter, 2450), "<NDEBTORS>"},
+                                    {Snapped(onPrinter, 3000), "+C340:359+C450+C1"},
+                                    {Snapped(onPrinter, 4801), "ab"}};
+    EXPECT_EQ(Texts(onPrinter, Row(line)), view) << onPrinter;
+  }
+  // A text that fits stays where its alignment puts it; a column-1 heading centred
+  // over the row is not cut.
+  EXPECT_EQ(Texts(false, Row(Line({{3, "12", 2}}), true)), (std::vector<Text>{{2700 + 150, "12"}}));
+  EXPECT_EQ(Texts(false, Row(Line({{1, "Heading", 2}}), true)), (std::vector<Text>{{Snapped(false, 2950), "Heading"}}));
+}
+
 TEST_F(FormedPage, TaggedCellsAreBlueOnTheScreenOnly) {
   const auto row = Row(Line({{3, "Sales\xAC" "tag"}, {4, "12"}}));
   const auto screenTexts = Draw(false, row).Texts();
