@@ -178,7 +178,9 @@ class App {
   platform::LockFileInstanceCheck instance;
   platform::QtMessageBox systemBox;
   platform::QtScreen screen;
-  platform::DialogTitleFit dialogTitleFit;  // every dialog wide enough for its title
+  // Filters run last-installed first: a dialog is widened for its title before it is placed.
+  platform::DialogPlacement dialogPlacement;  // every modal dialog over the program's window
+  platform::DialogTitleFit dialogTitleFit;    // every dialog wide enough for its title
   platform::QtClipboard clipboard;
   platform::PosixProcessRunner processes;
   listwin::QtKeySender keys;

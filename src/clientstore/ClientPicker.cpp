@@ -4,6 +4,9 @@
 #include <cctype>
 #include <filesystem>
 
+#include "clientstore/ClientFiles.h"
+#include "core/Files.h"
+#include "core/Paths.h"
 #include "listwin/Pickers.h"
 
 namespace clientstore {
@@ -23,6 +26,16 @@ std::string Upper(std::string s) {
 
 ClientPickerModel::ClientPickerModel(const PickerRequest& request, const PickerInputs& inputs)
     : request_(request), refs_(ClientRefsIn(inputs.ClientDataPath)) {
+  if (request.ClientsOnly) {
+    std::vector<std::string> clients;
+    for (std::string& ref : refs_) {
+      if (core::FileExists(core::ClientFilePath(inputs.ClientDataPath, ref, kClientControlFile)))
+        clients.push_back(std::move(ref));
+      else
+        withoutControlFile_.push_back(std::move(ref));
+    }
+    refs_ = std::move(clients);
+  }
   const std::string wanted = Upper(request.ClientRef);
   const bool listed = !wanted.empty() && std::any_of(refs_.begin(), refs_.end(),
                                                      [&](const std::string& r) { return Upper(r) == wanted; });
@@ -38,7 +51,13 @@ bool ClientPickerModel::Ok() {
     answer_.ScreenText = *chosen;
     return true;
   }
-  refusal_ = Refusal{"Client folder not found", ComboText};
+  const std::string typed = Upper(ComboText);
+  if (std::find(withoutControlFile_.begin(), withoutControlFile_.end(), typed) != withoutControlFile_.end())
+    refusal_ = Refusal{"This client folder has no control file (" + std::string(kClientControlFile) +
+                           "), so it cannot be opened. \"New client\" with this reference recovers it.",
+                       ComboText};
+  else
+    refusal_ = Refusal{"Client folder not found", ComboText};
   return false;
 }
 

@@ -64,6 +64,7 @@ class ClientPickerModel {
  private:
   PickerRequest request_;
   std::vector<std::string> refs_;
+  std::vector<std::string> withoutControlFile_;  // folders left out for want of one
   bool masterUpdates_ = false;
   PickerAnswer answer_;
   std::optional<Refusal> refusal_;

@@ -51,11 +51,13 @@ void NewClientWizard::Run() {
       if (report_) report_(e);
     }
     if (next == Next::Done) {
+      madeFolder_.clear();
       c_.ChangeMark = " ";
       c_.OpenRequest = 2;
       return;
     }
     c_.Lock.Release();
+    RemoveFolderLeftEmpty();
     if (next == Next::Quit) {
       c_.OpenRequest = 1;
       return;
@@ -94,14 +96,27 @@ bool NewClientWizard::AskReference(std::string& referenceDefault) {
   }
 }
 
+void NewClientWizard::RemoveFolderLeftEmpty() {
+  const std::string folder = std::move(madeFolder_);
+  madeFolder_.clear();
+  if (folder.empty()) return;
+  try {
+    // A folder with no control file would be offered as a client it is not; once
+    // the control file is written the folder is a client to recover, and stays.
+    if (fs_.Exists(folder) && fs_.List(folder).empty()) fs_.Remove(folder);
+  } catch (const core::AppError&) {
+    // Left as it is: the picker does not offer a folder without a control file.
+  }
+}
+
 NewClientWizard::Next NewClientWizard::Pass(std::string& referenceDefault) {
   if (!AskReference(referenceDefault)) return Next::Quit;
   newClient_ = !fs_.Exists(Folder());
   if (newClient_) {
     fs_.CreateFolder(Folder());
+    madeFolder_ = Folder();
     if (dialogs_.ShowMessage("Confirm New Client", kYesNo, c_.ClientRef, 7110) != kYes) {
-      fs_.Remove(Folder());  // only the empty folder this run made
-      return Next::StartAgain;
+      return Next::StartAgain;  // the empty folder goes when the pass ends
     }
   }
   if (!Lock()) return Next::StartAgain;

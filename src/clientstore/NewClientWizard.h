@@ -64,6 +64,7 @@ class NewClientWizard {
   // A damaged file moved aside under a free name; returns the new path.
   std::string MoveAside(const std::string& path);
   void Unreadable(const core::AppError& e, const std::string& path);
+  void RemoveFolderLeftEmpty();
   std::string Folder() const;
   std::string File(const std::string& name) const { return Folder() + name; }
 
@@ -73,6 +74,8 @@ class NewClientWizard {
   FolderOps& fs_;
   std::function<void(const core::AppError&)> report_;
   bool newClient_ = false;
+  // The folder this pass created, until the pass ends; removed then while it is empty.
+  std::string madeFolder_;
   std::string source_;
 };
 

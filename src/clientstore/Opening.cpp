@@ -59,6 +59,7 @@ enum class PickerStep { Chosen, Again, Restart, Ended };
 PickerRequest PickerFor(const ClientState& c, const core::ProgramState& program) {
   PickerRequest r;
   r.HelpId = kPickerHelp;
+  r.ClientsOnly = true;
   // Before any client of this run, the session file's client (the last run's) is the
   // one proposed.
   r.ClientRef = c.ClientRef.empty() ? program.session.ClientRef : c.ClientRef;

@@ -30,6 +30,9 @@ struct PickerRequest {
   bool ShowNewClient = false;
   int HelpId = 6560;
   std::string ClientRef;  // preselected when it is one of the listed clients
+  // Only folders holding a control file are offered and taken: opening one without it
+  // could only fail. Backup and restore also take such a folder, to save what it holds.
+  bool ClientsOnly = false;
 };
 
 // What the picker answered.

@@ -697,6 +697,9 @@ void MainWindow::Quit(MenuCommand command) {
   client.OpenRequest = 1;
   caption_ = "Tavora";
   view_.SetCaption(caption_);
+  // The dropped changes no longer mark the File title while the picker is up.
+  fileTitle_ = "&File" + client.ChangeMark;
+  view_.SetFileTitle(fileTitle_);
   if (c_.schedules.MgmtSession() > 0) c_.schedules.MgmtEndSession();
   // The client is given up before the next one is asked for: a lock left behind would
   // keep everyone else out of it, this program included once another client is open.

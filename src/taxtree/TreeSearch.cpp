@@ -1,6 +1,7 @@
 #include "taxtree/TreeSearch.h"
 
 #include <charconv>
+#include <unordered_set>
 
 #include "core/Error.h"
 #include "core/Paths.h"
@@ -29,13 +30,18 @@ void Search(TreeControlState& state, platform::MessageBox& messages, const TreeV
   try {
     TreeFile file(core::JoinPath(state.TreeDataPath, variant.searchFile));
     std::vector<std::string> f;
+    // An element placed under several headings of one section (Turnover under both
+    // income statement formats) has a line for each; their hits would read alike and
+    // tag alike, so the first stands for them all.
+    std::unordered_set<std::string> listed;
     while (file.Next(f)) {
       if (f.size() <= kElementName) continue;
       if (core::UpperCase(f[kElementName]).find(wanted) == std::string::npos &&
           core::UpperCase(f[kLabelText]).find(wanted) == std::string::npos)
         continue;
-      state.lstFind.push_back({f[kLineId], f[kKind], f[kLabelText], f[kElementName],
-                               f.size() > kSection ? f[kSection] : std::string()});
+      std::string section = f.size() > kSection ? f[kSection] : std::string();
+      if (!listed.insert(f[kLabelText] + '|' + f[kElementName] + '|' + section).second) continue;
+      state.lstFind.push_back({f[kLineId], f[kKind], f[kLabelText], f[kElementName], std::move(section)});
     }
   } catch (const core::AppError& e) {
     messages.Show(e.text(), platform::kButtonsOk, variant.title);

@@ -121,6 +121,30 @@ TEST(NewClientWizard, ReferencesAreCheckedAndNoAtConfirmLeavesNoFolder) {
   EXPECT_EQ(r.client.OpenRequest, 1);
 }
 
+// A new client given up before its control file is written leaves no folder, which
+// would otherwise be offered as a client that cannot be opened.
+TEST(NewClientWizard, GivenUpBeforeItsControlFileLeavesNoFolder) {
+  const struct {
+    const char* how;
+    std::deque<std::string> texts;
+  } cases[] = {
+      {"cancel at the name", {"ABC"}},
+      {"empty date, then cancel at the name", {"ABC", "Abc Ltd", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Data d;
+    WizardRun r(d);
+    r.script.texts = c.texts;
+    r.wizard.Run();
+    EXPECT_FALSE(fs::exists(d.root.File("ABC")));
+    EXPECT_TRUE(fs::exists(d.root.File("LTD/L1CTL")));
+    EXPECT_EQ(r.client.OpenRequest, 1);
+    // The reference question came back after the cancel, and the run ended there.
+    EXPECT_EQ(r.script.log.back(), "ask Enter up to 8 letters/digits []");
+  }
+}
+
 TEST(NewClientWizard, AClientMadeFromAnotherCopiesItsCodesFormatsAndDatabase) {
   Data d;
   WizardRun r(d);

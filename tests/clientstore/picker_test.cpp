@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "TestFolder.h"
 #include "clientstore/ClientPicker.h"
@@ -53,6 +54,31 @@ TEST(ClientPicker, LoadingListsTheClientFoldersAndPresetsAListedReference) {
     EXPECT_EQ(ClientPickerModel(r, PickerInputs{f.root.Path(), c.module, c.version, c.offered}).MasterUpdatesShown(),
               c.shown);
   }
+}
+
+// Opening takes only folders with a control file: one without is neither listed nor
+// taken when typed, and the refusal says why; backup and restore still take it.
+TEST(ClientPicker, OpeningOffersOnlyFoldersWithAControlFile) {
+  Folders f;
+  for (const char* ref : {"ABC", "XYZ"}) std::ofstream(f.root.File(std::string(ref) + "/L1CTL")) << "x\r\n";
+  PickerRequest r;
+  r.ClientsOnly = true;
+  ClientPickerModel p(r, PickerInputs{f.root.Path(), 1, "QA", false});
+  EXPECT_EQ(p.ClientRefList(), (Refs{"ABC", "XYZ"}));
+  p.ComboText = "A";
+  EXPECT_EQ(p.Listing(), (Refs{"ABC", "XYZ"}));
+  p.ComboText = "abd";
+  EXPECT_FALSE(p.Ok());
+  ASSERT_TRUE(p.RefusalMessage());
+  EXPECT_NE(p.RefusalMessage()->prompt.find("has no control file"), std::string::npos);
+  EXPECT_EQ(p.RefusalMessage()->title, "abd");
+  p.ComboText = "abe";
+  EXPECT_FALSE(p.Ok());
+  EXPECT_EQ(p.RefusalMessage()->prompt, "Client folder not found");
+  p.ComboText = "xyz";
+  EXPECT_TRUE(p.Ok());
+
+  EXPECT_EQ(f.Picker().ClientRefList(), (Refs{"AB", "ABC", "ABD", "XYZ"}));  // backup's picker
 }
 
 TEST(ClientPicker, DropDownFiltersByPrefix) {

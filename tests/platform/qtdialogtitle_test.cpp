@@ -1,9 +1,12 @@
-// Dialogs keep room for their whole title, whatever width their own layout gave them.
+// Dialogs keep room for their whole title, whatever width their own layout gave them,
+// and open over the program's window.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+
+#include <memory>
 
 #include "platform/qt/QtPlatform.h"
 
@@ -41,6 +44,47 @@ TEST(DialogTitleFit, ADialogNarrowerThanItsTitleWidensAsItShows) {
   plain.show();
   QApplication::processEvents();
   EXPECT_EQ(plain.width(), 200);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Dialogs open over the program's window: one given a place within it keeps that place
+// (a box at its fixed place over a maximised window), one that would stand outside it
+// is centred over it, and kept on the screen.
+TEST(DialogPlacement, KeepsAPlaceWithinTheWindowAndCentresOneOutsideIt) {
+  const QRect screen(0, 0, 1920, 1080);
+  const QRect box(184, 254, 368, 150);  // the message box's fixed place on the screen
+  const QRect maximised(0, 0, 1920, 1080), centred(640, 300, 640, 480), corner(1700, 900, 220, 180);
+  EXPECT_EQ(DialogPlacement::PlaceOf(box, &maximised, screen), box.topLeft());
+  EXPECT_EQ(DialogPlacement::PlaceOf(box, &centred, screen), QPoint(959 - 184, 539 - 75));
+  EXPECT_EQ(DialogPlacement::PlaceOf(box, &corner, screen), QPoint(1920 - 368, 989 - 75));  // kept on the screen
+  EXPECT_EQ(DialogPlacement::PlaceOf(box, nullptr, screen), QPoint(959 - 184, 539 - 75));
+
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  std::unique_ptr<QApplication> app;
+  if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+  DialogPlacement placement;
+  QWidget program;
+  program.setGeometry(300, 150, 400, 300);  // within the offscreen screen
+  program.show();
+  QApplication::processEvents();
+  for (const QPoint& given : {QPoint(10, 10), QPoint(350, 200)}) {
+    QDialog dialog(&program);
+    dialog.setFixedSize(300, 120);
+    dialog.move(given);
+    dialog.setModal(true);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(program.frameGeometry().contains(dialog.geometry()))
+        << "given " << given.x() << "," << given.y() << ": at " << dialog.x() << "," << dialog.y();
+    if (given == QPoint(350, 200)) EXPECT_EQ(dialog.pos(), given) << "a place within the window is kept";
+  }
 }
 
 }  // namespace

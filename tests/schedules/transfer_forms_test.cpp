@@ -105,6 +105,41 @@ TEST(TransferForm, CodeMappingModeShowsBothCodeLists) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// The control-code prompt of a run shows in a row of its own, over no heading, and
+// every heading shows its whole text, "Mapping" and a source row count in the
+// hundreds included.
+TEST(TransferForm, PromptAndHeadingsKeepClearOfEachOther) {
+  testsupport::TestApplication();
+  ExcelImport form([](int) {});
+  form.SetSourceList(" Transfer data  120 of 120", {" 1     31/03/2024", " 2     400"});
+  form.SetPrompt("Total column control code required. Schedule default is 400");
+  form.show();
+  QApplication::processEvents();
+
+  ASSERT_TRUE(form.Label2->isVisible());
+  const QRect prompt = form.Label2->geometry();
+  EXPECT_LE(form.Label2->heightForWidth(form.Label2->width()), prompt.height()) << "the prompt is cut";
+  for (QWidget* w : std::initializer_list<QWidget*>{form.Lbl1, form.Lbl2, form.Lbl3, form.LabelArrows[0],
+                                                     form.LabelArrows[1], form.List1, form.List2, form.List3,
+                                                     form.Label1, form.CmmHelp})
+    EXPECT_FALSE(prompt.intersects(w->geometry())) << w->metaObject()->className() << " under the prompt";
+  for (QLabel* heading : {form.Lbl1, form.Lbl2, form.Lbl3})
+    EXPECT_GE(heading->contentsRect().width(), heading->fontMetrics().horizontalAdvance(heading->text()))
+        << heading->text().toStdString() << " is cut";
+  // The lists under their headings, and clear of the buttons below.
+  EXPECT_LE(form.List3->geometry().bottom(), form.CmmHelp->geometry().top());
+  for (QLabel* arrow : form.LabelArrows) {
+    EXPECT_TRUE(arrow->isVisible());
+    for (QWidget* w : std::initializer_list<QWidget*>{form.Lbl3, form.List3, form.CmmHelp})
+      EXPECT_FALSE(arrow->geometry().intersects(w->geometry())) << arrow->text().toStdString();
+  }
+
+  const QImage picture = form.grab().toImage();
+  const std::string path = testsupport::PicturePath("transfer_prompt.png");
+  ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+  std::printf("transfer prompt picture: %s\n", path.c_str());
+}
+
 EntryRecord Entry(float date, int code, double amount, double vat, const std::string& narrative) {
   EntryRecord e;
   e.Date = date;

@@ -10,6 +10,7 @@
 
 #include "core/Files.h"
 #include "platform/Ui.h"
+#include "schedules/ScheduleFile.h"
 #include "schedules/TransferWindow.h"
 #include "support/TempFolder.h"
 
@@ -68,13 +69,22 @@ struct Dialogs : clientstore::ClientDialogs {
 
 struct NoPicks : TransferQuestions {
   std::deque<std::optional<int>> picks;
-  std::optional<int> PickCode(const std::string&, const std::string&) override {
+  std::deque<int> choices;  // none left: the choice list closed without a choice
+  std::vector<std::string> asked;
+  std::optional<int> PickCode(const std::string& caption, const std::string&) override {
+    asked.push_back(caption);
     if (picks.empty()) return std::nullopt;
     auto p = picks.front();
     picks.pop_front();
     return p;
   }
-  int Choose(const std::string&, const std::string&, const std::vector<std::string>&, int) override { return 0; }
+  int Choose(const std::string& caption, const std::string&, const std::vector<std::string>&, int) override {
+    asked.push_back(caption);
+    if (choices.empty()) return 0;
+    const int c = choices.front();
+    choices.pop_front();
+    return c;
+  }
 };
 
 struct Rig {
@@ -204,6 +214,44 @@ TEST(TransferWindow, PairsAreEditedAndDeletedOnlyWithASelectedRow) {
   rig.window->DeletePair(0);
   EXPECT_TRUE(rig.view.codes.empty());
   EXPECT_TRUE(rig.window->MappingChanged());
+}
+
+}  // namespace
+}  // namespace schedules
+
+namespace schedules {
+namespace {
+
+// A CSV file as a spreadsheet saves it: a heading row, then dates with four-digit
+// years. The heading shows first, so "Code (Tavora)" is refused there and mapped on
+// the next row; the run asks about the heading's "Code" like any row without a code,
+// and "Ignore this row" leaves it out. Every date is read, the first row's included.
+TEST(TransferWindow, AHeadingRowIsAskedAboutAndFourDigitYearsAreRead) {
+  Rig r;
+  r.Open("\xEF\xBB\xBF" "Date,Code,Amount\r\n31/03/2024,401,100.00\r\n01/04/2024,401,-100.00\r\n");
+  r.window->ClickSource(kFieldDate, 1);
+  r.window->ClickSource(kFieldCode, 2);
+  ASSERT_EQ(r.box.shown.size(), 1u);
+  EXPECT_EQ(r.box.shown[0].prompt, "Tavora code out of range");
+  EXPECT_EQ(r.view.mapping[kFieldCode], "");
+  r.window->NextRow();
+  EXPECT_EQ(r.view.source[0], " 1     31/03/2024");
+  r.window->ClickSource(kFieldCode, 2);
+  r.window->ClickSource(kFieldDebit, 3);
+  EXPECT_TRUE(r.view.transferEnabled);
+
+  r.picks.choices = {2};  // nothing picked for "Code": "Ignore this row"
+  r.window->TransferData();
+  EXPECT_EQ(r.picks.asked, (std::vector<std::string>{"Choose Tavora code rather than: Code",
+                                                     "No code selected for: Code"}));
+  EXPECT_EQ(r.window->LastKey(), 0);
+  ASSERT_EQ(r.window->RecordsWritten(), 4);
+  const std::vector<clientstore::EntryRecord> records =
+      ReadScheduleFile(r.folder.Root() + "ABC/2503D01", 10);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[2].Date, 240331.0f);
+  EXPECT_EQ(records[2].Code, 401);
+  EXPECT_EQ(records[3].Date, 240401.0f);
 }
 
 }  // namespace

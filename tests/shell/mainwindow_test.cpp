@@ -455,8 +455,12 @@ TEST(MainWindow, QuitReleasesTheLockBeforeTheNextClientOpens) {
   LockedClient locked(rig, "quit");
   ASSERT_TRUE(core::FileExists(locked.lockFile));
   bool lockedAtOpen = true;
-  rig.session.onOpen = [&] { lockedAtOpen = core::FileExists(locked.lockFile); };
-  rig.client.ChangeMark = "*";
+  std::string fileTitleAtOpen;
+  rig.session.onOpen = [&] {
+    lockedAtOpen = core::FileExists(locked.lockFile);
+    fileTitleAtOpen = rig.view.fileTitles.empty() ? "" : rig.view.fileTitles.back();
+  };
+  rig.window.MarkChanged();
   rig.session.saveSucceeds = false;
   rig.window.Run(C::QuitFileAndQuit);  // the save failed: the client stays
   EXPECT_EQ(rig.session.log, std::vector<std::string>{"SaveClientData"});
@@ -467,6 +471,7 @@ TEST(MainWindow, QuitReleasesTheLockBeforeTheNextClientOpens) {
   EXPECT_EQ(rig.client.ChangeMark, " ");
   EXPECT_EQ(rig.client.OpenRequest, 1);
   EXPECT_EQ(rig.window.Caption(), "Tavora");
+  EXPECT_EQ(fileTitleAtOpen, "&File ") << "the dropped changes still mark File while the picker is up";
 }
 
 TEST(MainWindow, CloseWritesEverythingIntoTheClientFolderBeforeReleasingTheLock) {

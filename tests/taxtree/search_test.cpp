@@ -110,3 +110,20 @@ TEST(TreeSearch, DoubleClickSelectsAKeptNodeAndIgnoresAPrunedLine) {
   EXPECT_EQ(f.control.State().sSelectedTag, "core_TradeDebtors");
   EXPECT_EQ(f.members.clicked, std::vector<int>{node});
 }
+
+TEST(TreeSearch, AnElementUnderTwoHeadingsOfOneSectionIsListedOnce) {
+  // As the FRS 102 release places Turnover under both income statement formats.
+  SearchFixture f({"1|0|2|Income statement [heading]||Income statement||",
+                   "2|1|2|Format 1 [heading]||Income statement||",
+                   "3|2|0|Turnover / revenue|core_TurnoverRevenue|Income statement||",
+                   "4|1|2|Format 2 [heading]||Income statement||",
+                   "5|2|0|Turnover / revenue|core_TurnoverRevenue|Income statement||",
+                   "6|0|0|Turnover / revenue|core_TurnoverRevenue|Notes||",
+                   "7|0|0|Turnover by activity|core_TurnoverRevenue|Notes||"});
+  // Once per section; a line that reads otherwise (its label) is its own hit.
+  EXPECT_EQ(f.Find("turnover"), (Ids{"3", "6", "7"}));
+  f.control.State().lstFindSelected = 0;
+  f.control.DoubleClickHit();
+  EXPECT_EQ(f.control.State().sSelectedTag, "core_TurnoverRevenue");
+  EXPECT_EQ(f.control.Nodes().Selected(), f.control.Nodes().FindKey("core_TurnoverRevenue"));
+}

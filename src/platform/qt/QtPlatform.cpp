@@ -131,4 +131,60 @@ bool DialogTitleFit::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+// ---- DialogPlacement ----
+
+DialogPlacement::DialogPlacement() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+DialogPlacement::~DialogPlacement() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+QWidget* DialogPlacement::OwnerOf(const QWidget& dialog) {
+  if (QWidget* parent = dialog.parentWidget()) {
+    QWidget* window = parent->window();
+    if (window && window != &dialog && window->isVisible()) return window;
+  }
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != &dialog && active->isVisible()) return active;
+  QWidget* largest = nullptr;
+  qint64 largestArea = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == &dialog || !w->isVisible() || w->isModal() || w->windowType() == Qt::Popup ||
+        w->windowType() == Qt::ToolTip || w->windowType() == Qt::Tool)
+      continue;
+    const qint64 area = qint64(w->width()) * w->height();
+    if (area > largestArea) {
+      largest = w;
+      largestArea = area;
+    }
+  }
+  return largest;
+}
+
+QPoint DialogPlacement::PlaceOf(const QRect& dialog, const QRect* owner, const QRect& screen) {
+  if (owner && owner->contains(dialog)) return dialog.topLeft();
+  const QRect& over = owner ? *owner : screen;
+  QPoint at(over.center().x() - dialog.width() / 2, over.center().y() - dialog.height() / 2);
+  if (!screen.isEmpty()) {
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - dialog.width())));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - dialog.height())));
+  }
+  return at;
+}
+
+bool DialogPlacement::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+  auto* window = static_cast<QWidget*>(watched);
+  if (!window->isWindow() || window->windowType() != Qt::Dialog || !window->isModal()) return false;
+  const QWidget* owner = OwnerOf(*window);
+  const QScreen* screen = owner ? owner->screen() : window->screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect();
+  const QRect ownerFrame = owner ? owner->frameGeometry() : QRect();
+  const QPoint at = PlaceOf(window->geometry(), owner ? &ownerFrame : nullptr, available);
+  if (at != window->geometry().topLeft()) window->move(at);
+  return false;
+}
+
 }  // namespace platform

@@ -3,9 +3,13 @@
 // converted to the toolkit's Unicode here.
 
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include "platform/Ui.h"
+
+class QWidget;
 
 namespace platform {
 
@@ -39,6 +43,25 @@ class DialogTitleFit : public QObject {
   ~DialogTitleFit() override;
   // The width (pixels) a window needs for its title and the title bar's own buttons.
   static int NeededWidth(const QWidget& window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Keeps every modal dialog over the program: one that would open wholly or partly
+// outside the window it belongs to (its parent's window, else the active window, else
+// the program's largest window shown) is centred over that window; with no program
+// window shown yet, over the screen. A dialog that opens within its window keeps the
+// place it was given. Watches the whole application while it lives.
+class DialogPlacement : public QObject {
+ public:
+  DialogPlacement();
+  ~DialogPlacement() override;
+  // The window `dialog` belongs to; null when the program shows no other window.
+  static QWidget* OwnerOf(const QWidget& dialog);
+  // Where `dialog` goes: unchanged within `owner`, else centred over it (over
+  // `screen` when there is no owner), kept on the screen.
+  static QPoint PlaceOf(const QRect& dialog, const QRect* owner, const QRect& screen);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,7 +16,7 @@ using platform::ToQt;
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-constexpr int kHeightPixels = 430;
+constexpr int kHeightPixels = 470;
 constexpr int kKeyF1 = Qt::Key_F1;
 
 int Pixels(int twips) { return twips / kTwipsPerPixel; }
@@ -36,14 +36,18 @@ ExcelImport::ExcelImport(std::function<void(int)> help, QWidget* parent) : QDial
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
 
+  // Rows from the top: the help text, the control-code prompt in a row of its own
+  // (it shows during a run, over nothing), the list headings, the lists.
+  const int inner = Pixels(kNarrowTransferTwips) - 16;
   Label1 = new QLabel(this);
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setStyleSheet("color: #800000;");
-  Label1->setGeometry(8, 8, Pixels(kNarrowTransferTwips) - 16, 112);
+  Label1->setGeometry(8, 8, inner, 112);
   Label2 = new QLabel(this);
   Label2->setStyleSheet("color: #800000; background: #ffffe1; border: 1px solid black;");
-  Label2->setGeometry(8, 124, Pixels(kNarrowTransferTwips) - 16, 22);
+  Label2->setWordWrap(true);
+  Label2->setGeometry(8, 124, inner, 2 * QFontMetrics(Label2->font()).height() + 6);
   Label2->hide();
 
   Lbl1 = Heading(" Tavora", this);
@@ -62,18 +66,35 @@ ExcelImport::ExcelImport(std::function<void(int)> help, QWidget* parent) : QDial
   List4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   for (QListWidget* list : {List1, List2, List3}) list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  const int top = 150;
+  // Each heading as wide as its text needs, so none is cut; the source column takes
+  // what is left.
+  const QFontMetrics headingFont(Lbl1->font());
+  const int headingHeight = headingFont.height() + 2 * Lbl1->frameWidth() + 2;
+  auto fitted = [&](const QLabel* label, int least) {
+    return std::max(least, headingFont.horizontalAdvance(label->text()) + 2 * label->frameWidth() + 8);
+  };
+  const int top = Label2->geometry().bottom() + 6 + headingHeight;
   const int fieldRows = ListRowHeight(List1) * kTransferFieldCount + 2 * List1->frameWidth();
-  Lbl1->setGeometry(8, top - 20, 170, 20);
-  List1->setGeometry(8, top, 170, fieldRows);
-  Lbl2->setGeometry(182, top - 20, 56, 20);
-  List2->setGeometry(182, top, 56, fieldRows);
-  Lbl3->setGeometry(242, top - 20, 140, 20);
-  List3->setGeometry(242, top, Pixels(kNarrowTransferTwips) - 250, fieldRows);
+  int fieldsWidth = 0;
+  for (const char* field : kTransferFieldNames) fieldsWidth = std::max(fieldsWidth, headingFont.horizontalAdvance(field));
+  const int width1 = std::max(fitted(Lbl1, 150), fieldsWidth + 2 * List1->frameWidth() + 12);
+  const int width2 = fitted(Lbl2, 56);
+  const int left3 = 8 + width1 + 4 + width2 + 4;
+  // The row arrows stand under the source list, so that its heading has the list's
+  // whole width for the row count.
+  const int arrowWidth = 18;
+  const int arrowsLeft = 8 + inner - 2 * arrowWidth - 2;
+  Lbl1->setGeometry(8, top - headingHeight, width1, headingHeight);
+  List1->setGeometry(8, top, width1, fieldRows);
+  Lbl2->setGeometry(8 + width1 + 4, top - headingHeight, width2, headingHeight);
+  List2->setGeometry(8 + width1 + 4, top, width2, fieldRows);
+  Lbl3->setGeometry(left3, top - headingHeight, 8 + inner - left3, headingHeight);
+  List3->setGeometry(left3, top, 8 + inner - left3, fieldRows);
   for (int i = 0; i < 2; ++i) {
     LabelArrows[static_cast<size_t>(i)] = new QLabel(i == 0 ? "<" : ">", this);
     LabelArrows[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
-    LabelArrows[static_cast<size_t>(i)]->setGeometry(388 + i * 20, top - 20, 18, 20);
+    LabelArrows[static_cast<size_t>(i)]->setGeometry(arrowsLeft + i * (arrowWidth + 2), top + fieldRows + 2,
+                                                     arrowWidth, headingHeight);
     LabelArrows[static_cast<size_t>(i)]->installEventFilter(this);
   }
   const int right = Pixels(kNarrowTransferTwips);
