@@ -1,24 +1,124 @@
 #include "clientstore/ClientLock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "clientstore/ClientFiles.h"
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/Paths.h"
+#include "core/TextFile.h"
 
 namespace clientstore {
 
-bool ClientLock::Ours() const {
-  struct stat mine, now;
-  return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &now) == 0 &&
-         mine.st_dev == now.st_dev && mine.st_ino == now.st_ino;
+// --- The record ----------------------------------------------------------------------
+
+std::string LockRecordText(const LockHolder& holder) {
+  core::TextFileWriter w;
+  w.Line(holder.Host);
+  w.Number(holder.Process);
+  w.Line(holder.Started);
+  w.Number(holder.Since);
+  return w.Bytes();
 }
+
+std::optional<LockHolder> ParseLockRecord(const std::string& text) {
+  core::TextFileReader r(text);
+  LockHolder h;
+  std::optional<double> process, since;
+  if (!r.ReadLine(h.Host) || !(process = r.ReadableNumber()) || !r.ReadLine(h.Started) ||
+      !(since = r.ReadableNumber()))
+    return std::nullopt;
+  if (h.Host.empty() || *process < 1 || *process > static_cast<double>(INT_MAX)) return std::nullopt;
+  h.Process = static_cast<long long>(*process);
+  h.Since = static_cast<long long>(*since);
+  return h;
+}
+
+std::string LockSinceText(long long since) {
+  const std::time_t when = static_cast<std::time_t>(since);
+  std::tm local{};
+  char text[32] = "";
+  if (localtime_r(&when, &local)) std::strftime(text, sizeof text, "%d/%m/%Y %H:%M", &local);
+  return text;
+}
+
+// --- The machine ---------------------------------------------------------------------
+
+namespace {
+
+std::string FirstLineOf(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// The fields of /proc/<pid>/stat after the command name (which may hold blanks and
+// parentheses): element 0 is the state, element 19 the start time in clock ticks
+// since boot. Empty when the process is gone or the system has no /proc.
+std::vector<std::string> ProcessStat(long long pid) {
+  const std::string stat = FirstLineOf("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  std::vector<std::string> fields;
+  if (close == std::string::npos) return fields;
+  std::istringstream rest(stat.substr(close + 1));
+  for (std::string f; rest >> f;) fields.push_back(f);
+  return fields;
+}
+
+// A process's start, told apart across reboots by the boot's id.
+std::string ProcessStart(long long pid) {
+  const std::vector<std::string> fields = ProcessStat(pid);
+  const std::string boot = FirstLineOf("/proc/sys/kernel/random/boot_id");
+  if (fields.size() < 20 || boot.empty()) return {};
+  return boot + "/" + fields[19];
+}
+
+class MachineLocks : public LockSystem {
+ public:
+  LockHolder Self() override {
+    LockHolder me;
+    char host[256] = "";
+    if (::gethostname(host, sizeof host - 1) == 0) me.Host = host;
+    if (me.Host.empty()) me.Host = "localhost";
+    me.Process = ::getpid();
+    me.Started = ProcessStart(me.Process);
+    return me;
+  }
+  bool ProcessRunning(const LockHolder& holder) override {
+    if (holder.Process < 1 || holder.Process > INT_MAX) return false;
+    if (::kill(static_cast<pid_t>(holder.Process), 0) != 0 && errno == ESRCH) return false;
+    const std::vector<std::string> fields = ProcessStat(holder.Process);
+    if (fields.empty()) return true;  // alive by the signal test; no more can be told
+    if (fields[0] == "Z" || fields[0] == "X") return false;  // ended, not yet reaped
+    // The same id given to a later process (after a reboot, or when ids wrap).
+    const std::string started = ProcessStart(holder.Process);
+    return holder.Started.empty() || started.empty() || started == holder.Started;
+  }
+  int Flock(int fd, int operation) override { return ::flock(fd, operation); }
+  long long Now() override { return static_cast<long long>(std::time(nullptr)); }
+};
+
+}  // namespace
+
+LockSystem& MachineLockSystem() {
+  static MachineLocks machine;  // no state of its own
+  return machine;
+}
+
+// --- Files and lock calls --------------------------------------------------------------
 
 namespace {
 
@@ -27,74 +127,194 @@ namespace {
   throw ClientFileError(number, core::ErrorText(number), "Error in File " + path, 7080);
 }
 
-bool IsHeld(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
+// A lock call that failed other than by the lock being held: the file server (or the
+// way its share is mounted) does not lock, so the client cannot be kept to one user.
+[[noreturn]] void ThrowLockCallError(int err, const std::string& path) {
+  throw ClientFileError(core::ErrorNumberFromErrno(err),
+                        std::string("The file cannot be locked (") + std::strerror(err) + ")", "Error in File " + path,
+                        7080);
+}
 
-// Creates the lock file, already locked: made under a name of its own, flocked, then
-// linked in as the lock file, which fails when one is there. Where the file system
-// cannot link, the file is created exclusively and locked at once. Returns the held
-// descriptor, or -1 with errno EEXIST when a lock file exists; throws on any other
-// failure.
-int CreateLocked(const std::string& path) {
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens a file to lock it: for writing, since an NFS mount locks only such a file; for
+// reading when writing is not allowed (a local lock needs no more).
+int OpenForLocking(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return fd;
+}
+
+// Takes the exclusive lock without waiting: true when taken, false when another holds
+// it; throws on any other failure.
+bool TryLock(LockSystem& system, int fd, const std::string& path) {
+  for (;;) {
+    if (system.Flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err == EWOULDBLOCK) return false;
+    ThrowLockCallError(err, path);
+  }
+}
+
+// The record of an open lock file; nothing when it records no holder.
+std::optional<LockHolder> ReadRecord(int fd) {
+  constexpr size_t kLimit = 4096;  // far beyond any record: more is not one
+  std::string text(kLimit + 1, '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    ssize_t n = ::pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got == 0 || got > kLimit) return std::nullopt;
+  text.resize(got);
+  return ParseLockRecord(text);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool SameFile(int fd, const std::string& path) {
+  struct stat opened, now;
+  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
+         opened.st_ino == now.st_ino;
+}
+
+// Creates the lock file, recorded and locked: made under a name of its own, written,
+// flocked, then linked in as the lock file, which fails when one is there. Where the
+// file system cannot link, the file is created exclusively, locked and written at
+// once. Returns the held descriptor, or -1 when a lock file exists; throws on any
+// other failure, leaving no file behind.
+int CreateLocked(const std::string& path, LockSystem& system, const std::string& record) {
   std::string temp = path + ".new~XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd >= 0) {
+  OpenFile made(::mkostemp(temp.data(), O_CLOEXEC));
+  if (made.get() >= 0) {
     mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0644 & ~mask);  // others must be able to open it to see that it is held
+    // Others must be able to open it for writing to see that it is held.
+    ::fchmod(made.get(), 0666 & ~mask);
     int err = 0;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      if (::link(temp.c_str(), path.c_str()) == 0) {
-        ::unlink(temp.c_str());
-        return fd;
-      }
-      err = errno;
+    try {
+      if (!WriteAll(made.get(), record)) err = errno ? errno : EIO;
+      if (err == 0 && !TryLock(system, made.get(), path)) err = EWOULDBLOCK;  // nobody else knows it yet
+    } catch (...) {
+      ::unlink(temp.c_str());
+      throw;
     }
+    if (err != 0) {
+      ::unlink(temp.c_str());
+      err == EWOULDBLOCK ? ThrowLockCallError(err, path) : ThrowLockError(err, path);
+    }
+    if (::link(temp.c_str(), path.c_str()) == 0) {
+      ::unlink(temp.c_str());
+      return made.release();
+    }
+    err = errno;
     ::unlink(temp.c_str());
-    ::close(fd);
-    if (err == EEXIST) {
-      errno = EEXIST;
-      return -1;
-    }
+    if (err == EEXIST) return -1;
   }
-  fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  OpenFile fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (fd.get() < 0) {
     if (errno == EEXIST) return -1;
     ThrowLockError(errno, path);
   }
   // Waits out an instance that is only looking at it.
-  ::flock(fd, LOCK_EX);
-  return fd;
+  int locked;
+  while ((locked = system.Flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  const int err = locked != 0 ? errno : (WriteAll(fd.get(), record) ? 0 : (errno ? errno : EIO));
+  if (err != 0) {
+    ::unlink(path.c_str());
+    locked != 0 ? ThrowLockCallError(err, path) : ThrowLockError(err, path);
+  }
+  return fd.release();
 }
 
 enum class Probe { Gone, Held, Free };
 
-// Whether a running instance holds the lock file. A free one is looked at a few times
-// over a moment, so that an instance between creating and locking it (where linking
-// was not possible) is not taken for one that has ended.
-Probe ProbeLockFile(const std::string& path) {
+// Whether a running instance holds the lock file by its flock, with the record read.
+// A free one without a record is looked at a few times over a moment, so that an
+// instance between creating and locking it (where linking was not possible) is not
+// taken for one that has ended.
+Probe ProbeLockFile(const std::string& path, LockSystem& system, LockFinding& found) {
   for (int look = 0; look < 3; ++look) {
     if (look > 0) ::usleep(20000);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    OpenFile fd(OpenForLocking(path));
+    if (fd.get() < 0) {
       if (errno == ENOENT) return Probe::Gone;
+      found.Holder.reset();
       return Probe::Held;  // cannot be looked at: only its owner can say
     }
-    if (IsHeld(fd)) {
-      ::close(fd);
-      return Probe::Held;
-    }
-    // Locked by us now. A holder gives its lock file up by removing it before it
-    // unlocks, so the file counts as free only while it is still the one in the folder.
-    struct stat locked, now;
-    bool stillThere = ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &now) == 0 &&
-                      locked.st_dev == now.st_dev && locked.st_ino == now.st_ino;
-    ::close(fd);  // gives up our lock of it
-    if (!stillThere) return Probe::Gone;
-  }
+    const bool lockedByUs = TryLock(system, fd.get(), path);
+    found.Holder = ReadRecord(fd.get());
+    if (!lockedByUs) return Probe::Held;
+    // A holder gives its lock file up by removing it before it unlocks, so the file
+    // counts as free only while it is still the one in the folder.
+    if (!SameFile(fd.get(), path)) return Probe::Gone;
+    if (found.Holder) return Probe::Free;
+  }  // closing gives up our lock of it
   return Probe::Free;
 }
 
+// Removes the lock file when it is not held and its record passes `removable`.
+template <typename Test>
+bool RemoveIf(const std::string& path, LockSystem& system, Test removable) {
+  OpenFile fd(OpenForLocking(path));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return true;
+    ThrowLockError(errno, path);
+  }
+  if (!TryLock(system, fd.get(), path)) return false;
+  if (!removable(ReadRecord(fd.get()))) return false;
+  // Holding its lock, and removing it only when it is still the file looked at, no
+  // lock file of a newly opening instance can be removed by mistake.
+  const bool same = SameFile(fd.get(), path);
+  if (same && ::unlink(path.c_str()) != 0) ThrowLockError(errno, path);
+  return same;
+}
+
+// Whether the holder of a lock of this machine still runs. A lock recording this very
+// process that this process does not hold (one it could not delete when it gave the
+// client up) is not held by anyone.
+bool HolderRunning(LockSystem& system, const LockHolder& holder, const LockHolder& me) {
+  if (holder.Process == me.Process && holder.Started == me.Started) return false;
+  return system.ProcessRunning(holder);
+}
+
 }  // namespace
+
+// --- The lock ------------------------------------------------------------------------
+
+bool ClientLock::Ours() const {
+  return fd_ >= 0 && SameFile(fd_, path_) && ReadRecord(fd_) == mine_;
+}
 
 LockResult ClientLock::Acquire(const std::string& clientFolder) {
   std::string path = core::JoinPath(clientFolder, std::string(kClientLockFile));
@@ -102,46 +322,59 @@ LockResult ClientLock::Acquire(const std::string& clientFolder) {
     if (path == path_ && Ours()) return LockResult::AlreadyOurs;
     Release();
   }
+  found_ = {};
+  LockHolder me = system_->Self();
+  me.Since = system_->Now();
+  const std::string record = LockRecordText(me);
   // A lock file that goes between the attempt and the look is tried again.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    int fd = CreateLocked(path);
+    int fd = CreateLocked(path, *system_, record);
     if (fd >= 0) {
       fd_ = fd;
       path_ = path;
+      mine_ = me;
       return LockResult::Created;
     }
-    switch (ProbeLockFile(path)) {
-      case Probe::Held: return LockResult::InUse;
-      case Probe::Free: return LockResult::LeftBehind;
-      case Probe::Gone: break;
+    LockFinding f;
+    const Probe probe = ProbeLockFile(path, *system_, f);
+    if (probe == Probe::Gone) continue;
+    f.OtherHost = f.Holder && f.Holder->Host != me.Host;
+    if (probe == Probe::Held) {
+      f.Confirmed = true;
+      found_ = f;
+      return LockResult::InUse;
     }
+    // Free by its flock: only this machine can tell whether the holder still runs.
+    if (f.Holder && !f.OtherHost) {
+      f.Confirmed = HolderRunning(*system_, *f.Holder, me);
+      found_ = f;
+      return f.Confirmed ? LockResult::InUse : LockResult::LeftBehind;
+    }
+    found_ = f;
+    return LockResult::InUse;
   }
+  found_ = {};
+  found_.Confirmed = true;
   return LockResult::InUse;
 }
 
+bool ClientLock::RemoveFound(const std::string& clientFolder) {
+  if (found_.Confirmed) return false;
+  const std::string path = core::JoinPath(clientFolder, std::string(kClientLockFile));
+  const LockHolder me = system_->Self();
+  return RemoveIf(path, *system_, [&](const std::optional<LockHolder>& record) {
+    if (record != found_.Holder) return false;  // another holder since it was looked at
+    return !(record && record->Host == me.Host && HolderRunning(*system_, *record, me));
+  });
+}
+
 bool ClientLock::RemoveLeftBehind(const std::string& clientFolder) {
-  std::string path = core::JoinPath(clientFolder, std::string(kClientLockFile));
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return true;
-    ThrowLockError(errno, path);
-  }
-  if (IsHeld(fd)) {
-    ::close(fd);
-    return false;
-  }
-  // Holding its lock, and removing it only when it is still the file looked at, no
-  // lock file of a newly opening instance can be removed by mistake.
-  struct stat held, now;
-  bool same = ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
-              held.st_ino == now.st_ino;
-  if (same && ::unlink(path.c_str()) != 0) {
-    int err = errno;
-    ::close(fd);
-    ThrowLockError(err, path);
-  }
-  ::close(fd);
-  return same;
+  LockSystem& system = MachineLockSystem();
+  const std::string path = core::JoinPath(clientFolder, std::string(kClientLockFile));
+  const LockHolder me = system.Self();
+  return RemoveIf(path, system, [&](const std::optional<LockHolder>& record) {
+    return record && record->Host == me.Host && !HolderRunning(system, *record, me);
+  });
 }
 
 void ClientLock::Release() {
@@ -152,19 +385,19 @@ void ClientLock::Release() {
   ::close(fd_);
   fd_ = -1;
   path_.clear();
+  mine_ = {};
 }
+
+// --- The control file ----------------------------------------------------------------
 
 ControlFileGuard::~ControlFileGuard() { Unlock(); }
 
 bool ControlFileGuard::Lock(const std::string& controlFilePath) {
   Unlock();
-  int fd = ::open(controlFilePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw core::FileError(errno, controlFilePath);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return false;
-  }
-  fd_ = fd;
+  OpenFile fd(OpenForLocking(controlFilePath));
+  if (fd.get() < 0) throw core::FileError(errno, controlFilePath);
+  if (!TryLock(*system_, fd.get(), controlFilePath)) return false;
+  fd_ = fd.release();
   path_ = controlFilePath;
   return true;
 }

@@ -1,76 +1,144 @@
 #pragma once
-// The client lock: the empty file "L.TMP" in a client folder marks the client as open
-// in a running instance. It is created exclusively, so of two instances racing for
-// one client exactly one creates it; only the instance that created it removes it.
+// The client lock: the file "L.TMP" in a client folder marks the client as open in a
+// running instance. It is created exclusively, so of two instances racing for one
+// client exactly one creates it; only the instance that created it removes it.
 //
-// The holder also keeps an advisory lock (flock) on the file for as long as it has
-// the client open. The system drops that lock when the holder ends, however it ends,
-// so a lock file that nobody holds was left behind by an instance that stopped
-// without giving the client up. The file is made under a name of its own, locked, and
-// only then linked in as "L.TMP", so that no other instance can see it unlocked.
+// The file records who holds it (LockHolder: host name, process, when), and the
+// holder keeps an advisory lock (flock) on it for as long as it has the client open.
+// The system drops that lock when the holder ends, however it ends. On a file server
+// whose locks do not cross workstations (SMB without them, NFS mounted with
+// local_lock) another workstation's live lock looks free, so a free lock file is
+// judged by its record: left behind only when it is of this machine and its process
+// is gone; another machine's stays in use, and only the user can say that machine has
+// stopped. The file is made under a name of its own, recorded, locked, and only then
+// linked in as "L.TMP", so that no other instance can see it unlocked or unrecorded.
 //
 // While a client is being opened its control file is also held under an exclusive
 // advisory lock, so that a second instance opening the same client at that moment is
 // told the client is in use.
+//
+// Lock and control files are opened for writing where possible: on an NFS mount flock
+// is a whole-file write lock, which a file open for reading only cannot take. A lock
+// call that fails for any reason but "held by someone else" is reported, never taken
+// for free or held.
 
-#include <sys/types.h>
-
+#include <optional>
 #include <string>
 
 namespace clientstore {
 
+// Who holds a client lock, as its lock file records it.
+struct LockHolder {
+  std::string Host;       // the workstation's host name
+  long long Process = 0;  // the process id on that host
+  std::string Started;    // when that process started, to tell it from a later one with the same id ("" unknown)
+  long long Since = 0;    // when it took the lock, seconds since 1970
+  bool operator==(const LockHolder&) const = default;
+};
+
+// The lock file's text: host, process, start and since, one a line (CR LF). A record
+// that cannot be read (empty, as older programs leave it, or damaged) gives nothing.
+std::string LockRecordText(const LockHolder& holder);
+std::optional<LockHolder> ParseLockRecord(const std::string& text);
+
+// When a lock was taken, as its messages show it: "dd/mm/yyyy hh:mm" local time.
+std::string LockSinceText(long long since);
+
+// What the lock needs of the machine it runs on; tests replace it.
+class LockSystem {
+ public:
+  virtual ~LockSystem() = default;
+  // This process as its lock records it (Since is left 0).
+  virtual LockHolder Self() = 0;
+  // Whether the process of a holder recorded on this host is still running.
+  virtual bool ProcessRunning(const LockHolder& holder) = 0;
+  // flock(2): 0, or -1 with errno set.
+  virtual int Flock(int fd, int operation) = 0;
+  // Seconds since 1970.
+  virtual long long Now() = 0;
+};
+
+// The machine's own: host name, process id and start, flock and the clock.
+LockSystem& MachineLockSystem();
+
 enum class LockResult {
   Created,      // this instance created the lock file now
   AlreadyOurs,  // this instance already holds the lock of this folder (a reopening)
-  InUse,        // a running instance holds it
-  LeftBehind,   // the lock file is there but nobody holds it
+  InUse,        // another instance holds it; Found() says who, and whether that is certain
+  LeftBehind,   // a lock of this machine whose process is gone
+};
+
+// What Acquire found in a lock file it could not take.
+struct LockFinding {
+  std::optional<LockHolder> Holder;  // its record; nothing when it records no holder
+  // True when the holder is known to be running (it holds the flock, or it is a live
+  // process of this machine); false for a free lock of another machine or of no
+  // recorded holder, whose holder cannot be checked from here.
+  bool Confirmed = false;
+  // The holder is recorded and is not this machine.
+  bool OtherHost = false;
 };
 
 class ClientLock {
  public:
-  ClientLock() = default;
+  explicit ClientLock(LockSystem& system = MachineLockSystem()) : system_(&system) {}
   ClientLock(const ClientLock&) = delete;
   ClientLock& operator=(const ClientLock&) = delete;
   ~ClientLock() { Release(); }
 
   // Locks the client folder (ending in "/" or not). A lock held for another folder is
   // released first. Throws ClientFileError (title "Error in File " + the lock file's
-  // path, help topic 7080) when the lock file can be neither created nor found.
+  // path, help topic 7080) when the lock file can be neither created nor found, or a
+  // lock call fails other than by the lock being held.
   LockResult Acquire(const std::string& clientFolder);
+  // What the last Acquire that answered InUse or LeftBehind found.
+  const LockFinding& Found() const { return found_; }
 
-  // Removes the lock file of the client folder after Acquire found it left behind.
-  // Returns false, removing nothing, when a running instance holds it after all.
-  // Throws ClientFileError as Acquire does when it cannot be removed (a read-only
-  // folder).
+  // Removes the lock file that the last Acquire found (left behind, or of a holder it
+  // could not confirm and the user says has stopped). Returns false, removing
+  // nothing, when the file now records another holder, or a running instance holds
+  // it after all; true when it is gone. Throws ClientFileError as Acquire does.
+  bool RemoveFound(const std::string& clientFolder);
+
+  // Removes the lock file of the client folder when it is left behind: recorded by
+  // this machine for a process that is gone, and not held. Returns false, removing
+  // nothing, otherwise; true when it is gone. Throws ClientFileError as Acquire does.
   static bool RemoveLeftBehind(const std::string& clientFolder);
 
-  // Deletes the lock file when this instance created it and it is still the same
-  // file; a lock file of another instance is never touched. Never fails.
+  // Deletes the lock file when this instance created it and it still is the same
+  // file recording this instance; a lock file of another instance is never touched.
+  // Never fails.
   void Release();
 
   // 1 while this instance holds the lock file it created.
   int LockCreated() const { return fd_ >= 0 ? 1 : 0; }
   const std::string& LockPath() const { return path_; }
+  LockSystem& System() const { return *system_; }
 
  private:
   bool Ours() const;
+  LockSystem* system_;
   // The lock file stays open while held: its inode cannot then be reused by a new
-  // lock file, so comparing inodes tells ours from another instance's.
+  // lock file on this machine, and with the record it tells ours from another's.
   int fd_ = -1;
   std::string path_;
+  LockHolder mine_;  // the record this instance wrote
+  LockFinding found_;
 };
 
 // Holds the control file open under an exclusive advisory lock while a client is
 // being opened; the lock ends when the object is destroyed.
 class ControlFileGuard {
  public:
-  ControlFileGuard() = default;
+  explicit ControlFileGuard(LockSystem& system = MachineLockSystem()) : system_(&system) {}
   ControlFileGuard(const ControlFileGuard&) = delete;
   ControlFileGuard& operator=(const ControlFileGuard&) = delete;
   ~ControlFileGuard();
 
   // Opens and locks the file. Returns false when another instance holds the lock;
-  // throws AppError (53 when missing) when the file cannot be opened.
+  // throws AppError (53 when missing) when the file cannot be opened, and
+  // ClientFileError (title "Error in File " + the path, help topic 7080) when the
+  // lock call fails otherwise.
   bool Lock(const std::string& controlFilePath);
   // The whole content, read through the locked descriptor; a file too large to be a
   // control file is refused as damaged (kErrDamagedFile).
@@ -78,6 +146,7 @@ class ControlFileGuard {
   void Unlock();
 
  private:
+  LockSystem* system_;
   int fd_ = -1;
   std::string path_;
 };

@@ -45,6 +45,32 @@ void ShowUnopenable(const std::string& path, int errNumber, const std::string& e
                       "File not found", 0);
 }
 
+// A lock that cannot be taken or looked at: the error text and where it arose, under
+// the title naming the file.
+void ShowLockError(const ClientFileError& e, int errLine, ClientDialogs& dialogs) {
+  dialogs.ShowMessage(e.text() + " Line" + core::NumberText(static_cast<long long>(errLine)), 0, e.title(),
+                      e.helpTopic());
+}
+
+// "Already in use", naming the workstation and since when when the lock is another's.
+std::string InUseText(const LockFinding& found) {
+  if (!found.OtherHost) return "Already in use";
+  return "Already in use on " + found.Holder->Host + " since " + LockSinceText(found.Holder->Since);
+}
+
+// The question that alone removes a lock whose holder cannot be checked from here.
+std::string StoppedHolderQuestion(const LockFinding& found) {
+  const std::string warning =
+      " answer Yes only if no one is working on this client there, since two workstations changing one client "
+      "overwrite each other's work.";
+  if (found.OtherHost)
+    return "Has " + found.Holder->Host +
+           " stopped (switched off or failed) with this client open? Yes removes its lock and opens the client "
+           "here:" + warning;
+  return "The lock does not say which workstation has this client open. Has it stopped (switched off or failed)? "
+         "Yes removes the lock and opens the client here:" + warning;
+}
+
 // The open step shared by the code list, the main year file and the Database.
 bool OpenForReading(const std::string& path, ClientHost& host, ClientDialogs& dialogs) {
   core::ProbeResult probe = core::ProbeFile(path);
@@ -118,12 +144,15 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
   // The control file stays read-locked until it has been read, so that a second
   // instance opening the same client now is told it is in use.
   const std::string controlPath = pathOf(kClientControlFile);
-  ControlFileGuard guard;
+  ControlFileGuard guard(c.Lock.System());
   try {
     if (!guard.Lock(controlPath)) {
       dialogs.ShowMessage("Already in use", 0, ClientTitle(c), kInUseHelp);
       return Attempt::Refused;
     }
+  } catch (const ClientFileError& e) {
+    ShowLockError(e, kControlFileLine, dialogs);
+    return Attempt::Refused;
   } catch (const core::AppError& e) {
     ShowUnopenable(controlPath, e.number(), core::ErrorText(e.number()), dialogs, kControlFileLine);
     return Attempt::Refused;
@@ -139,16 +168,24 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
       const int answer = dialogs.ShowMessage("Remove the lock left behind and open?", platform::kButtonsYesNo,
                                              ClientTitle(c), kInUseHelp);
       if (answer != platform::kYes) return Attempt::Refused;
-      lock = ClientLock::RemoveLeftBehind(folder) ? c.Lock.Acquire(folder) : LockResult::InUse;
+      lock = c.Lock.RemoveFound(folder) ? c.Lock.Acquire(folder) : LockResult::InUse;
+    } else if (lock == LockResult::InUse && !c.Lock.Found().Confirmed) {
+      // Another workstation's lock, or one that does not say whose: whether its holder
+      // still runs cannot be told from here, so only the user can say it has stopped.
+      dialogs.ShowMessage(InUseText(c.Lock.Found()), 0, ClientTitle(c), kInUseHelp);
+      const int answer = dialogs.ShowMessage(StoppedHolderQuestion(c.Lock.Found()),
+                                             platform::kButtonsYesNo | platform::kDefaultSecond, ClientTitle(c),
+                                             kInUseHelp);
+      if (answer != platform::kYes) return Attempt::Refused;
+      lock = c.Lock.RemoveFound(folder) ? c.Lock.Acquire(folder) : LockResult::InUse;
     }
     if (lock == LockResult::InUse || lock == LockResult::LeftBehind) {
       guard.Unlock();
-      dialogs.ShowMessage("Already in use", 0, ClientTitle(c), kInUseHelp);
+      dialogs.ShowMessage(InUseText(c.Lock.Found()), 0, ClientTitle(c), kInUseHelp);
       return Attempt::Refused;
     }
   } catch (const ClientFileError& e) {
-    dialogs.ShowMessage(e.text() + " Line" + core::NumberText(static_cast<long long>(kLockFileLine)), 0, e.title(),
-                        e.helpTopic());
+    ShowLockError(e, kLockFileLine, dialogs);
     return Attempt::Refused;
   }
 

@@ -99,7 +99,10 @@ class TrialBalanceService {
 // above 1 Editor). Ends with the main window (or the Editor's list) shown, or with
 // the start window when the picker is cancelled, or with the client list. A reopening
 // goes on past this instance's own lock only: a lock file of another instance, or one
-// left behind, is judged as on every opening.
+// left behind, is judged as on every opening. A lock left behind on this machine is
+// offered for removal; a free lock of another workstation (or of no recorded holder)
+// is reported as in use there, and removed only when the user answers Yes to a
+// question of its own that the workstation has stopped.
 void OpenClient(ClientState& client, const core::ProgramState& program, ClientHost& host,
                 TrialBalanceService& trialBalance, ClientDialogs& dialogs);
 

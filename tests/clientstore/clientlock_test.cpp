@@ -1,8 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "clientstore/ClientFiles.h"
@@ -16,16 +22,63 @@ namespace {
 
 using testing::TempFolder;
 
-TEST(ClientLock, CreatesTheEmptyLockAndOnlyItsCreatorRemovesIt) {
+// A workstation with its host name, process and clock set by the test. Its flock is
+// the real one unless told to fail, to emulate a share whose locks do not reach other
+// workstations, or to behave as an NFS mount does.
+class FakeMachine : public LockSystem {
+ public:
+  enum class Locks { Real, NotShared, Nfs };
+  explicit FakeMachine(std::string host = "WS1", long long process = 4242) {
+    me.Host = std::move(host);
+    me.Process = process;
+    me.Started = "boot/" + std::to_string(process);
+    running.insert(process);
+  }
+  LockHolder Self() override { return me; }
+  bool ProcessRunning(const LockHolder& h) override { return running.count(h.Process) > 0; }
+  int Flock(int fd, int operation) override {
+    ++flockCalls;
+    if (failWith != 0) {
+      errno = failWith;
+      return -1;
+    }
+    if (locks == Locks::NotShared) return 0;  // another workstation's lock is not seen
+    // NFS emulates flock by a whole-file write lock, refused on a file open read-only.
+    if (locks == Locks::Nfs && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+      errno = EBADF;
+      return -1;
+    }
+    return ::flock(fd, operation);
+  }
+  long long Now() override { return now; }
+
+  LockHolder me;
+  std::set<long long> running;
+  Locks locks = Locks::Real;
+  int failWith = 0;
+  int flockCalls = 0;
+  long long now = 1765000000;
+};
+
+// A lock file as another instance leaves it, written by hand: host, process, its
+// start, and since when, one a line.
+std::string Record(const std::string& host, long long process, long long since = 1765000000,
+                   const std::string& started = "boot/") {
+  const std::string start = started == "boot/" ? started + std::to_string(process) : started;
+  return host + "\r\n " + std::to_string(process) + "\r\n" + start + "\r\n " + std::to_string(since) + "\r\n";
+}
+
+TEST(ClientLock, CreatesTheRecordedLockAndOnlyItsCreatorRemovesIt) {
   TempFolder dir;
-  ClientLock mine, theirs;
+  FakeMachine machine("WS1", 4242);
+  ClientLock mine(machine), theirs;
   EXPECT_EQ(mine.Acquire(dir.Path()), LockResult::Created);
   EXPECT_EQ(mine.LockCreated(), 1);
-  EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
-  EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), "");
+  EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), Record("WS1", 4242));
 
   EXPECT_EQ(theirs.Acquire(dir.Path()), LockResult::InUse);
   EXPECT_EQ(theirs.LockCreated(), 0);
+  EXPECT_TRUE(theirs.Found().Confirmed);  // it holds the flock: certainly running
   theirs.Release();
   EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
 
@@ -48,11 +101,16 @@ TEST(ClientLock, NeverDeletesALockThatAnotherInstanceMadeAfterOurs) {
   EXPECT_EQ(other.LockCreated(), 1);
 }
 
-// A lock file that no running instance holds (its holder ended without giving the
-// client up) is told apart from a held one, and only such a one can be removed.
-TEST(ClientLock, LockFileNobodyHoldsIsLeftBehind) {
+// A lock file that no running instance holds, recorded by this machine for a process
+// that has ended, is told apart from a held one, and only such a one can be removed.
+TEST(ClientLock, LockFileOfAnEndedProcessHereIsLeftBehind) {
   TempFolder dir;
-  core::WriteFileAtomically(dir.File("L.TMP"), "");
+  pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string host = MachineLockSystem().Self().Host;
+  core::WriteFileAtomically(dir.File("L.TMP"), Record(host, ended, 1765000000, ""));
   ClientLock lock;
   EXPECT_EQ(lock.Acquire(dir.Path()), LockResult::LeftBehind);
   EXPECT_EQ(lock.LockCreated(), 0);
@@ -61,14 +119,178 @@ TEST(ClientLock, LockFileNobodyHoldsIsLeftBehind) {
   EXPECT_FALSE(core::FileExists(dir.File("L.TMP")));
   EXPECT_TRUE(ClientLock::RemoveLeftBehind(dir.Path()));  // already gone
 
+  // A live process of this machine (the one that started the test): in use.
+  core::WriteFileAtomically(dir.File("L.TMP"), Record(host, ::getppid(), 1765000000, ""));
+  EXPECT_EQ(lock.Acquire(dir.Path()), LockResult::InUse);
+  EXPECT_FALSE(ClientLock::RemoveLeftBehind(dir.Path()));
+  core::DeleteIfExists(dir.File("L.TMP"));
+
   ASSERT_EQ(lock.Acquire(dir.Path()), LockResult::Created);
-  EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), "");
+  EXPECT_EQ(ParseLockRecord(core::ReadWholeFile(dir.File("L.TMP")))->Process, ::getpid());
   EXPECT_FALSE(ClientLock::RemoveLeftBehind(dir.Path()));  // held: left alone
   EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
   ClientLock other;
   EXPECT_EQ(other.Acquire(dir.Path()), LockResult::InUse);
   // Only the lock file itself is in the folder: the name it was made under is gone.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+// A free lock (its flock taken by the look, as on a share whose locks do not reach
+// other workstations) is judged by whom it records: left behind only when it is of
+// this machine and its process is gone.
+TEST(ClientLock, AFreeLockIsJudgedByTheHostAndProcessItRecords) {
+  const struct {
+    const char* name;
+    std::string content;
+    LockResult result;
+    bool confirmed, otherHost;
+  } cases[] = {
+      {"this host, process gone", Record("WS1", 777), LockResult::LeftBehind, false, false},
+      {"this host, process running", Record("WS1", 888), LockResult::InUse, true, false},
+      {"another host", Record("WS2", 777), LockResult::InUse, false, true},
+      {"another host, with the id of a process running here", Record("WS2", 888), LockResult::InUse, false, true},
+      {"no holder recorded (an older program's empty lock)", "", LockResult::InUse, false, false},
+      {"a record that cannot be read", "WS1\r\nabc\r\n", LockResult::InUse, false, false},
+  };
+  for (const auto& c : cases) {
+    TempFolder dir;
+    core::WriteFileAtomically(dir.File("L.TMP"), c.content);
+    FakeMachine machine("WS1", 4242);
+    machine.running.insert(888);
+    ClientLock lock(machine);
+    EXPECT_EQ(lock.Acquire(dir.Path()), c.result) << c.name;
+    EXPECT_EQ(lock.LockCreated(), 0) << c.name;
+    EXPECT_EQ(lock.Found().Confirmed, c.confirmed) << c.name;
+    EXPECT_EQ(lock.Found().OtherHost, c.otherHost) << c.name;
+    if (c.otherHost) {
+      EXPECT_EQ(lock.Found().Holder->Host, "WS2") << c.name;
+      EXPECT_EQ(lock.Found().Holder->Since, 1765000000) << c.name;
+      EXPECT_FALSE(ClientLock::RemoveLeftBehind(dir.Path())) << c.name;  // never as left behind
+    }
+    EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), c.content) << c.name;
+    // Removal of what was found: never of a holder known to run.
+    EXPECT_EQ(lock.RemoveFound(dir.Path()), !c.confirmed) << c.name;
+    EXPECT_EQ(core::FileExists(dir.File("L.TMP")), c.confirmed) << c.name;
+  }
+}
+
+// A lock that changed hands after it was looked at is not removed on the first look's
+// word.
+TEST(ClientLock, RemovingWhatWasFoundLeavesALockThatChangedHands) {
+  TempFolder dir;
+  core::WriteFileAtomically(dir.File("L.TMP"), Record("WS2", 10));
+  FakeMachine machine("WS1", 4242);
+  ClientLock lock(machine);
+  ASSERT_EQ(lock.Acquire(dir.Path()), LockResult::InUse);
+  core::WriteFileAtomically(dir.File("L.TMP"), Record("WS3", 20));
+  EXPECT_FALSE(lock.RemoveFound(dir.Path()));
+  EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), Record("WS3", 20));
+}
+
+// Two workstations on a share whose locks do not reach each other: the second is
+// told the client is in use on the first and since when; only when its user says the
+// first has stopped is the lock removed, and the first closing then leaves the
+// second's lock alone, so a third is still kept out.
+TEST(ClientLock, ALiveLockOfAnotherWorkstationIsNeverTakenForOneLeftBehind) {
+  TempFolder dir;
+  FakeMachine a("WS1", 100), b("WS2", 100), c("WS3", 300);
+  for (FakeMachine* m : {&a, &b, &c}) m->locks = FakeMachine::Locks::NotShared;
+  b.now = a.now + 60;
+  ClientLock onA(a), onB(b), onC(c);
+  ASSERT_EQ(onA.Acquire(dir.Path()), LockResult::Created);
+  ASSERT_EQ(onB.Acquire(dir.Path()), LockResult::InUse);
+  EXPECT_FALSE(onB.Found().Confirmed);
+  EXPECT_TRUE(onB.Found().OtherHost);
+  EXPECT_EQ(*onB.Found().Holder, (LockHolder{"WS1", 100, "boot/100", a.now}));
+
+  ASSERT_TRUE(onB.RemoveFound(dir.Path()));  // its user says WS1 has stopped
+  ASSERT_EQ(onB.Acquire(dir.Path()), LockResult::Created);
+  onA.Release();
+  EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), Record("WS2", 100, b.now));
+  EXPECT_EQ(onC.Acquire(dir.Path()), LockResult::InUse);
+  EXPECT_EQ(onC.Found().Holder->Host, "WS2");
+  onB.Release();
+  EXPECT_EQ(onC.Acquire(dir.Path()), LockResult::Created);
+}
+
+// Closing removes the lock file only while it still records this instance, even when
+// it is the same file (a server may give a new file the number of a removed one).
+TEST(ClientLock, ClosingLeavesALockThatNoLongerRecordsUs) {
+  TempFolder dir;
+  FakeMachine machine("WS1", 4242);
+  ClientLock mine(machine);
+  ASSERT_EQ(mine.Acquire(dir.Path()), LockResult::Created);
+  {
+    std::ofstream rewrite(dir.File("L.TMP"), std::ios::binary | std::ios::trunc);  // the same file
+    rewrite << Record("WS2", 55);
+  }
+  EXPECT_EQ(mine.Acquire(dir.Path()), LockResult::InUse);  // a reopening: no longer ours
+  EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), Record("WS2", 55));
+  EXPECT_EQ(mine.LockCreated(), 0);
+}
+
+// A lock call that fails other than by the lock being held (a descriptor the server
+// cannot lock, no lock manager) is reported with the file's name; it is never taken
+// for a free lock or a held one.
+TEST(ClientLock, ALockCallThatFailsIsReportedNeverTakenForFreeOrHeld) {
+  for (int err : {EBADF, ENOLCK}) {
+    SCOPED_TRACE(err);
+    TempFolder dir;
+    FakeMachine failing("WS1", 4242);
+    failing.failWith = err;
+    auto expectReported = [&](auto&& call, const std::string& path) {
+      try {
+        call();
+        ADD_FAILURE() << "not reported";
+      } catch (const ClientFileError& e) {
+        EXPECT_EQ(e.title(), "Error in File " + path);
+        EXPECT_EQ(e.helpTopic(), 7080);
+        EXPECT_NE(e.text().find(std::strerror(err)), std::string::npos) << e.text();
+      }
+    };
+    ClientLock lock(failing);
+    // No lock yet: nothing is created, nothing is left in the folder.
+    expectReported([&] { lock.Acquire(dir.Path()); }, dir.File("L.TMP"));
+    EXPECT_EQ(lock.LockCreated(), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 0);
+
+    // A held lock, and one left behind here: neither is judged.
+    FakeMachine working("WS1", 5151);
+    ClientLock held(working);
+    ASSERT_EQ(held.Acquire(dir.Path()), LockResult::Created);
+    expectReported([&] { lock.Acquire(dir.Path()); }, dir.File("L.TMP"));
+    held.Release();
+    core::WriteFileAtomically(dir.File("L.TMP"), Record("WS1", 777));
+    expectReported([&] { lock.Acquire(dir.Path()); }, dir.File("L.TMP"));
+    EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), Record("WS1", 777));
+
+    core::WriteFileAtomically(dir.File("L1CTL"), "X\r\n");
+    ControlFileGuard guard(failing);
+    expectReported([&] { guard.Lock(dir.File("L1CTL")); }, dir.File("L1CTL"));
+  }
+}
+
+// On an NFS mount flock is a whole-file write lock, which needs the file open for
+// writing: the control file and the lock file are locked that way, so a second
+// opening is refused as in use, and a held lock is never read as free.
+TEST(ClientLock, LocksHoldWhereTheServerLocksOnlyFilesOpenForWriting) {
+  TempFolder dir;
+  FakeMachine first("WS1", 100), second("WS1", 200);
+  for (FakeMachine* m : {&first, &second}) {
+    m->locks = FakeMachine::Locks::Nfs;
+    m->running = {100, 200};
+  }
+  core::WriteFileAtomically(dir.File("L1CTL"), "X\r\n");
+  ControlFileGuard opening(first), another(second);
+  ASSERT_TRUE(opening.Lock(dir.File("L1CTL")));
+  EXPECT_FALSE(another.Lock(dir.File("L1CTL")));
+  opening.Unlock();
+
+  ClientLock holder(first), other(second);
+  ASSERT_EQ(holder.Acquire(dir.Path()), LockResult::Created);
+  EXPECT_EQ(other.Acquire(dir.Path()), LockResult::InUse);
+  EXPECT_TRUE(other.Found().Confirmed);
+  EXPECT_GT(second.flockCalls, 0);
 }
 
 // A folder made read-only while the client was open keeps the lock file when the
@@ -82,7 +304,7 @@ TEST(ClientLock, LockThatCouldNotBeDeletedIsLeftBehind) {
   lock.Release();
   EXPECT_TRUE(core::FileExists(dir.File("L.TMP")));
   ClientLock next;
-  EXPECT_EQ(next.Acquire(dir.Path()), LockResult::LeftBehind);
+  EXPECT_EQ(next.Acquire(dir.Path()), LockResult::LeftBehind);  // this process's own, not held
   EXPECT_THROW(ClientLock::RemoveLeftBehind(dir.Path()), ClientFileError);
   std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
 }
@@ -181,6 +403,11 @@ TEST(ControlFileGuard, HoldsTheControlFileWhileAClientOpens) {
   EXPECT_FALSE(second.Lock(dir.File("L1CTL")));
   first.Unlock();
   EXPECT_TRUE(second.Lock(dir.File("L1CTL")));
+  second.Unlock();
+  // A control file the user made read-only is still locked (opened for reading).
+  std::filesystem::permissions(dir.File("L1CTL"), std::filesystem::perms(0444));
+  EXPECT_TRUE(first.Lock(dir.File("L1CTL")));
+  EXPECT_FALSE(second.Lock(dir.File("L1CTL")));
   try {
     ControlFileGuard missing;
     missing.Lock(dir.File("NONE"));

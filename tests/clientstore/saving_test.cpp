@@ -327,5 +327,40 @@ TEST(OpenClient, LockOfAKilledProcessIsOfferedForRemoval) {
   EXPECT_EQ(later.dialogs.messages, std::vector<std::string>{"Already in use"});
 }
 
+// A lock another workstation recorded, free as on a share whose locks do not reach
+// across: the client is in use there and since when; its removal is a question of its
+// own, No by default, and only a Yes opens the client here.
+TEST(OpenClient, AnotherWorkstationsLockIsRemovedOnlyOnItsOwnQuestion) {
+  DataPath data;
+  const std::string other = "OTHER-WS\r\n 4242\r\n\r\n 1765000000\r\n";
+  core::WriteFileAtomically(data.File("L.TMP"), other);
+  const std::string inUse = "Already in use on OTHER-WS since " + LockSinceText(1765000000);
+
+  Session declined(data);
+  EXPECT_FALSE(declined.Open());
+  ASSERT_EQ(declined.dialogs.messages.size(), 2u);
+  EXPECT_EQ(declined.dialogs.messages[0], inUse);
+  EXPECT_EQ(declined.dialogs.messages[1].rfind("Has OTHER-WS stopped (switched off or failed)", 0), 0u);
+  EXPECT_EQ(core::ReadWholeFile(data.File("L.TMP")), other);
+
+  Session accepted(data);
+  accepted.dialogs.answers = {6};
+  EXPECT_TRUE(accepted.Open());
+  EXPECT_EQ(accepted.dialogs.messages.size(), 2u);
+  EXPECT_EQ(accepted.client.LockCreated(), 1);
+  EXPECT_EQ(ParseLockRecord(core::ReadWholeFile(data.File("L.TMP")))->Host, MachineLockSystem().Self().Host);
+  ReleaseClientLock(accepted.client);
+  EXPECT_FALSE(core::FileExists(data.File("L.TMP")));
+
+  // A lock that records no holder (as older programs leave it) is asked about alike.
+  core::WriteFileAtomically(data.File("L.TMP"), "");
+  Session unknown(data);
+  EXPECT_FALSE(unknown.Open());
+  ASSERT_EQ(unknown.dialogs.messages.size(), 2u);
+  EXPECT_EQ(unknown.dialogs.messages[0], "Already in use");
+  EXPECT_EQ(unknown.dialogs.messages[1].rfind("The lock does not say which workstation", 0), 0u);
+  EXPECT_TRUE(core::FileExists(data.File("L.TMP")));
+}
+
 }  // namespace
 }  // namespace clientstore

@@ -370,8 +370,14 @@ TEST(OpenClient, ReopeningPassesOnlyThisInstancesOwnLock) {
       {"another instance's lock is refused",
        [](DataPath& d, Session& r) { r.otherInstance.Acquire(d.Root() + "DEMO3"); },
        {"Already in use", "Client DEMO3", 7070, {}}},
-      {"a lock left behind is asked about (and kept without a Yes)",
-       [](DataPath& d, Session&) { core::WriteFileAtomically(d.File("L.TMP"), ""); },
+      {"a lock left behind here is asked about (and kept without a Yes)",
+       [](DataPath& d, Session&) {
+         pid_t ended = ::fork();
+         if (ended == 0) ::_exit(0);
+         ::waitpid(ended, nullptr, 0);
+         const std::string host = clientstore::MachineLockSystem().Self().Host;
+         core::WriteFileAtomically(d.File("L.TMP"), host + "\r\n " + std::to_string(ended) + "\r\n\r\n 0\r\n");
+       },
        {"Remove the lock left behind and open?", "Client DEMO3", 7070, {}}},
   };
   for (const auto& c : cases) {
