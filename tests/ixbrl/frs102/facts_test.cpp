@@ -144,6 +144,25 @@ TEST_F(ConverterTest, ForeignCurrencyUnitIsWrittenOnce) {
   EXPECT_EQ(Entries().back(), "uk-core:TurnoverRevenue|3|ValueError");
 }
 
+// A fact already in the document, value and all, is filed once: the later anchor shows
+// its text and records nothing. The same fact with another value is written and
+// recorded, so that the check warns of the pair.
+TEST_F(ConverterTest, AFactWrittenTwiceWithOneValueIsFiledOnce) {
+  const std::string line = "<td>" + Anchor("uk-core_TurnoverRevenue", "1,234") + " " +
+                           Anchor("uk-core_TurnoverRevenue", "1,234") + " " + Anchor("uk-core_TurnoverRevenue", "999") +
+                           "</td>";
+  const std::string converted = ConvertAll(line);
+  EXPECT_EQ(converted.find("<a href"), std::string::npos) << converted;
+  size_t facts = 0;
+  for (size_t at = converted.find("name='uk-core:TurnoverRevenue'"); at != std::string::npos;
+       at = converted.find("name='uk-core:TurnoverRevenue'", at + 1))
+    ++facts;
+  EXPECT_EQ(facts, 2u) << converted;
+  EXPECT_NE(converted.find("</ix:nonFraction> 1,234 <ix:nonFraction"), std::string::npos) << converted;
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"uk-core:TurnoverRevenue|1,234|FY31122023",
+                                                 "uk-core:TurnoverRevenue|999|FY31122023"}));
+}
+
 TEST_F(ConverterTest, RegisterEntries) {
   Convert(Anchor("uk-core_TurnoverRevenue", "&#163;(1,234)"));
   Convert(Anchor("uk-core_BorrowingCostsPolicy", "Cost"));
