@@ -247,8 +247,9 @@ bool QueryUnloadListWindow(ListContext& ctx, int s) {
       hooks.SaveFontSets(ctx);
       break;
     case 5:
+      // The "Replace" window serves these entries only: it goes with them, changed or not.
+      hooks.CloseFindReplace(ctx);
       if (hooks.ChangeMark() != " ") {
-        hooks.CloseFindReplace(ctx);
         ctx.Choice = hooks.CheckControlTotals(ctx);
         if (ctx.Choice == 1) return false;
       }
