@@ -259,9 +259,7 @@ void KeepingDuties(ListContext& ctx, int s) {
       RunDuty(ctx, [&] { hooks.SaveSettings(ctx); });
       RunDuty(ctx, [&] { hooks.SaveFontSets(ctx); });
       break;
-    case 5:
-      if (hooks.ChangeMark() != " ") RunDuty(ctx, [&] { hooks.CloseFindReplace(ctx); });
-      break;
+    case 5: RunDuty(ctx, [&] { hooks.CloseFindReplace(ctx); }); break;
     case 6: RunDuty(ctx, [&] { hooks.CloseNominalLedgerFile(ctx); }); break;
     case 12:
       RunDuty(ctx, [&] { hooks.SaveLayoutIfChanged(ctx); });
@@ -282,8 +280,9 @@ bool QueryUnloadListWindow(ListContext& ctx, int s) {
       if (ctx.program.session.ClientRef.empty() && t.SlotScreen == kClientListScreen) hooks.FocusStartWindow(ctx);
       break;
     case 5:
+      // The "Replace" window serves these entries only: it goes with them, changed or not.
+      RunDuty(ctx, [&] { hooks.CloseFindReplace(ctx); });
       if (hooks.ChangeMark() != " ") {
-        RunDuty(ctx, [&] { hooks.CloseFindReplace(ctx); });
         ctx.Choice = hooks.CheckControlTotals(ctx);
         if (ctx.Choice == 1) return false;
       }

@@ -312,6 +312,14 @@ void ReplaceWindow::Activate() {
   view_->ShowReplaceButtons(replaceable && !grid.Locked);
 }
 
+void ReplaceWindow::FollowCurrentWindow() {
+  if (!view_)
+    return;
+  if (ctx_.WinSlot != kScheduleEditorSlot ||
+      ctx_.Slot(kScheduleEditorSlot).SlotOpen != -1)
+    Cancel();
+}
+
 void ReplaceWindow::MoveCursor(int row) {
   listwin::SetVScroll(ctx_, row);
   ctx_.CurRow = row;

@@ -129,6 +129,9 @@ public:
   // Activate: closes over another kind of list window, else offers the
   // replace buttons for the columns and schedules they can act on.
   void Activate();
+  // The user has moved to another window: the window closes once the posting-entry
+  // window it serves is no longer the current list window, or is closed.
+  void FollowCurrentWindow();
   void SearchChanged(const std::string &text) { searchText_ = text; }
   void ReplaceChanged(const std::string &text) { ReplaceText = text; }
   void FindNext();

@@ -243,7 +243,7 @@ TEST(Closing, EachSlotDoesItsWorkAndSomeRefuse) {
       {1, 3090, " ", 0, true, {"FocusStartWindow"}},  // no client open
       {1, 3130, " ", 0, true, {"ClearCodeListCompare"}},
       {1, 3140, " ", 0, true, {"ClearEntryLister"}},
-      {5, 5010, " ", 1, true, {}},
+      {5, 5010, " ", 1, true, {"CloseFindReplace"}},  // "Replace" goes with its entries
       {5, 5010, "*", 0, true, {"CloseFindReplace", "CheckControlTotals"}},
       {5, 5010, "*", 1, false, {"CloseFindReplace", "CheckControlTotals"}},
       {12, 1020, " ", 0, true, {"SaveLayoutIfChanged", "PaintToolbar"}},

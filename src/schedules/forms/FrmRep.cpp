@@ -1,8 +1,13 @@
 #include "schedules/forms/FrmRep.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "platform/qt/QtPlatform.h"
@@ -49,6 +54,25 @@ FrmRep::FrmRep(ReplaceWindow& logic, std::function<void(int)> help, QWidget* par
   connect(CmdR[2], &QPushButton::clicked, this, [this] { logic_.ReplaceAll(); });
   connect(CmdR[3], &QPushButton::clicked, this, [this] { logic_.Cancel(); });
   connect(CmdR[4], &QPushButton::clicked, this, [this] { help_(kFindReplaceHelp); });
+  // Leaving the schedule (Esc to the List of Data Schedules, the page view, a closed
+  // entry window) takes the focus elsewhere; the list window records itself as current
+  // in its own handling of that change, so the check runs after it.
+  auto follow = [this] {
+    QTimer::singleShot(0, this, [this] {
+      if (!closing_) logic_.FollowCurrentWindow();
+    });
+  };
+  connect(qApp, &QApplication::focusChanged, this, follow);
+  // The entry window is the main window's current one when Edit > Find opens this
+  // window; another one made current there leaves the schedule, even while the focus
+  // stays here.
+  if (parent)
+    for (QMdiArea* area : parent->findChildren<QMdiArea*>()) {
+      QPointer<QMdiSubWindow> served = area->activeSubWindow();
+      connect(area, &QMdiArea::subWindowActivated, this, [this, served](QMdiSubWindow* now) {
+        if (now && now != served && !closing_) logic_.Cancel();
+      });
+    }
 }
 
 void FrmRep::SetTexts(const std::string& find, const std::string& replace) {
