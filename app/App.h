@@ -71,6 +71,7 @@
 #include "listwin/forms/QtKeySender.h"
 #include "platform/Instance.h"
 #include "platform/Process.h"
+#include "platform/ProgramKeys.h"
 #include "platform/Registry.h"
 #include "platform/qt/QtPlatform.h"
 #include "schedules/Calculations.h"
@@ -184,7 +185,9 @@ class App {
   platform::QtClipboard clipboard;
   platform::PosixProcessRunner processes;
   listwin::QtKeySender keys;
-  NoSiblingKeys siblingKeys;
+  // The sibling programs show their windows where this program does: on its X11
+  // display, or on none that can be typed into.
+  platform::X11ProgramKeys siblingKeys{platform::ChooseX11Display(platform::DisplayEnvironment::FromProcess())};
   listwin::HelpHandOff help;
   listwin::QtDialogs dialogs;
   // The prompt bar and the pickers, and the dialog variables they share.

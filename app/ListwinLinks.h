@@ -102,10 +102,3 @@ class AppCellEditHooks : public listwin::CellEditHooks {
  private:
   App& app_;
 };
-
-// Keys meant for a sibling program are dropped: this program types only into its own
-// windows.
-class NoSiblingKeys : public listwin::KeySender {
- public:
-  void Send(const std::vector<listwin::KeyStroke>&, bool) override {}
-};

@@ -12,6 +12,13 @@
 #include "ixbrl/ukgaap/Tuples.h"
 
 namespace ixbrl {
+namespace {
+
+constexpr int kWarningIcon = 48;
+constexpr const char* kNoPasswordMove =
+    "Database passwords cannot be changed here: the client databases are SQLite files, which carry no password.";
+
+}  // namespace
 
 Tavora::Tavora(ConversionUi& ui, TavoraSettings settings, HttpPost* http)
     : ui_(ui),
@@ -107,16 +114,27 @@ void Tavora::CheckForErrorsFRS102(const std::string& shtml) {
 }
 
 std::string Tavora::PasswordCheck(const std::string& sConnString, const std::string& sOldPassword,
-                                  bool, const std::string&, bool bcheck) {
+                                  bool bAlterDB, const std::string&, bool bcheck) {
   // The password never enters the connection: only the data source is read from the
   // string, so a password text cannot name another file or add properties.
-  if (DatabaseOpens(sConnString) && bcheck) return "True";
+  const bool opens = DatabaseOpens(sConnString);
+  // The move would run only on a database that opened; its failure leaves the old
+  // password as the result.
+  if (opens && bAlterDB && sOldPassword != settings_.clientDatabasePassword) ReportNoPasswordMove();
+  if (opens && bcheck) return "True";
   return sOldPassword;
 }
 
 bool Tavora::AlterNorwakePassword(const std::string&, platform::Database& Conn, const std::string&) {
   Conn.Close();
+  ReportNoPasswordMove();
   return false;
+}
+
+void Tavora::ReportNoPasswordMove() {
+  if (passwordMoveReported_) return;
+  passwordMoveReported_ = true;
+  ui_.MessageBox(kNoPasswordMove, kWarningIcon, "");
 }
 
 }  // namespace ixbrl

@@ -52,11 +52,13 @@ class Tavora {
   void CheckForErrorsFRS102(const std::string& shtml);
   // Whether the database a connection string's "Data Source=" names opens: "True"
   // with `bcheck`, otherwise `sOldPassword`; `sOldPassword` when it does not open.
-  // SQLite files carry no password, so nothing is altered and no setting is returned.
+  // SQLite files carry no password, so nothing is altered and no setting is returned;
+  // a move to the current password that is asked for is told to be unavailable.
   std::string PasswordCheck(const std::string& sConnString, const std::string& sOldPassword,
                             bool bAlterDB = false, const std::string& sProduct = "",
                             bool bcheck = false);
-  // Closes `Conn` and returns false: there is no password to move.
+  // Closes `Conn`, tells that database passwords cannot be changed and returns false:
+  // there is no password to move.
   bool AlterNorwakePassword(const std::string& sProduct, platform::Database& Conn,
                             const std::string& sOldPwd);
 
@@ -68,6 +70,8 @@ class Tavora {
  private:
   // Refuses a second conversion: the state of the first is not reset by a driver.
   void BeginConversion();
+  // Tells, once for the object, that a password move cannot be made.
+  void ReportNoPasswordMove();
 
   ConversionUi& ui_;
   TavoraSettings settings_;
@@ -75,6 +79,7 @@ class Tavora {
   ConversionState state_;
   std::unique_ptr<frs102::TagConverter> converter_;
   bool converted_ = false;
+  bool passwordMoveReported_ = false;
 };
 
 }  // namespace ixbrl

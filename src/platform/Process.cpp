@@ -28,6 +28,7 @@ StartResult Spawn(const std::string& program, const std::vector<std::string>& ar
     return result;
   }
   result.started = true;
+  result.pid = static_cast<int>(*pid);
   return result;
 }
 

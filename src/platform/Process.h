@@ -12,6 +12,7 @@ struct StartResult {
   bool started = false;
   int exitCode = -1;        // when waited for
   std::string errorText;    // why it could not start
+  int pid = 0;              // of the program started, 0 when none was
 };
 
 class ProcessRunner {

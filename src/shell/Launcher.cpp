@@ -31,6 +31,13 @@ void OpenAccounts(LaunchServices& s) {
   s.host.OpenClient();
 }
 
+// The keys of a text in the key notation, as another program is typed them.
+std::vector<platform::ProgramKey> ProgramKeys(const std::string& notation) {
+  std::vector<platform::ProgramKey> keys;
+  for (const listwin::KeyStroke& k : listwin::ParseKeystrokes(notation)) keys.push_back({k.key, k.ch, k.modifiers});
+  return keys;
+}
+
 // A sibling is installed when its program file is there and may be run.
 bool IsInstalled(const std::string& program) {
   namespace fs = std::filesystem;
@@ -58,7 +65,14 @@ LaunchResult StartSibling(LaunchServices& s, const StartEntry& entry, const std:
     return LaunchResult::Stay;
   }
   s.host.UnloadStartWindow();
-  if (!keys.empty()) listwin::SendKeystrokes(s.siblingKeys, keys, true);
+  if (keys.empty()) return LaunchResult::EndProgram;
+  const platform::KeyHandOff handOff = s.siblingKeys.TypeInto(started.pid, ProgramKeys(keys));
+  if (!handOff.typed) {
+    const std::string what = entry.code == "Drisket" ? "the client reference could not be typed into it"
+                                                     : "it could not be taken to " + entry.text;
+    s.dialogs.ShowMessage(name + " was started, but " + what + ": " + handOff.failure + ".", platform::kButtonsOk,
+                          entry.text, 0);
+  }
   return LaunchResult::EndProgram;
 }
 

@@ -4,7 +4,9 @@
 // program, and every other entry starts a sibling program of the suite from the
 // program folder, types its keys into it and ends this program. A sibling that is not
 // installed (no program file, or one that may not be run) or that fails to start is
-// told in a message and the start list stays.
+// told in a message and the start list stays; one whose keys cannot be typed (no
+// display to type into, no window of it taking the focus) is told so before this
+// program ends, since it then opens at its own first screen.
 
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "listwin/Dialogs.h"
 #include "listwin/Keystrokes.h"
 #include "platform/Process.h"
+#include "platform/ProgramKeys.h"
 #include "shell/ProgramState.h"
 #include "shell/Startup.h"
 
@@ -57,8 +60,8 @@ struct LaunchServices {
   ProgramState& state;
   LauncherHost& host;
   platform::ProcessRunner& processes;
-  // Types the keys into the sibling just started and brought to the front.
-  listwin::KeySender& siblingKeys;
+  // Brings the sibling just started to the front and types its keys into it.
+  platform::OtherProgramKeys& siblingKeys;
   // Tells that a sibling is not installed or could not be started.
   listwin::Dialogs& dialogs;
 };

@@ -48,6 +48,9 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
+constexpr const char* kNoMove =
+    "Database passwords cannot be changed here: the client databases are SQLite files, which carry no password.";
+
 class PasswordCheckTest : public ::testing::Test {
  protected:
   testsupport::TempFolder folder;
@@ -86,7 +89,9 @@ TEST_F(PasswordCheckTest, AnswersFromWhetherTheDataSourceOpensAndNeverFromASetti
     SCOPED_TRACE(c.connection + " | " + c.password);
     EXPECT_EQ(tavora.PasswordCheck(c.connection, c.password, c.alter, "", c.check), c.expected);
   }
-  EXPECT_TRUE(ui.messages.empty());
+  // The moves asked for on a database that opens cannot be made: told once, plainly.
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].prompt, kNoMove);
 }
 
 TEST_F(PasswordCheckTest, AlterClosesTheConnectionAndChangesNothing) {
@@ -100,6 +105,18 @@ TEST_F(PasswordCheckTest, AlterClosesTheConnectionAndChangesNothing) {
   EXPECT_FALSE(tavora.AlterNorwakePassword("RV", conn, "old"));
   EXPECT_FALSE(conn.IsOpen());
   EXPECT_EQ(ReadAll(db), before);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].prompt, kNoMove);
+
+  // No move is asked for when the password is the current one already, nor made on a
+  // database that does not open: nothing to tell.
+  ScriptedConversionUi quiet;
+  TavoraSettings settings;
+  settings.clientDatabasePassword = "CURRENTPWD";
+  Tavora other(quiet, settings);
+  EXPECT_EQ(other.PasswordCheck("Data Source=" + db, "CURRENTPWD", true, "", true), "True");
+  EXPECT_EQ(other.PasswordCheck("Data Source=" + missing, "old", true, "", false), "old");
+  EXPECT_TRUE(quiet.messages.empty());
 }
 
 TEST_F(PasswordCheckTest, PasswordSettingsComeOnlyFromProtectedFormAndNeverShow) {

@@ -6,6 +6,7 @@
 
 #include "ShellTestSupport.h"
 #include "listwin/Keystrokes.h"
+#include "platform/ProgramKeys.h"
 #include "shell/Launcher.h"
 #include "support/QuietLauncherHost.h"
 
@@ -63,7 +64,7 @@ struct LaunchRig {
   ProgramState state;
   RecordingHost host;
   platform::FakeProcessRunner processes;
-  listwin::RecordingKeySender keys;
+  platform::RecordingOtherProgramKeys keys;
   testing::RecordingDialogs dialogs;
   std::vector<StartEntry> entries;
 };
@@ -150,8 +151,15 @@ TEST(Launcher, SiblingNotInstalledOrNotStartedIsTold) {
     EXPECT_EQ(rig.dialogs.shown[0].buttons, platform::kButtonsOk);
     EXPECT_EQ(rig.processes.calls.size(), c.startFails ? 1u : 0u) << c.prompt;
     EXPECT_TRUE(rig.host.log.empty()) << c.prompt;  // the start window stays
-    EXPECT_TRUE(rig.keys.sent.empty());
+    EXPECT_TRUE(rig.keys.calls.empty());
   }
+}
+
+// The keys of a text in the key notation, as the sibling is typed them.
+std::vector<platform::ProgramKey> Keys(const std::string& notation) {
+  std::vector<platform::ProgramKey> keys;
+  for (const listwin::KeyStroke& k : listwin::ParseKeystrokes(notation)) keys.push_back({k.key, k.ch, k.modifiers});
+  return keys;
 }
 
 TEST(Launcher, SiblingIsStartedAndTypedItsListIndex) {
@@ -172,27 +180,78 @@ TEST(Launcher, SiblingIsStartedAndTypedItsListIndex) {
   usleep(20000);
   EXPECT_EQ(rig.folder.Read("started.txt"), "args:0");
   EXPECT_EQ(rig.host.log, std::vector<std::string>{"unload"});
-  EXPECT_EQ(rig.keys.sent, listwin::ParseKeystrokes("{down 5}{enter}"));
+  // The keys go to the process just started.
+  ASSERT_EQ(rig.keys.calls.size(), 1u);
+  EXPECT_GT(rig.keys.calls[0].pid, 0);
+  EXPECT_EQ(rig.keys.calls[0].keys, Keys("{down 5}{enter}"));
+  ASSERT_EQ(rig.keys.calls[0].keys.size(), 6u);
+  EXPECT_EQ(rig.keys.calls[0].keys[0], (platform::ProgramKey{40, 0, 0}));
+  EXPECT_EQ(rig.keys.calls[0].keys[5], (platform::ProgramKey{13, 13, 0}));
+  EXPECT_TRUE(rig.dialogs.shown.empty());
 
   // Time recording starts Morvane; Data Transfer import types the client reference.
   PutProgram(rig.folder, "Morvane", true);
   PutProgram(rig.folder, "Drisket", true);
-  rig.keys.sent.clear();
+  rig.keys.calls.clear();
+  rig.processes.result.pid = 4321;
   rig.Key(std::string(50, ' '), 4, kKeyEnter);
   ASSERT_EQ(rig.processes.calls.size(), 1u);
   EXPECT_EQ(rig.processes.calls[0].program, rig.folder.File("Morvane"));
   rig.state.settings.ProgramVersion = "QC";
   rig.state.session.ClientRef = "OAK1";
-  rig.keys.sent.clear();
+  rig.keys.calls.clear();
   EXPECT_EQ(rig.Key(std::string(50, ' '), 10, kKeyEnter), LaunchResult::EndProgram);
   EXPECT_EQ(rig.processes.calls.back().program, rig.folder.File("Drisket"));
-  EXPECT_EQ(rig.keys.sent, listwin::ParseKeystrokes("OAK1"));
+  ASSERT_EQ(rig.keys.calls.size(), 1u);
+  EXPECT_EQ(rig.keys.calls[0].pid, 4321);
+  EXPECT_EQ(rig.keys.calls[0].keys, Keys("OAK1"));
 
   // A program file that cannot be started leaves the start list.
   rig.processes.result = {false, -1, "not executable"};
   rig.host.log.clear();
   EXPECT_EQ(rig.Key(std::string(50, ' '), 10, kKeyEnter), LaunchResult::Stay);
   EXPECT_TRUE(rig.host.log.empty());
+}
+
+// Keys that cannot be typed leave the sibling at its own first screen: that is told,
+// and this program still ends, the sibling running.
+TEST(Launcher, SiblingThatCannotBeTypedIntoIsTold) {
+  struct Case {
+    const char* edition;
+    int index;
+    const char* clientRef;
+    const char* prompt;  // empty: no keys to type, nothing told
+    const char* title;
+  } cases[] = {
+      {"QA", 1, "", "Pellor was started, but it could not be taken to Sales ledger: there is no display.",
+       "Sales ledger"},
+      {"QA", 4, "", "Morvane was started, but it could not be taken to Time recording: there is no display.",
+       "Time recording"},
+      {"QC", 10, "OAK1",
+       "Drisket was started, but the client reference could not be typed into it: there is no display.",
+       "Data Transfer import"},
+      {"QC", 10, "", "", ""},  // no client reference: nothing to type
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    LaunchRig rig("launch_untyped");
+    for (const char* name : {"Pellor", "Morvane", "Drisket"}) PutProgram(rig.folder, name, true);
+    rig.state.settings.ProgramVersion = c.edition;
+    rig.state.session.ClientRef = c.clientRef;
+    rig.keys.answer = {false, "there is no display"};
+    EXPECT_EQ(rig.Key(std::string(50, ' '), c.index, kKeyEnter), LaunchResult::EndProgram);
+    EXPECT_EQ(rig.processes.calls.size(), 1u);
+    EXPECT_EQ(rig.host.log, std::vector<std::string>{"unload"});
+    if (*c.prompt == '\0') {
+      EXPECT_TRUE(rig.keys.calls.empty());
+      EXPECT_TRUE(rig.dialogs.shown.empty());
+      continue;
+    }
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.shown[0].prompt, c.prompt);
+    EXPECT_EQ(rig.dialogs.shown[0].title, c.title);
+    EXPECT_EQ(rig.dialogs.shown[0].buttons, platform::kButtonsOk);
+  }
 }
 
 }  // namespace

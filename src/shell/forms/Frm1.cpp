@@ -95,7 +95,7 @@ void Frm1::SetVersionLabel(const std::string& text) {
 }
 
 void Frm1::SetLaunchServices(LauncherHost& host, platform::ProcessRunner& processes,
-                             listwin::KeySender& siblingKeys) {
+                             platform::OtherProgramKeys& siblingKeys) {
   host_ = &host;
   processes_ = &processes;
   siblingKeys_ = &siblingKeys;

@@ -11,6 +11,7 @@
 #include "clientstore/BackupRestore.h"
 #include "listwin/Dialogs.h"
 #include "platform/Process.h"
+#include "platform/ProgramKeys.h"
 #include "shell/Launcher.h"
 #include "shell/Startup.h"
 
@@ -22,8 +23,10 @@ class Frm1 : public QWidget, public StartWindowView {
   Frm1(ProgramState& state, listwin::Dialogs& dialogs, std::function<void(int)> help);
 
   // What running an entry uses. Until set, the modules of this program say they are not
-  // available and siblings are started by this window's own process runner.
-  void SetLaunchServices(LauncherHost& host, platform::ProcessRunner& processes, listwin::KeySender& siblingKeys);
+  // available and siblings are started by this window's own process runner, with no
+  // keys typed into them.
+  void SetLaunchServices(LauncherHost& host, platform::ProcessRunner& processes,
+                         platform::OtherProgramKeys& siblingKeys);
   // The program's own key queue, which TypeKeys types into.
   void SetOwnKeys(listwin::KeySender& keys) { ownKeys_ = &keys; }
   int LastClickedEntry() const { return lastClickedEntry_; }
@@ -92,9 +95,10 @@ class Frm1 : public QWidget, public StartWindowView {
   FallbackHost fallbackHost_{*this};
   platform::PosixProcessRunner fallbackProcesses_;
   NoKeys fallbackKeys_;
+  platform::NoOtherProgramKeys fallbackSiblingKeys_{"the start window alone types into no other program"};
   LauncherHost* host_ = &fallbackHost_;
   platform::ProcessRunner* processes_ = &fallbackProcesses_;
-  listwin::KeySender* siblingKeys_ = &fallbackKeys_;
+  platform::OtherProgramKeys* siblingKeys_ = &fallbackSiblingKeys_;
   listwin::KeySender* ownKeys_ = &fallbackKeys_;
   clientstore::BackupListClicks backupClicks_;
   bool backupRanOnClick_ = false;  // the first click of a double-click already started it

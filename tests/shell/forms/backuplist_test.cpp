@@ -48,9 +48,7 @@ TEST(BackupList, ClicksStartTheItemClickedLastAndTheProgressBarGrows) {
   Frm1 window(state, dialogs, {});
   RecordingHost host;
   platform::PosixProcessRunner processes;
-  struct NoKeys : listwin::KeySender {
-    void Send(const std::vector<listwin::KeyStroke>&, bool) override {}
-  } keys;
+  platform::RecordingOtherProgramKeys keys;
   window.SetLaunchServices(host, processes, keys);
   window.SetStartList(BuildStartList("QA", std::string(50, ' ')));
   window.SelectEntry(8);  // "Backup and Restore"
