@@ -339,7 +339,7 @@ TEST(EmailForm, CreateEmailMergesAndHandsOverTheMessage) {
 
 class FailingMailer : public platform::Mailer {
  public:
-  void Display(const platform::MailMessage&) override { throw core::AppError(core::kErrFileNotFound); }
+  std::string Display(const platform::MailMessage&) override { throw core::AppError(core::kErrFileNotFound); }
 };
 
 TEST(EmailForm, MailErrorsAreReported) {
