@@ -1,5 +1,8 @@
 #include "output/EmailForm.h"
 
+#include "output/Letters.h"
+#include "platform/DesktopDefaults.h"
+
 namespace output {
 namespace {
 
@@ -108,7 +111,10 @@ void EmailFormModel::CreateEmail() {
   message.Attachments = listA_;
   message.Reference = context_.client.ClientRef;
   try {
-    context_.mailer.Display(message);
+    const std::string path = context_.mailer.Display(message);
+    if (!path.empty())
+      context_.dialogs.ShowMessage(HandedOverText("e-mail", path, platform::HandedToProgramName(path)),
+                                   platform::kButtonsOk, "Create email", kEmailFormHelpId);
   } catch (const platform::MessageNotOpened& e) {
     // Not a fault of this program: the message is there for the user to open.
     context_.dialogs.ShowMessage(e.text(), platform::kButtonsOk, "Create email", kEmailFormHelpId);

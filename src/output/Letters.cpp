@@ -14,6 +14,7 @@
 #include "core/TextFile.h"
 #include "formatting/FileDate.h"
 #include "output/EmailTemplates.h"
+#include "platform/DesktopDefaults.h"
 #include "platform/Ui.h"
 
 namespace output {
@@ -233,6 +234,16 @@ std::string NotOpenedText(const std::string& what, const std::string& fullPath, 
   return "The " + what + " was written to:\r\n" + fullPath + "\r\n\r\nNo program could open it.";
 }
 
+std::string HandedOverText(const std::string& what, const std::string& fullPath, const std::string& program) {
+  // A desktop file's name is outside text: no line breaks or other controls in the
+  // box, and not more than a line of it.
+  std::string name;
+  for (const char c : core::Utf8ToCp1252(program))
+    if (static_cast<unsigned char>(c) >= 32 && name.size() < 80) name += c;
+  if (name.empty()) name = platform::kUnknownDefaultProgram;
+  return "The " + what + " was handed to " + name + " to open:\r\n" + fullPath;
+}
+
 bool Letters::OpenLetter(bool justWritten) {
   if (LetterIsLoaded(fullPath_)) {
     dialogs_.ShowMessage("Already loaded!", platform::kButtonsOk, fullPath_.substr(core::FolderOf(fullPath_).size()),
@@ -245,6 +256,8 @@ bool Letters::OpenLetter(bool justWritten) {
     dialogs_.ShowMessage(NotOpenedText("letter", fullPath_, justWritten), platform::kButtonsOk, name, HelpId());
     return false;
   }
+  dialogs_.ShowMessage(HandedOverText("letter", fullPath_, platform::HandedToProgramName(fullPath_)),
+                       platform::kButtonsOk, fullPath_.substr(core::FolderOf(fullPath_).size()), HelpId());
   return true;
 }
 

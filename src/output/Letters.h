@@ -78,6 +78,11 @@ bool LetterIsLoaded(const std::string& path);
 // `justWritten` says it was written just now.
 std::string NotOpenedText(const std::string& what, const std::string& fullPath, bool justWritten);
 
+// What the user is told once a document has been handed to the desktop's opener, which
+// may take a while to show it (a word processor starting): the program it went to
+// (`program`, UTF-8 as the desktop names it) and the file. `what` names the document.
+std::string HandedOverText(const std::string& what, const std::string& fullPath, const std::string& program);
+
 // A date as merge fields write it: "3 March 2025".
 std::string LongDateText(const CalendarDate& date);
 

@@ -13,6 +13,7 @@
 #include "output/Fonts.h"
 #include "output/Graphs.h"
 #include "output/Letters.h"
+#include "platform/DesktopDefaults.h"
 
 namespace output {
 
@@ -351,10 +352,15 @@ void WordOutput::Finish(const std::string& fullPath) {
                                            Upper(st_.PortalUser));
     svc_.portal->PushPendingPortalBatch(st_.PendingPortalBatch);
     st_.SendToPortal = 0;
-  } else if (svc_.process && !platform::OpenUrl(*svc_.process, fullPath, svc_.documentOpener).started) {
-    // The document is saved; only showing it failed.
-    acc_.ui.ShowMessage(NotOpenedText("document", fullPath, true), "0",
-                        fullPath.substr(core::FolderOf(fullPath).size()), kWordHelp);
+  } else if (svc_.process) {
+    const std::string title = fullPath.substr(core::FolderOf(fullPath).size());
+    if (platform::OpenUrl(*svc_.process, fullPath, svc_.documentOpener).started) {
+      acc_.ui.ShowMessage(HandedOverText("document", fullPath, platform::HandedToProgramName(fullPath)), "0", title,
+                          kWordHelp);
+    } else {
+      // The document is saved; only showing it failed.
+      acc_.ui.ShowMessage(NotOpenedText("document", fullPath, true), "0", title, kWordHelp);
+    }
   }
 }
 

@@ -226,7 +226,7 @@ EmlMailer::EmlMailer(std::string folder, ProcessRunner& runner, std::string open
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
 
-void EmlMailer::Display(const MailMessage& message) {
+std::string EmlMailer::Display(const MailMessage& message) {
   // Every attachment is read before anything is written, so a missing one leaves no file.
   std::vector<EmlAttachment> attachments;
   attachments.reserve(message.Attachments.size());
@@ -252,6 +252,7 @@ void EmlMailer::Display(const MailMessage& message) {
 
   const StartResult started = OpenUrl(runner_, path, opener_);
   if (!started.started) throw MessageNotOpened(path);
+  return path;
 }
 
 }  // namespace platform

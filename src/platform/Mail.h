@@ -47,8 +47,9 @@ class Mailer {
   // Shows the message to the user for sending. Throws core::AppError 53, naming the
   // path, when an attachment cannot be read (nothing is then written or shown), the
   // error of the file system when the message cannot be written, and MessageNotOpened
-  // when it was written but could not be shown.
-  virtual void Display(const MailMessage& message) = 0;
+  // when it was written but could not be shown. Returns the file handed to the
+  // desktop's program; empty when the mailer writes no file.
+  virtual std::string Display(const MailMessage& message) = 0;
 };
 
 // What fixes a written message apart from its content.
@@ -82,7 +83,7 @@ class EmlMailer : public Mailer {
  public:
   EmlMailer(std::string folder, ProcessRunner& runner, std::string opener = kUrlOpener,
             std::function<std::time_t()> clock = [] { return std::time(nullptr); });
-  void Display(const MailMessage& message) override;
+  std::string Display(const MailMessage& message) override;
   // The path of the last message written.
   const std::string& LastPath() const { return lastPath_; }
 
@@ -97,7 +98,10 @@ class EmlMailer : public Mailer {
 // Records the messages; for tests.
 class FakeMailer : public Mailer {
  public:
-  void Display(const MailMessage& message) override { shown.push_back(message); }
+  std::string Display(const MailMessage& message) override {
+    shown.push_back(message);
+    return {};
+  }
   std::vector<MailMessage> shown;
 };
 

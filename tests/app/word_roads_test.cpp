@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
 
 #include "AppDriver.h"
 #include "output/AccountsOptions.h"
@@ -35,6 +38,47 @@ bool OnLinesOfTheirOwn(const std::string& xml, const std::string& first, const s
          xml.substr(a, b - a).find("</w:p>") != std::string::npos;
 }
 
+// A desktop of the test's own for as long as it lives: the XDG variables point into
+// `root`, where .docx files open with "Harbour Writer", a program that does nothing.
+class FakeDesktop {
+ public:
+  explicit FakeDesktop(const std::string& root) {
+    Write(root + "data/mime/globs2",
+          "50:application/vnd.openxmlformats-officedocument.wordprocessingml.document:*.docx\n");
+    Write(root + "data/applications/harbour-writer.desktop",
+          "[Desktop Entry]\nType=Application\nName=Harbour Writer\nExec=true %f\n");
+    Write(root + "config/mimeapps.list",
+          "[Default Applications]\n"
+          "application/vnd.openxmlformats-officedocument.wordprocessingml.document=harbour-writer.desktop\n");
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    ::setenv("XDG_CONFIG_HOME", (root + "config").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (root + "etc").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root + "home").c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", (root + "data").c_str(), 1);
+    ::unsetenv("XDG_CURRENT_DESKTOP");
+  }
+  ~FakeDesktop() {
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i]) ::setenv(kNames[i], saved_[i]->c_str(), 1);
+      else ::unsetenv(kNames[i]);
+    }
+  }
+  FakeDesktop(const FakeDesktop&) = delete;
+  FakeDesktop& operator=(const FakeDesktop&) = delete;
+
+ private:
+  static constexpr const char* kNames[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS",
+                                           "XDG_CURRENT_DESKTOP"};
+  static void Write(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << text;
+  }
+  std::vector<std::optional<std::string>> saved_;
+};
+
 class WordRoad : public AppRoad {
  protected:
   // The page view of ACCTS on the demo, its cursor on the profit and loss account.
@@ -57,11 +101,14 @@ class WordRoad : public AppRoad {
     CursorTo(row);
   }
 
-  // "Save accounts" in one of the two Word modes, under `name`; returns the file.
+  // "Save accounts" in one of the two Word modes, under `name`, on the test's own
+  // desktop; returns the file. The box that says where the document went is answered.
   std::string SaveWord(bool tables, const std::string& name) {
+    FakeDesktop desktop(install.folder.Root() + "desktop/");
     OptionsRow(kSaveAccountsRow);
     boxes->Type("Save accounts", tables ? "{RIGHT}{ENTER}" : "{ENTER}");
     boxes->Type("Word file output", "{HOME}+{END}" + name + "{ENTER}");
+    boxes->Answer("was handed to", "OK");
     Press("{ENTER}");
     Settle(300);
     EXPECT_EQ(boxes->Pending(), 0u) << "the save did not ask what it should";
@@ -110,8 +157,15 @@ TEST_F(WordRoad, TheDemoAccountsInBothWordModesKeepLinesRulesAndTheGraph) {
   OpenAccounts();
   for (bool tables : {false, true}) {
     SCOPED_TRACE(tables ? "Word(Tables)" : "Word(Tabs)");
+    const size_t mark = boxes->seen.size();
     const std::string docx = SaveWord(tables, tables ? "WORD TABLES" : "WORD TABS");
     ASSERT_TRUE(fs::exists(docx)) << "no document " << docx;
+    // The user is told which program the document went to, and where it is.
+    const std::vector<std::string> texts = boxes->TextsSince(mark);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("The document was handed to Harbour Writer to open:"), std::string::npos)
+        << texts.back();
+    EXPECT_NE(texts.back().find(docx), std::string::npos) << texts.back();
     Keep(docx);
     const std::string xml = Unzipped(docx, "word/document.xml");
     ASSERT_FALSE(xml.empty());

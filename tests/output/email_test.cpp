@@ -11,6 +11,8 @@
 #include "core/Files.h"
 #include "output/EmailForm.h"
 #include "output/EmailTemplates.h"
+#include "output/Letters.h"
+#include "platform/DesktopDefaults.h"
 #include "support/TempFolder.h"
 
 namespace output {
@@ -339,7 +341,7 @@ TEST(EmailForm, CreateEmailMergesAndHandsOverTheMessage) {
 
 class FailingMailer : public platform::Mailer {
  public:
-  void Display(const platform::MailMessage&) override { throw core::AppError(core::kErrFileNotFound); }
+  std::string Display(const platform::MailMessage&) override { throw core::AppError(core::kErrFileNotFound); }
 };
 
 TEST(EmailForm, MailErrorsAreReported) {
@@ -372,6 +374,27 @@ TEST(EmailForm, NoProgramToOpenTheMessageIsToldPlainly) {
   EXPECT_EQ(f.dialogs.messages,
             (std::vector<AnswerDialogs::Shown>{
                 {"The e-mail was written to:\r\n" + written + "\r\n\r\nNo program could open it.", "Create email"}}));
+}
+
+// With an opener that takes the message, the user is told the program it went to
+// (whichever this machine's desktop has for .eml files) and where the message is.
+TEST(EmailForm, TheMessageHandedOverIsToldWithItsProgram) {
+  FormFixture f;
+  TempFolder mail;
+  platform::FakeProcessRunner processes;
+  platform::EmlMailer eml{mail.Root(), processes, platform::kUrlOpener, [] { return std::time_t(1740992700); }};
+  EmailFormModel model({f.program, f.client, f.context.databaseEntry, f.dialogs, f.screen, eml, f.services},
+                       f.folder.Root() + "x.txt", "x");
+  model.Load();
+  model.CreateEmail();
+  const std::string written = mail.Root() + "HARBOUR-20250303-090500.eml";
+  ASSERT_EQ(processes.calls.size(), 1u);
+  EXPECT_EQ(processes.calls[0].args, std::vector<std::string>{written});
+  ASSERT_EQ(f.dialogs.messages.size(), 1u);
+  EXPECT_EQ(f.dialogs.messages[0].prompt,
+            HandedOverText("e-mail", written, platform::HandedToProgramName(written)));
+  EXPECT_EQ(f.dialogs.messages[0].title, "Create email");
+  EXPECT_TRUE(f.services.errors.empty());
 }
 
 }  // namespace

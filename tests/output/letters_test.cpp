@@ -296,6 +296,12 @@ TEST(Letters, NewLetterNamesAreCheckedUntilOneWillDo) {
   std::vector<std::string> messages;
   for (const auto& q : f.dialogs.asked)
     if (!q.input) messages.push_back(q.prompt + "|" + q.title);
+  // Last, the letter handed to the desktop's program, whichever this machine has.
+  ASSERT_FALSE(messages.empty());
+  const std::string handed = messages.back();
+  messages.pop_back();
+  EXPECT_EQ(handed.rfind("The letter was handed to ", 0), 0u) << handed;
+  EXPECT_TRUE(handed.ends_with(" to open:\r\n" + f.client + "New letter.docx|New letter.docx")) << handed;
   EXPECT_EQ(messages, (std::vector<std::string>{"File already exists|Smith", "Use letters and numbers only|../Smith",
                                                 "Use letters and numbers only|a/b", "Use letters and numbers only|a.b",
                                                 "Use letters and numbers only|a\\b",
@@ -404,6 +410,27 @@ TEST(Letters, MissingTemplatesAndTheEmailButton) {
   ASSERT_EQ(services.emailForms.size(), 1u);
   EXPECT_EQ(services.emailForms[0].first, folder.Root() + "Email template 1.txt");
   EXPECT_EQ(services.emailForms[0].second, "Email template 1");
+}
+
+// The program's name comes from a desktop file: it is shown in the system's text, on
+// one line, and a name that leaves nothing still says where the document went.
+TEST(HandedOverText, NamesTheProgramOnOneLine) {
+  const struct {
+    const char* program;
+    const char* shown;
+  } cases[] = {
+      {"LibreOffice Writer", "LibreOffice Writer"},
+      {"Caf\xC3\xA9 Docs", "Caf\xE9 Docs"},  // UTF-8 in, Windows-1252 out
+      {"Two\r\nLines\t", "TwoLines"},
+      {"\n", "the desktop's default program"},
+      {"", "the desktop's default program"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(HandedOverText("letter", "/c/SMITH01/Smith.docx", c.program),
+              std::string("The letter was handed to ") + c.shown + " to open:\r\n/c/SMITH01/Smith.docx")
+        << c.program;
+  EXPECT_EQ(HandedOverText("document", "/c/A.docx", std::string(200, 'W')).size(),
+            std::string("The document was handed to  to open:\r\n/c/A.docx").size() + 80);
 }
 
 }  // namespace
