@@ -11,9 +11,11 @@
 // Replay and Save run on the user-interface thread with the shared tag state. Two
 // points differ on purpose from what one might read off the control's own behaviour:
 // the reverse-sign box is cleared before every replay, and a stored path that no node
-// of the tree has clears the control's selection (and says so), so that Save can only
-// store what the user sees chosen for this tag; for the same reason the FRS 102 windows
-// store a reverse sign and a currency only with an element that shows those controls.
+// of the tree has selects the tag's element instead (a tree of another wording), or,
+// when the tree lacks that too, clears the control's selection (and says so), so that
+// Save can only store what the user sees chosen for this tag; for the same reason the
+// FRS 102 windows store a reverse sign and a currency only with an element that shows
+// those controls.
 
 #include <array>
 #include <cstdint>

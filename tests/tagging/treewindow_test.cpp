@@ -468,6 +468,39 @@ TEST(TreeWindowLoad, AFailingStartIsReportedAndTheWindowStaysLoaded) {
   EXPECT_FALSE(untrapped.f.list.screen.busy);
 }
 
+// A window whose tree file is not in the program folder says that its taxonomy is not
+// imported and how to import it, starts nothing and replays nothing; Save then finds no
+// selection. The FRS 102 window leaves a missing taxonomy to its control's start.
+TEST(TreeWindowLoad, AMissingTreeFileSaysTheTaxonomyIsNotImported) {
+  const struct {
+    K kind;
+    const char* file;
+    const char* said;
+  } cases[] = {
+      {K::UkGaap, "TreeViewUKGAAP.csv", "The UK-GAAP taxonomy is not imported"},
+      {K::DetailedPL, "TreeViewFRS102DPLProper.csv", "The detailed profit and loss taxonomy is not imported"},
+      {K::Frs102Dpl, "TreeViewFRS102DPLProper.csv", "The detailed profit and loss taxonomy is not imported"},
+  };
+  for (const auto& c : cases) {
+    TreeRig rig;
+    rig.factory.missing.insert(std::string("/opt/tavora/") + c.file);
+    rig.f.tags.CurrentTag = "A\\B#uk-core_X#Y=CY";
+    TreeWindow& window = rig.Open(c.kind);
+    window.Activate();
+    const auto& messages = rig.Display(c.kind).messages;
+    ASSERT_EQ(messages.size(), 1u) << c.file;
+    EXPECT_EQ(messages[0].prompt.rfind(c.said, 0), 0u) << messages[0].prompt;
+    EXPECT_NE(messages[0].prompt.find("tavora-taxonomy-import"), std::string::npos) << messages[0].prompt;
+    EXPECT_TRUE(rig.Control(c.kind).calls.empty()) << CallTexts(rig.Control(c.kind)).front();
+    EXPECT_TRUE(window.TreeSet);
+    EXPECT_FALSE(rig.f.list.screen.busy);
+  }
+  TreeRig frs102;
+  frs102.factory.missing.insert("/opt/tavora/TreeViewFRS102.csv");
+  frs102.Open(K::Frs102);
+  EXPECT_TRUE(frs102.Display(K::Frs102).messages.empty());
+}
+
 TEST(TreeWindowLoad, CaptionsAndTheMinimumSet) {
   struct Case {
     K kind;

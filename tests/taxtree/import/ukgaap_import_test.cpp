@@ -286,6 +286,16 @@ TEST(UkGaapPublicReleaseImport, SetsTuplesAndWalkFromTheRelease) {
   }
   EXPECT_GT(tags, 30);
 
+  // The UK-GAAP tree control's tree: the statements as the release presents them, the
+  // profit and loss account first, each with its minimum-set lines marked.
+  const std::string treeFile = importtest::ReadBytes(temp.Root() + "TreeViewUKGAAP.csv");
+  EXPECT_EQ(treeFile.substr(0, treeFile.find('\n') + 1),
+            "1|0|2|Profit and loss account [heading]|uk-gaap_ProfitLossAccountHeading|10 - Profit and Loss Account||1"
+            "\r\n");
+  EXPECT_NE(treeFile.find("|3|0|Tangible fixed assets|uk-gaap_TangibleFixedAssets|11 - Balance Sheet||1\r\n"),
+            std::string::npos);
+  EXPECT_GT(report.ukGaapTreeLines, 5000);
+
   // The walk from a director to the officers' dimension.
   const std::string bus = "[Uk-bus-2009-09-01-definition]";
   const Lines parent = Rows(tree, "SELECT Field15 FROM " + bus + " WHERE Field17 = ? COLLATE NOCASE", {"UK-BUS_DIRECTOR1"});
