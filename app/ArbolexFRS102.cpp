@@ -1,7 +1,9 @@
 // The plug-in library of a tree control: its one C entry point makes the control for
 // its programmatic identifier. Built once for each control, the variant chosen at
-// build time: "ArbolexFRS102.TreeControlFRS102" by default, and
-// "ArbolexFRS102DPL.TreeControlFRS102DPL" with TAVORA_TREE_VARIANT=DplVariant.
+// build time: "ArbolexFRS102.TreeControlFRS102" by default,
+// "ArbolexFRS102DPL.TreeControlFRS102DPL" with TAVORA_TREE_VARIANT=DplVariant, and the
+// older controls "Arbolex.TreeControl" (UkGaapVariant) and "ArbolexDPL.TreeControl"
+// (OlderDplVariant).
 
 #include <QApplication>
 #include <QPointer>

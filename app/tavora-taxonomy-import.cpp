@@ -10,8 +10,9 @@
 // the detailed profit-and-loss release, "TreeViewFRS102DPL.csv" and
 // "TreeViewFRS102DPLProper.csv"); the releases with dates of their own are read each
 // from its own folder. With --uk-gaap (the UK-GAAP 2009-09-01 release) it also writes
-// "Treecodes.sqlite" and the UK-GAAP tables of "TavoraTag.sqlite", keeping that file's
-// other tables; given alone with the output folder, it writes only those. Prints
+// "Treecodes.sqlite", the UK-GAAP tree control's "TreeViewUKGAAP.csv" and the UK-GAAP
+// tables of "TavoraTag.sqlite", keeping that file's other tables; given alone with the
+// output folder, it writes only those. Prints
 // what it wrote, table by table. Exit codes: 0 written, 1 nothing was written (the
 // reason, naming the file and line, on stderr), 2 a wrong command line.
 

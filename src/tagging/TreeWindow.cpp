@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/Paths.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 #include "listwin/ErrorReport.h"
@@ -46,20 +47,35 @@ constexpr std::array<SaveRead, 8> kYearBeforeChecks{R::Path,    R::Element,  R::
 constexpr std::array<SaveRead, 8> kChecksFirst{R::Path,    R::Element,  R::Checks, R::Year,
                                                R::Reverse, R::Currency, R::Tuple,  R::Dimensions};
 
+// What the windows say when their tree file is not in the data folder.
+constexpr const char* kUkGaapNotImported =
+    "The UK-GAAP taxonomy is not imported, so this tree is empty.\r\n\r\n"
+    "To import it, run tavora-taxonomy-import with the program folder and the option --uk-gaap followed by the "
+    "folder of the UK-GAAP 2009-09-01 release, then open this window again.";
+constexpr const char* kDplNotImported =
+    "The detailed profit and loss taxonomy is not imported, so this tree is empty.\r\n\r\n"
+    "To import it, run tavora-taxonomy-import with the FRC release folder, the program folder and the option --dpl "
+    "followed by the folder of the detailed profit and loss release (dpl-2013-10-01), then open this window again.";
+// The tree files the detailed controls build their trees from (the one with pictures,
+// as the windows start them), and the UK-GAAP control's.
+constexpr const char* kDplTreeFile = "TreeViewFRS102DPLProper.csv";
+constexpr const char* kUkGaapTreeFile = "TreeViewUKGAAP.csv";
+
 // Indexed by TreeWindowKind.
 const std::array<TreeWindowSpec, 4> kTreeWindows{{
-    {TreeWindowKind::UkGaap, "TagFrm", "", true, "Arbolex.TreeControl", "", "", "", OlderIds(false),
-     kChecksFirst, false, BooleanRule::CellText, false, true, 12945, 10170, {120, 120, 12735, 9735},
-     10560, 600, 10560, 1320},
-    {TreeWindowKind::DetailedPL, "FrmDetailedPL", " -  Detailed P & L", true, "ArbolexDPL.TreeControl", "",
-     "Z", "", OlderIds(true), kChecksFirst, false, BooleanRule::CellText, false, false, 13230, 9675,
-     {45, 0, 13275, 9255}, 11370, 495, 11370, 1215},
+    {TreeWindowKind::UkGaap, "TagFrm", "", true, "Arbolex.TreeControl", "Arbolex.so", kUkGaapTreeFile,
+     kUkGaapNotImported, "", "", OlderIds(false), kChecksFirst, false, BooleanRule::CellText, false, true, 12945,
+     10170, {120, 120, 12735, 9735}, 10560, 600, 10560, 1320},
+    {TreeWindowKind::DetailedPL, "FrmDetailedPL", " -  Detailed P & L", true, "ArbolexDPL.TreeControl",
+     "ArbolexDPL.so", kDplTreeFile, kDplNotImported, "Z", "", OlderIds(true), kChecksFirst, false,
+     BooleanRule::CellText, false, false, 13230, 9675, {45, 0, 13275, 9255}, 11370, 495, 11370, 1215},
     {TreeWindowKind::Frs102, "FrmFRS102", "Taxonomy tree: uk-frs - FRS 102", false,
-     "ArbolexFRS102.TreeControlFRS102", "ArbolexFRS102.so", "F", "uk-", Frs102Ids(0), kDimensionsFirst, true,
-     BooleanRule::Part, true, true, 12945, 10170, {0, 0, 12945, 10170}, 10560, 600, 10560, 1320},
+     "ArbolexFRS102.TreeControlFRS102", "ArbolexFRS102.so", "", "", "F", "uk-", Frs102Ids(0), kDimensionsFirst,
+     true, BooleanRule::Part, true, true, 12945, 10170, {0, 0, 12945, 10170}, 10560, 600, 10560, 1320},
     {TreeWindowKind::Frs102Dpl, "FrmFRS102DPL", "Taxonomy tree: uk-frs - FRS 102 Detailed Profit and Loss", false,
-     "ArbolexFRS102DPL.TreeControlFRS102DPL", "ArbolexFRS102DPL.so", "K", "uk-", Frs102Ids(2), kYearBeforeChecks,
-     false, BooleanRule::Part, true, true, 12945, 10170, {0, 0, 12945, 10170}, 10560, 600, 10560, 1320},
+     "ArbolexFRS102DPL.TreeControlFRS102DPL", "ArbolexFRS102DPL.so", kDplTreeFile, kDplNotImported, "K", "uk-",
+     Frs102Ids(2), kYearBeforeChecks, false, BooleanRule::Part, true, true, 12945, 10170, {0, 0, 12945, 10170},
+     10560, 600, 10560, 1320},
 }};
 
 std::vector<std::string> Split(const std::string& text, char at) {
@@ -176,6 +192,12 @@ void TreeWindow::Load() {
     display_->Place(FitTagWindowRect(program.session.TagWindowRect, spec_.designWidth, spec_.designHeight,
                                      screen.WidthTwips(), screen.HeightTwips()));
     display_->SetCaption(TreeWindowCaption(spec_, context_.settings.Taxonomy));
+    if (TaxonomyMissing) {
+      // An empty tree, said once here, rather than a control failing over missing files.
+      screen.SetBusy(false);
+      display_->Message(spec_.notImported, "Tagging", MessageIcon::Information);
+      return;
+    }
     const TreeMemberIds& id = spec_.ids;
     if (id.startFlag) Set(id.startFlag, Variant::FromBoolean(true));
     Set(id.bminSet, Variant::FromBoolean(context_.settings.MinimumTagging == 0));
@@ -195,6 +217,10 @@ void TreeWindow::Activate() {
   display_->SetSaveEnabled(context_.tags.TagEditAllowed);
   context_.tags.list.HelpId = kTreeWindowHelpId;
   if (TreeSet) return;
+  if (TaxonomyMissing) {
+    TreeSet = true;  // a control with no tree has nothing to show the tag in
+    return;
+  }
   Replay();
 }
 
@@ -221,7 +247,7 @@ void TreeWindow::Replay() {
       std::vector<std::string> parts = Split(tag, '#');
       step = 4;
       Invoke(id.SetTag, {Variant::FromText(parts[0]), Variant::FromInteger(0)});
-      if (AsText(Get(id.sFullpath)) != parts[0]) {
+      if (AsText(Get(id.sFullpath)) != parts[0] && !SelectElementOf(parts)) {
         // No node has the stored path: nothing stays selected, so that Save cannot store
         // the element that happened to be selected before.
         Set(id.sSelectedTag, Variant::FromText(""));
@@ -268,6 +294,18 @@ void TreeWindow::Replay() {
     display_->Message("The tree has no item at this tag's place:" + std::string(kNewLine) + lostPath + kNewLine +
                           "Please select the item for the tag again.",
                       "Tagging", MessageIcon::Information);
+}
+
+// A tag made on another release of the tree (its headings worded or nested otherwise)
+// still names its element: the tree opens on that element's first node, whose path a
+// Save then stores. False when the element is not in the tree.
+bool TreeWindow::SelectElementOf(const std::vector<std::string>& parts) {
+  if (parts.size() < 2) return false;
+  const std::string prefix = spec_.elementPrefix;
+  if (parts[1].size() <= prefix.size() || parts[1].compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string key = parts[1].substr(prefix.size());
+  Invoke(spec_.ids.SetTag, {Variant::FromText(key), Variant::FromInteger(2)});
+  return AsText(Get(spec_.ids.sSelectedTag)) == key;
 }
 
 void TreeWindow::Deactivate() { display_->SetSaveEnabled(false); }
@@ -401,9 +439,6 @@ void TreeWindow::QueryUnload() {
 // ---- The windows of the program ----
 
 std::unique_ptr<platform::Component> CreateTreeControl(const std::string& pluginFolder, const TreeWindowSpec& spec) {
-  if (!*spec.plugin)
-    throw core::AppError(platform::kErrCannotCreate,
-                         std::string("No plug-in for the control ") + spec.progId + " is installed.");
   platform::ComponentError error;
   std::unique_ptr<platform::Component> control =
       platform::Component::Create(pluginFolder + spec.plugin, spec.progId, &error);
@@ -426,6 +461,9 @@ void TreeWindows::Show(TreeWindowKind kind) {
     made.model = std::make_unique<TreeWindow>(spec, context_, factory_.CreateControl(spec));
     made.display = factory_.CreateDisplay(*made.model, [this, kind] { Unload(kind); });
     made.model->Attach(*made.display);
+    made.model->TaxonomyMissing =
+        *spec.treeFile &&
+        !factory_.FileExists(core::JoinPath(context_.tags.list.program.ProgramFolder, spec.treeFile));
     w = std::move(made);
     w.model->Load();
   }

@@ -11,9 +11,11 @@
 // Replay and Save run on the user-interface thread with the shared tag state. Two
 // points differ on purpose from what one might read off the control's own behaviour:
 // the reverse-sign box is cleared before every replay, and a stored path that no node
-// of the tree has clears the control's selection (and says so), so that Save can only
-// store what the user sees chosen for this tag; for the same reason the FRS 102 windows
-// store a reverse sign and a currency only with an element that shows those controls.
+// of the tree has selects the tag's element instead (a tree of another wording), or,
+// when the tree lacks that too, clears the control's selection (and says so), so that
+// Save can only store what the user sees chosen for this tag; for the same reason the
+// FRS 102 windows store a reverse sign and a currency only with an element that shows
+// those controls.
 
 #include <array>
 #include <cstdint>
@@ -71,7 +73,12 @@ struct TreeWindowSpec {
   const char* caption;         // the whole caption, or what follows the taxonomy name
   bool captionHasTaxonomy;     // "Taxonomy tree: " + Taxonomy + caption
   const char* progId;
-  const char* plugin;          // the control's plug-in library; "" when there is none
+  const char* plugin;          // the control's plug-in library
+  // The tree file the control builds its tree from, in the data folder, and what the
+  // window says when it is not there (the taxonomy is not imported); "" for a control
+  // that reports a missing taxonomy itself.
+  const char* treeFile;
+  const char* notImported;
   const char* marker;          // the last part of a tag, "" for none
   const char* elementPrefix;   // put before the control's element key
   TreeMemberIds ids;
@@ -151,6 +158,9 @@ class TreeWindow {
 
   // True once CurrentTag has been replayed since the window was last opened.
   bool TreeSet = false;
+  // The control's taxonomy is not imported: the window was told so before Load, which
+  // then says so and leaves the control's tree empty (nothing is replayed into it).
+  bool TaxonomyMissing = false;
 
   // The window's events.
   void Load();
@@ -172,6 +182,7 @@ class TreeWindow {
   void Set(std::int32_t id, const platform::Variant& value);
   platform::Variant Invoke(std::int32_t id, const std::vector<platform::Variant>& args = {});
   void Replay();
+  bool SelectElementOf(const std::vector<std::string>& parts);
   // Reads the control and builds the parts of the tag; false when a check refused.
   bool BuildParts(std::vector<std::string>& parts);
   bool SelectionRefused(const std::string& path, const std::string& element, const std::string& members);
@@ -197,6 +208,8 @@ class TreeWindowFactory {
   // The window over its model, not yet shown. `unload` is called when the user closes
   // it; it must not be called from inside the display's own close handling.
   virtual std::unique_ptr<TreeWindowDisplay> CreateDisplay(TreeWindow& window, std::function<void()> unload) = 0;
+  // Whether the file at `path` (a control's tree file) is there.
+  virtual bool FileExists(const std::string& path) = 0;
 };
 
 // The tree windows of the program: each loaded on its first opening and kept until it

@@ -74,6 +74,19 @@ const LabelPrefixTable& DplLabelPrefixes() {
   return table;
 }
 
+const LabelPrefixTable& UkGaapLabelPrefixes() {
+  static const LabelPrefixTable table{
+      {
+          {"uk-gaap_", "Uk-gaap-2009-09-01-label", "Field6", "Field7", false, nullptr},
+          {"uk-bus_", "Uk-bus-2009-09-01-label", "Field6", "Field7", false, nullptr},
+          {"uk-direp_", "Uk-direp-2009-09-01-label", "Field6", "Field7", false, nullptr},
+          {"uk-aurep_", "Uk-aurep-2009-09-01-label", "Field6", "Field7", false, nullptr},
+          {"uk-countries_", "Uk-countries-2009-09-01-label", "Field6", "Field7", false, nullptr},
+      },
+      false};
+  return table;
+}
+
 std::string GetLabel(TaxonomyData& data, const std::string& element, const LabelPrefixTable& prefixes,
                      platform::MessageBox* messages) {
   const std::size_t underscore = element.find('_');

@@ -37,6 +37,8 @@ struct LabelPrefixTable {
 const LabelPrefixTable& Frs102LabelPrefixes();
 // The detailed profit-and-loss control's prefixes.
 const LabelPrefixTable& DplLabelPrefixes();
+// The UK-GAAP 2009 control's prefixes.
+const LabelPrefixTable& UkGaapLabelPrefixes();
 
 // The standard label of `element` (role, then any role, then "_lbl_1" where the row
 // says so), as stored; empty when there is none, when the name has no "_" or when its

@@ -79,7 +79,9 @@ void TagPanel::PopulateInfo(const std::string& sTag) {
   const std::string& type = parts[0];
   state_.lblTaginfo[0] = ShownType(type);
   state_.sType = state_.lblTaginfo[0];
-  state_.booleanShown = state_.sType == "boolean";
+  // A control without a value list leaves the type as shown: its hosts tag a boolean
+  // element from the cell's own text.
+  state_.booleanShown = state_.sType == "boolean" && variant_.offersBooleanValue;
   if (state_.booleanShown) state_.sType = "BOOLEAN";
   ShowCurrency(type == "xbrli:monetaryItemType");
   const std::string period = parts.size() > 2 ? parts[2] : std::string();

@@ -38,11 +38,12 @@ std::vector<TaxonomySet> MakeSets(const std::vector<SetSpec>& specs) {
 }  // namespace
 
 TaxonomyData::TaxonomyData(const TreeVariant& variant)
-    : labelSets_(MakeSets(variant.labelSets)), definitionSets_(MakeSets(variant.definitionSets)) {}
+    : databaseName_(variant.database),
+      labelSets_(MakeSets(variant.labelSets)), definitionSets_(MakeSets(variant.definitionSets)) {}
 
 void TaxonomyData::Open(const std::string& treeDataPath) {
   CloseTree();
-  const std::string path = core::JoinPath(treeDataPath, kTaxonomyDatabaseName);
+  const std::string path = core::JoinPath(treeDataPath, databaseName_);
   std::string reason;
   if (!core::FileExists(path) || !connection_.Open(path, /*readOnly=*/true, &reason))
     throw core::AppError(3024, "Could not find file '" + path + "'." +

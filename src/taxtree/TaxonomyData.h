@@ -14,7 +14,8 @@
 
 namespace taxtree {
 
-// The database the control reads, in the tree data folder. There is no other form of it.
+// The database the FRS 102 controls read, in the tree data folder. There is no other
+// form of it; the older UK-GAAP control reads its own (TreeVariant::database).
 inline constexpr const char* kTaxonomyDatabaseName = "TreecodesFRS102.sqlite";
 
 // One set: a name, its table and the columns it reads.
@@ -50,7 +51,7 @@ class TaxonomyData {
   explicit TaxonomyData(const TreeVariant& variant = Frs102Variant());
   ~TaxonomyData() { CloseTree(); }
 
-  // Opens the connection on the database in `treeDataPath`, then the label sets and the
+  // Opens the connection on the variant's database in `treeDataPath`, then the label sets and the
   // definition sets. On any failure everything this call opened is closed again and the
   // error is thrown: 3024 naming the file for a missing or unreadable database, or the
   // failing set's error.
@@ -75,6 +76,7 @@ class TaxonomyData {
   const std::vector<TaxonomySet>& DefinitionSets() const { return definitionSets_; }
 
  private:
+  std::string databaseName_;
   platform::Database connection_;
   std::vector<TaxonomySet> labelSets_;
   std::vector<TaxonomySet> definitionSets_;

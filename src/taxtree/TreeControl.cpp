@@ -273,6 +273,14 @@ const Method kMethods[] = {
        c.Panel().ClearInfo();
        return Variant{};
      }},
+    {dispid::SetSearchText, "SetSearchText",
+     [](TreeControlFRS102& c, const Args& a) {
+       Count(a, 1);
+       c.State().txtsearch = Text(a[0]);
+       c.State().lstFind.clear();
+       c.State().lstFindSelected = -1;
+       return Variant{};
+     }},
     {dispid::GetTRUEReferenceInfo, "GetTRUEReferenceInfo",
      [](TreeControlFRS102& c, const Args& a) {
        Count(a, 1);
@@ -297,6 +305,7 @@ const Property kProperties[] = {
     {dispid::sDefaultcurr, &TreeControlState::sDefaultcurr, nullptr, nullptr},
     {dispid::bminSet, nullptr, nullptr, &TreeControlState::bminSet},
     {dispid::bTuple, nullptr, nullptr, &TreeControlState::bTuple},
+    {dispid::bDetailedItems, nullptr, nullptr, &TreeControlState::bDetailedItems},
 };
 
 [[noreturn]] void NoMember(std::int32_t id) {
@@ -304,23 +313,26 @@ const Property kProperties[] = {
                        "Object doesn't support this property or method (" + std::to_string(id) + ")");
 }
 
-const Property& FindProperty(std::int32_t id) {
+// The property of FRS 102 id `id`; `asked` is the id the host asked for.
+const Property& FindProperty(std::int32_t id, std::int32_t asked) {
   for (const Property& p : kProperties)
     if (p.id == id) return p;
-  NoMember(id);
+  NoMember(asked);
 }
 
 }  // namespace
 
 Variant TreeControlFRS102::GetProperty(std::int32_t dispatchId) const {
-  const Property& p = FindProperty(dispatchId);
+  const std::int32_t id = variant_.Frs102Id(dispatchId);
+  const Property& p = FindProperty(id, dispatchId);
   if (p.text) return Variant::FromText(state_.*p.text);
   if (p.integer) return Variant::FromInteger(state_.*p.integer);
   return Variant::FromBoolean(state_.*p.boolean);
 }
 
 void TreeControlFRS102::SetProperty(std::int32_t dispatchId, const Variant& value) {
-  const Property& p = FindProperty(dispatchId);
+  const std::int32_t id = variant_.Frs102Id(dispatchId);
+  const Property& p = FindProperty(id, dispatchId);
   if (p.text)
     state_.*p.text = Text(value);
   else if (p.integer)

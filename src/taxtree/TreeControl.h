@@ -55,7 +55,8 @@ class TreeControlFRS102 {
   // Sets `childPlaces` for the control's current `Height` and `Width`.
   void UserControl_Resize();
 
-  // A published member by dispatch identifier. Throws AppError: 438 for an unknown or
+  // A published member by its dispatch identifier on this control (the variant maps it
+  // to the member's role). Throws AppError: 438 for an unknown or
   // not yet provided member, 450 for a wrong argument count, 13 for a wrong kind.
   platform::Variant GetProperty(std::int32_t dispatchId) const;
   void SetProperty(std::int32_t dispatchId, const platform::Variant& value);
@@ -105,6 +106,10 @@ inline constexpr std::int32_t setColour = 0x60030001, InitialiseData = 0x6003000
                               SetDimensions = 0x6003002E, UserControl_Initialize = 0x60030033,
                               UserControl_Resize = 0x60030034, GetReferenceInfo = 0x60030035,
                               ClearInfo = 0x60030041, GetTRUEReferenceInfo = 0x60030055;
+// Members only the older detailed profit-and-loss control publishes (under ids of its
+// own): a flag its host sets at start-up, and the search text, which its host empties
+// before each replay so that the hits of another tag do not stay listed.
+inline constexpr std::int32_t bDetailedItems = 0x7F000001, SetSearchText = 0x7F000002;
 }  // namespace dispid
 
 }  // namespace taxtree

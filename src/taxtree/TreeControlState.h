@@ -50,6 +50,7 @@ struct TreeControlState {
   std::string sDefaultcurr;
   bool bminSet = false;
   bool bTuple = false;
+  bool bDetailedItems = false;  // set by the older detailed control's host; no effect here
 
   // Shared state.
   std::string TreeDataPath;  // empty: no data folder set

@@ -1,7 +1,8 @@
 #pragma once
-// What tells the two tree controls apart: the FRS 102 control and the detailed
-// profit-and-loss (DPL) control run the same routines over the rows of one of these
-// tables. Everything that differs between them lives here and nowhere else.
+// What tells the tree controls apart: the FRS 102 control, the detailed profit-and-loss
+// (DPL) control and the older UK-GAAP and DPL controls run the same routines over the
+// rows of one of these tables. Everything that differs between them lives here and
+// nowhere else.
 
 #include <cstdint>
 #include <string>
@@ -38,9 +39,17 @@ struct ReferenceLabel {
   TwipsRect rect;
 };
 
+// One member id of a control whose ids are its own: the id it publishes, and the FRS
+// 102 control's id of the member with the same role.
+struct MemberId {
+  std::int32_t own;
+  std::int32_t frs102;
+};
+
 struct TreeVariant {
   const char* progId;
   const char* title;            // the title of the control's message boxes
+  const char* database;         // the taxonomy database in the data folder
   const char* plainTreeFile;    // read by BuildTree
   const char* pictureTreeFile;  // read by BuildImageTree
   const char* searchFile;       // read by the search
@@ -70,6 +79,12 @@ struct TreeVariant {
   std::int32_t idShift;
   // Members of the FRS 102 control that this control does not have.
   std::vector<std::int32_t> absentMembers;
+  // Not empty: the control publishes only these ids, each for the FRS 102 member of the
+  // same role (the shift above is then not used).
+  std::vector<MemberId> ownIds;
+  // The panel offers a boolean element's value ("True", "False") and holds its type in
+  // capitals, "BOOLEAN"; else the type stays "boolean" and no value is offered.
+  bool offersBooleanValue;
 
   // The FRS 102 member id that `dispatchId` names on this control, or 0 for none.
   std::int32_t Frs102Id(std::int32_t dispatchId) const;
@@ -77,9 +92,18 @@ struct TreeVariant {
 
 const TreeVariant& Frs102Variant();
 const TreeVariant& DplVariant();
+// The older controls: the UK-GAAP 2009 tree, and the detailed profit-and-loss tree
+// under the ids of the older detailed control.
+const TreeVariant& UkGaapVariant();
+const TreeVariant& OlderDplVariant();
 
 // The element every walk of the DPL control starts from.
 inline constexpr const char* kDplWalkStart = "dpl_ItemsInheritingDetailedProfitLossDimensions";
 inline constexpr const char* kDplTreeControlProgId = "ArbolexFRS102DPL.TreeControlFRS102DPL";
+inline constexpr const char* kUkGaapTreeControlProgId = "Arbolex.TreeControl";
+inline constexpr const char* kOlderDplTreeControlProgId = "ArbolexDPL.TreeControl";
+// The UK-GAAP control's database and tree file, as the importer writes them.
+inline constexpr const char* kUkGaapDatabaseName = "Treecodes.sqlite";
+inline constexpr const char* kUkGaapTreeFileName = "TreeViewUKGAAP.csv";
 
 }  // namespace taxtree

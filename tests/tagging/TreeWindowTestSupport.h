@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ class FakeTreeFactory : public TreeWindowFactory {
     unloads[static_cast<size_t>(window.Spec().kind)] = std::move(unload);
     return display;
   }
+  // Every tree file is there unless named in `missing`.
+  bool FileExists(const std::string& path) override { return !missing.count(path); }
+  std::set<std::string> missing;
   bool refuse = false;
   int made = 0;
   std::map<std::int32_t, platform::CallResult> answers;  // given to every control made

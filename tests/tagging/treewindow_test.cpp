@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TreeWindowTestSupport.h"
 #include "listwin/ErrorReport.h"
 #include "support/TempFolder.h"
@@ -382,12 +384,39 @@ TEST(TreeWindowReplay, APathNoNodeHasClearsTheSelectionAndSaysSo) {
   const std::vector<std::string> calls = CallTexts(rig.Control(K::Frs102), 4);
   const std::vector<std::string> expected{"set 40030006('GBP')", Call(ids.setCurrency, "'GBP'"), Call(ids.setReverse, "F"),
                                           Call(ids.setTag, "'Gone\\Away',0"), "get " + Hex(ids.path),
+                                          Call(ids.setTag, "'core_Gone',2"), "get " + Hex(ids.element),
                                           "set " + Hex(ids.element) + "('')", "set " + Hex(ids.path) + "('')",
                                           Call(ids.setYear, "0"), Call(ids.setCurrency, "'USD'")};
   EXPECT_EQ(calls, expected);
   ASSERT_EQ(rig.Display(K::Frs102).messages.size(), 1u);
   EXPECT_NE(rig.Display(K::Frs102).messages[0].prompt.find("Gone\\Away"), std::string::npos);
   EXPECT_TRUE(rig.windows.Loaded(K::Frs102)->TreeSet);
+}
+
+// A tag whose path another wording of the tree no longer has still names its element:
+// the tree opens on that element, and nothing is said.
+TEST(TreeWindowReplay, APathNoNodeHasFallsBackToTheTagsElement) {
+  const struct {
+    K kind;
+    const char* tag;
+    const char* key;
+  } cases[] = {
+      {K::Frs102, "Old\\Turnover#uk-core_Turnover#Y=CY#F", "core_Turnover"},
+      {K::UkGaap, "Old\\Turnover#uk-gaap_Turnover#Y=CY", "uk-gaap_Turnover"},
+  };
+  for (const auto& c : cases) {
+    TreeRig rig;
+    const Ids& ids = kIds[static_cast<size_t>(c.kind)];
+    rig.factory.answers[ids.path] = Text("New\\Turnover");
+    rig.factory.answers[ids.element] = Text(c.key);
+    rig.f.tags.CurrentTag = c.tag;
+    rig.Open(c.kind);
+    const std::vector<std::string> calls = CallTexts(rig.Control(c.kind), 0);
+    const std::string byKey = Call(ids.setTag, "'" + std::string(c.key) + "',2");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), byKey), calls.end()) << c.key;
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "set " + Hex(ids.element) + "('')"), calls.end()) << c.key;
+    EXPECT_TRUE(rig.Display(c.kind).messages.empty()) << c.key;
+  }
 }
 
 TEST(TreeWindowReplay, AFailingStepIsReportedWithItsNumberAndNotTriedAgain) {
@@ -437,6 +466,39 @@ TEST(TreeWindowLoad, AFailingStartIsReportedAndTheWindowStaysLoaded) {
   untrapped.factory.answers[0x60030005] = Fails(380);
   EXPECT_THROW(untrapped.windows.Show(K::Frs102), core::AppError);
   EXPECT_FALSE(untrapped.f.list.screen.busy);
+}
+
+// A window whose tree file is not in the program folder says that its taxonomy is not
+// imported and how to import it, starts nothing and replays nothing; Save then finds no
+// selection. The FRS 102 window leaves a missing taxonomy to its control's start.
+TEST(TreeWindowLoad, AMissingTreeFileSaysTheTaxonomyIsNotImported) {
+  const struct {
+    K kind;
+    const char* file;
+    const char* said;
+  } cases[] = {
+      {K::UkGaap, "TreeViewUKGAAP.csv", "The UK-GAAP taxonomy is not imported"},
+      {K::DetailedPL, "TreeViewFRS102DPLProper.csv", "The detailed profit and loss taxonomy is not imported"},
+      {K::Frs102Dpl, "TreeViewFRS102DPLProper.csv", "The detailed profit and loss taxonomy is not imported"},
+  };
+  for (const auto& c : cases) {
+    TreeRig rig;
+    rig.factory.missing.insert(std::string("/opt/tavora/") + c.file);
+    rig.f.tags.CurrentTag = "A\\B#uk-core_X#Y=CY";
+    TreeWindow& window = rig.Open(c.kind);
+    window.Activate();
+    const auto& messages = rig.Display(c.kind).messages;
+    ASSERT_EQ(messages.size(), 1u) << c.file;
+    EXPECT_EQ(messages[0].prompt.rfind(c.said, 0), 0u) << messages[0].prompt;
+    EXPECT_NE(messages[0].prompt.find("tavora-taxonomy-import"), std::string::npos) << messages[0].prompt;
+    EXPECT_TRUE(rig.Control(c.kind).calls.empty()) << CallTexts(rig.Control(c.kind)).front();
+    EXPECT_TRUE(window.TreeSet);
+    EXPECT_FALSE(rig.f.list.screen.busy);
+  }
+  TreeRig frs102;
+  frs102.factory.missing.insert("/opt/tavora/TreeViewFRS102.csv");
+  frs102.Open(K::Frs102);
+  EXPECT_TRUE(frs102.Display(K::Frs102).messages.empty());
 }
 
 TEST(TreeWindowLoad, CaptionsAndTheMinimumSet) {
@@ -547,17 +609,8 @@ TEST(TreeWindows, AControlThatCannotBeMadeLeavesNothingLoaded) {
   EXPECT_THROW(rig.windows.Show(K::Frs102), core::AppError);
   EXPECT_EQ(rig.windows.Loaded(K::Frs102), nullptr);
 
-  // The older controls have no plug-in; a missing plug-in file is an error too.
-  for (K kind : {K::UkGaap, K::DetailedPL}) {
-    try {
-      CreateTreeControl("/opt/tavora/", TreeWindowSpecOf(kind));
-      ADD_FAILURE() << "made";
-    } catch (const core::AppError& error) {
-      EXPECT_EQ(error.number(), platform::kErrCannotCreate);
-      EXPECT_NE(error.text().find(TreeWindowSpecOf(kind).progId), std::string::npos);
-    }
-  }
-  EXPECT_THROW(CreateTreeControl("/nonexistent/", TreeWindowSpecOf(K::Frs102Dpl)), core::AppError);
+  // A missing plug-in file is an error for every window.
+  for (K kind : kKinds) EXPECT_THROW(CreateTreeControl("/nonexistent/", TreeWindowSpecOf(kind)), core::AppError);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "core/Paths.h"
 #include "platform/qt/QtComponent.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -154,6 +155,8 @@ void TreeWindowForm::closeEvent(QCloseEvent* event) {
 std::unique_ptr<platform::Component> QtTreeWindowFactory::CreateControl(const TreeWindowSpec& spec) {
   return CreateTreeControl(pluginFolder_, spec);
 }
+
+bool QtTreeWindowFactory::FileExists(const std::string& path) { return core::FileExists(path); }
 
 std::unique_ptr<TreeWindowDisplay> QtTreeWindowFactory::CreateDisplay(TreeWindow& window,
                                                                       std::function<void()> unload) {

@@ -54,6 +54,7 @@ class QtTreeWindowFactory : public TreeWindowFactory {
       : pluginFolder_(std::move(pluginFolder)), screen_(screen) {}
   std::unique_ptr<platform::Component> CreateControl(const TreeWindowSpec& spec) override;
   std::unique_ptr<TreeWindowDisplay> CreateDisplay(TreeWindow& window, std::function<void()> unload) override;
+  bool FileExists(const std::string& path) override;
 
  private:
   std::string pluginFolder_;

@@ -187,20 +187,41 @@ const std::vector<TableSpec>& Tables() {
 }
 
 // The UK-GAAP taxonomy database: the 2009 definition linkbases, each with the columns
-// the UK-GAAP conversion's dimension walk reads, at the places it reads them.
+// the UK-GAAP conversion's dimension walk reads, at the places it reads them, and the
+// link role and the hypercube flag that the UK-GAAP tree control's walk reads beside
+// them; then the element and label tables of the tree control's attribute panel and
+// member labels.
 constexpr const char* kUkGaapWalk = "UK-GAAP conversion dimension walk";
+constexpr const char* kUkGaapControl = "UK-GAAP tree control";
+std::vector<Column> UkGaapElementColumns() {
+  return {{14, V::ElementId, true, kUkGaapControl}, {18, V::Type, false, kUkGaapControl},
+          {20, V::Balance, false, kUkGaapControl}, {21, V::Period, false, kUkGaapControl}};
+}
 const std::vector<TableSpec>& UkGaapTables() {
   static const std::vector<TableSpec> tables{
       {"Uk-gaap-2009-09-01-definition", Kind::Definitions, "uk-gaap", "-definition.xml",
-       {{16, V::Arcrole, false, kUkGaapWalk}, {17, V::From, true, kUkGaapWalk}, {19, V::To, true, kUkGaapWalk}}},
+       {{6, V::LinkRole, true, kUkGaapControl}, {10, V::AllFlag, false, kUkGaapControl},
+        {16, V::Arcrole, false, kUkGaapWalk}, {17, V::From, true, kUkGaapWalk}, {19, V::To, true, kUkGaapWalk}}},
       {"Uk-bus-2009-09-01-definition", Kind::Definitions, "uk-bus", "-definition.xml",
-       {{14, V::Arcrole, false, kUkGaapWalk}, {15, V::From, true, kUkGaapWalk}, {17, V::To, true, kUkGaapWalk}}},
+       {{6, V::LinkRole, true, kUkGaapControl}, {10, V::AllFlag, false, kUkGaapControl},
+        {14, V::Arcrole, false, kUkGaapWalk}, {15, V::From, true, kUkGaapWalk}, {17, V::To, true, kUkGaapWalk}}},
       {"Uk-direp-2009-09-01-definition", Kind::Definitions, "uk-direp", "-definition.xml",
-       {{10, V::AllFlag, false, kUkGaapWalk}, {12, V::From, true, kUkGaapWalk}, {14, V::To, true, kUkGaapWalk}}},
+       {{6, V::LinkRole, true, kUkGaapControl}, {10, V::AllFlag, false, kUkGaapWalk},
+        {12, V::From, true, kUkGaapWalk}, {14, V::To, true, kUkGaapWalk}}},
       {"Uk-aurep-2009-09-01-definition", Kind::Definitions, "uk-aurep", "-definition.xml",
-       {{10, V::From, true, kUkGaapWalk}, {12, V::To, true, kUkGaapWalk}}},
+       {{6, V::LinkRole, true, kUkGaapControl}, {8, V::AllFlag, false, kUkGaapControl},
+        {10, V::From, true, kUkGaapWalk}, {12, V::To, true, kUkGaapWalk}}},
       {"Uk-countries-2009-09-01-definition", Kind::Definitions, "uk-countries", "-definition.xml",
-       {{11, V::From, true, kUkGaapWalk}, {13, V::To, true, kUkGaapWalk}}},
+       {{6, V::LinkRole, true, kUkGaapControl}, {11, V::From, true, kUkGaapWalk}, {13, V::To, true, kUkGaapWalk}}},
+      {"Uk-gaap-2009-09-01", Kind::Elements, "uk-gaap", ".xsd", UkGaapElementColumns()},
+      {"Uk-bus-2009-09-01", Kind::Elements, "uk-bus", ".xsd", UkGaapElementColumns()},
+      {"Uk-direp-2009-09-01", Kind::Elements, "uk-direp", ".xsd", UkGaapElementColumns()},
+      {"Uk-aurep-2009-09-01", Kind::Elements, "uk-aurep", ".xsd", UkGaapElementColumns()},
+      {"Uk-gaap-2009-09-01-label", Kind::Labels, "uk-gaap", "-label.xml", LabelColumnsA()},
+      {"Uk-bus-2009-09-01-label", Kind::Labels, "uk-bus", "-label.xml", LabelColumnsA()},
+      {"Uk-direp-2009-09-01-label", Kind::Labels, "uk-direp", "-label.xml", LabelColumnsA()},
+      {"Uk-aurep-2009-09-01-label", Kind::Labels, "uk-aurep", "-label.xml", LabelColumnsA()},
+      {"Uk-countries-2009-09-01-label", Kind::Labels, "uk-countries", "-label.xml", LabelColumnsA()},
   };
   return tables;
 }
@@ -272,6 +293,14 @@ class ReleaseFiles {
     return paths;
   }
   bool Empty() const { return byName_.empty(); }
+  // The files whose lower-case name ends with `end`, in name order.
+  std::vector<std::string> EndingWith(const std::string& end) const {
+    std::vector<std::string> paths;
+    for (const auto& [name, path] : byName_)
+      if (name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0)
+        paths.push_back(path);
+    return paths;
+  }
 
  private:
   std::map<std::string, std::string> byName_;
@@ -538,17 +567,25 @@ struct TreeInputs {
   const std::unordered_set<std::string>& minimumSet;
 };
 
-// The tree file's bytes from presentation relationships: roles in the order of their
-// definition text, each walked depth first by order. Counts its lines, the lines left
-// out for depth and the characters cleaned into `report`.
-std::string TreeLines(const std::vector<Relationship>& relationships, const TreeInputs& in, ImportReport& report) {
+// How the roles of a tree file follow each other.
+enum class RoleOrder {
+  ByDefinition,    // by their definition text (the FRC releases number them there)
+  AsPresented,     // as they first appear in the presentation linkbases
+};
+
+// The tree file's bytes from presentation relationships: roles in `order`, each walked
+// depth first by order. Counts its lines, the lines left out for depth and the
+// characters cleaned into `report`.
+std::string TreeLines(const std::vector<Relationship>& relationships, const TreeInputs& in, ImportReport& report,
+                      RoleOrder order = RoleOrder::ByDefinition) {
   auto definitionOf = [&](const std::string& role) {
     auto it = in.roleDefinitions.find(role);
     return it != in.roleDefinitions.end() ? it->second : role;
   };
   std::vector<std::string> roles = RolesInOrder(relationships);
-  std::stable_sort(roles.begin(), roles.end(),
-                   [&](const std::string& a, const std::string& b) { return definitionOf(a) < definitionOf(b); });
+  if (order == RoleOrder::ByDefinition)
+    std::stable_sort(roles.begin(), roles.end(),
+                     [&](const std::string& a, const std::string& b) { return definitionOf(a) < definitionOf(b); });
 
   struct Line {
     int depth;
@@ -593,13 +630,13 @@ std::string TreeReportLine(const char* fileName, const ImportReport& counts, con
          " left out, " + std::to_string(counts.cleanedCharacters) + " characters cleaned";
 }
 
-// The tree file from the presentation linkbases of the entry point.
-TreeFileResult BuildTreeFile(const ReleaseFiles& files, const std::string& date, const TreeInputs& in,
-                             ImportReport& report) {
-  std::string entryName = "FRS-102-" + date + ".xsd";
+// A tree file from the presentation linkbases that the entry point `entryName` names,
+// with the roles in `order`; empty (and said so) when the release has no such entry.
+TreeFileResult BuildTreeFile(const ReleaseFiles& files, const std::string& entryName, const char* treeFileName,
+                             RoleOrder order, const TreeInputs& in, ImportReport& report) {
   auto entry = files.Find(entryName);
   if (!entry) {
-    report.lines.push_back(std::string(kTreeFileName) + ": empty, the release has no " + entryName);
+    report.lines.push_back(std::string(treeFileName) + ": empty, the release has no " + entryName);
     return {"", ""};
   }
   std::vector<Relationship> relationships;
@@ -607,14 +644,14 @@ TreeFileResult BuildTreeFile(const ReleaseFiles& files, const std::string& date,
     std::string name = std::filesystem::path(href).filename().string();
     auto path = files.Find(name);
     if (!path) {
-      report.lines.push_back(std::string(kTreeFileName) + ": the release has no " + name);
+      report.lines.push_back(std::string(treeFileName) + ": the release has no " + name);
       continue;
     }
     auto part = Relationships(ReadLinkbase(*path, in.elements));
     relationships.insert(relationships.end(), part.relationships.begin(), part.relationships.end());
   }
-  std::string bytes = TreeLines(relationships, in, report);
-  report.lines.push_back(TreeReportLine(kTreeFileName, report, entryName));
+  std::string bytes = TreeLines(relationships, in, report, order);
+  report.lines.push_back(TreeReportLine(treeFileName, report, entryName));
   return {bytes, entryName};
 }
 
@@ -726,7 +763,8 @@ void ImportFrcRelease(const ImportOptions& options, ImportReport& report) {
     info.push_back({spec.table, path ? name : "", date, std::to_string(rows.size())});
   }
   const TreeInputs inputs{elements, roleDefinitions, standardLabels, minimumSet};
-  TreeFileResult tree = BuildTreeFile(files, report.date, inputs, report);
+  TreeFileResult tree =
+      BuildTreeFile(files, "FRS-102-" + report.date + ".xsd", kTreeFileName, RoleOrder::ByDefinition, inputs, report);
   info.push_back({kTreeFileName, tree.sourceFile, report.date, std::to_string(report.treeLines)});
   std::optional<TreeFileResult> dplTree;
   if (const ReleaseFiles* dpl = releaseOf(Source::Dpl)) {
@@ -789,15 +827,25 @@ std::vector<std::pair<std::string, std::string>> StageUkGaapRelease(const Import
     schemas.emplace(Lower(std::filesystem::path(path).filename().string()), std::move(schema));
   }
 
+  std::unordered_map<std::string, std::string> roleDefinitions;
+  for (const auto& [name, schema] : schemas)
+    for (const RoleType& r : schema.roleTypes)
+      if (r.definition) roleDefinitions.emplace(r.uri, *r.definition);
+
   const std::string dbPath = core::JoinPath(options.outputFolder, kUkGaapDatabaseFileName);
   auto db = std::make_unique<DatabaseWriter>(dbPath + ".new~import");
+  std::unordered_map<std::string, std::string> standardLabels;
   std::vector<std::array<std::string, 4>> info;
   for (const TableSpec& spec : UkGaapTables()) {
     const std::string name = std::string(spec.stem) + "-" + date + spec.suffix;
     const auto path = files.Find(name);
     std::vector<Row> rows;
     if (path) {
-      rows = DefinitionRows(ReadLinkbase(*path, elements));
+      switch (spec.kind) {
+        case Kind::Elements: rows = ElementRows(schemas.at(Lower(name))); break;
+        case Kind::Labels: rows = LabelRows(ReadLinkbase(*path, elements), standardLabels); break;
+        default: rows = DefinitionRows(ReadLinkbase(*path, elements)); break;
+      }
       report.lines.push_back(std::string(spec.table) + ": " + std::to_string(rows.size()) + " rows from " + name);
     } else {
       report.emptyTables.push_back(spec.table);
@@ -806,15 +854,36 @@ std::vector<std::pair<std::string, std::string>> StageUkGaapRelease(const Import
     db->WriteTable(spec, rows);
     info.push_back({spec.table, path ? name : "", date, std::to_string(rows.size())});
   }
+
+  // The tree control's tree: the full entry point's presentation, as the release orders
+  // its statements; the elements of the minimum presentation linkbases are the
+  // minimum set.
+  std::unordered_set<std::string> minimumSet;
+  for (const std::string& path : files.EndingWith("-presentation-minimum.xml")) {
+    for (const Relationship& r : Relationships(ReadLinkbase(path, elements)).relationships) {
+      minimumSet.insert(r.from);
+      minimumSet.insert(r.to);
+    }
+  }
+  ImportReport counts;
+  const TreeInputs inputs{elements, roleDefinitions, standardLabels, minimumSet};
+  const std::string entryName = "uk-gaap-full-" + date + ".xsd";
+  TreeFileResult tree = BuildTreeFile(files, entryName, kUkGaapTreeFileName, RoleOrder::AsPresented, inputs, counts);
+  report.lines.insert(report.lines.end(), counts.lines.begin(), counts.lines.end());
+  report.ukGaapTreeLines = counts.treeLines;
+  info.push_back({kUkGaapTreeFileName, tree.sourceFile, date, std::to_string(counts.treeLines)});
   db->WriteImportInfo(info);
   db->Finish();
 
+  core::SystemFileOps ops;
   std::vector<std::pair<std::string, std::string>> staged{{db->Path(), dbPath}};
   try {
+    const std::string treePath = core::JoinPath(options.outputFolder, kUkGaapTreeFileName);
+    staged.emplace_back(core::WriteTemporaryBeside(treePath, tree.bytes, ops), treePath);
     const std::string tagPath = core::JoinPath(options.outputFolder, kTagDatabaseFileName);
     staged.emplace_back(WriteUkGaapTagTablesBeside(tagPath, schemas, report), tagPath);
   } catch (...) {
-    std::filesystem::remove(db->Path());
+    for (const auto& [temp, final] : staged) std::filesystem::remove(temp);
     throw;
   }
   return staged;

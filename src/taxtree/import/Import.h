@@ -3,7 +3,8 @@
 // reference and presentation linkbases; the reference schema's role types), finding
 // each file by its name for the release date, and writes "TreecodesFRS102.sqlite" and
 // "TreeViewFRS102.csv" into an output folder. From the UK-GAAP 2009-09-01 release it
-// writes "Treecodes.sqlite" (the 2009 definition tables) and the UK-GAAP tables of
+// writes "Treecodes.sqlite" (the 2009 definition, element and label tables), the UK-GAAP
+// tree control's "TreeViewUKGAAP.csv", and the UK-GAAP tables of
 // "TavoraTag.sqlite" (element sets and tuples; the file's other tables are kept).
 // Every file is written beside the old one and renamed over it only when the whole
 // import has succeeded, so a failed import leaves the old files as they were.
@@ -20,6 +21,8 @@ inline constexpr const char* kTreeFileName = "TreeViewFRS102.csv";
 inline constexpr const char* kUkGaapDatabaseFileName = "Treecodes.sqlite";
 inline constexpr const char* kTagDatabaseFileName = "TavoraTag.sqlite";
 inline constexpr const char* kUkGaapDate = "2009-09-01";
+// The UK-GAAP tree control's tree file, in the format of the FRS 102 one.
+inline constexpr const char* kUkGaapTreeFileName = "TreeViewUKGAAP.csv";
 // The detailed profit-and-loss control's two tree files: one walk of the detailed
 // presentation linkbase gives both, so an element has one line id in either.
 inline constexpr const char* kDplTreeFileName = "TreeViewFRS102DPL.csv";
@@ -52,6 +55,7 @@ struct ImportReport {
   std::vector<std::string> emptyTables;  // tables left empty because their file is missing
   int treeLines = 0;
   int dplTreeLines = 0;
+  int ukGaapTreeLines = 0;
   int deepLinesLeftOut = 0;    // tree lines deeper than 10, left out with their subtrees
   int cleanedCharacters = 0;   // "|", CR and LF in tree texts, written as blanks
 };

@@ -63,6 +63,7 @@ class PluginTreeFactory : public TreeWindowFactory {
     display = made.get();
     return made;
   }
+  bool FileExists(const std::string&) override { return true; }
   RecordingControl* control = nullptr;
   testing::ScriptedTreeDisplay* display = nullptr;
 };

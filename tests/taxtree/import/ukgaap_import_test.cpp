@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -139,9 +140,44 @@ TEST_F(UkGaapImportTest, TheDimensionWalkReadsTheDefinitionTables) {
                             "Uk-countries-2009-09-01-definition"})
     EXPECT_EQ(Rows(Treecodes(), std::string("SELECT count(*) FROM [") + table + "]"), Lines{"0"}) << table;
   EXPECT_EQ(report.emptyTables, (Lines{"Uk-direp-2009-09-01-definition", "Uk-aurep-2009-09-01-definition",
-                                       "Uk-countries-2009-09-01-definition"}));
+                                       "Uk-countries-2009-09-01-definition", "Uk-direp-2009-09-01-label",
+                                       "Uk-aurep-2009-09-01-label", "Uk-countries-2009-09-01-label"}));
   EXPECT_EQ(Rows(Treecodes(), "SELECT ReleaseDate FROM ImportInfo WHERE TableName = 'Uk-gaap-2009-09-01-definition'"),
             Lines{"2009-09-01"});
+}
+
+// The UK-GAAP tree control's tree file: the full entry point's presentation, statements
+// in the order the release presents them (not by their definitions' numbers), items by
+// their arcs' order; the minimum presentation's elements and the lines above them
+// marked. Beside it, the element and label tables of the control's panel.
+TEST_F(UkGaapImportTest, TheTreeFileFollowsThePresentation) {
+  taxtree::import::ImportOptions options;
+  options.ukGaapFolder = kUkGaapFixture;
+  options.outputFolder = out;
+  const taxtree::import::ImportReport report = taxtree::import::ImportTaxonomy(options);
+  const std::string pl = "|20 - Profit and Loss Account||", bs = "|10 - Balance Sheet||";
+  EXPECT_EQ(importtest::ReadBytes(out + "TreeViewUKGAAP.csv"),
+            "1|0|2|Profit and loss account [heading]|uk-gaap_ProfitLossHeading" + pl + "1\r\n"
+            "2|1|0|Average number of employees|uk-gaap_AverageNumberEmployeesDuringPeriod" + pl + "\r\n"
+            "3|1|0|Turnover / revenue|uk-gaap_TurnoverGrossOperatingRevenue" + pl + "1\r\n"
+            "4|0|2|Balance sheet [heading]|uk-gaap_BalanceSheetHeading" + bs + "\r\n"
+            "5|1|1|Bank loans [grouping]|uk-gaap_BankLoansGrouping" + bs + "\r\n"
+            "6|2|0|Description of bank loan|uk-gaap_DescriptionSpecificBankLoan" + bs + "\r\n"
+            "7|2|0|Amount of bank loan|uk-gaap_AmountSpecificBankLoan" + bs + "\r\n"
+            "8|1|0|Number of shares allotted|uk-gaap_NumberSharesAllotted" + bs + "\r\n"
+            "9|1|0|Entity is dormant|uk-bus_EntityDormant" + bs + "\r\n");
+  EXPECT_EQ(report.ukGaapTreeLines, 9);
+  EXPECT_NE(std::find(report.lines.begin(), report.lines.end(),
+                      "TreeViewUKGAAP.csv: the release has no uk-direp-2009-09-01-presentation.xml"),
+            report.lines.end());
+  EXPECT_EQ(Rows(Treecodes(), "SELECT Field18, Field20, Field21 FROM [Uk-bus-2009-09-01] WHERE Field14 = ?",
+                 {"uk-bus_EntityDormant"}),
+            Lines{"xbrli:booleanItemType||duration"});
+  EXPECT_EQ(Rows(Treecodes(), "SELECT Field4 FROM [Uk-gaap-2009-09-01-label] WHERE Field6 = ? AND Field7 = ?",
+                 {"uk-gaap_BusinessSegment1_lbl", "http://www.xbrl.org/2003/role/label"}),
+            Lines{"Business segment 1"});
+  EXPECT_EQ(Rows(Treecodes(), "SELECT Field6, Field19 FROM [Uk-gaap-2009-09-01-definition] WHERE Field10 = 'TRUE'"),
+            Lines{"http://www.xbrl.org/uk/role/ProfitLossHypercube|uk-gaap_ProfitLossHypercube"});
 }
 
 // A release the importer cannot read leaves both databases as they were, also when the
@@ -178,7 +214,7 @@ TEST_F(UkGaapImportTest, AFailedImportLeavesTheOldFiles) {
     EXPECT_EQ(importtest::ReadBytes(Tag()), tagBefore) << c.message;
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(out)) ++files;
-    EXPECT_EQ(files, 2) << "a work file was left behind: " << c.message;
+    EXPECT_EQ(files, 2) << "a work file (or a tree file) was left behind: " << c.message;
   }
 }
 
@@ -249,6 +285,16 @@ TEST(UkGaapPublicReleaseImport, SetsTuplesAndWalkFromTheRelease) {
     ++tags;
   }
   EXPECT_GT(tags, 30);
+
+  // The UK-GAAP tree control's tree: the statements as the release presents them, the
+  // profit and loss account first, each with its minimum-set lines marked.
+  const std::string treeFile = importtest::ReadBytes(temp.Root() + "TreeViewUKGAAP.csv");
+  EXPECT_EQ(treeFile.substr(0, treeFile.find('\n') + 1),
+            "1|0|2|Profit and loss account [heading]|uk-gaap_ProfitLossAccountHeading|10 - Profit and Loss Account||1"
+            "\r\n");
+  EXPECT_NE(treeFile.find("|3|0|Tangible fixed assets|uk-gaap_TangibleFixedAssets|11 - Balance Sheet||1\r\n"),
+            std::string::npos);
+  EXPECT_GT(report.ukGaapTreeLines, 5000);
 
   // The walk from a director to the officers' dimension.
   const std::string bus = "[Uk-bus-2009-09-01-definition]";
