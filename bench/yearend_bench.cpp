@@ -11,6 +11,7 @@
 #include <string>
 
 #include "clientstore/YearEnd.h"
+#include "core/Files.h"
 
 namespace {
 
@@ -143,11 +144,10 @@ void RollForward(benchmark::State& state, bool held) {
   Links links;
   Recompute recompute;
   Dialogs dialogs;
-  RealFolderOps ops;
   if (held) {  // the held year's files exist from a first year-end; its main file is full size
     c.Reset(false);
-    YearEnd(c.client, c.program, 1, links, recompute, dialogs, ops);
-    ops.WriteFile(c.root + "BENCH/310326", MainYearFileBytes(c.tables, 0));
+    YearEnd(c.client, c.program, 1, links, recompute, dialogs);
+    core::WriteFileAtomically(c.root + "BENCH/310326", MainYearFileBytes(c.tables, 0));
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -156,7 +156,7 @@ void RollForward(benchmark::State& state, bool held) {
         std::filesystem::remove(c.root + "BENCH/" + name);
     c.Reset(held);
     state.ResumeTiming();
-    YearEnd(c.client, c.program, 1, links, recompute, dialogs, ops);
+    YearEnd(c.client, c.program, 1, links, recompute, dialogs);
     benchmark::DoNotOptimize(c.client.Tables.EntryCount);
   }
   // A run that stopped early (a refusal, a placement on disk only) would time nothing.
