@@ -320,7 +320,7 @@ TEST(Closing, TheProgramsCloseRunsTheDutiesWithoutRefusing) {
       {1, 3100, " ", {}},  // the Editor's file list: no Enter for the start window
       {1, 3130, " ", {"ClearCodeListCompare"}},
       {1, 3140, " ", {"ClearEntryLister"}},
-      {5, 4050, " ", {}},
+      {5, 4050, " ", {"CloseFindReplace"}},  // the Replace window goes with its entries
       {5, 4050, "*", {"CloseFindReplace"}},  // the check would object: not asked
       {9, 1010, " ", {}},                    // no format open: no "esc" to the screen
       {12, 1020, " ", {"SaveLayoutIfChanged", "PaintToolbar"}},
