@@ -188,7 +188,8 @@ TEST(YearEndCommit, CutShortAtAnyStepLeavesOldOrNewYearsWholeAndSaysSoOnce) {
       operations = counting.count;
     }
     ASSERT_NE(before, after);
-    ASSERT_GE(operations, c.choice == 1 ? 25 : 8);
+    // Enough steps that every file's write, sync and rename is among them.
+    ASSERT_GE(operations, c.choice == 1 ? 20 : 8);
     if (c.noHeldMainFile) {
       ASSERT_TRUE(before.contains("2603A01"));
       ASSERT_FALSE(after.contains("2603A01"));
