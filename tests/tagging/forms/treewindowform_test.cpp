@@ -249,10 +249,14 @@ TEST(TreeWindowForm, ClosingTheWindowUnloadsItAndTheNextOpeningLoadsAnew) {
 
 TEST(TreeWindowForm, WindowsWhoseControlHasNoPlugInDoNotOpen) {
   DesktopRig rig;
+  // An installation whose plug-in folder lacks the older controls.
+  QtTreeWindowFactory bare{rig.data.Root() + "/", rig.f.list.screen};
+  TreeWindows windows{{rig.f.tags, rig.settings, rig.back, {}}, bare};
   for (TreeWindowKind kind : {TreeWindowKind::UkGaap, TreeWindowKind::DetailedPL}) {
-    EXPECT_THROW(rig.windows.Show(kind), core::AppError);
-    EXPECT_EQ(rig.windows.Loaded(kind), nullptr);
+    EXPECT_THROW(windows.Show(kind), core::AppError);
+    EXPECT_EQ(windows.Loaded(kind), nullptr);
   }
+  windows.UnloadAll();
   EXPECT_EQ(NamedWindow("TagFrm"), nullptr);
 }
 
