@@ -46,7 +46,9 @@ class PrivateXServer {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 9);
-    const char* argv[] = {kXvfb, "-displayfd", "9", "-nolisten", "tcp", "-screen", "0", "640x480x24", nullptr};
+    // -noreset: the server would otherwise reset when its last client leaves (one
+    // sibling ended), and refuse the next connection while it does.
+    const char* argv[] = {kXvfb, "-displayfd", "9", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24", nullptr};
     const int rc = posix_spawn(&pid_, kXvfb, &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
