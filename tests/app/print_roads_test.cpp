@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "AppDriver.h"
+#include "PdfPrint.h"
 #include "listwin/forms/ListWindowForm.h"
 #include "output/AccountsOptions.h"
 #include "output/forms/PrintDialogForm.h"
@@ -67,19 +68,7 @@ class PrintRoad : public AppRoad {
     EXPECT_EQ(Caption(kOptions), "Accounts Options");
     Activate(kOptions);
     CursorTo(kPrintAllRow);
-    boxes->Then(" Print", [](QWidget& window) {
-      auto* dialog = dynamic_cast<output::FWprint*>(&window);
-      if (!dialog) {
-        ADD_FAILURE() << "the print dialog is not the one expected";
-        window.close();
-        return;
-      }
-      const int pdf = dialog->Combo0->findText(platform::kPdfPrinterName);
-      ASSERT_GE(pdf, 0) << "no PDF file printer";
-      dialog->Combo0->setCurrentIndex(pdf);
-      emit dialog->Combo0->activated(pdf);
-      dialog->PushPrint->Click();
-    });
+    boxes->Then(" Print", PrintToPdfFile);
     boxes->Answer("Complete", "OK");
     Press("{ENTER}");
     Settle(500);

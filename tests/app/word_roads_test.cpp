@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AppDriver.h"
+#include "PdfPrint.h"
 #include "output/AccountsOptions.h"
 #include "output/forms/PrintDialogForm.h"
 #include "platform/Printer.h"
@@ -118,19 +119,7 @@ class WordRoad : public AppRoad {
   // "Print all pages" on the PDF file printer; returns the PDF written.
   std::string PrintAll() {
     OptionsRow(kPrintAllRow);
-    boxes->Then(" Print", [](QWidget& window) {
-      auto* dialog = dynamic_cast<output::FWprint*>(&window);
-      if (!dialog) {
-        ADD_FAILURE() << "the print dialog is not the one expected";
-        window.close();
-        return;
-      }
-      const int pdf = dialog->Combo0->findText(platform::kPdfPrinterName);
-      ASSERT_GE(pdf, 0) << "no PDF file printer";
-      dialog->Combo0->setCurrentIndex(pdf);
-      emit dialog->Combo0->activated(pdf);
-      dialog->PushPrint->Click();
-    });
+    boxes->Then(" Print", PrintToPdfFile);
     boxes->Always("Complete", "OK");
     Press("{ENTER}");
     Settle(500);
