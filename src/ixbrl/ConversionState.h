@@ -84,7 +84,8 @@ struct ConversionState {
   bool ReducedAccounts = false;
   bool DormantAccounts = false;
   std::vector<FactEntry> FactRegister;  // slot 0 is never used
-  // Every fact written into the body, as written, so that none is written twice.
+  // Every fact written into the document, as written, so that none is written twice
+  // (contexts::NoteFactWritten).
   std::unordered_set<std::string> WrittenFacts;
   std::string SqlText;
   std::unique_ptr<platform::Recordset> ElementsCore;

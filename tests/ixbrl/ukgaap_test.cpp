@@ -3,6 +3,7 @@
 // the database checks and the names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -252,6 +253,67 @@ TEST(UkGaapConversion, PreScanAnswersDecideTheClosingHiddenFacts) {
     EXPECT_EQ(trading, c.warning.empty() ? 0 : 1) << c.tradingLine;
     if (!c.warning.empty())
       EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(), c.warning), ui.warnings.end()) << c.tradingLine;
+  }
+}
+
+// An answer tagged on the page is filed by the tag converter where the tag database
+// holds its element, and the driver, which reads the same anchor, files it no more: the
+// very same fact once. The same fact with another value is written as well, and the
+// check warns of the pair.
+TEST(UkGaapConversion, AnAnswerTaggedOnThePageIsFiledOnce) {
+  const std::string dormant = "<td class=\"n\">Dormant <a href=\"uk-bus_EntityDormant\">No</a></td>";
+  const std::string dormantYes = "<td class=\"n\">Dormant <a href=\"uk-bus_EntityDormant\">yes</a></td>";
+  auto fact = [](const std::string& name, const char* value) {
+    return "<ix:nonNumeric contextRef='FY31032024' name='" + name + "'>" + value + "</ix:nonNumeric>\r\n";
+  };
+  auto count = [](const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+  const std::string kDifferentValue =
+      "The tag uk-bus:EntityDormant has a duplicate entry which is a different value. Value = ";
+  // A second answer goes in a row of its own after another anchor: anchors of one tag
+  // next to each other are one anchor to the first pass.
+  const std::string exempt =
+      "<td class=\"n\">Exempt <a href=\"uk-gaap_CompanyExemptFromPreparingCashFlowStatementUnderFRS1\">no</a></td>";
+  struct Case {
+    const char* name;
+    std::string second;
+    size_t dormantFalse, dormantTrue;
+    bool warned;
+  } const cases[] = {
+      {"tagged once", "", 1, 0, false},
+      {"tagged twice alike", dormant, 1, 0, false},
+      {"tagged twice, unlike", dormantYes, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    UkGaapFolders folders;
+    // This tag database holds the trading status too.
+    RunSql(folders.program() + "TavoraTag.sqlite",
+           "INSERT INTO MinTaggingBUS VALUES ('EntityTrading', 'Boolean', 'duration', '');");
+    std::string text = SmallFixture(kAccounts);
+    if (!c.second.empty()) text.insert(text.find(exempt) + exempt.size(), "\r\n</tr>\r\n<tr>\r\n" + c.second);
+    ScriptedConversionUi ui;
+    Tavora tavora(ui);
+    const std::string output = tavora.openHtml(folders.Accounts("ca1", text), folders.program(), folders.client());
+    ASSERT_FALSE(output.empty()) << c.name;
+    const std::string document = core::ReadWholeFile(output);
+    EXPECT_EQ(count(document, "name='uk-bus:EntityTrading'"), 1u) << c.name;
+    EXPECT_EQ(count(document, fact("uk-bus:EntityTrading", "true")), 1u) << c.name;
+    EXPECT_EQ(count(document, fact("uk-bus:EntityDormant", "false")), c.dormantFalse) << c.name;
+    EXPECT_EQ(count(document, fact("uk-bus:EntityDormant", "true")), c.dormantTrue) << c.name;
+    EXPECT_EQ(count(document, fact("uk-gaap:CompanyExemptFromPreparingCashFlowStatementUnderFRS1", "false")), 1u)
+        << c.name;
+    const auto warned = std::count_if(ui.warnings.begin(), ui.warnings.end(), [&](const std::string& w) {
+      return w.rfind(kDifferentValue, 0) == 0;
+    });
+    EXPECT_EQ(warned, c.warned ? 1 : 0) << c.name;
+    // Answers filed are not asked for.
+    for (const std::string& w : ui.warnings) {
+      EXPECT_EQ(w.find("The tag EntityDormant is missing"), std::string::npos) << c.name;
+      EXPECT_EQ(w.find("The tag EntityTrading is missing"), std::string::npos) << c.name;
+    }
   }
 }
 

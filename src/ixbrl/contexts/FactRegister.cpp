@@ -13,4 +13,12 @@ void Populateerrors(std::vector<FactEntry>& factRegister, std::string sName, con
   entry.stuple = std::move(stuple);
 }
 
+bool FactWritten(const ConversionState& state, const std::string& factText) {
+  return state.WrittenFacts.count(factText) != 0;
+}
+
+bool NoteFactWritten(ConversionState& state, const std::string& factText) {
+  return state.WrittenFacts.insert(factText).second;
+}
+
 }  // namespace ixbrl::contexts

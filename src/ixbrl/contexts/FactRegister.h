@@ -31,4 +31,14 @@ inline constexpr const char* kMarkerSignerError = "SignerError";
 void Populateerrors(std::vector<FactEntry>& factRegister, std::string sName, const std::string& stagname,
                     std::string svalue, std::string sdimension, std::string stuple);
 
+// A fact is filed once: its text as written (name, context, attributes and value) is
+// noted, and the very same text is not written again, wherever it would go (the body,
+// the hidden section) and whoever writes it (a converter, a driver). The same fact with
+// another value is another text: it is written, and the check warns of the pair.
+//
+// Whether that very fact has been written already.
+bool FactWritten(const ConversionState& state, const std::string& factText);
+// Notes the fact as written: false when it had been already, and is then not written.
+bool NoteFactWritten(ConversionState& state, const std::string& factText);
+
 }  // namespace ixbrl::contexts

@@ -342,7 +342,7 @@ std::string Frs102TagConverter::Convert(const std::string& line) {
 
   const size_t recorded = state_.FactRegister.size();
   Replacement r = Emit(a);
-  if (r.isFact && !state_.WrittenFacts.insert(r.text).second) {
+  if (r.isFact && !contexts::NoteFactWritten(state_, r.text)) {
     // The same fact, value and all, is already in the document (a registered number on
     // the cover and under the balance sheet): filed once, shown here as plain text.
     if (state_.FactRegister.size() > recorded) state_.FactRegister.pop_back();

@@ -4,6 +4,7 @@
 #include "ixbrl/contexts/Contexts.h"
 #include "ixbrl/contexts/FactRegister.h"
 #include "ixbrl/frs102/Dimensions.h"
+#include "ixbrl/ukgaap/FactRules.h"
 #include "ixbrl/ukgaap/Tuples.h"
 
 namespace ixbrl::ukgaap {
@@ -87,9 +88,11 @@ std::string HiddenTailFacts(const ConversionState& state, const PreScanAnswers& 
   const std::string context = "FY" + contexts::IdDate(state.PeriodEnd);
   std::string text;
   for (const TailItem& item : TailItems(answers)) {
-    if (item.answer)
-      text += Fact(context, item.name, "", *item.answer ? "true" : "false");
-    else if (!item.checked)
+    if (item.answer) {
+      // The converter may have filed the very same fact from the tagged answer.
+      const std::string fact = HiddenBooleanFact(context, item.name, *item.answer);
+      if (!contexts::FactWritten(state, fact)) text += fact;
+    } else if (!item.checked)
       warnings.push_back(std::string("The accounts do not tag ") + item.name +
                          " with a yes or no, so it is not filed.");
   }
@@ -99,7 +102,8 @@ std::string HiddenTailFacts(const ConversionState& state, const PreScanAnswers& 
 void RecordFiledFacts(ConversionState& state, const PreScanAnswers& answers, std::string_view document) {
   const std::string end = contexts::IdDate(state.PeriodEnd);
   for (const TailItem& item : TailItems(answers))
-    if (item.answer) {
+    // Recorded when written here; a fact the converter filed is recorded already.
+    if (item.answer && contexts::NoteFactWritten(state, HiddenBooleanFact("FY" + end, item.name, *item.answer))) {
       const std::string name = std::string(item.name).substr(std::string(item.name).find(':') + 1);
       contexts::Populateerrors(state.FactRegister, item.name, name, *item.answer ? "true" : "false",
                                "FY" + end, "");

@@ -54,12 +54,14 @@ struct PreScanAnswers {
 
 // The closing hidden facts: each filed only from its anchor's answer. For a missing
 // cash-flow answer no fact is filed and `warnings` gets a line naming it; a missing
-// trading or dormancy answer is left to the check, which asks for every such fact.
+// trading or dormancy answer is left to the check, which asks for every such fact. A
+// fact the tag converter has filed already, value and all, is not filed again.
 std::string HiddenTailFacts(const ConversionState& state, const PreScanAnswers& answers,
                             std::vector<std::string>& warnings);
 
 // Records, once the document is assembled, the facts the driver filed itself after
-// the start date: the answered closing facts and the end date when the body shows it.
+// the start date: the answered closing facts it wrote (not those the converter filed)
+// and the end date when the body shows it.
 void RecordFiledFacts(ConversionState& state, const PreScanAnswers& answers, std::string_view document);
 
 }  // namespace ixbrl::ukgaap

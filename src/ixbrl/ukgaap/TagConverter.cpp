@@ -184,7 +184,14 @@ frs102::Frs102TagConverter::Replacement UkGaapTagConverter::BooleanFact(Anchor& 
   // answer is what that anchor shows.
   const std::optional<bool> value = BooleanValue(a.shown.substr(a.shown.rfind('>') + 1));
   if (!value) return Shown(a, contexts::kMarkerValueError);
-  state_.HiddenText += HiddenBooleanFact(a.id, a.ns + ":" + a.element.name, *value);
+  // An answer tagged twice, value and all, is filed once; the driver then files it no
+  // more either. Registered, so that the check sees it filed and warns of another value.
+  const std::string qname = a.ns + ":" + a.element.name;
+  const std::string fact = HiddenBooleanFact(a.id, qname, *value);
+  if (contexts::NoteFactWritten(state_, fact)) {
+    state_.HiddenText += fact;
+    contexts::Populateerrors(state_.FactRegister, qname, a.element.name, *value ? "true" : "false", a.id, "");
+  }
   return Shown(a);
 }
 
