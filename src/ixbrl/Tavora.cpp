@@ -10,6 +10,8 @@
 #include "ixbrl/ukgaap/Dimensions.h"
 #include "ixbrl/ukgaap/Driver.h"
 #include "ixbrl/ukgaap/Tuples.h"
+#include "platform/JetFile.h"
+#include "platform/JetHeader.h"
 
 namespace ixbrl {
 namespace {
@@ -114,9 +116,12 @@ void Tavora::CheckForErrorsFRS102(const std::string& shtml) {
 }
 
 std::string Tavora::PasswordCheck(const std::string& sConnString, const std::string& sOldPassword,
-                                  bool bAlterDB, const std::string&, bool bcheck) {
+                                  bool bAlterDB, const std::string& sProduct, bool bcheck) {
   // The password never enters the connection: only the data source is read from the
   // string, so a password text cannot name another file or add properties.
+  const std::string source = DataSourceOf(sConnString);
+  if (!source.empty() && platform::IsJetDatabase(source))
+    return JetPasswordCheck(sConnString, source, sOldPassword, bAlterDB, sProduct, bcheck);
   const bool opens = DatabaseOpens(sConnString);
   // The move would run only on a database that opened; its failure leaves the old
   // password as the result.
@@ -125,10 +130,45 @@ std::string Tavora::PasswordCheck(const std::string& sConnString, const std::str
   return sOldPassword;
 }
 
+std::string Tavora::JetPasswordCheck(const std::string& sConnString, const std::string& source,
+                                     const std::string& sOldPassword, bool bAlterDB,
+                                     const std::string& sProduct, bool bcheck) {
+  const std::string& current = settings_.clientDatabasePassword;
+  std::string result = sOldPassword;
+  const platform::JetPasswordCheck header = platform::CheckJetPassword(source, sOldPassword);
+  // "Not a valid password.": the database is taken to carry the current password.
+  if (header.answer == platform::JetPasswordAnswer::Wrong) return current;
+  // The connection opens with the right password on a file the reader can read.
+  platform::JetFile connection;
+  if (header.answer != platform::JetPasswordAnswer::Matches || !connection.Open(source)) return result;
+  connection.Close();
+  // The check after the move never moves again, so this goes one call deep.
+  if (bAlterDB && sOldPassword != current && AlterNorwakePassword(sProduct, connection, sOldPassword) &&
+      PasswordCheck(sConnString, current, false, "", true) == "True")
+    result = current;
+  return bcheck ? "True" : result;
+}
+
 bool Tavora::AlterNorwakePassword(const std::string&, platform::Database& Conn, const std::string&) {
+  // This connection opens SQLite files only, which carry no password.
   Conn.Close();
   ReportNoPasswordMove();
   return false;
+}
+
+bool Tavora::AlterNorwakePassword(const std::string&, platform::JetFile& Conn, const std::string& sOldPwd) {
+  const std::string path = Conn.Path();
+  Conn.Close();
+  return MoveJetPasswordToCurrent(path, sOldPwd);
+}
+
+bool Tavora::MoveJetPasswordToCurrent(const std::string& path, const std::string& sOldPwd) {
+  const std::string& current = settings_.clientDatabasePassword;
+  // A password statement cannot carry "]" in either password: none is moved with one.
+  if (sOldPwd.find(']') != std::string::npos || current.find(']') != std::string::npos) return false;
+  // Without a current password set, a move would take the database's password away.
+  if (current.empty() || path.empty()) return false;
+  return platform::MoveJetPassword(path, sOldPwd, current).outcome == platform::JetPasswordMove::Moved;
 }
 
 void Tavora::ReportNoPasswordMove() {

@@ -14,6 +14,10 @@
 #include "ixbrl/Utilities.h"
 #include "ixbrl/frs102/TagConverter.h"
 
+namespace platform {
+class JetFile;
+}  // namespace platform
+
 namespace ixbrl {
 
 class Tavora {
@@ -50,15 +54,29 @@ class Tavora {
                                     bool bStart = false, bool bPrevYear = false,
                                     const std::string& sRelatedTag = "");
   void CheckForErrorsFRS102(const std::string& shtml);
-  // Whether the database a connection string's "Data Source=" names opens: "True"
-  // with `bcheck`, otherwise `sOldPassword`; `sOldPassword` when it does not open.
-  // SQLite files carry no password, so nothing is altered and no setting is returned;
-  // a move to the current password that is asked for is told to be unavailable.
+  // Whether the database a connection string's "Data Source=" names opens with
+  // `sOldPassword`: "True" with `bcheck`, otherwise the password that opens it. Only the
+  // data source is read from the string; the password never enters it.
+  // A Jet 3 or Jet 4 file opens when its header carries `sOldPassword` and the file is
+  // read; another password in the header ("Not a valid password.") answers the current
+  // database password, as the database is then taken to carry it. With `bAlterDB` and
+  // another password than the current one, the header is moved to the current password
+  // (AlterNorwakePassword); when it then opens with it, that is the answer.
+  // An SQLite file carries no password: the answer is whether it opens, nothing is
+  // altered, and a move asked for is told to be unavailable. Anything else that does
+  // not open answers `sOldPassword`.
   std::string PasswordCheck(const std::string& sConnString, const std::string& sOldPassword,
                             bool bAlterDB = false, const std::string& sProduct = "",
                             bool bcheck = false);
-  // Closes `Conn`, tells that database passwords cannot be changed and returns false:
-  // there is no password to move.
+  // Closes `Conn` and moves the password in the header of the Jet file it names from
+  // `sOldPwd` to the current database password: true when moved. Nothing is changed,
+  // and the answer is false, when either password contains "]", no current password is
+  // set, the header does not carry `sOldPwd`, or the file cannot be had exclusively
+  // (another program holds it) or written.
+  bool AlterNorwakePassword(const std::string& sProduct, platform::JetFile& Conn,
+                            const std::string& sOldPwd);
+  // A connection to an SQLite file, which carries no password: it is closed, the move
+  // is told to be unavailable, and the answer is false.
   bool AlterNorwakePassword(const std::string& sProduct, platform::Database& Conn,
                             const std::string& sOldPwd);
 
@@ -72,6 +90,12 @@ class Tavora {
   void BeginConversion();
   // Tells, once for the object, that a password move cannot be made.
   void ReportNoPasswordMove();
+  // PasswordCheck on a Jet file named by `source`.
+  std::string JetPasswordCheck(const std::string& sConnString, const std::string& source,
+                               const std::string& sOldPassword, bool bAlterDB,
+                               const std::string& sProduct, bool bcheck);
+  // AlterNorwakePassword's move of a Jet file's header password.
+  bool MoveJetPasswordToCurrent(const std::string& path, const std::string& sOldPwd);
 
   ConversionUi& ui_;
   TavoraSettings settings_;

@@ -2,9 +2,11 @@
 // The library's utility methods beside the conversions: whether a client database
 // opens, and the latest build number of a product from the maker's web service.
 //
-// The client databases are SQLite files, which carry no password: a connection string
-// is read only for its "Data Source=" path, and no password statement is ever built.
-// Password settings are held in protected form and never returned, shown or logged.
+// A connection string is read only for its "Data Source=" path, and no password
+// statement is ever built: SQLite files carry no password, and a Jet file's password is
+// compared and rewritten in its header (platform/JetHeader.h). Password settings are
+// held in protected form and never shown or logged; the current client database
+// password is returned only where the password methods answer with it.
 
 #include <chrono>
 #include <string>

@@ -85,6 +85,7 @@ JetFile::~JetFile() = default;
 
 bool JetFile::Open(const std::string& path, std::string* error) {
   Close();
+  path_ = path;
   std::string reason;
   if (!LooksLikeJetFile(path, &reason)) {
     if (error) *error = reason;

@@ -27,6 +27,9 @@ class JetFile : public ColumnReader {
   bool Open(const std::string& path, std::string* error = nullptr);
   void Close();
   bool IsOpen() const;
+  // The file last asked for by Open, kept after Close and after a failed opening, as a
+  // connection keeps the source it names.
+  const std::string& Path() const { return path_; }
 
   bool HasColumn(const std::string& table, const std::string& column) const override;
   // The column's value in the first row as text. Nothing when the table, the column
@@ -37,6 +40,7 @@ class JetFile : public ColumnReader {
  private:
   struct Handle;
   std::unique_ptr<Handle> handle_;
+  std::string path_;
 };
 
 }  // namespace platform
