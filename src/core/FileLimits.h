@@ -52,10 +52,6 @@ inline constexpr std::uint64_t kRegistryFileLimit = 1 * kMegabyte;
 // than a layout line of 32767 bytes.
 inline constexpr std::uint64_t kTagStoreFileLimit = 64 * kKilobyte;
 
-// A Jet database whose header password is moved: the whole file is copied beside it,
-// up to the format's own largest file of 2 GB.
-inline constexpr std::uint64_t kJetDatabaseFileLimit = 2048 * kMegabyte;
-
 // Taxonomy tree files: a line of eight short fields (the label the longest, a few
 // hundred characters) for each element and heading of the taxonomy, some tens of
 // thousands of lines; the builders keep a node for every line.

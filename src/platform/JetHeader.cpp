@@ -17,7 +17,6 @@
 
 #include "core/Encoding.h"
 #include "core/Error.h"
-#include "core/FileLimits.h"
 #include "core/Files.h"
 #include "core/Paths.h"
 
@@ -35,6 +34,8 @@ constexpr unsigned char kMaskKey[] = {0xC7, 0xDA, 0x39, 0x6B};  // 0x6B39DAC7, l
 constexpr std::size_t kPasswordAt = 0x42;
 constexpr std::size_t kJet3PasswordBytes = 20, kJet4PasswordBytes = 40;
 constexpr std::size_t kCreationDateAt = 0x72;
+// A move copies the whole file beside it, up to the format's own largest file of 2 GB.
+constexpr std::uint64_t kLargestJetFile = std::uint64_t{2048} * 1024 * 1024;
 
 // The RC4 key stream of the fixed key over `data`: masking and unmasking are the same.
 void ApplyHeaderMask(unsigned char* data, std::size_t size) {
@@ -259,7 +260,7 @@ JetPasswordMoveResult MoveJetPassword(const std::string& path, const std::string
 
   std::string bytes;
   try {
-    bytes = core::ReadOpenFile(file.fd(), path, core::kJetDatabaseFileLimit);
+    bytes = core::ReadOpenFile(file.fd(), path, kLargestJetFile);
   } catch (const core::AppError& e) {
     return Refused(JetPasswordMove::Failed, e.text());
   }
