@@ -238,6 +238,10 @@ void LayoutGridKeyPress(ListContext& ctx, char ch) {
 void EntryLineGotFocus(ListContext& ctx, int s) {
   CellEditState& e = ctx.CellEdits[static_cast<size_t>(s)];
   if (ctx.EditCheckBusy != 0 || e.editing || e.Text2.visible) return;
+  // A window the program is closing, or has left behind, edits nothing: the focus
+  // reached its line by the program's own moves, not by the user.
+  const ListWindow& win = ctx.Window(s);
+  if (win.closing || win.leftBehind) return;
   ActivateListWindow(ctx, s);
   SlotTables& t = ctx.Slot(s);
   ListWindow& w = ctx.Window(s);

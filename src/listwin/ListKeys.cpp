@@ -228,6 +228,18 @@ void Settle(ListContext& ctx) {
   else if (ctx.WinSlot != 13 && t.SlotScrollCol != t.SlotCol) SetHScroll(ctx, t.SlotScrollCol);
 }
 
+// Esc left the screen of slot s for one in another window: the window left goes off
+// the screen and out of the Window menu, where it would only stand behind the new one.
+// It stays open: its screen, opened again, shows it as it was.
+void LeaveAfterEsc(ListContext& ctx, int s) {
+  const int now = ctx.WinSlot;
+  if (now == s || now < 1 || now > WinSlotCount) return;
+  ListWindow& w = ctx.Window(s);
+  if (ctx.Slot(s).SlotOpen != -1 || ctx.Slot(now).SlotOpen != -1 || !w.port || !ctx.Window(now).port) return;
+  w.leftBehind = true;
+  w.port->Hide();
+}
+
 }  // namespace
 
 void ListKeyDown(ListContext& ctx, int s, int keyCode, int shift, int pictureIndex) {
@@ -244,6 +256,7 @@ void ListKeyDown(ListContext& ctx, int s, int keyCode, int shift, int pictureInd
     ctx.CurRow = t.SlotRow;
     ctx.CurCol = t.SlotCol;
     if (ActOnKey(ctx, keyCode) == After::Settle) Settle(ctx);
+    if (keyCode == kKeyEsc) LeaveAfterEsc(ctx, s);
   } catch (const core::AppError&) {
     // With errors trapped, a failing key is passed over.
     if (ctx.program.TrapErrors != 1) throw;

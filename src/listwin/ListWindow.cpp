@@ -325,9 +325,15 @@ void OpenListWindow(ListContext& ctx) {
   int p = Px(ctx), q = Py(ctx);
   t.SlotScreen = ctx.ScreenId;
   if (s > 1 && t.SlotOpen == -1 && w.port) {
+    if (w.leftBehind) {
+      // Left with Esc earlier: it comes back as it was.
+      w.leftBehind = false;
+      Sync(w);
+    }
     FocusListWindow(ctx);
     return;
   }
+  w.leftBehind = false;
   if (!w.port) w.port = host.CreateWindow(s);
   w.Tag = std::to_string(s);
   w.cellTextWidth.clear();

@@ -87,6 +87,11 @@ struct ListWindow {
   // The control rows painted in the subtitle panel since it was cleared: row and line.
   std::vector<std::pair<int, int>> subtitleRows;
   bool closing = false;  // the program is closing the window: its duties are running
+  // Esc took the user from this window to another one: the window is off the screen
+  // (and out of the Window menu) but its slot stays open with all its tables, so that
+  // what asks whether the slot is open still finds it; opening its screen again shows
+  // it.
+  bool leftBehind = false;
 
   std::unique_ptr<WindowPort> port;
 };
@@ -114,6 +119,8 @@ class WindowPort {
   virtual void Refresh() = 0;
   virtual void FocusGrid() = 0;
   virtual void Close() = 0;
+  // Takes the window off the screen without closing it (see ListWindow::leftBehind).
+  virtual void Hide() = 0;
 };
 
 // The main window `mdif` as the list windows need it.

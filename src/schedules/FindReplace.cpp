@@ -59,7 +59,11 @@ std::optional<int> EntryReplacer::FindFrom(const EntryGrid &grid, int from,
     if (match)
       return k;
   }
-  Message(search + "  not found", "Find");
+  // Only the cursor's column is searched: a text that another column shows is not
+  // found, and the message says which column was looked in.
+  const std::string heading = core::Trim(grid.Heading(column));
+  Message(search + "  not found" + (heading.empty() ? "" : " in column " + heading),
+          "Find");
   return std::nullopt;
 }
 
@@ -252,6 +256,12 @@ EntryGrid EditorEntryGrid(listwin::ListContext &ctx,
     ctx.WinSlot = kScheduleEditorSlot;
     ctx.ScreenId = kScheduleEditorScreen;
     listwin::RefreshCurrentRow(ctx);
+  };
+  grid.Heading = [&ctx](int column) -> std::string {
+    const listwin::SlotTables &t = ctx.Slot(kScheduleEditorSlot);
+    if (column < 1 || column > std::min(t.SlotColCount, listwin::kMaxColumns))
+      return {};
+    return t.SlotHeading[static_cast<size_t>(column)];
   };
   grid.CellText = [&ctx, &entries](int row, int column) -> std::string {
     if (column == 1) {

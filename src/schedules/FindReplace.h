@@ -31,6 +31,9 @@ struct EntryGrid {
   bool Locked = false; // the total-control record marks the schedule locked
   // The cell text of (row, column), as the window shows it.
   std::function<std::string(int row, int column)> CellText;
+  // The heading of a column as the window shows it, so that a search that fails can
+  // say where it looked: only the cursor's column is searched. Empty: none known.
+  std::function<std::string(int column)> Heading = [](int) { return std::string(); };
   // The row repainted after its entry changed, and the List of Data Schedules
   // (slot 4) closed when it is open, so that it is rebuilt with the schedule's
   // new state.
@@ -53,7 +56,8 @@ public:
         dialogs_(dialogs) {}
 
   // The first row from `from` whose cell in `column` matches `search`; nothing
-  // (after the "  not found" message) when none does.
+  // (after the "  not found" message, which names the column searched) when none
+  // does.
   std::optional<int> FindFrom(const EntryGrid &grid, int from, int column,
                               const std::string &search);
   // Replaces in `row`: true when the entry changed. A refusal is shown and

@@ -22,7 +22,7 @@ class FakePort : public WindowPort {
  public:
   platform::RecordingSurface grid, subtitle, headings, strip;
   int syncs = 0, refreshes = 0, focus = 0;
-  bool closed = false;
+  bool closed = false, hidden = false;
 
   platform::Surface& GridSurface() override { return grid; }
   platform::Surface& SubtitleSurface() override { return subtitle; }
@@ -34,10 +34,15 @@ class FakePort : public WindowPort {
   int ButtonHeight() const override { return 375; }
   int ScrollBarWidth() const override { return 255; }
   int LabelHeight() const override { return 285; }
-  void Sync(const ListWindow&) override { ++syncs; closed = false; }
+  void Sync(const ListWindow& w) override {
+    ++syncs;
+    closed = false;
+    hidden = hidden && w.leftBehind;
+  }
   void Refresh() override { ++refreshes; }
   void FocusGrid() override { ++focus; }
   void Close() override { closed = true; }
+  void Hide() override { hidden = true; }
 };
 
 class FakeHost : public WindowHost {

@@ -889,3 +889,46 @@ TEST(ScrollWindow, PageViewSidewaysRepaintsInFullAndAnotherEntryIsLoadedFirst) {
 
 }  // namespace
 }  // namespace listwin
+
+namespace listwin::testing {
+namespace {
+
+// Esc that takes the user from a window to a screen in another window leaves the first
+// off the screen with its slot still open; Esc that stays in the window (or closes it)
+// hides nothing; opening the screen left shows its window again.
+TEST(LeaveWithEsc, TheWindowLeftForAnotherGoesOffTheScreenAndComesBackOnOpening) {
+  ListFixture f;
+  TestScreen list, entries;
+  list.id = 4010;
+  list.slot = 4;
+  entries.id = 4050;
+  entries.slot = 5;
+  f.Open(list);
+  f.Open(entries);
+
+  // Esc in the list goes nowhere else: nothing hidden.
+  f.Key(4, kKeyEsc);
+  EXPECT_FALSE(f.Port(4).hidden);
+
+  // The entries' Esc opens the list.
+  f.ctx.RegisterScreen(entries.id, [&](ListContext& c) {
+    entries.Run(c);
+    if (c.ScreenKey == "esc") OpenScreen(c, list.id);
+  });
+  f.Key(5, kKeyEsc);
+  EXPECT_EQ(f.ctx.WinSlot, 4);
+  EXPECT_TRUE(f.Port(5).hidden);
+  EXPECT_FALSE(f.Port(5).closed);
+  EXPECT_TRUE(f.ctx.Window(5).leftBehind);
+  EXPECT_EQ(f.ctx.Slot(5).SlotOpen, -1);
+  EXPECT_FALSE(f.Port(4).hidden);
+
+  // Opened again, the same window shows as it was.
+  OpenScreen(f.ctx, entries.id);
+  EXPECT_FALSE(f.ctx.Window(5).leftBehind);
+  EXPECT_FALSE(f.Port(5).hidden);
+  EXPECT_EQ(f.ctx.WinSlot, 5);
+}
+
+}  // namespace
+}  // namespace listwin::testing

@@ -91,6 +91,38 @@ TEST(FindReplace, SearchRulesOfEachColumn) {
   EXPECT_EQ(rig.Said().back(), "40  not found|Find");
 }
 
+// Only the cursor's column is searched: a text that the narrative shows is not found
+// from another column, and the message says which column was looked in, by the
+// heading the window shows. A grid that knows no headings keeps the bare message.
+TEST(FindReplace, NotFoundNamesTheColumnSearched) {
+  FindReplaceRig rig;
+  rig.client.Tables.Entries[8].Narrative = FindReplaceRig::Pad("Suppliers");
+  const char* headings[] = {"", "Date", "Acc", "Total", "VAT", "Net", "Tick", "Narrative"};
+  rig.grid.Heading = [&](int column) { return std::string(headings[column]); };
+  const struct {
+    int column;
+    std::optional<int> row;
+    const char* said;
+  } cases[] = {
+      {1, std::nullopt, "Suppliers  not found in column Date|Find"},
+      {2, std::nullopt, "Suppliers  not found in column Acc|Find"},
+      {3, std::nullopt, "Suppliers  not found in column Total|Find"},
+      {4, std::nullopt, "Suppliers  not found in column VAT|Find"},
+      {5, std::nullopt, "Suppliers  not found in column Net|Find"},
+      {6, std::nullopt, "Suppliers  not found in column Tick|Find"},
+      {7, 8, nullptr},
+  };
+  for (const auto& c : cases) {
+    rig.said.messages.clear();
+    EXPECT_EQ(rig.replacer.FindFrom(rig.grid, 7, c.column, "Suppliers"), c.row) << c.column;
+    EXPECT_EQ(rig.Said(), c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{}) << c.column;
+  }
+  rig.grid.Heading = [](int) { return std::string(); };
+  rig.said.messages.clear();
+  EXPECT_EQ(rig.replacer.FindFrom(rig.grid, 7, 2, "Suppliers"), std::nullopt);
+  EXPECT_EQ(rig.Said(), std::vector<std::string>{"Suppliers  not found|Find"});
+}
+
 TEST(FindReplace, DatesMoveMonthAndYearKeepingTheDay) {
   const struct {
     int date;

@@ -77,7 +77,12 @@ EntryLineEdit::EntryLineEdit(ListWindowForm& form, QWidget* parent) : QLineEdit(
 
 void EntryLineEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (!FocusStays(event)) EntryLineGotFocus(form_.Context(), form_.Slot());
+  // Hiding a window moves the focus on among its own widgets, this line among them,
+  // though none of them is on the screen any more: a move the program makes while it
+  // closes the window, which starts no edit (in the layout editor it would mark the
+  // layout changed and ask to save it).
+  if (FocusStays(event) || !isVisible()) return;
+  EntryLineGotFocus(form_.Context(), form_.Slot());
 }
 
 void EntryLineEdit::focusOutEvent(QFocusEvent* event) {

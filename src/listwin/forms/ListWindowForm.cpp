@@ -197,7 +197,7 @@ void FormPort::Sync(const ListWindow& window) {
   // from its title bar, the window hid its form as well, which must come back with it,
   // or the window shows nothing of its own; and shown again, it comes to the front.
   QWidget* outer = form_->Outer();
-  if (form_->Context().Slot(form_->Slot()).SlotOpen != -1) return;
+  if (form_->Context().Slot(form_->Slot()).SlotOpen != -1 || window.leftBehind) return;
   if (!outer->isHidden() && !form_->isHidden()) return;
   form_->show();
   outer->show();
@@ -222,6 +222,10 @@ void FormPort::FocusGrid() {
 }
 
 void FormPort::Close() {
+  if (form_) form_->Outer()->hide();
+}
+
+void FormPort::Hide() {
   if (form_) form_->Outer()->hide();
 }
 

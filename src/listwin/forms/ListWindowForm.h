@@ -86,6 +86,7 @@ class FormPort : public WindowPort {
   void Refresh() override;
   void FocusGrid() override;
   void Close() override;
+  void Hide() override;
 
   ListWindowForm* Form() const { return form_; }
 

@@ -331,8 +331,12 @@ void mdif::PrepareTitle(int title) {
   std::vector<MenuTitle> menus = logic_->PrepareMenus();
   FillMenu(titles_[static_cast<size_t>(title)], menus[static_cast<size_t>(title)].items);
   if (title == kTitleWindow) {
-    // The open child windows, as the desktop lists them under the Window title.
-    QList<QMdiSubWindow*> windows = area_->subWindowList();
+    // The open child windows, as the desktop lists them under the Window title: those
+    // on the screen. A closed window, or one left with Esc for another, is kept hidden
+    // for its slot's next opening; choosing it here would show nothing.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : area_->subWindowList())
+      if (!w->isHidden()) windows.append(w);
     if (!windows.isEmpty()) titles_[kTitleWindow]->addSeparator();
     for (QMdiSubWindow* w : windows) {
       QAction* a = titles_[kTitleWindow]->addAction(w->windowTitle());
