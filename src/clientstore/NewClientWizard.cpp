@@ -7,6 +7,7 @@
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/Paths.h"
+#include "core/SaveJournal.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 
@@ -234,7 +235,20 @@ bool NewClientWizard::NewControlFile(std::string nameDefault) {
 }
 
 void NewClientWizard::WriteControlFile() {
-  WriteBesideAndRename(fs_, File(std::string(kClientControlFile)), ClientControlFileBytes(ControlFileOf(c_)));
+  const std::string path = File(std::string(kClientControlFile));
+  // A new control file left beside by a write of this wizard cut short is removed, so
+  // that the opening that follows does not take it for a year-end's. With a journal
+  // still to be followed it may be one, and stays for the opening.
+  if (!fs_.Exists(Folder() + core::kSaveJournalFile)) {
+    const std::string beside = std::string(kClientControlFile) + ".new~";
+    for (const FolderEntry& e : fs_.List(Folder()))
+      if (e.Type == FolderEntry::Kind::File && e.Name.compare(0, beside.size(), beside) == 0 &&
+          core::IsTemporaryName(e.Name))
+        fs_.Remove(Folder() + e.Name);
+  }
+  // Written in full beside, flushed, and renamed over: the client's control file is
+  // never found half written, even after a power cut.
+  core::WriteFileAtomically(path, ClientControlFileBytes(ControlFileOf(c_)), ops_);
 }
 
 bool NewClientWizard::ValidSource(const std::string& text) {

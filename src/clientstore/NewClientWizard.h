@@ -16,6 +16,7 @@
 #include "clientstore/Dialogs.h"
 #include "clientstore/FolderOps.h"
 #include "clientstore/MainYearFile.h"
+#include "core/FileOps.h"
 
 namespace clientstore {
 
@@ -34,7 +35,12 @@ class NewClientWizard {
  public:
   NewClientWizard(ClientState& client, WizardInputs inputs, ClientDialogs& dialogs, FolderOps& fs,
                   std::function<void(const core::AppError&)> reportFileError)
-      : c_(client), in_(std::move(inputs)), dialogs_(dialogs), fs_(fs), report_(std::move(reportFileError)) {}
+      : NewClientWizard(client, std::move(inputs), dialogs, fs, systemOps_, std::move(reportFileError)) {}
+  // The control file is written through `ops`, the other files through `fs`.
+  NewClientWizard(ClientState& client, WizardInputs inputs, ClientDialogs& dialogs, FolderOps& fs,
+                  core::FileOps& ops, std::function<void(const core::AppError&)> reportFileError)
+      : c_(client), in_(std::move(inputs)), dialogs_(dialogs), fs_(fs), ops_(ops),
+        report_(std::move(reportFileError)) {}
 
   // One run. On completion OpenRequest 2 and ChangeMark " "; after an empty reference
   // OpenRequest 1 and no lock held.
@@ -72,6 +78,8 @@ class NewClientWizard {
   WizardInputs in_;
   ClientDialogs& dialogs_;
   FolderOps& fs_;
+  core::SystemFileOps systemOps_;
+  core::FileOps& ops_;
   std::function<void(const core::AppError&)> report_;
   bool newClient_ = false;
   // The folder this pass created, until the pass ends; removed then while it is empty.

@@ -6,6 +6,7 @@
 #include "clientstore/ClientFiles.h"
 #include "clientstore/ClientLock.h"
 #include "clientstore/TBSummaryFile.h"
+#include "clientstore/YearEndChange.h"
 #include "core/Files.h"
 #include "core/Paths.h"
 #include "core/SaveJournal.h"
@@ -196,22 +197,31 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
     try {
       std::vector<std::string> interrupted;
       const core::SaveRecovery recovery = core::FinishInterruptedSave(folder, &interrupted);
-      // Of the commits through the journal only the year-end's replaces the control
-      // file; it writes that file first, so any of its left-overs name it.
-      const bool yearEnd =
-          std::find(interrupted.begin(), interrupted.end(), std::string(kClientControlFile)) != interrupted.end();
+      // Of the commits through the journal only the year-end's and the change of
+      // year-end date's replace the control file. The year-end writes that file first,
+      // so any of its left-overs name it; the change of date writes its mark first.
+      const auto named = [&](std::string_view name) {
+        return std::find(interrupted.begin(), interrupted.end(), std::string(name)) != interrupted.end();
+      };
+      const bool controlFile = named(kClientControlFile);
+      const bool dateChange = named(kYearEndDateChangeMark);
+      const bool yearEnd = controlFile && !dateChange;
       switch (recovery) {
         case core::SaveRecovery::Completed:
-          dialogs.ShowMessage(yearEnd ? "The last year-end of this client was interrupted; it has been completed."
-                                      : "The last save of this client was interrupted; it has been completed.",
-                              0, ClientTitle(c), 0);
+          dialogs.ShowMessage(
+              dateChange ? "The last change of year-end date of this client was interrupted; it has been completed."
+              : yearEnd  ? "The last year-end of this client was interrupted; it has been completed."
+                         : "The last save of this client was interrupted; it has been completed.",
+              0, ClientTitle(c), 0);
           break;
         case core::SaveRecovery::Kept:
           dialogs.ShowMessage(
-              yearEnd ? "The last year-end of this client was interrupted; the years as they were before it have "
-                        "been kept."
-                      : "The last save of this client was interrupted; the files as they were before it have been "
-                        "kept.",
+              dateChange ? "The last change of year-end date of this client was interrupted; the year-end date as it "
+                           "was before it has been kept."
+              : yearEnd  ? "The last year-end of this client was interrupted; the years as they were before it have "
+                           "been kept."
+                         : "The last save of this client was interrupted; the files as they were before it have been "
+                           "kept.",
               0, ClientTitle(c), 0);
           break;
         case core::SaveRecovery::Nothing:
@@ -219,7 +229,7 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
       }
       // The control file held open may have been replaced: the new one is locked and
       // read instead.
-      if (recovery == core::SaveRecovery::Completed && yearEnd) {
+      if (recovery == core::SaveRecovery::Completed && controlFile) {
         guard.Unlock();
         if (!guard.Lock(controlPath)) {
           dialogs.ShowMessage("Already in use", 0, ClientTitle(c), kInUseHelp);

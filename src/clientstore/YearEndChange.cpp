@@ -6,6 +6,7 @@
 #include "clientstore/TBSummaryFile.h"
 #include "core/Error.h"
 #include "core/Paths.h"
+#include "core/SaveJournal.h"
 
 namespace clientstore {
 
@@ -124,9 +125,25 @@ ClientControl ControlFileOf(const ClientState& client) {
   return control;
 }
 
+namespace {
+
+// The client's year names after the change to `revised`.
+void TakeRevisedYearCode(ClientState& client, const std::string& revised) {
+  client.YearCode = revised;
+  client.YearPrefix = YearPrefixOf(revised);
+  client.TBSummaryName = TBSummaryNameOf(client.YearPrefix);
+  client.YearCodes[static_cast<size_t>(client.CurrentYearIndex)] = revised;
+  client.DatabaseFileName = DatabaseFileNameOf(revised);
+}
+
+}  // namespace
+
 void ChangeYearEndDate(ClientState& client, const std::string& clientDataPath, const std::string& revised,
-                       FolderOps& fs) {
+                       FolderOps& fs, core::FileOps& ops) {
   const std::string folder = core::ClientFilePath(clientDataPath, client.ClientRef, "");
+  // A save of this session cut short after its journal is finished first: its renames
+  // must not be listed as this change's, nor a new journal take the place of its own.
+  core::FinishInterruptedSave(folder, ops);
   const std::vector<PlannedRename> plan = PlanYearRenames(fs, folder, client.YearCode, revised);
   for (const PlannedRename& r : plan)
     if (fs.Exists(folder + r.To))
@@ -136,33 +153,41 @@ void ChangeYearEndDate(ClientState& client, const std::string& clientDataPath, c
   control.YearCodes.at(static_cast<size_t>(client.CurrentYearIndex)) = revised;
   const std::string controlBytes = ClientControlFileBytes(control);
 
-  size_t done = 0;
-  try {
-    for (; done < plan.size(); ++done) fs.RenameNoReplace(folder + plan[done].From, folder + plan[done].To);
-    WriteBesideAndRename(fs, folder + std::string(kClientControlFile), controlBytes);
-  } catch (...) {
-    // Every file back under its old name; the old control file is still in place.
-    while (done > 0) {
-      --done;
-      try {
-        fs.RenameNoReplace(folder + plan[done].To, folder + plan[done].From);
-      } catch (...) {
-      }
+  bool unfinished = false;
+  {
+    // The mark and the control file first, so that anything a change cut short leaves
+    // behind names both; the mark goes again with the last of the renames.
+    core::JournalledSave save(folder, ops);
+    save.Add(kYearEndDateChangeMark, "");
+    save.Add(std::string(kClientControlFile), controlBytes);
+    for (const PlannedRename& r : plan) save.Move(r.From, r.To);
+    save.Remove(kYearEndDateChangeMark);
+    try {
+      save.Commit();
+    } catch (const core::AppError&) {
+      if (!save.Made()) throw;  // every file as it was
+      unfinished = true;
     }
-    throw;
   }
+  // From here the folder holds the new year, or will once the journal is followed.
+  TakeRevisedYearCode(client, revised);
+  if (unfinished) {
+    // A rename that failed after the journal: tried once more now, else left to the
+    // next save or opening, which follow the journal before anything else.
+    core::FinishInterruptedSave(folder, ops);
+  }
+}
 
-  client.YearCode = revised;
-  client.YearPrefix = YearPrefixOf(revised);
-  client.TBSummaryName = TBSummaryNameOf(client.YearPrefix);
-  client.YearCodes[static_cast<size_t>(client.CurrentYearIndex)] = revised;
-  client.DatabaseFileName = DatabaseFileNameOf(revised);
+void ChangeYearEndDate(ClientState& client, const std::string& clientDataPath, const std::string& revised,
+                       FolderOps& fs) {
+  core::SystemFileOps ops;
+  ChangeYearEndDate(client, clientDataPath, revised, fs, ops);
 }
 
 ChangeYearEndModel::Outcome ChangeYearEndModel::Enter(const std::string& typed) {
   if (CheckRevisedYearCode(client_, typed) != RevisedDateCheck::Accepted) return Outcome::Refused;
   try {
-    ChangeYearEndDate(client_, dataPath_, typed, fs_);
+    ChangeYearEndDate(client_, dataPath_, typed, fs_, ops_);
   } catch (const core::AppError& e) {
     failure_ = e.what();
     failureNumber_ = e.number();

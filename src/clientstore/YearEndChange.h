@@ -1,8 +1,11 @@
 #pragma once
 // The change of year-end date: the open year takes a revised year code and every file
 // of that year in the client folder is renamed to it. The renames are all listed
-// first; when any new name is taken nothing is renamed, and a failure part-way puts
-// every renamed file back, so the client always opens under one year code.
+// first; when any new name is taken nothing is renamed. The renames and the new
+// control file are then made together as File > Save replaces a year's files (each new
+// name made beside, one journal, then the renames), so a failure or a program stopped
+// at any step leaves the old year or the new one whole, and the client always opens
+// under one year code.
 
 #include <string>
 #include <string_view>
@@ -10,6 +13,7 @@
 
 #include "clientstore/ClientState.h"
 #include "clientstore/FolderOps.h"
+#include "core/FileOps.h"
 
 namespace clientstore {
 
@@ -58,10 +62,21 @@ RevisedDateCheck CheckRevisedYearCode(const ClientState& client, std::string_vie
 // The control file's contents: the client's name and its held years.
 ClientControl ControlFileOf(const ClientState& client);
 
+// The mark of a change of year-end date among the files of its commit: made first and
+// removed last, so that whatever a change cut short leaves behind names it, and the
+// next opening can say which kind of commit it finished or undid.
+inline constexpr char kYearEndDateChangeMark[] = "YEDATE.CHG";
+
 // Renames the open year's files, rewrites the control file and updates the year
 // names of the client (YearCode, YearPrefix, TBSummaryName, DatabaseFileName and the
-// year list). Throws core::AppError, with the folder and the client as they were,
-// when a new name is taken or any operation fails.
+// year list). The folder is listed through `fs`; the files are changed through `ops`.
+// Throws core::AppError, with the folder and the client as they were, when a new name
+// is taken or any operation fails before the change is made. Once its journal is on
+// disk the change is made: the client takes the new names, and when a rename then
+// fails and cannot be finished at once the error is thrown all the same (the next
+// save or opening finishes it).
+void ChangeYearEndDate(ClientState& client, const std::string& clientDataPath, const std::string& revised,
+                       FolderOps& fs, core::FileOps& ops);
 void ChangeYearEndDate(ClientState& client, const std::string& clientDataPath, const std::string& revised,
                        FolderOps& fs);
 
@@ -70,7 +85,9 @@ class ChangeYearEndModel {
  public:
   enum class Outcome { Refused, Failed, Done };
   ChangeYearEndModel(ClientState& client, std::string clientDataPath, FolderOps& fs)
-      : client_(client), dataPath_(std::move(clientDataPath)), fs_(fs) {}
+      : client_(client), dataPath_(std::move(clientDataPath)), fs_(fs), ops_(systemOps_) {}
+  ChangeYearEndModel(ClientState& client, std::string clientDataPath, FolderOps& fs, core::FileOps& ops)
+      : client_(client), dataPath_(std::move(clientDataPath)), fs_(fs), ops_(ops) {}
 
   // Refused: beep and focus back in the text box. Failed: FailureText() is reported
   // and the window stays open. Done: caption refreshed, "done" shown, window closed.
@@ -82,6 +99,8 @@ class ChangeYearEndModel {
   ClientState& client_;
   std::string dataPath_;
   FolderOps& fs_;
+  core::SystemFileOps systemOps_;
+  core::FileOps& ops_;
   std::string failure_;
   int failureNumber_ = 0;
 };

@@ -21,6 +21,8 @@ class FileOps {
   virtual int Sync(int fd) = 0;
   virtual int Close(int fd) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Gives an existing file a second name `to`, which must not exist yet (link).
+  virtual int Link(const std::string& from, const std::string& to) = 0;
   virtual int Unlink(const std::string& path) = 0;
   // Flushes a folder's entries (names made, renamed or removed) to the disk.
   virtual int SyncFolder(const std::string& folder) = 0;
@@ -34,6 +36,7 @@ class SystemFileOps final : public FileOps {
   int Sync(int fd) override;
   int Close(int fd) override;
   int Rename(const std::string& from, const std::string& to) override;
+  int Link(const std::string& from, const std::string& to) override;
   int Unlink(const std::string& path) override;
   int SyncFolder(const std::string& folder) override;
 };

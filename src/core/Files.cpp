@@ -66,6 +66,11 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t limit) {
 }
 
 std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops) {
+  return WriteTemporaryBeside(path, bytes, ops, path);
+}
+
+std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops,
+                                 const std::string& permissionsOf) {
   // A name of its own for every write, so that two programs saving the same file at
   // once never write into one temporary file.
   std::string temp = path + ".new~XXXXXX";
@@ -75,7 +80,7 @@ std::string WriteTemporaryBeside(const std::string& path, const std::string& byt
   // users share the client folders keeps them readable to each other; a new file gets
   // the usual permissions less the user's mask.
   struct stat old;
-  if (::stat(path.c_str(), &old) == 0) {
+  if (::stat(permissionsOf.c_str(), &old) == 0) {
     if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
       // Not every user may give the file the old group; the permissions still follow.
     }
@@ -166,6 +171,10 @@ int SystemFileOps::Close(int fd) { return ::close(fd); }
 
 int SystemFileOps::Rename(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str());
+}
+
+int SystemFileOps::Link(const std::string& from, const std::string& to) {
+  return ::link(from.c_str(), to.c_str());
 }
 
 int SystemFileOps::Unlink(const std::string& path) { return ::unlink(path.c_str()); }

@@ -35,6 +35,10 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes, File
 // to disk. Returns the new file's path; throws AppError naming `path`, leaving no new
 // file behind.
 std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops);
+// The same, the new file taking the permissions and group of the file `permissionsOf`
+// (when it exists) in place of those of `path`.
+std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops,
+                                 const std::string& permissionsOf);
 
 // Whether a file name is one of the new files above (left behind when a write was cut
 // short).

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string_view>
 
 #include "core/Error.h"
@@ -109,6 +110,48 @@ void JournalledSave::Add(const std::string& name, const std::string& bytes) {
 void JournalledSave::Remove(const std::string& name) {
   RefuseToChange(folder_ + name);
   entries_.push_back({std::string(), name});
+}
+
+namespace {
+
+// A second name for the file `source` beside `path`, named as WriteTemporaryBeside names
+// its files. Where the file system cannot give a file two names, a flushed copy of it.
+std::string LinkBeside(const std::string& source, const std::string& path, FileOps& ops) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = path + ".new~";
+    for (int i = 0; i < 6; ++i) temp += kLetters[letter(random)];
+    if (ops.Link(source, temp) == 0) return temp;
+    switch (errno) {
+      case EEXIST:
+        continue;  // the name is taken: another one
+      case EPERM:
+      case EXDEV:
+      case EMLINK:
+      case ENOSYS:
+      case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+      case EOPNOTSUPP:
+#endif
+        return WriteTemporaryBeside(path, ReadWholeFile(source), ops, source);
+      default:
+        ThrowErrno(errno, path);
+    }
+  }
+  ThrowErrno(EEXIST, path);
+}
+
+}  // namespace
+
+void JournalledSave::Move(const std::string& from, const std::string& to) {
+  const std::string source = folder_ + from, path = folder_ + to;
+  RefuseToChange(source);
+  RefuseToChange(path);
+  std::string temp = LinkBeside(source, path, ops_);
+  entries_.push_back({temp.substr(folder_.size()), to});
+  entries_.push_back({std::string(), from});
 }
 
 void JournalledSave::Commit() {

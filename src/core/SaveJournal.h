@@ -38,11 +38,23 @@ class JournalledSave {
   // read-only, before anything is changed.
   void Remove(const std::string& name);
 
+  // Gives the folder's file `from` the name `to` together with the renames, as a
+  // rename would: the file's new name is made beside as a second name of the same file
+  // (or, on a file system without such names, as a flushed copy with its permissions),
+  // and `from` is removed with the renames. `to` must not name another file. Throws
+  // AppError (70 naming the file when the user has made it read-only) before anything
+  // of this file is made.
+  void Move(const std::string& from, const std::string& to);
+
   // Makes the save: the journal, the renames, the folder flushed, the journal gone.
   // Throws AppError when it cannot. Before the journal is on disk a failure leaves
   // every old file as it was; after it the renames that failed stay in the journal
   // for FinishInterruptedSave, so the folder never stays half old and half new.
   void Commit();
+
+  // Whether the journal has reached the disk: from then on the save counts as made,
+  // even when Commit has thrown, and FinishInterruptedSave completes it.
+  bool Made() const { return journalWritten_; }
 
  private:
   struct Entry {

@@ -1,6 +1,6 @@
 // The new-client wizard driven through scripted dialogs: references, a client made
 // from another, a blank client, and the recovery of existing clients, with a failure
-// at any file operation of the main-file write.
+// at any file operation of the main-file write and of the control file's.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "TestFolder.h"
 #include "clientstore/DatabaseFile.h"
 #include "clientstore/NewClientWizard.h"
+#include "core/FailingFileOps.h"
 #include "core/Files.h"
 
 namespace clientstore {
@@ -276,6 +277,65 @@ TEST(NewClientWizard, AFailureInTheMainFileWriteLeavesTheClientReadable) {
     again.wizard.Run();
     EXPECT_EQ(again.client.OpenRequest, 2) << n;
     EXPECT_EQ(d.Bytes("REC/310324"), testing::YearWithLedger(2)) << n;
+  }
+}
+
+// The control file is written beside, flushed and renamed over: a write that fails, or
+// a program stopped, at any of its steps leaves the old file or the new one, whole,
+// and the next write of the wizard takes away what a stopped one left beside.
+TEST(NewClientWizard, TheControlFileIsReplacedWholeAtAnyStepCutShort) {
+  const std::string oldControl = "Recovered Ltd\r\n 1 \r\n 1 \r\n310324\r\n 0 \r\n";
+  const std::string newControl = "Renamed Ltd\r\n 1 \r\n 1 \r\n310324\r\n 0 \r\n";
+  // "No" to "Is name correct?", a new name, then the reference question given up.
+  const auto renameClient = [](Data& d, core::FileOps& ops, std::vector<std::string>* errors) {
+    Script script;
+    RealFolderOps folder;
+    ClientState client;
+    NewClientWizard wizard(client, d.Inputs(), script, folder, ops, [&](const core::AppError& e) {
+      if (errors) errors->push_back(e.what());
+    });
+    script.texts = {"REC", "Renamed Ltd"};
+    script.answers = {7};
+    wizard.Run();
+  };
+  const auto besideNames = [](Data& d) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(d.root.File("REC")))
+      if (e.path().filename().string().starts_with("L1CTL.")) names.push_back(e.path().filename().string());
+    return names;
+  };
+  int operations = 0;
+  {
+    Data d;
+    MismatchedClient(d);
+    core::testing::FailingFileOps counting;
+    renameClient(d, counting, nullptr);
+    EXPECT_EQ(d.Bytes("REC/L1CTL"), newControl);
+    operations = counting.count;
+  }
+  ASSERT_GE(operations, 5);  // made beside, written, flushed, closed, renamed over
+  for (bool stops : {false, true}) {
+    for (int n = 1; n <= operations; ++n) {
+      SCOPED_TRACE((stops ? "stopped at operation " : "failed operation ") + std::to_string(n));
+      Data d;
+      MismatchedClient(d);
+      std::vector<std::string> errors;
+      core::testing::FailingFileOps ops;
+      ops.failAt = n;
+      ops.stops = stops;
+      renameClient(d, ops, &errors);
+      const std::string control = d.Bytes("REC/L1CTL");
+      EXPECT_TRUE(control == oldControl || control == newControl) << control;
+      EXPECT_EQ(errors.size(), control == oldControl ? 1u : 0u);
+      if (!stops) {
+        EXPECT_TRUE(besideNames(d).empty());
+      }
+
+      core::SystemFileOps system;
+      renameClient(d, system, nullptr);
+      EXPECT_EQ(d.Bytes("REC/L1CTL"), newControl);
+      EXPECT_TRUE(besideNames(d).empty());
+    }
   }
 }
 

@@ -2,7 +2,7 @@
 // either by a failure of that one operation or by the program stopping there (nothing
 // after it reaches the disk, and the client is not reopened): the next opening finds
 // the old years whole or the new years whole, with no file missing and none left over,
-// and says once which it was.
+// and says once which it was. The change of year-end date is cut short the same way.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "HarbourClient.h"
 #include "TestFolder.h"
 #include "clientstore/YearEnd.h"
+#include "clientstore/YearEndChange.h"
 #include "core/Files.h"
 #include "schedules/EntryEffect.h"
 #include "schedules/ScheduleFile.h"
@@ -234,6 +235,114 @@ TEST(YearEndCommit, CutShortAtAnyStepLeavesOldOrNewYearsWholeAndSaysSoOnce) {
         ASSERT_LE(told.size(), 1u);
         if (stops) EXPECT_EQ(told.size(), leftSomething ? 1u : 0u);
         if (!told.empty()) EXPECT_EQ(told[0], made ? kCompleted : kKept);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace clientstore
+
+namespace clientstore {
+namespace {
+
+const std::string kDateChangeCompleted =
+    "Client HARBOUR: The last change of year-end date of this client was interrupted; it has been completed.";
+const std::string kDateChangeKept =
+    "Client HARBOUR: The last change of year-end date of this client was interrupted; the year-end date as it was "
+    "before it has been kept.";
+
+// The change of year-end date cut short the same way at each of its file operations:
+// the next opening finds the year under its old names with the old control file, or
+// under its new names with the new one, and says once which.
+TEST(YearEndDateChangeCommit, CutShortAtAnyStepLeavesTheOldOrTheNewYearWholeAndSaysSoOnce) {
+  const struct {
+    const char* what;
+    const char* revised;
+    bool comparativeSummary;  // HARBOUR's hand-entered comparative summary 2503TBCS kept
+  } cases[] = {
+      {"to a later date, with a comparative summary", "300425", true},
+      {"to an earlier date, with a comparative summary", "311224", true},
+      {"to a later date, without a comparative summary", "300425", false},
+      {"to an earlier date, without a comparative summary", "311224", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto prepare = [&](const std::string& root) {
+      fs::copy(std::string(TAVORA_DEMO) + "/clients/HARBOUR", root + "HARBOUR");
+      if (!c.comparativeSummary) fs::remove(root + "HARBOUR/2503TBCS");
+    };
+    const auto change = [&](Instance& i, core::FileOps& ops) {
+      RealFolderOps folder;
+      ChangeYearEndModel model(i.client, i.program.settings.ClientDataPath, folder, ops);
+      return model.Enter(c.revised);
+    };
+    Snapshot before, after;
+    int operations = 0;
+    {
+      testing::TempFolder root;
+      prepare(root.Path());
+      before = Take(root.File("HARBOUR/"));
+      Instance counted(root.Path());
+      ASSERT_TRUE(counted.Open());
+      core::testing::FailingFileOps counting;
+      ASSERT_EQ(change(counted, counting), ChangeYearEndModel::Outcome::Done);
+      ASSERT_EQ(counted.client.YearCode, c.revised);
+      after = Take(root.File("HARBOUR/"));
+      operations = counting.count;
+    }
+    // The new year holds the same files under their new names.
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_TRUE(after.contains(c.revised));
+    ASSERT_EQ(after.at(c.revised), before.at("310325"));
+    ASSERT_EQ(after.contains(YearPrefixOf(c.revised) + "TBCS"), c.comparativeSummary);
+    // Each file's new name, the control file's write and the journal among them.
+    ASSERT_GE(operations, c.comparativeSummary ? 28 : 26);
+
+    for (bool stops : {false, true}) {
+      for (int n = 1; n <= operations; ++n) {
+        SCOPED_TRACE((stops ? "stopped at operation " : "failed operation ") + std::to_string(n));
+        testing::TempFolder root;
+        const std::string folder = root.File("HARBOUR/");
+        prepare(root.Path());
+        std::vector<std::string> told;
+        bool leftSomething = false;
+        std::string held;  // the year code the program went on with
+        {
+          Instance cut(root.Path());
+          ASSERT_TRUE(cut.Open());
+          core::testing::FailingFileOps ops;
+          ops.failAt = n;
+          ops.stops = stops;
+          change(cut, ops);
+          held = cut.client.YearCode;
+          leftSomething = Take(folder) != before;
+          told = cut.dialogs.Recoveries();
+        }
+        std::string opened;
+        {
+          Instance next(root.Path());
+          ASSERT_TRUE(next.Open());
+          for (const std::string& m : next.dialogs.Recoveries()) told.push_back(m);
+          opened = next.client.YearCode;
+        }
+        Instance later(root.Path());
+        ASSERT_TRUE(later.Open());
+        EXPECT_TRUE(later.dialogs.Recoveries().empty());
+
+        const Snapshot now = Take(folder);
+        const bool old = now == before, made = now == after;
+        ASSERT_TRUE(old || made) << Differences(now, before, after);
+        EXPECT_EQ(opened, made ? c.revised : "310325");
+        // The program that made the change went on under the names the folder kept.
+        EXPECT_EQ(held, opened);
+        ASSERT_LE(told.size(), 1u);
+        if (stops) {
+          EXPECT_EQ(told.size(), leftSomething ? 1u : 0u);
+        }
+        if (!told.empty()) {
+          EXPECT_EQ(told[0], made ? kDateChangeCompleted : kDateChangeKept);
+        }
       }
     }
   }

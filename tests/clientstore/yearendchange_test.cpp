@@ -1,6 +1,6 @@
 // The change of year-end date: which names change, the checks of the revised date,
 // the renaming of a whole folder with its control file, and a failure at any file
-// operation leaving the client exactly as it was.
+// operation leaving the client whole under the old date or the new one.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,10 +10,12 @@
 
 #include "support/QuietClientHost.h"
 #include "TestFolder.h"
+#include "core/FailingFileOps.h"
 #include "clientstore/ClientFiles.h"
 #include "clientstore/Opening.h"
 #include "clientstore/YearEndChange.h"
 #include "core/Files.h"
+#include "core/SaveJournal.h"
 
 namespace clientstore {
 namespace {
@@ -212,7 +214,7 @@ void SetDemoYears(ClientState& c) {
   SetYears(c, {"310324", "310325"}, 2);
 }
 
-TEST(ChangeYearEnd, AFailureAtAnyOperationLeavesTheClientAsItWas) {
+TEST(ChangeYearEnd, AFailureAtAnyOperationLeavesTheClientUnderTheOldOrTheNewDateWhole) {
   TempFolder root;
   fs::copy(FixtureClient("DEMO3"), root.File("DEMO3"));
   const std::string folder = root.File("DEMO3/");
@@ -223,31 +225,57 @@ TEST(ChangeYearEnd, AFailureAtAnyOperationLeavesTheClientAsItWas) {
     ASSERT_TRUE(demo.Open());
     entries = demo.client.Tables.EntryCount;
   }
-  FailingFolderOps counting;
+  RealFolderOps listing;
+  core::testing::FailingFileOps counting;
   {
     ClientState c;
     SetDemoYears(c);
-    ChangeYearEndDate(c, root.Path(), "300425", counting);
+    ChangeYearEndDate(c, root.Path(), "300425", listing, counting);
   }
-  const int operations = counting.Count();
-  ASSERT_GE(operations, 5);  // four renames and the control file
+  const int operations = counting.count;
+  const auto after = Snapshot(folder);
+  ASSERT_GE(operations, 20);  // four new names, the control file, the journal, the renames
   fs::remove_all(folder);
   fs::copy(FixtureClient("DEMO3"), folder);
 
+  // Before the journal is on disk a failure leaves every file as it was; after it the
+  // change is made, and the rename that failed is done again at once.
+  int kept = 0;
   for (int n = 1; n <= operations; ++n) {
     ClientState c;
     SetDemoYears(c);
-    FailingFolderOps failing(n);
-    EXPECT_THROW(ChangeYearEndDate(c, root.Path(), "300425", failing), core::AppError) << n;
-    EXPECT_EQ(Snapshot(folder), before) << n;
-    EXPECT_EQ(c.YearCode, "310325") << n;
-    OpenedDemo demo(root.Path());
-    ASSERT_TRUE(demo.Open()) << n;
-    EXPECT_EQ(demo.client.YearCode, "310325");
-    EXPECT_EQ(demo.client.Tables.EntryCount, entries);
+    core::testing::FailingFileOps failing;
+    failing.failAt = n;
+    bool threw = false;
+    try {
+      ChangeYearEndDate(c, root.Path(), "300425", listing, failing);
+    } catch (const core::AppError&) {
+      threw = true;
+    }
+    auto now = Snapshot(folder);
+    // A journal that could not be removed names only renames already done.
+    if (!threw) now.erase(core::kSaveJournalFile);
+    if (threw) {
+      ++kept;
+      EXPECT_EQ(now, before) << n;
+      EXPECT_EQ(c.YearCode, "310325") << n;
+    } else {
+      EXPECT_EQ(now, after) << n;
+      EXPECT_EQ(c.YearCode, "300425") << n;
+    }
+    {
+      OpenedDemo demo(root.Path());
+      ASSERT_TRUE(demo.Open()) << n;
+      EXPECT_EQ(demo.client.YearCode, c.YearCode) << n;
+      EXPECT_EQ(demo.client.Tables.EntryCount, entries) << n;
+    }
+    fs::remove_all(folder);
+    fs::copy(FixtureClient("DEMO3"), folder);
   }
+  EXPECT_GT(kept, 0);
+  EXPECT_LT(kept, operations);
 
-  // A second run succeeds, the client opens under the new date and a save writes the
+  // A change made with the client open: it opens under the new date and a save writes the
   // trial-balance summary under the new prefix.
   {
     OpenedDemo demo(root.Path());

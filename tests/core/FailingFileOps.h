@@ -31,6 +31,9 @@ class FailingFileOps : public FileOps {
   int Rename(const std::string& from, const std::string& to) override {
     return Fails() ? Failed() : real_.Rename(from, to);
   }
+  int Link(const std::string& from, const std::string& to) override {
+    return Fails() ? Failed() : real_.Link(from, to);
+  }
   int Unlink(const std::string& path) override { return Fails() ? Failed() : real_.Unlink(path); }
   int SyncFolder(const std::string& folder) override { return Fails() ? Failed() : real_.SyncFolder(folder); }
 

@@ -173,6 +173,49 @@ TEST(JournalledSave, RemovesAFileTogetherWithTheRenames) {
   EXPECT_THROW(refused.Add("D", "x"), AppError);
 }
 
+// A file moved with the save keeps its bytes and permissions under its new name: the
+// same file given a second name, or a flushed copy where the file system has no such
+// names. The old name stays until the journal is on disk.
+TEST(JournalledSave, MovesAFileAsARenameWould) {
+  struct NoLinks : FailingFileOps {
+    int Link(const std::string&, const std::string&) override {
+      errno = EPERM;
+      return -1;
+    }
+  };
+  for (bool links : {true, false}) {
+    SCOPED_TRACE(links ? "links" : "no links");
+    Folder dir;
+    WriteFileAtomically(dir.File("A"), "bytes of a");
+    ::chmod(dir.File("A").c_str(), 0640);
+    struct stat old;
+    ASSERT_EQ(::stat(dir.File("A").c_str(), &old), 0);
+    SystemFileOps system;
+    NoLinks noLinks;
+    FileOps& ops = links ? static_cast<FileOps&>(system) : noLinks;
+    {
+      JournalledSave save(dir.Path(), ops);
+      save.Move("A", "B");
+      EXPECT_EQ(ReadWholeFile(dir.File("A")), "bytes of a");
+      EXPECT_EQ(dir.Names().size(), 2u);  // A and the new name made beside
+      save.Commit();
+    }
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"B"}));
+    EXPECT_EQ(ReadWholeFile(dir.File("B")), "bytes of a");
+    struct stat moved;
+    ASSERT_EQ(::stat(dir.File("B").c_str(), &moved), 0);
+    EXPECT_EQ(moved.st_mode & 07777, 0640u);
+    EXPECT_EQ(moved.st_ino == old.st_ino, links);
+
+    // Given up before the commit: the new name goes, the file stays as it was.
+    {
+      JournalledSave abandoned(dir.Path(), ops);
+      abandoned.Move("B", "C");
+    }
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"B"}));
+  }
+}
+
 // A journal is read back from disk: names that would reach outside the folder, or a
 // journal that is not whole, are not followed; the new files are removed instead.
 TEST(FinishInterruptedSave, FollowsOnlyAWholeJournalOfPlainNames) {
