@@ -160,6 +160,10 @@ struct RolledConversion {
   const char* format;
   const char* layout;    // where F4 is pressed
   const char* document;  // the new year's document in the client folder
+  // The new year has no figures yet: the UK-GAAP check warns that the average number of
+  // employees, shown as "-", cannot be filed. That is the new year's to mend, not the
+  // roll's: the Warnings window is closed and the document is checked all the same.
+  bool warnsOfTheEmptyEmployees;
 };
 
 void PrintTo(const RolledConversion& road, std::ostream* out) { *out << road.format; }
@@ -187,10 +191,20 @@ TEST_P(RolledYearConversion, TheNewYearsDocumentFilesTheNewPeriod) {
   ASSERT_NE(PageViewAt(road.layout, "Stocks"), 0);
   Press("{F4}");
   ASSERT_EQ(app->lists.Window(1).Caption, "Accounts Options");
+  if (road.warnsOfTheEmptyEmployees) boxes->Answer("correct these warnings", "Close ");  // the caption as the window has it
   CursorTo(kIxbrlRow);
   Press("{ENTER}");
   Settle(500);
+  EXPECT_EQ(boxes->Pending(), 0u) << "the conversion did not warn of the empty employees figure";
   EXPECT_EQ(boxes->unexpected.size(), 0u) << "the conversion asked or warned";
+  // The tagged accounts too, for converting them again outside the program.
+  if (const char* shots = std::getenv("TAVORA_ROAD_SHOTS"); shots && *shots) {
+    const std::string accounts = std::string("2026-03-31 ") + road.format + ".tmp";
+    fs::create_directories(shots);
+    if (fs::exists(install.ClientFolder() + accounts))
+      fs::copy_file(install.ClientFolder() + accounts, std::string(shots) + "/" + road.format + "-rolled-" + accounts,
+                    fs::copy_options::overwrite_existing);
+  }
 
   const std::string document = install.ClientFolder() + road.document;
   ASSERT_TRUE(fs::exists(document)) << "no document " << road.document;
@@ -216,8 +230,8 @@ TEST_P(RolledYearConversion, TheNewYearsDocumentFilesTheNewPeriod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoFormats, RolledYearConversion,
-                         ::testing::Values(RolledConversion{"FRS102", "FBS", "31-03-2026XBRL.html"},
-                                           RolledConversion{"ABBR", "ABS", "31-03-2026ABBR.html"}),
+                         ::testing::Values(RolledConversion{"FRS102", "FBS", "31-03-2026XBRL.html", false},
+                                           RolledConversion{"ABBR", "ABS", "31-03-2026ABBR.html", true}),
                          [](const ::testing::TestParamInfo<RolledConversion>& road) {
                            return std::string(road.param.format);
                          });
