@@ -276,16 +276,25 @@ write(YEAR, main)
 
 # ---- Control file, Database, prior-year comparatives, client settings -------------
 write("L1CTL", lines(b"Harbour Lane Trading Ltd", b" 1 ", b" 1 ", YEAR.encode(), b" 0 "))
+# Entries 2 to 7 hold the years and dates of the accounts period, which the layouts
+# quote and the year-end rolls into the next year's Database: the previous and the
+# current year, the period's first and last day, the previous period's last day and the
+# word for the period. The company's own details follow; the number stands in entry 11,
+# where the Companies House filer looks for it.
 write("250331D", lines(
     b" 1 ", b"Company name", b" 1 ", b" 1 ", b"Harbour Lane Trading Ltd",
-    b" 2 ", b"Directors", b" 2 ", b" 2 ", b"J Patel\x01S Morgan",
-    b" 3 ", b"Company number", b" 3 ", b" 3 ", b"09876543",
+    b" 2 ", b"Previous year", b" 2 ", b" 2 ", b"2024",
+    b" 3 ", b"Current year", b" 3 ", b" 3 ", b"2025",
     b" 4 ", b"Period start", b" 4 ", b" 4 ", b"1 April 2024",
     b" 5 ", b"Period end", b" 5 ", b" 5 ", b"31 March 2025",
-    b" 6 ", b"Registered office", b" 6 ", b" 6 ", b"12 Harbour Lane\x01Falmouth\x01TR11 3AB",
-    b" 7 ", b"Principal activity", b" 7 ", b" 7 ", b"Retail of marine and outdoor equipment",
+    b" 6 ", b"Previous period end", b" 6 ", b" 6 ", b"31 March 2024",
+    b" 7 ", b"Year or period", b" 7 ", b" 7 ", b"year",
+    b" 8 ", b"Directors", b" 8 ", b" 8 ", b"J Patel\x01S Morgan",
+    b" 9 ", b"Registered office", b" 9 ", b" 9 ", b"12 Harbour Lane\x01Falmouth\x01TR11 3AB",
+    b" 10 ", b"Principal activity", b" 10 ", b" 10 ", b"Retail of marine and outdoor equipment",
+    b" 11 ", b"Company number", b" 11 ", b" 11 ", b"09876543",
     # The date the directors approved and signed the accounts: the accounts show it and
-    # the Companies House filer hands it on.
+    # the Companies House filer hands it on. A fact of the year's accounts, not rolled.
     b" 16 ", b"Date accounts signed", b" 16 ", b" 16 ", b"15 December 2025"))
 prior = [(1, -171250), (5, -31.4), (50, 101200), (60, 7900), (61, -8400), (100, 66100), (105, 4550),
          (110, 15000), (115, 3790), (120, 1190), (125, 2980), (130, 1420), (135, 1650), (140, 249),

@@ -35,10 +35,10 @@ TEST_F(AppRoad, TagDetailKeepsTheRegisteredOfficeAddressTag) {
   CursorTo(entry);
   Press("{F9}");
   ASSERT_TRUE(IsOpen(kEditor));
-  const std::string tagged = "[t6]" + std::string(1, core::kNotSign) + "#Address:Office";
+  const std::string tagged = "[t9]" + std::string(1, core::kNotSign) + "#Address:Office";
   int row = 0;
   for (int r = 1; r <= app->lists.Slot(kEditor).LastRow() && row == 0; ++r)
-    if (LayoutCell(r, 2).rfind("[t6]", 0) == 0) row = r;
+    if (LayoutCell(r, 2).rfind("[t9]", 0) == 0) row = r;
   ASSERT_NE(row, 0) << "no registered office line";
   ASSERT_EQ(LayoutCell(row, 2), tagged);
   CursorTo(row);

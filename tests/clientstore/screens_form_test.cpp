@@ -98,8 +98,8 @@ TEST(HarbourPictures, DatabaseWithEntriesOfSeveralLines) {
   ASSERT_GT(DatabaseStoreRowCount(h.ctx), 2);
   h.program.settings.SpecialCodes[6] = 1;
   listwin::OpenScreen(h.ctx, kDatabaseScreen);
-  // Entry 2 (the directors) holds a line break: its row is two lines high.
-  EXPECT_GE(h.ctx.RowStore(14)->Geth(2), 2 * 240);
+  // Entry 8 (the directors) holds a line break: its row is two lines high.
+  EXPECT_GE(h.ctx.RowStore(14)->Geth(8), 2 * 240);
   const QImage picture = h.Picture(14, "harbour_database.png");
   EXPECT_GT(InkedPixels(picture), 3000);
 }
