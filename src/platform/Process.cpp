@@ -50,9 +50,12 @@ void* WaitForChild(void* arg) {
 void ReapWhenEnded(int pid) {
   if (pid <= 0) return;
   pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return;
+  if (pthread_attr_init(&attr) != 0) {
+    waitpid(pid, nullptr, WNOHANG);
+    return;
+  }
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-  pthread_attr_setstacksize(&attr, 64 * 1024);
+  pthread_attr_setstacksize(&attr, 256 * 1024);  // it only waits
   // The thread takes no signal meant for the program: it starts with all of them blocked.
   sigset_t all, previous;
   sigfillset(&all);
