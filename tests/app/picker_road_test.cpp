@@ -2,7 +2,6 @@
 // again, with the focus, and takes the reference the user types.
 
 #include <QApplication>
-#include <QComboBox>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -17,7 +16,7 @@ TEST_F(AppRoad, ThePickerTakesTheFocusBackFromTheMasterClientsWindow) {
   boxes->Answer("Enter Client Reference", "Master client updates");
   boxes->Answer("No master-client server is set", "Close");
   QWidget* active = nullptr;
-  QWidget* focused = nullptr;
+  bool focusInPicker = false;
   QWidget* picker = nullptr;
   boxes->Then("Enter Client Reference", [&](QWidget& window) {
     // The user looks at the screen a moment, then types, wherever the keys go.
@@ -26,7 +25,8 @@ TEST_F(AppRoad, ThePickerTakesTheFocusBackFromTheMasterClientsWindow) {
     look.exec();
     picker = &window;
     active = QApplication::activeWindow();
-    focused = QApplication::focusWidget();
+    const QWidget* focused = QApplication::focusWidget();
+    focusInPicker = focused != nullptr && focused->window() == &window;
     listwin::SendKeystrokes(app->keys, "HARBOUR{ENTER}", false);
   });
   app->startWindow.ShowAndFocus();
@@ -37,7 +37,7 @@ TEST_F(AppRoad, ThePickerTakesTheFocusBackFromTheMasterClientsWindow) {
   for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(active, picker) << "the picker is not the active window after the Master Clients window";
-  EXPECT_TRUE(focused != nullptr && focused->window() == picker) << "the typed keys do not go to the picker";
+  EXPECT_TRUE(focusInPicker) << "the typed keys do not go to the picker";
   EXPECT_TRUE(app->mainForm.isVisible());
   EXPECT_EQ(app->client.ClientRef, "HARBOUR") << "the typed reference did not open the client";
 }

@@ -32,7 +32,7 @@ TEST(ProcessReaping, AStartedProgramThatEndsLeavesNoZombie) {
   } cases[] = {
       {"Start", runner.Start("/bin/true", {})},
       {"Start of a program that fails", runner.Start("/bin/false", {})},
-      {"StartWithInput", runner.StartWithInput("/bin/cat", {}, "text\n")},
+      {"StartWithInput", runner.StartWithInput("/bin/sh", {"-c", "read line"}, "text\n")},
       {"OpenUrl", OpenUrl(runner, temp.Root() + "letter.docx", opener)},
   };
   for (const auto& c : cases) {
