@@ -77,7 +77,7 @@ class DialogPlacement : public QObject {
 void PlaceFrameOnScreen(QWidget& window, QRect frame);
 // The same for a window given the top left of its frame and the size of its inside.
 void PlaceWindowOnScreen(QWidget& window, QPoint frameTopLeft, QSize innerSize);
-// The part of `frame` that lies within `area`, moved and then shrunk as little as may be.
+// `frame` made no larger than `area`, then moved as little as may be to lie within it.
 QRect FitWithin(QRect frame, const QRect& area);
 
 class QtClipboard : public Clipboard {
