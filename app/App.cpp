@@ -244,9 +244,13 @@ void App::StartMasterUpdates(int mcType) {
   ctx.SettingsFile = registry.Path();
   ctx.http = &http;
   ctx.dialogs = &clientDialogs;
-  QWidget* parent = mainForm.isVisible() ? static_cast<QWidget*>(&mainForm)
-                    : startWindow.isVisible() ? static_cast<QWidget*>(&startWindow)
-                                              : nullptr;
+  // Opened from the client picker, the window belongs to the picker, so that closing it
+  // returns to the picker rather than to the main window behind it.
+  QWidget* parent = QApplication::activeModalWidget();
+  if (!parent)
+    parent = mainForm.isVisible() ? static_cast<QWidget*>(&mainForm)
+             : startWindow.isVisible() ? static_cast<QWidget*>(&startWindow)
+                                       : nullptr;
   clientstore::StartMasterUpdates(ctx, program, mcType, [this](int topic) { ShowHelp(topic); }, parent);
 }
 

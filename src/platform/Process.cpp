@@ -1,12 +1,14 @@
 #include "platform/Process.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -31,6 +33,43 @@ StartResult Spawn(const std::string& program, const std::vector<std::string>& ar
   result.pid = static_cast<int>(*pid);
   return result;
 }
+
+// A child that is not waited for would stay a zombie until this program ends. Each is
+// given a small thread of its own that waits for exactly that process and so reaps it
+// the moment it ends, without holding up the caller. Waiting for the one pid (never for
+// any child) leaves alone every child that other code starts and waits for itself.
+void* WaitForChild(void* arg) {
+  const pid_t pid = static_cast<pid_t>(reinterpret_cast<intptr_t>(arg));
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ReapWhenEnded(int pid) {
+  if (pid <= 0) return;
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) {
+    waitpid(pid, nullptr, WNOHANG);
+    return;
+  }
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_attr_setstacksize(&attr, 256 * 1024);  // it only waits
+  // The thread takes no signal meant for the program: it starts with all of them blocked.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  pthread_t thread;
+  const int rc =
+      pthread_create(&thread, &attr, WaitForChild, reinterpret_cast<void*>(static_cast<intptr_t>(pid)));
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  pthread_attr_destroy(&attr);
+  // Without a thread the child is at least reaped here when it has already ended.
+  if (rc != 0) waitpid(pid, nullptr, WNOHANG);
+}
+
+namespace {
 
 // Writes the whole text into the pipe without blocking: the pipe is made large enough
 // first, so a child that reads slowly or not at all never holds this program up. A
@@ -94,16 +133,20 @@ StartResult PosixProcessRunner::StartWithInput(const std::string& program, const
   result = Spawn(program, args, &pid, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[0]);
+  if (result.started) ReapWhenEnded(result.pid);
   if (result.started && !WriteAllNoSignal(fds[1], input, result.errorText)) result.started = false;
   close(fds[1]);
   return result;
 }
 
 StartResult PosixProcessRunner::Start(const std::string& program, const std::vector<std::string>& args) {
-  // The child is not waited for: a program started this way is either the last thing
-  // this program does before it ends, or a viewer that outlives the call.
+  // The caller does not wait: a program started this way is either the last thing this
+  // program does before it ends, or a viewer or opener that outlives the call. It is
+  // reaped in the background when it ends.
   pid_t pid = 0;
-  return Spawn(program, args, &pid);
+  StartResult result = Spawn(program, args, &pid);
+  if (result.started) ReapWhenEnded(result.pid);
+  return result;
 }
 
 StartResult PosixProcessRunner::RunAndWait(const std::string& program, const std::vector<std::string>& args) {

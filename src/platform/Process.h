@@ -18,7 +18,7 @@ struct StartResult {
 class ProcessRunner {
  public:
   virtual ~ProcessRunner() = default;
-  // Starts the program and returns at once.
+  // Starts the program and returns at once; the ended program is reaped in the background.
   virtual StartResult Start(const std::string& program, const std::vector<std::string>& args) = 0;
   // Starts the program and waits until it ends.
   virtual StartResult RunAndWait(const std::string& program, const std::vector<std::string>& args) = 0;
@@ -36,6 +36,11 @@ class PosixProcessRunner : public ProcessRunner {
   StartResult StartWithInput(const std::string& program, const std::vector<std::string>& args,
                              const std::string& input) override;
 };
+
+// Reaps process `pid`, a child of this program that nobody waits for, as soon as it
+// ends, without blocking the caller. Start and StartWithInput do this for every child
+// they start; nothing else may then wait for that pid.
+void ReapWhenEnded(int pid);
 
 // The desktop's handler of web addresses and documents.
 inline constexpr const char* kUrlOpener = "/usr/bin/xdg-open";

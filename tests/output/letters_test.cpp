@@ -21,6 +21,7 @@
 #include "listwin/Dialogs.h"
 #include "output/Letters.h"
 #include "platform/Process.h"
+#include "support/Children.h"
 #include "support/TempFolder.h"
 
 namespace output {
@@ -387,6 +388,27 @@ TEST(Letters, NoProgramToOpenTheLetterIsToldPlainly) {
   EXPECT_FALSE(letters.Press(3));
   ASSERT_EQ(f.dialogs.asked.size(), 1u);
   EXPECT_EQ(f.dialogs.asked[0].prompt, "No program could open:\r\n" + f.client + "Jones.DocX");
+}
+
+// The desktop's opener ends as soon as it has passed the letter on; it is reaped then,
+// not left as a zombie for as long as the program runs.
+TEST(Letters, TheOpenerOfALetterLeavesNoZombie) {
+  LettersFixture f;
+  platform::PosixProcessRunner processes;
+  const std::string opener = f.folder.Root() + "opener", pidFile = f.folder.Root() + "opener.pid";
+  std::ofstream(opener) << "#!/bin/sh\necho $$ > '" << pidFile << ".tmp'\nmv '" << pidFile << ".tmp' '" << pidFile
+                        << "'\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  Letters letters{{f.program, f.client, f.database, 200}, f.dialogs, processes, f.services, opener};
+  letters.Load(false);
+  letters.SetCurrent(kClientLetters, 1);  // Jones
+  f.dialogs.replies = {listwin::ScriptedDialogs::Keys("{enter}")};
+  EXPECT_TRUE(letters.Press(3));
+  for (int i = 0; i < 500 && !fs::exists(pidFile); ++i) ::usleep(10000);
+  int pid = 0;
+  std::ifstream(pidFile) >> pid;
+  ASSERT_GT(pid, 0) << "the opener did not run";
+  EXPECT_EQ(testsupport::StateAfterWaiting(pid), 0) << "the opener is left as a zombie";
 }
 
 TEST(Letters, MissingTemplatesAndTheEmailButton) {

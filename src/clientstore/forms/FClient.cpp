@@ -78,6 +78,7 @@ FClient::FClient(const PickerRequest& request, const PickerInputs& inputs, platf
   connect(CmdMasterUpdates, &QPushButton::clicked, this, [this] {
     if (startMasterUpdates_) startMasterUpdates_();
     else systemBox_.Show("Master client updates are not available yet.", platform::kButtonsOk, "Master clients");
+    TakeFocusBack();
   });
 
   auto* grid = new QGridLayout(this);
@@ -91,6 +92,17 @@ FClient::FClient(const PickerRequest& request, const PickerInputs& inputs, platf
   grid->setRowStretch(1, 1);
   resize(460, 220);
   Combo1->setFocus();
+}
+
+// The picker stays open under the windows it starts; once they have gone it is the
+// window the user is in again: in front of the main window, active, the typing going
+// into its combo. Otherwise the desktop may hand the focus to the main window behind,
+// where the typed keys go nowhere while the picker still waits.
+void FClient::TakeFocusBack() {
+  if (done_ || !isVisible()) return;
+  raise();
+  activateWindow();
+  Combo1->setFocus(Qt::OtherFocusReason);
 }
 
 void FClient::FillList() {

@@ -45,6 +45,7 @@ class FClient : public QDialog {
 
  private:
   void Finish(bool closes);
+  void TakeFocusBack();
   void PressOk();
   // Closes after an act that closes; shows the refusal of an OK that does not.
   void Answered(bool closes);

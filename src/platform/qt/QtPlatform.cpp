@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QMargins>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -185,6 +186,59 @@ bool DialogPlacement::eventFilter(QObject* watched, QEvent* event) {
   const QPoint at = PlaceOf(window->geometry(), owner ? &ownerFrame : nullptr, available);
   if (at != window->geometry().topLeft()) window->move(at);
   return false;
+}
+
+// ---- Placing a window's frame ----
+
+namespace {
+
+QMargins MarginsOf(const QWidget& window) {
+  const QRect f = window.frameGeometry(), g = window.geometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+// The desktop's decoration of `window`: its own once it has a frame (the desktop may
+// add it only a moment after the window is shown), else that of another window of the
+// program that is shown with one.
+QMargins DecorationOf(const QWidget& window) {
+  const QMargins own = MarginsOf(window);
+  if (!own.isNull() || (window.windowFlags() & Qt::FramelessWindowHint)) return own;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == &window || !other->isVisible() || other->windowType() == Qt::Popup ||
+        other->windowType() == Qt::ToolTip || (other->windowFlags() & Qt::FramelessWindowHint))
+      continue;
+    const QMargins m = MarginsOf(*other);
+    if (!m.isNull()) return m;
+  }
+  return {};
+}
+
+}  // namespace
+
+QRect FitWithin(QRect frame, const QRect& area) {
+  if (area.isEmpty()) return frame;
+  frame.setWidth(std::min(frame.width(), area.width()));
+  frame.setHeight(std::min(frame.height(), area.height()));
+  frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+  frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+  return frame;
+}
+
+void PlaceFrameOnScreen(QWidget& window, QRect frame) {
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) screen = window.screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) frame = FitWithin(frame, screen->availableGeometry());
+  const QMargins decoration = DecorationOf(window);
+  // A window's move places its frame; its size is that of the inside.
+  window.move(frame.topLeft());
+  window.resize(std::max(1, frame.width() - decoration.left() - decoration.right()),
+                std::max(1, frame.height() - decoration.top() - decoration.bottom()));
+}
+
+void PlaceWindowOnScreen(QWidget& window, QPoint frameTopLeft, QSize innerSize) {
+  const QMargins decoration = DecorationOf(window);
+  PlaceFrameOnScreen(window, QRect(frameTopLeft, innerSize.grownBy(decoration)));
 }
 
 }  // namespace platform

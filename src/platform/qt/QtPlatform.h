@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include "platform/Ui.h"
@@ -66,6 +67,18 @@ class DialogPlacement : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// Places a top-level window so that its frame, title bar included, takes `frame`
+// (pixels, as a window's outer place is given), kept within the available area of the
+// screen it is on: a frame larger than the area is made smaller, one that runs over an
+// edge is moved back inside. The window's inner size is the frame's less the desktop's
+// decoration, taken from the window itself once it is shown and, before that, from
+// another framed window of the program.
+void PlaceFrameOnScreen(QWidget& window, QRect frame);
+// The same for a window given the top left of its frame and the size of its inside.
+void PlaceWindowOnScreen(QWidget& window, QPoint frameTopLeft, QSize innerSize);
+// `frame` made no larger than `area`, then moved as little as may be to lie within it.
+QRect FitWithin(QRect frame, const QRect& area);
 
 class QtClipboard : public Clipboard {
  public:

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/Encoding.h"
+#include "platform/qt/QtPlatform.h"
 
 namespace tagging {
 
@@ -106,14 +107,21 @@ void TagLabsForm::Update(const TagLabs& form) {
   updating_ = true;
   ShowLabels(form);
   ShowMenus(form);
-  setGeometry(Px(form.Left()), Px(form.Top()), Px(form.Width()), Px(form.Height()));
+  resize(Px(form.Width()), Px(form.Height()));
   // The menu bar may take more than its size hint: the last label's border stays inside.
   layout()->activate();
   int bottom = 0;
   for (const QLabel* label : Lab)
     if (!label->isHidden()) bottom = std::max(bottom, label->geometry().bottom() + 1);
-  if (labelArea_->y() + bottom > height()) resize(width(), labelArea_->y() + bottom);
-  if (!isVisible()) show();
+  // The place is the whole window's, as the title bar's top; the window stays on the
+  // screen, its title bar never above the top.
+  const QPoint at(Px(form.Left()), Px(form.Top()));
+  const QSize inner(width(), std::max(height(), labelArea_->y() + bottom));
+  platform::PlaceWindowOnScreen(*this, at, inner);
+  if (!isVisible()) {
+    show();
+    platform::PlaceWindowOnScreen(*this, at, inner);  // now with its own frame
+  }
   raise();
   updating_ = false;
 }

@@ -86,8 +86,12 @@ QtViewerDisplay::~QtViewerDisplay() {
   }
 }
 
+// The place is the whole window's, its title bar included, as a window's outer place is
+// given; it is kept within the screen's available area, so that the title bar, by which
+// the window is moved, is never above the top of the screen.
 void QtViewerDisplay::Place(const ViewerRect& rect) {
-  if (window_) window_->setGeometry(rect.left / tpx_, rect.top / tpy_, rect.width / tpx_, rect.height / tpy_);
+  frame_ = QRect(rect.left / tpx_, rect.top / tpy_, rect.width / tpx_, rect.height / tpy_);
+  if (window_) platform::PlaceFrameOnScreen(*window_, frame_);
 }
 
 void QtViewerDisplay::SetLabel(const std::string& caption) {
@@ -101,7 +105,10 @@ void QtViewerDisplay::ShowDocument(const std::string& path, const std::string& u
 }
 
 void QtViewerDisplay::Show() {
-  if (window_) window_->show();
+  if (!window_) return;
+  window_->show();
+  // Shown, the window knows its own frame: the inner size is made to fit it.
+  if (!frame_.isNull()) platform::PlaceFrameOnScreen(*window_, frame_);
 }
 
 ViewerDisplayFactory QtViewerDisplays(int twipsX, int twipsY) {

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QUrl>
@@ -65,6 +66,7 @@ class QtViewerDisplay : public ViewerDisplay {
  private:
   QPointer<ViewerWindow> window_;
   int tpx_, tpy_;
+  QRect frame_;  // the place asked for, in pixels, the title bar included
 };
 
 // The factory the program hands the viewer model.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,44 @@ TEST(ViewerForm, ShowsTheDocumentOfflineAndLoadsNothingElse) {
   window.CmmClose->Click();
   EXPECT_FALSE(viewer.IsOpen());
   QApplication::processEvents();
+}
+
+// The viewer's place is that of the whole window: its frame, title bar included, opens
+// within the screen's available area, the title bar at the top, however tall and wide
+// the place asked for.
+TEST(ViewerForm, OpensWithItsWholeFrameOnTheScreen) {
+  testsupport::TestApplication();
+  testsupport::TempFolder temp;
+  const std::string fg = temp.Root() + "31-03-2024XBRL.html";
+  std::filesystem::copy_file(std::string(TAVORA_FIXTURES) + "/tagging/viewer-accounts.html", fg);
+  const QScreen* shown = QGuiApplication::primaryScreen();
+  ASSERT_NE(shown, nullptr);
+  const QRect area = shown->availableGeometry();
+  for (const int screenHeight : {shown->geometry().height(), 2 * shown->geometry().height()}) {
+    platform::FakeMessageBox messages;
+    platform::FakeSaveDialog dialog;
+    platform::FakeScreen screen;
+    screen.height = screenHeight * 15;
+    QtViewerDisplay* display = nullptr;
+    ViewerModel viewer(messages, dialog, screen, [&display](ViewerModel& model) {
+      auto d = std::make_unique<QtViewerDisplay>(model, 15, 15);
+      display = d.get();
+      return d;
+    });
+    viewer.Show(fg);
+    QApplication::processEvents();
+    ASSERT_NE(display, nullptr);
+    const QRect frame = display->Window()->frameGeometry();
+    const auto text = [](const QRect& r) {
+      return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+             std::to_string(r.height());
+    };
+    EXPECT_TRUE(area.contains(frame)) << "the frame at " << text(frame) << " is not within the screen's "
+                                      << text(area);
+    EXPECT_EQ(frame.top(), area.top()) << "the title bar is not at the top of the screen";
+    viewer.Unload();
+    QApplication::processEvents();
+  }
 }
 
 struct FormServices : FilerServices {

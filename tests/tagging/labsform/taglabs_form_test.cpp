@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <cstdlib>
 #include <filesystem>
 
@@ -85,6 +86,25 @@ TEST(TagLabsForm, StackedLabelsFollowTheSelectionAndForwardKeysAndClicks) {
   EXPECT_FALSE(rig.form.mop[TagLabs::kFrs102Tree]->isVisible());
   EXPECT_FALSE(rig.form.m1->isEnabled());
   EXPECT_TRUE(rig.form.m2->isEnabled());
+}
+
+// A tag window raised to the top of the screen has its title bar there, not above it:
+// the place is the whole window's, and the window stays on the screen.
+TEST(TagLabsForm, ATagWindowAtTheTopOfTheScreenHasItsTitleBarOnIt) {
+  FormRig rig;
+  // Opened for a cell and then for another while it is up.
+  for (int time = 1; time <= 2; ++time) {
+    rig.Open();
+    ASSERT_EQ(rig.model.Top(), 0) << "the rig no longer places the window at the top";
+    const QRect area = rig.form.screen()->availableGeometry();
+    const QRect frame = rig.form.frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << time << ": " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+    EXPECT_EQ(frame.top(), area.top()) << time;
+    // Every label is still inside the window.
+    for (const QLabel* label : rig.form.Lab)
+      EXPECT_LE(label->mapTo(&rig.form, QPoint(0, label->height())).y(), rig.form.height()) << time;
+  }
 }
 
 TEST(TagLabsForm, ClosesWhenAWindowOtherThanATreeWindowIsActivated) {
