@@ -22,8 +22,9 @@
 // file therefore gets the write permissions of its folder: whoever may write the
 // folder may write (lock, and remove) its lock. A lock call that fails for any reason
 // but "held by someone else" is reported, never taken for free or held; the one
-// exception is a lock file this user may only read and cannot lock so: it is not this
-// user's to take or remove, and is judged in use by the holder it records.
+// exception is a lock file that this user may only read and that the server will not
+// lock through a descriptor open for reading: it is not this user's to take or remove,
+// and is judged in use by the holder it records.
 //
 // A disk too full for the record does not stop the lock: it is taken as an empty file,
 // which others judge as a lock that records no holder (as older programs leave it).
@@ -85,8 +86,9 @@ enum class LockResult {
 struct LockFinding {
   std::optional<LockHolder> Holder;  // its record; nothing when it records no holder
   // True when the holder is known to be running (it holds the flock, or it is a live
-  // process of this machine); false for a free lock of another machine or of no
-  // recorded holder, whose holder cannot be checked from here.
+  // process of this machine), and for a lock file this user may only read and cannot
+  // lock (see above); false for a free lock of another machine or of no recorded
+  // holder, whose holder cannot be checked from here.
   bool Confirmed = false;
   // The holder is recorded and is not this machine.
   bool OtherHost = false;
