@@ -40,7 +40,13 @@ std::optional<LockHolder> ParseLockRecord(const std::string& text) {
   if (!r.ReadLine(h.Host) || !(process = r.ReadableNumber()) || !r.ReadLine(h.Started) ||
       !(since = r.ReadableNumber()))
     return std::nullopt;
-  if (h.Host.empty() || *process < 1 || *process > static_cast<double>(INT_MAX)) return std::nullopt;
+  // The writer's bounds: a real process number, and a moment whose date keeps four
+  // digits of year in every time zone. A number beyond them is damage, and turning it
+  // into an integer would not even be defined.
+  constexpr double kLastSince = 253402214400.0;  // 31/12/9999 00:00 UTC
+  if (h.Host.empty() || !(*process >= 1 && *process <= static_cast<double>(INT_MAX)) ||
+      !(*since >= 0 && *since <= kLastSince))
+    return std::nullopt;
   h.Process = static_cast<long long>(*process);
   h.Since = static_cast<long long>(*since);
   return h;
@@ -108,6 +114,7 @@ class MachineLocks : public LockSystem {
     return holder.Started.empty() || started.empty() || started == holder.Started;
   }
   int Flock(int fd, int operation) override { return ::flock(fd, operation); }
+  ssize_t Write(int fd, const char* data, size_t size) override { return ::write(fd, data, size); }
   long long Now() override { return static_cast<long long>(std::time(nullptr)); }
 };
 
@@ -162,17 +169,25 @@ int OpenForLocking(const std::string& path) {
   return fd;
 }
 
+// Takes the exclusive lock without waiting: 0 when taken, otherwise the error number
+// (EWOULDBLOCK when another holds it).
+int TryLockCall(LockSystem& system, int fd) {
+  for (;;) {
+    if (system.Flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
 // Takes the exclusive lock without waiting: true when taken, false when another holds
 // it; throws on any other failure.
 bool TryLock(LockSystem& system, int fd, const std::string& path) {
-  for (;;) {
-    if (system.Flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    const int err = errno;
-    if (err == EINTR) continue;
-    if (err == EWOULDBLOCK) return false;
-    ThrowLockCallError(err, path);
-  }
+  const int err = TryLockCall(system, fd);
+  if (err == EWOULDBLOCK) return false;
+  if (err != 0) ThrowLockCallError(err, path);
+  return true;
 }
+
+bool OpenForReadingOnly(int fd) { return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY; }
 
 // The record of an open lock file; nothing when it records no holder.
 std::optional<LockHolder> ReadRecord(int fd) {
@@ -190,10 +205,11 @@ std::optional<LockHolder> ReadRecord(int fd) {
   return ParseLockRecord(text);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(LockSystem& system, int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    errno = 0;
+    ssize_t n = system.Write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
@@ -207,22 +223,49 @@ bool SameFile(int fd, const std::string& path) {
          opened.st_ino == now.st_ino;
 }
 
+// The lock file's permissions: to read as the umask allows, and to read and write for
+// every class of user that may write the folder, since they must open it for writing
+// to see that it is held (where only such a file can be locked) and to take it over
+// when it is left behind.
+mode_t LockFileMode(const std::string& clientFolder) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  mode_t mode = 0666 & ~mask;
+  struct stat folder;
+  if (::stat(clientFolder.c_str(), &folder) == 0) {
+    const mode_t writers = folder.st_mode & 0222;
+    mode = (mode & 0444) | writers | (writers << 1) | 0600;
+  }
+  return mode;
+}
+
+// Writes the record into the new lock file. A disk too full for it keeps the record
+// out, not the lock: the file is left empty, and the error is given in `failure`.
+// Returns 0, or the error of any other failure.
+int WriteRecord(LockSystem& system, int fd, const std::string& record, int& failure) {
+  if (WriteAll(system, fd, record)) return 0;
+  const int err = errno ? errno : EIO;
+  if (core::ErrorNumberFromErrno(err) != core::kErrDiskFull || ::ftruncate(fd, 0) != 0) return err;
+  failure = err;
+  return 0;
+}
+
 // Creates the lock file, recorded and locked: made under a name of its own, written,
 // flocked, then linked in as the lock file, which fails when one is there. Where the
 // file system cannot link, the file is created exclusively, locked and written at
-// once. Returns the held descriptor, or -1 when a lock file exists; throws on any
-// other failure, leaving no file behind.
-int CreateLocked(const std::string& path, LockSystem& system, const std::string& record) {
+// once. On a full disk it is made empty and `recordFailure` gets the error. Returns
+// the held descriptor, or -1 when a lock file exists; throws on any other failure,
+// leaving no file behind.
+int CreateLocked(const std::string& path, LockSystem& system, const std::string& record, mode_t mode,
+                 int& recordFailure) {
+  recordFailure = 0;
   std::string temp = path + ".new~XXXXXX";
   OpenFile made(::mkostemp(temp.data(), O_CLOEXEC));
   if (made.get() >= 0) {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    // Others must be able to open it for writing to see that it is held.
-    ::fchmod(made.get(), 0666 & ~mask);
+    ::fchmod(made.get(), mode);
     int err = 0;
     try {
-      if (!WriteAll(made.get(), record)) err = errno ? errno : EIO;
+      err = WriteRecord(system, made.get(), record, recordFailure);
       if (err == 0 && !TryLock(system, made.get(), path)) err = EWOULDBLOCK;  // nobody else knows it yet
     } catch (...) {
       ::unlink(temp.c_str());
@@ -240,16 +283,18 @@ int CreateLocked(const std::string& path, LockSystem& system, const std::string&
     ::unlink(temp.c_str());
     if (err == EEXIST) return -1;
   }
-  OpenFile fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  recordFailure = 0;
+  OpenFile fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
   if (fd.get() < 0) {
     if (errno == EEXIST) return -1;
     ThrowLockError(errno, path);
   }
+  ::fchmod(fd.get(), mode);
   // Waits out an instance that is only looking at it.
   int locked;
   while ((locked = system.Flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
   }
-  const int err = locked != 0 ? errno : (WriteAll(fd.get(), record) ? 0 : (errno ? errno : EIO));
+  const int err = locked != 0 ? errno : WriteRecord(system, fd.get(), record, recordFailure);
   if (err != 0) {
     ::unlink(path.c_str());
     locked != 0 ? ThrowLockCallError(err, path) : ThrowLockError(err, path);
@@ -262,7 +307,9 @@ enum class Probe { Gone, Held, Free };
 // Whether a running instance holds the lock file by its flock, with the record read.
 // A free one without a record is looked at a few times over a moment, so that an
 // instance between creating and locking it (where linking was not possible) is not
-// taken for one that has ended.
+// taken for one that has ended. A lock file that this user may only read, and that
+// cannot be locked through a descriptor open for reading (as on a server that locks
+// only files open for writing), counts as held: it is not this user's to take over.
 Probe ProbeLockFile(const std::string& path, LockSystem& system, LockFinding& found) {
   for (int look = 0; look < 3; ++look) {
     if (look > 0) ::usleep(20000);
@@ -272,9 +319,10 @@ Probe ProbeLockFile(const std::string& path, LockSystem& system, LockFinding& fo
       found.Holder.reset();
       return Probe::Held;  // cannot be looked at: only its owner can say
     }
-    const bool lockedByUs = TryLock(system, fd.get(), path);
+    const int err = TryLockCall(system, fd.get());
+    if (err != 0 && err != EWOULDBLOCK && !OpenForReadingOnly(fd.get())) ThrowLockCallError(err, path);
     found.Holder = ReadRecord(fd.get());
-    if (!lockedByUs) return Probe::Held;
+    if (err != 0) return Probe::Held;
     // A holder gives its lock file up by removing it before it unlocks, so the file
     // counts as free only while it is still the one in the folder.
     if (!SameFile(fd.get(), path)) return Probe::Gone;
@@ -326,13 +374,16 @@ LockResult ClientLock::Acquire(const std::string& clientFolder) {
   LockHolder me = system_->Self();
   me.Since = system_->Now();
   const std::string record = LockRecordText(me);
+  const mode_t mode = LockFileMode(clientFolder);
   // A lock file that goes between the attempt and the look is tried again.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    int fd = CreateLocked(path, *system_, record);
+    int recordFailure = 0;
+    int fd = CreateLocked(path, *system_, record, mode, recordFailure);
     if (fd >= 0) {
       fd_ = fd;
       path_ = path;
-      mine_ = me;
+      if (recordFailure == 0) mine_ = me;
+      recordFailure_ = recordFailure;
       return LockResult::Created;
     }
     LockFinding f;
@@ -385,7 +436,19 @@ void ClientLock::Release() {
   ::close(fd_);
   fd_ = -1;
   path_.clear();
-  mine_ = {};
+  mine_.reset();
+  recordFailure_ = 0;
+}
+
+int ClientLock::TakeRecordFailure() {
+  const int failure = recordFailure_;
+  recordFailure_ = 0;
+  return failure;
+}
+
+void ClientLock::UseSystem(LockSystem& system) {
+  Release();
+  system_ = &system;
 }
 
 // --- The control file ----------------------------------------------------------------

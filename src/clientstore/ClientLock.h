@@ -18,10 +18,20 @@
 // told the client is in use.
 //
 // Lock and control files are opened for writing where possible: on an NFS mount flock
-// is a whole-file write lock, which a file open for reading only cannot take. A lock
-// call that fails for any reason but "held by someone else" is reported, never taken
-// for free or held.
+// is a whole-file write lock, which a file open for reading only cannot take. The lock
+// file therefore gets the write permissions of its folder: whoever may write the
+// folder may write (lock, and remove) its lock. A lock call that fails for any reason
+// but "held by someone else" is reported, never taken for free or held; the one
+// exception is a lock file that this user may only read and that the server will not
+// lock through a descriptor open for reading: it is not this user's to take or remove,
+// and is judged in use by the holder it records.
+//
+// A disk too full for the record does not stop the lock: it is taken as an empty file,
+// which others judge as a lock that records no holder (as older programs leave it).
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -38,6 +48,8 @@ struct LockHolder {
 
 // The lock file's text: host, process, start and since, one a line (CR LF). A record
 // that cannot be read (empty, as older programs leave it, or damaged) gives nothing.
+// A process number outside 1 .. INT_MAX, or a since outside 1970 .. the end of year
+// 9999, is damage too.
 std::string LockRecordText(const LockHolder& holder);
 std::optional<LockHolder> ParseLockRecord(const std::string& text);
 
@@ -54,6 +66,8 @@ class LockSystem {
   virtual bool ProcessRunning(const LockHolder& holder) = 0;
   // flock(2): 0, or -1 with errno set.
   virtual int Flock(int fd, int operation) = 0;
+  // write(2) of the lock record: the bytes written, or -1 with errno set.
+  virtual ssize_t Write(int fd, const char* data, size_t size) = 0;
   // Seconds since 1970.
   virtual long long Now() = 0;
 };
@@ -72,8 +86,9 @@ enum class LockResult {
 struct LockFinding {
   std::optional<LockHolder> Holder;  // its record; nothing when it records no holder
   // True when the holder is known to be running (it holds the flock, or it is a live
-  // process of this machine); false for a free lock of another machine or of no
-  // recorded holder, whose holder cannot be checked from here.
+  // process of this machine), and for a lock file this user may only read and cannot
+  // lock (see above); false for a free lock of another machine or of no recorded
+  // holder, whose holder cannot be checked from here.
   bool Confirmed = false;
   // The holder is recorded and is not this machine.
   bool OtherHost = false;
@@ -93,6 +108,10 @@ class ClientLock {
   LockResult Acquire(const std::string& clientFolder);
   // What the last Acquire that answered InUse or LeftBehind found.
   const LockFinding& Found() const { return found_; }
+  // The error number (errno) for which the lock held now could not record its holder
+  // (a full disk), given once so that the user is told once: later calls give 0
+  // until a lock is taken anew. 0 when it is recorded.
+  int TakeRecordFailure();
 
   // Removes the lock file that the last Acquire found (left behind, or of a holder it
   // could not confirm and the user says has stopped). Returns false, removing
@@ -114,6 +133,8 @@ class ClientLock {
   int LockCreated() const { return fd_ >= 0 ? 1 : 0; }
   const std::string& LockPath() const { return path_; }
   LockSystem& System() const { return *system_; }
+  // Asks another machine from now on; a lock held is released first.
+  void UseSystem(LockSystem& system);
 
  private:
   bool Ours() const;
@@ -122,7 +143,8 @@ class ClientLock {
   // lock file on this machine, and with the record it tells ours from another's.
   int fd_ = -1;
   std::string path_;
-  LockHolder mine_;  // the record this instance wrote
+  std::optional<LockHolder> mine_;  // the record this instance wrote; nothing for an empty lock file
+  int recordFailure_ = 0;           // not yet told
   LockFinding found_;
 };
 

@@ -19,6 +19,7 @@ namespace {
 constexpr int kPickerHelp = 6560;
 constexpr int kInUseHelp = 7070;
 constexpr int kMissingFileHelp = 7090;
+constexpr int kLockErrorHelp = 7080;
 
 std::string Upper(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -185,6 +186,14 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
       dialogs.ShowMessage(InUseText(c.Lock.Found()), 0, ClientTitle(c), kInUseHelp);
       return Attempt::Refused;
     }
+    // A disk too full for the lock's record does not keep the client shut; the user is
+    // told once, since others see a lock that does not say whose it is.
+    if (const int failure = c.Lock.TakeRecordFailure()) {
+      const std::string problem = core::ErrorText(core::ErrorNumberFromErrno(failure));
+      dialogs.ShowMessage(problem + ": the lock of this client cannot record which workstation has it open. Free "
+                                    "some space on the disk.",
+                          0, ClientTitle(c), kLockErrorHelp);
+    }
   } catch (const ClientFileError& e) {
     ShowLockError(e, kLockFileLine, dialogs);
     return Attempt::Refused;
@@ -196,7 +205,11 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
   if (c.LockCreated() == 1) {
     try {
       std::vector<std::string> interrupted;
-      const core::SaveRecovery recovery = core::FinishInterruptedSave(folder, &interrupted);
+      core::SaveRecovery recovery = core::FinishInterruptedSave(folder, &interrupted);
+      // The new lock file of an opening killed before it linked it in is removed with
+      // the rest, but no save was cut short by it.
+      std::erase(interrupted, std::string(kClientLockFile));
+      if (recovery == core::SaveRecovery::Kept && interrupted.empty()) recovery = core::SaveRecovery::Nothing;
       // Of the commits through the journal only the year-end's and the change of
       // year-end date's replace the control file. The year-end writes that file first,
       // so any of its left-overs name it; the change of date writes its mark first.

@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -50,6 +53,18 @@ class FakeMachine : public LockSystem {
     }
     return ::flock(fd, operation);
   }
+  // Writes until `room` bytes have been written, then fails with `writeFailsWith`
+  // (a disk that fills up).
+  ssize_t Write(int fd, const char* data, size_t size) override {
+    if (writeFailsWith == 0) return ::write(fd, data, size);
+    if (room == 0) {
+      errno = writeFailsWith;
+      return -1;
+    }
+    const ssize_t n = ::write(fd, data, std::min(size, room));
+    if (n > 0) room -= static_cast<size_t>(n);
+    return n;
+  }
   long long Now() override { return now; }
 
   LockHolder me;
@@ -57,6 +72,8 @@ class FakeMachine : public LockSystem {
   Locks locks = Locks::Real;
   int failWith = 0;
   int flockCalls = 0;
+  int writeFailsWith = 0;
+  size_t room = 0;
   long long now = 1765000000;
 };
 
@@ -151,6 +168,8 @@ TEST(ClientLock, AFreeLockIsJudgedByTheHostAndProcessItRecords) {
       {"another host, with the id of a process running here", Record("WS2", 888), LockResult::InUse, false, true},
       {"no holder recorded (an older program's empty lock)", "", LockResult::InUse, false, false},
       {"a record that cannot be read", "WS1\r\nabc\r\n", LockResult::InUse, false, false},
+      {"another host, since a moment beyond any date", Record("WS2", 777, 99999999999999), LockResult::InUse, false,
+       false},
   };
   for (const auto& c : cases) {
     TempFolder dir;
@@ -392,6 +411,172 @@ TEST(ClientLock, AFreshLockIsNeverTakenForOneLeftBehind) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_FALSE(core::FileExists(dir.File("L.TMP")));
+}
+
+// Fields beyond what a writer can write make a record that names no holder: a since
+// beyond any date (or before 1970), a process number that no system gives.
+TEST(ClientLock, RecordFieldsOutOfRangeNameNoHolder) {
+  const struct {
+    std::string since, process;
+    bool read;
+  } cases[] = {
+      {" 0", " 1", true},
+      {" 253402214400", " 2147483647", true},  // 31/12/9999 00:00 UTC, the largest process number
+      {" 253402214401", " 4242", false},
+      {" 99999999999999", " 4242", false},  // would show as a date in the year 3170843
+      {" 1E+20", " 4242", false},           // beyond any integer
+      {" 1E400", " 4242", false},           // beyond any number
+      {"-1", " 4242", false},
+      {" 1765000000", " 0", false},
+      {" 1765000000", " 2147483648", false},
+      {" 1765000000", " 1E400", false},
+      {" 1765000000", "-1E400", false},
+  };
+  for (const auto& c : cases) {
+    const std::string text = "WS2\r\n" + c.process + "\r\nboot/1\r\n" + c.since + "\r\n";
+    const std::optional<LockHolder> holder = ParseLockRecord(text);
+    EXPECT_EQ(holder.has_value(), c.read) << c.since << " " << c.process;
+    if (holder && c.read) EXPECT_EQ(LockSinceText(holder->Since).size(), 16u) << c.since;
+  }
+}
+
+// A disk too full for the record does not stop the lock: it is taken as an empty file
+// (however much of the record was written), which others judge as a lock that records
+// no holder, and the failure is given once. Any other write failure still refuses.
+TEST(ClientLock, ADiskTooFullForTheRecordTakesTheLockEmpty) {
+  for (int err : {ENOSPC, EDQUOT}) {
+    for (size_t room : {size_t{0}, size_t{7}}) {
+      SCOPED_TRACE(std::to_string(err) + " after " + std::to_string(room) + " bytes");
+      TempFolder dir;
+      FakeMachine full("WS1", 4242);
+      full.writeFailsWith = err;
+      full.room = room;
+      ClientLock lock(full);
+      ASSERT_EQ(lock.Acquire(dir.Path()), LockResult::Created);
+      EXPECT_EQ(lock.LockCreated(), 1);
+      EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), "");
+      EXPECT_EQ(lock.TakeRecordFailure(), err);
+      EXPECT_EQ(lock.TakeRecordFailure(), 0);  // told once
+
+      FakeMachine here("WS1", 5151), there("WS2", 6161);
+      there.locks = FakeMachine::Locks::NotShared;
+      ClientLock same(here), other(there);
+      EXPECT_EQ(same.Acquire(dir.Path()), LockResult::InUse);
+      EXPECT_TRUE(same.Found().Confirmed);
+      EXPECT_EQ(other.Acquire(dir.Path()), LockResult::InUse);
+      EXPECT_FALSE(other.Found().Holder.has_value());
+      EXPECT_FALSE(other.Found().OtherHost);
+
+      EXPECT_EQ(lock.Acquire(dir.Path()), LockResult::AlreadyOurs);
+      lock.Release();
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 0);
+    }
+  }
+  TempFolder dir;
+  FakeMachine failing("WS1", 4242);
+  failing.writeFailsWith = EIO;
+  ClientLock lock(failing);
+  EXPECT_THROW(lock.Acquire(dir.Path()), ClientFileError);
+  EXPECT_EQ(lock.LockCreated(), 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 0);
+}
+
+// The lock file may be read and written by every class of user that may write its
+// folder, and read as the umask allows by the others.
+TEST(ClientLock, TheLockFileMayBeWrittenByWhoeverMayWriteItsFolder) {
+  const struct {
+    mode_t umask, folder, lock;
+  } cases[] = {
+      {022, 0755, 0644}, {022, 0700, 0644}, {022, 0775, 0664}, {022, 02770, 0664},
+      {022, 0777, 0666}, {077, 0755, 0600}, {077, 0775, 0660}, {002, 0755, 0644},
+  };
+  const mode_t saved = ::umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.folder));
+    TempFolder dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), c.folder), 0);
+    ::umask(c.umask);
+    ClientLock lock;
+    ASSERT_EQ(lock.Acquire(dir.Path()), LockResult::Created);
+    struct stat st;
+    ASSERT_EQ(::stat(dir.File("L.TMP").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.lock);
+  }
+  ::umask(saved);
+}
+
+// Another user on a server that locks only files open for writing. The lock an
+// instance of one user leaves behind may be taken over by another user, since it may
+// write it; a lock file that user may only read (as older programs made it) is in use
+// by the holder it records, never reported as a lock that failed. The other user runs
+// in a child process (the administrator acting as nobody).
+TEST(ClientLock, AnotherUsersLockOnAServerThatLocksOnlyFilesOpenForWriting) {
+  TempFolder dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+  const mode_t saved = ::umask(022);
+  // Runs `step` as the other user; its exit code, 77 when it cannot become that user.
+  auto asOtherUser = [](auto&& step) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(77);
+      try {
+        ::_exit(step());
+      } catch (...) {
+        ::_exit(99);
+      }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+  };
+
+  // Left behind by an instance that ended without giving it up.
+  pid_t ended = ::fork();
+  if (ended == 0) {
+    FakeMachine first("WS1", 100);
+    ClientLock* kept = new ClientLock(first);  // never released
+    ::_exit(kept->Acquire(dir.Path()) == LockResult::Created ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(ended, &status, 0), ended);
+  ::umask(saved);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const int tookOver = asOtherUser([&] {
+    FakeMachine second("WS1", 200);
+    second.locks = FakeMachine::Locks::Nfs;
+    ClientLock lock(second);
+    if (lock.Acquire(dir.Path()) != LockResult::LeftBehind) return 1;
+    if (!lock.RemoveFound(dir.Path())) return 2;
+    return lock.Acquire(dir.Path()) == LockResult::Created ? 0 : 3;
+  });
+  if (tookOver == 77) GTEST_SKIP() << "cannot act as another user";
+  EXPECT_EQ(tookOver, 0);
+
+  // Lock files the other user may only read.
+  const struct {
+    const char* name;
+    std::string content;
+    bool otherHost;
+  } cases[] = {
+      {"another workstation's", Record("WS2", 77), true},
+      {"this workstation's, of a process that has ended", Record("WS1", 777), false},
+  };
+  for (const auto& c : cases) {
+    core::DeleteIfExists(dir.File("L.TMP"));
+    core::WriteFileAtomically(dir.File("L.TMP"), c.content);
+    ASSERT_EQ(::chmod(dir.File("L.TMP").c_str(), 0444), 0);
+    const int judged = asOtherUser([&] {
+      FakeMachine second("WS1", 200);
+      second.locks = FakeMachine::Locks::Nfs;
+      ClientLock lock(second);
+      if (lock.Acquire(dir.Path()) != LockResult::InUse) return 1;
+      if (lock.Found().Holder != ParseLockRecord(c.content) || !lock.Found().Holder) return 2;
+      if (!lock.Found().Confirmed || lock.Found().OtherHost != c.otherHost) return 3;
+      return lock.RemoveFound(dir.Path()) ? 4 : 0;
+    });
+    EXPECT_EQ(judged, 0) << c.name;
+    EXPECT_EQ(core::ReadWholeFile(dir.File("L.TMP")), c.content) << c.name;
+  }
 }
 
 TEST(ControlFileGuard, HoldsTheControlFileWhileAClientOpens) {

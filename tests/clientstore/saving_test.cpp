@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <random>
 #include <tuple>
@@ -360,6 +361,101 @@ TEST(OpenClient, AnotherWorkstationsLockIsRemovedOnlyOnItsOwnQuestion) {
   EXPECT_EQ(unknown.dialogs.messages[0], "Already in use");
   EXPECT_EQ(unknown.dialogs.messages[1].rfind("The lock does not say which workstation", 0), 0u);
   EXPECT_TRUE(core::FileExists(data.File("L.TMP")));
+}
+
+// This machine, but the lock's record is written by `write`.
+class MachineWriting : public LockSystem {
+ public:
+  explicit MachineWriting(std::function<ssize_t(int, const char*, size_t)> write) : write_(std::move(write)) {}
+  LockHolder Self() override { return MachineLockSystem().Self(); }
+  bool ProcessRunning(const LockHolder& h) override { return MachineLockSystem().ProcessRunning(h); }
+  int Flock(int fd, int operation) override { return MachineLockSystem().Flock(fd, operation); }
+  ssize_t Write(int fd, const char* data, size_t size) override { return write_(fd, data, size); }
+  long long Now() override { return MachineLockSystem().Now(); }
+
+ private:
+  std::function<ssize_t(int, const char*, size_t)> write_;
+};
+
+// On a disk too full for the lock's record the client opens all the same, its lock an
+// empty file that still keeps other instances out, and the user is told once.
+TEST(OpenClient, AFullDiskOpensTheClientWithALockThatRecordsNoHolderAndSaysSoOnce) {
+  DataPath data;
+  MachineWriting full([](int, const char*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  });
+  Session s(data);
+  s.client.Lock.UseSystem(full);
+  ASSERT_TRUE(s.Open());
+  EXPECT_EQ(s.dialogs.messages, std::vector<std::string>{"Disk full: the lock of this client cannot record which "
+                                                         "workstation has it open. Free some space on the disk."});
+  EXPECT_EQ(s.client.LockCreated(), 1);
+  EXPECT_EQ(core::ReadWholeFile(data.File("L.TMP")), "");
+
+  Session other(data);
+  EXPECT_FALSE(other.Open());
+  EXPECT_EQ(other.dialogs.messages, std::vector<std::string>{"Already in use"});
+
+  s.dialogs.messages.clear();
+  ASSERT_TRUE(s.Open());  // opened again on the lock it holds: not told again
+  EXPECT_TRUE(s.dialogs.messages.empty());
+  ReleaseClientLock(s.client);
+  EXPECT_FALSE(core::FileExists(data.File("L.TMP")));
+}
+
+// An opening killed while it makes its lock file, before it is linked in under its
+// name.
+void KillAnOpeningMakingItsLock(const DataPath& data) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    MachineWriting stuck([&](int, const char*, size_t) -> ssize_t {
+      if (::write(ready[1], "r", 1) != 1) ::_exit(2);
+      for (;;) ::pause();
+    });
+    Session s(data);
+    s.client.Lock.UseSystem(stuck);
+    s.Open();
+    ::_exit(1);
+  }
+  ::close(ready[1]);
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_FALSE(core::FileExists(data.File("L.TMP")));
+  ASSERT_EQ(data.Leftovers().size(), 1u);
+}
+
+// What a killed opening leaves is its own, not a save's: the next opening (or the
+// reopening after a new client, on the lock it already holds) removes it without a
+// word of a save. A save cut short beside it is told all the same.
+TEST(OpenClient, TheLockFileOfAKilledOpeningIsRemovedWithoutASaveMessage) {
+  const struct {
+    const char* name;
+    bool lockHeld, saveCutShort;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"the next opening", false, false, {}},
+      {"a reopening on the lock held", true, false, {}},
+      {"with a save cut short", false, true, {kKept}},
+  };
+  for (const auto& c : cases) {
+    DataPath data;
+    KillAnOpeningMakingItsLock(data);
+    if (c.saveCutShort) core::WriteFileAtomically(data.File(std::string(kYear) + ".new~Ab3dE9"), "cut short");
+    Session s(data);
+    if (c.lockHeld) ASSERT_EQ(s.client.Lock.Acquire(data.Folder()), LockResult::Created) << c.name;
+    ASSERT_TRUE(s.Open()) << c.name;
+    EXPECT_EQ(s.dialogs.messages, c.messages) << c.name;
+    EXPECT_TRUE(data.Leftovers().empty()) << c.name;
+    EXPECT_EQ(s.client.LockCreated(), 1) << c.name;
+  }
 }
 
 }  // namespace
