@@ -82,6 +82,10 @@ const LabelPrefixTable& UkGaapLabelPrefixes() {
           {"uk-direp_", "Uk-direp-2009-09-01-label", "Field6", "Field7", false, nullptr},
           {"uk-aurep_", "Uk-aurep-2009-09-01-label", "Field6", "Field7", false, nullptr},
           {"uk-countries_", "Uk-countries-2009-09-01-label", "Field6", "Field7", false, nullptr},
+          {"uk-curr_", "Uk-currencies-2009-09-01-label", "Field6", "Field7", false, nullptr},
+          {"uk-exch_", "Uk-exchanges-2009-09-01-label", "Field6", "Field7", false, nullptr},
+          {"uk-lang_", "Uk-languages-2009-09-01-label", "Field6", "Field7", false, nullptr},
+          {"uk-common_", "Uk-common-2009-09-01-label", "Field6", "Field7", false, nullptr},
       },
       false};
   return table;

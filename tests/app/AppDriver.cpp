@@ -9,13 +9,17 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "core/Files.h"
 #include "core/Text.h"
 #include "listwin/ListWindow.h"
 #include "listwin/forms/ListWindowForm.h"
@@ -223,8 +227,16 @@ bool ImportReleaseOnce(const std::string& cache, const std::string& release, con
                        const std::function<std::string(const std::string& unpacked, const std::string& out)>& arguments,
                        const std::function<bool(const std::string& out, std::string& why)>& prepare,
                        std::string& why) {
-  if (fs::exists(cache)) return true;
 #ifdef TAVORA_IMPORTER
+  // A cache made before the importer was last built may lack what it now writes: it is
+  // set aside and made again.
+  std::error_code unknown;
+  const auto made = fs::last_write_time(cache, unknown);
+  if (!unknown && made >= fs::last_write_time(TAVORA_IMPORTER, unknown) && !unknown) return true;
+  if (fs::exists(cache)) {
+    std::error_code raced;
+    fs::rename(cache, cache + ".stale-" + std::to_string(::getpid()), raced);
+  }
   if (!fs::exists(release)) {
     why = "the public " + what + " taxonomy release (" + release + ") is not on this machine";
     return false;
@@ -244,6 +256,7 @@ bool ImportReleaseOnce(const std::string& cache, const std::string& release, con
   fs::rename(out, cache, raced);  // another test may have put its own in place first
   return true;
 #else
+  if (fs::exists(cache)) return true;
   why = "the taxonomy importer is not built";
   return false;
 #endif
@@ -257,6 +270,28 @@ bool DemoInstall::InstallTaxonomy(std::string& why) {
   if (!ImportReleaseOnce(cache.string(), TAVORA_SHARED_TAXONOMY, "FRS 102", arguments, nullptr, why)) return false;
   for (const char* name : {"TreecodesFRS102.sqlite", "TreeViewFRS102.csv"})
     if (fs::exists(cache / name)) fs::copy_file(cache / name, programFolder + name, fs::copy_options::overwrite_existing);
+  return true;
+}
+
+// The tag database is first built from the demo's text, as scripts/run builds it.
+bool DemoInstall::InstallUkGaapTree(std::string& why) {
+  const fs::path cache = std::string(TAVORA_TAXONOMY_CACHE) + "-ukgaap-tree";
+  const fs::path release = fs::path(TAVORA_SHARED_TAXONOMY).parent_path() / "UK-GAAP-2009-09-01.zip";
+  const auto arguments = [](const std::string& unpacked, const std::string& out) {
+    return "'" + out + "' --uk-gaap '" + unpacked + "'";
+  };
+  const auto prepare = [](const std::string& out, std::string& whyNot) {
+    const std::string sql = core::ReadWholeFile(std::string(TAVORA_DEMO) + "/tags/TavoraTag.sql");
+    sqlite3* db = nullptr;
+    const bool built = sqlite3_open((out + "/TavoraTag.sqlite").c_str(), &db) == SQLITE_OK &&
+                       sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!built) whyNot = "the demo's tag database could not be built: " + std::string(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return built;
+  };
+  if (!ImportReleaseOnce(cache.string(), release.string(), "UK-GAAP", arguments, prepare, why)) return false;
+  for (const char* name : {"Treecodes.sqlite", "TreeViewUKGAAP.csv", "TavoraTag.sqlite"})
+    fs::copy_file(cache / name, programFolder + name, fs::copy_options::overwrite_existing);
   return true;
 }
 

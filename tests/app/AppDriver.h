@@ -97,6 +97,10 @@ struct DemoInstall {
   // The tree control's database in the program folder, imported from the public FRS 102
   // release when the machine has it; false (with the reason in why) otherwise.
   bool InstallTaxonomy(std::string& why);
+  // The UK-GAAP tree control's database and tree file, and the tag database with its
+  // UK-GAAP tables, in the program folder, imported from the public UK-GAAP 2009-09-01
+  // release when the machine has it; false (with the reason in why) otherwise.
+  bool InstallUkGaapTree(std::string& why);
 
  private:
   std::string oldConfig_;
@@ -108,7 +112,8 @@ struct DemoInstall {
 // renamed into place whole: the .zip at `release` is unpacked, `prepare` fills the new
 // folder first (may be empty), and the importer runs with the arguments `arguments`
 // gives for the unpacked release and that folder. False with `why` (naming `what`) when
-// the release is missing or the import fails; true at once when the cache is there.
+// the release is missing or the import fails; true at once when the cache is there and
+// newer than the importer.
 bool ImportReleaseOnce(const std::string& cache, const std::string& release, const std::string& what,
                        const std::function<std::string(const std::string& unpacked, const std::string& out)>& arguments,
                        const std::function<bool(const std::string& out, std::string& why)>& prepare,

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <sqlite3.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -31,30 +29,6 @@ constexpr int kPages = formatting::kPageViewSlot;
 constexpr int kFigure = 4;     // the current year's figure column
 constexpr int kIxbrlRow = 8;   // the Accounts Options row "iXBRL"
 constexpr const char* kNotImported = "taxonomy is not imported";
-
-// "Treecodes.sqlite", "TreeViewUKGAAP.csv" and the tag database with its UK-GAAP tables,
-// imported once per build folder from the public release (the tag database first built
-// from the demo's text, as scripts/run builds it).
-bool InstallUkGaapTree(const std::string& programFolder, std::string& why) {
-  const fs::path cache = std::string(TAVORA_TAXONOMY_CACHE) + "-ukgaap-tree";
-  const fs::path release = fs::path(TAVORA_SHARED_TAXONOMY).parent_path() / "UK-GAAP-2009-09-01.zip";
-  const auto arguments = [](const std::string& unpacked, const std::string& out) {
-    return "'" + out + "' --uk-gaap '" + unpacked + "'";
-  };
-  const auto prepare = [](const std::string& out, std::string& whyNot) {
-    const std::string sql = core::ReadWholeFile(std::string(TAVORA_DEMO) + "/tags/TavoraTag.sql");
-    sqlite3* db = nullptr;
-    const bool built = sqlite3_open((out + "/TavoraTag.sqlite").c_str(), &db) == SQLITE_OK &&
-                       sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!built) whyNot = "the demo's tag database could not be built: " + std::string(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return built;
-  };
-  if (!ImportReleaseOnce(cache.string(), release.string(), "UK-GAAP", arguments, prepare, why)) return false;
-  for (const char* name : {"Treecodes.sqlite", "TreeViewUKGAAP.csv", "TavoraTag.sqlite"})
-    fs::copy_file(cache / name, programFolder + name, fs::copy_options::overwrite_existing);
-  return true;
-}
 
 }  // namespace
 
@@ -140,7 +114,7 @@ class OlderTreeRoad : public AppRoad {
 // cell holds the new tag, and the iXBRL document files that element.
 TEST_F(OlderTreeRoad, UkGaapTreeOpensOnTheCellsElementAndItsNewChoiceIsFiled) {
   std::string why;
-  if (!InstallUkGaapTree(install.programFolder, why)) GTEST_SKIP() << "No UK-GAAP tree: " << why;
+  if (!install.InstallUkGaapTree(why)) GTEST_SKIP() << "No UK-GAAP tree: " << why;
   StartProgram();
   OpenClient();
   const int row = EditorRowHolding("ABBR", "ABS", kFigure, "#uk-gaap_TangibleFixedAssets#Y=CY");

@@ -3,6 +3,7 @@
 // small taxonomy database made in the test, and a scripted stand-in for the members of
 // the panel, dimension and reference parts.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ std::vector<std::string> SampleTreeLines();
 class ScriptedMembers : public taxtree::TreeControlMembers {
  public:
   std::string GetLabel(const std::string& element) override { return "Label of " + element; }
-  void NodeClick(int node) override { clicked.push_back(node); }
+  void NodeClick(int node) override {
+    clicked.push_back(node);
+    if (onClick) onClick(node);
+  }
   void SetTag(const std::string& sTag, int iOption) override { setTags.push_back({sTag, iOption}); }
   std::string GetDimensions() override { return dimensions; }
   void SetDimensions(const std::string& s, int iOption) override { setDimensions.push_back({s, iOption}); }
@@ -35,6 +39,7 @@ class ScriptedMembers : public taxtree::TreeControlMembers {
 
   std::string dimensions;
   std::vector<int> clicked;
+  std::function<void(int)> onClick;  // what the click does to the control, if anything
   std::vector<std::pair<std::string, int>> setTags, setDimensions;
 };
 

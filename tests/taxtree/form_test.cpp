@@ -72,6 +72,33 @@ TEST(TreeControlForm, MirrorsTheTreeAndTheHitsAndTakesAHitToItsNode) {
   f.form.grab().save(QString::fromStdString(testsupport::PicturePath("tree-control-design.png")));
 }
 
+// A hit chosen is the node clicked: whatever the click puts in the panel and the
+// member tree shows, and the hits stay listed.
+TEST(TreeControlForm, AChosenHitShowsWhatTheClickOnItsNodeSets) {
+  FormFixture f;
+  f.members.onClick = [&](int node) {
+    TreeControlState& state = f.control.State();
+    state.lblTag = f.control.Nodes().Node(node).text;
+    state.lblTaginfo[0] = "Type: monetaryItemType";
+    TreeNodes& dims = f.control.DimNodes();
+    dims.Clear();
+    dims.Node(dims.Add(dims.Add(-1, "core_Dimension", "Dimension"), "core_Member", "Member")).checked = true;
+  };
+  f.Search("debtors");
+  QTreeWidget* hits = f.Tree("lstFind");
+  ASSERT_EQ(hits->topLevelItemCount(), 3);
+  emit hits->itemDoubleClicked(hits->topLevelItem(2), 0);
+  ASSERT_EQ(f.members.clicked.size(), 1u);
+  EXPECT_EQ(static_cast<QLabel*>(f.form.Child("lblTag"))->text(), "Trade debtors due after one year");
+  EXPECT_EQ(static_cast<QLabel*>(f.form.Child("lblTaginfo", 0))->text(), "Type: monetaryItemType");
+  QTreeWidget* dims = f.Tree("trDim");
+  ASSERT_EQ(dims->topLevelItemCount(), 1);
+  ASSERT_EQ(dims->topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(dims->topLevelItem(0)->child(0)->text(0), "Member");
+  EXPECT_EQ(dims->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
+  EXPECT_EQ(hits->topLevelItemCount(), 3);
+}
+
 TEST(TreeControlForm, ScalesItsChildrenWithTheWindow) {
   FormFixture f;
   EXPECT_EQ(f.form.size(), QSize(821, 606));  // 12315 x 9090 twips

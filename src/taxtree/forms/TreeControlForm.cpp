@@ -138,10 +138,12 @@ TreeControlForm::TreeControlForm(TreeControlFRS102& control, QWidget* parent)
         hits_->setHeaderLabels({"Label", "Tag", "Section"});
         hits_->header()->resizeSection(0, 300);
         hits_->header()->resizeSection(1, 260);
+        // The hit's node is clicked: the panel and the members show it, as after a
+        // click in the tree. The hits stay listed as they are, the chosen one current.
         connect(hits_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
           control_.State().lstFindSelected = hits_->indexOfTopLevelItem(item);
           control_.DoubleClickHit();
-          RefreshTree();
+          RefreshNode();
         });
         w = hits_;
         break;
@@ -327,9 +329,13 @@ void TreeControlForm::RunSearch() {
 }
 
 void TreeControlForm::Refresh() {
+  RefreshHits();
+  RefreshNode();
+}
+
+void TreeControlForm::RefreshNode() {
   const TreeControlState& state = control_.State();
   RefreshTree();
-  RefreshHits();
   if (state.OptYear >= 0)
     if (auto* year = static_cast<QRadioButton*>(Child("OptYear", state.OptYear))) year->setChecked(true);
   if (state.optimage >= 0)

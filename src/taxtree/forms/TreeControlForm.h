@@ -34,6 +34,8 @@ class TreeControlForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The tree, the choices, the panel and the members: what a click on a node changes.
+  void RefreshNode();
   void RefreshTree();
   void RefreshHits();
   void RefreshPanel();

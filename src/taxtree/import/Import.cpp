@@ -222,6 +222,13 @@ const std::vector<TableSpec>& UkGaapTables() {
       {"Uk-direp-2009-09-01-label", Kind::Labels, "uk-direp", "-label.xml", LabelColumnsA()},
       {"Uk-aurep-2009-09-01-label", Kind::Labels, "uk-aurep", "-label.xml", LabelColumnsA()},
       {"Uk-countries-2009-09-01-label", Kind::Labels, "uk-countries", "-label.xml", LabelColumnsA()},
+      // The members of the currency, stock exchange and language dimensions, and the
+      // common "not applicable" member: their labels name them in the tree and the
+      // member tree.
+      {"Uk-currencies-2009-09-01-label", Kind::Labels, "uk-currencies", "-label.xml", LabelColumnsA()},
+      {"Uk-exchanges-2009-09-01-label", Kind::Labels, "uk-exchanges", "-label.xml", LabelColumnsA()},
+      {"Uk-languages-2009-09-01-label", Kind::Labels, "uk-languages", "-label.xml", LabelColumnsA()},
+      {"Uk-common-2009-09-01-label", Kind::Labels, "uk-common", "-label.xml", LabelColumnsA()},
   };
   return tables;
 }

@@ -11,9 +11,13 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 #include "core/Error.h"
 #include "support/TempFolder.h"
+#include "taxtree/DimensionTree.h"
+#include "taxtree/TaxonomyData.h"
+#include "taxtree/TreeVariant.h"
 #include "taxtree/import/Import.h"
 #include "taxtree/import/ImportTestSupport.h"
 
@@ -141,7 +145,9 @@ TEST_F(UkGaapImportTest, TheDimensionWalkReadsTheDefinitionTables) {
     EXPECT_EQ(Rows(Treecodes(), std::string("SELECT count(*) FROM [") + table + "]"), Lines{"0"}) << table;
   EXPECT_EQ(report.emptyTables, (Lines{"Uk-direp-2009-09-01-definition", "Uk-aurep-2009-09-01-definition",
                                        "Uk-countries-2009-09-01-definition", "Uk-direp-2009-09-01-label",
-                                       "Uk-aurep-2009-09-01-label", "Uk-countries-2009-09-01-label"}));
+                                       "Uk-aurep-2009-09-01-label", "Uk-countries-2009-09-01-label",
+                                       "Uk-currencies-2009-09-01-label", "Uk-exchanges-2009-09-01-label",
+                                       "Uk-languages-2009-09-01-label", "Uk-common-2009-09-01-label"}));
   EXPECT_EQ(Rows(Treecodes(), "SELECT ReleaseDate FROM ImportInfo WHERE TableName = 'Uk-gaap-2009-09-01-definition'"),
             Lines{"2009-09-01"});
 }
@@ -304,6 +310,47 @@ TEST(UkGaapPublicReleaseImport, SetsTuplesAndWalkFromTheRelease) {
   EXPECT_EQ(Rows(tree, "SELECT Field14, Field17 FROM " + bus + " WHERE Field15 = ?", {"uk-bus_EntityOfficersDimension"})
                 .front(),
             "http://xbrl.org/int/dim/arcrole/dimension-domain|uk-bus_AllEntityOfficers");
+}
+
+// The public release's member lists of currencies, stock exchanges and languages, and
+// the common "not applicable" member, are named: no line of the tree file is without
+// its label, and the control's member labels find theirs.
+TEST(UkGaapPublicReleaseImport, EveryTreeLineAndMemberHasItsLabel) {
+  if (!fs::exists(kUkGaapZip)) GTEST_SKIP() << "The public UK-GAAP release " << kUkGaapZip << " is not here.";
+  testsupport::TempFolder temp;
+  const std::string release = temp.Root() + "release";
+  ASSERT_EQ(std::system(("unzip -q '" + kUkGaapZip + "' -d '" + release + "' >/dev/null 2>&1").c_str()), 0);
+  taxtree::import::ImportOptions options;
+  options.ukGaapFolder = release;
+  options.outputFolder = temp.Root();
+  taxtree::import::ImportTaxonomy(options);
+
+  const std::string treeFile = importtest::ReadBytes(temp.Root() + "TreeViewUKGAAP.csv");
+  std::istringstream tree(treeFile);
+  int lines = 0;
+  Lines unlabelled;
+  for (std::string line; std::getline(tree, line); ++lines) {
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, '|');) fields.push_back(field);
+    if (fields.size() < 5 || fields[3].empty()) unlabelled.push_back(line);
+  }
+  EXPECT_GT(lines, 7000);
+  EXPECT_EQ(unlabelled.size(), 0u) << "first: " << (unlabelled.empty() ? "" : unlabelled.front());
+  for (const char* line : {"|Pound Sterling|uk-curr_PoundSterling|", "|UK - London Stock Exchange|uk-exch_UK-",
+                           "|English|uk-lang_English|", "|Not applicable [default]|uk-common_NotApplicable|"})
+    EXPECT_NE(treeFile.find(line), std::string::npos) << line;
+
+  taxtree::TaxonomyData data(taxtree::UkGaapVariant());
+  data.Open(temp.Root());
+  const std::pair<const char*, const char*> labels[] = {
+      {"uk-curr_PoundSterling", "Pound Sterling"},
+      {"uk-exch_UK-LondonStockExchange", "UK - London Stock Exchange"},
+      {"uk-lang_English", "English"},
+      {"uk-common_NotApplicable", "Not applicable [default]"},  // the standard label, not the documentation
+  };
+  for (const auto& [element, label] : labels)
+    EXPECT_EQ(taxtree::GetLabel(data, element, taxtree::UkGaapLabelPrefixes()), label) << element;
 }
 
 }  // namespace
