@@ -147,7 +147,7 @@ void AppClientListLinks::OpenChosenClient() {
   });
 }
 
-void AppClientScreenLinks::UnloadSideWindows(listwin::ListContext& ctx) { output::UnloadSideWindows(ctx, app_.formatting); }
+void AppClientScreenLinks::UnloadSideWindows(listwin::ListContext& ctx) { app_.configServices.UnloadSideWindows(ctx); }
 
 void AppClientScreenLinks::ClearRoundedColumn(int column) {
   auto& rounded = app_.formatting.RoundedColumns;
@@ -165,7 +165,7 @@ std::string AppClientScreenLinks::MgmtTypeCaption() {
 
 int AppClientScreenLinks::MgmtSession() { return app_.mgmt.MgmtSession; }
 
-int AppClientScreenLinks::MgmtSessionStale() { return app_.mgmt.MgmtSessionStale ? 1 : 0; }
+int AppClientScreenLinks::MgmtSessionStale() { return app_.mgmt.MgmtRebuild; }
 
 void AppClientScreenLinks::MgmtStartSession(listwin::ListContext&) { StartMgmtSession(app_); }
 

@@ -127,11 +127,9 @@ int AppCellEditHooks::ProductionMode() { return app_.formatting.ProductionMode; 
 
 void AppCellEditHooks::SetDatabaseChanged() { app_.client.DatabaseChanged = 1; }
 
-void AppCellEditHooks::UnloadSideWindows(listwin::ListContext& ctx) {
-  // The formed accounts no longer match: the layout editor, the page view and Format
-  // Contents close.
-  for (int s : {12, 13, 9}) listwin::CloseListWindow(ctx, s);
-}
+// The formed accounts no longer match: they are formed again, and the layout editor,
+// the page view and Format Contents close, as on every other change.
+void AppCellEditHooks::UnloadSideWindows(listwin::ListContext& ctx) { app_.configServices.UnloadSideWindows(ctx); }
 
 void AppCellEditHooks::MarkChanged(listwin::ListContext&) { app_.mainLogic.MarkChanged(); }
 

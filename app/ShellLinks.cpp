@@ -131,9 +131,12 @@ void AppConfigServices::CompareCodeList(listwin::ListContext& ctx) { app_.codeLi
 
 void AppConfigServices::EntryLister(listwin::ListContext& ctx) { app_.entryLister.Enter(ctx); }
 
+// Every room's unloading of the side windows comes here: the formed accounts are out
+// of date, so is a running management session's forming, and the windows showing them
+// close.
 void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) {
+  schedules::MarkMgmtRebuild(app_.mgmt);
   output::UnloadSideWindows(ctx, app_.formatting);
-  if (app_.mgmt.MgmtSession > 0) app_.mgmt.MgmtSessionStale = true;  // the session's forming is out of date
 }
 
 void AppConfigServices::ReleaseEditedLayout(listwin::ListContext&) {

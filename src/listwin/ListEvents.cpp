@@ -15,6 +15,7 @@ constexpr int kEntryListerScreen = 3140;
 constexpr int kEditorFileListScreen = 3100;
 constexpr int kFormatContentsScreen = 1010;
 constexpr int kMinDragX = 100;  // twips from the strip's left
+constexpr int kEntriesSlot = 5;  // the posting entries
 
 bool Inside(const Rect& r, int x, int y) {
   return x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height;
@@ -309,26 +310,36 @@ bool QueryUnloadListWindow(ListContext& ctx, int s) {
   return true;
 }
 
-void CloseListWindow(ListContext& ctx, int s) {
+bool CloseListWindow(ListContext& ctx, int s, EntryCheck check) {
   ListWindow& w = ctx.Window(s);
   SlotTables& t = ctx.Slot(s);
   // A duty may itself close windows, this one among them: the inner close finds the
   // window closing already and leaves it to the outer one.
-  if (!w.port || t.SlotOpen != -1 || w.closing) return;
+  if (!w.port || t.SlotOpen != -1 || w.closing) return true;
   w.closing = true;
+  bool stays = false;
   {
     // The duties may show a box, and report under the closing window's screen; the
     // caller's shared values are its own again after.
     KeptContract kept(ctx);
+    const int choice = ctx.Choice;
     ctx.WinSlot = s;
     ctx.ScreenId = t.SlotScreen;
-    KeepingDuties(ctx, s);
+    // Unsaved entries whose schedule may not be left keep their window, with the
+    // check's own message, as when the user closes it; the Replace window stays with
+    // them.
+    if (s == kEntriesSlot && check == EntryCheck::Run && ctx.hooks->ChangeMark() != " ")
+      stays = ctx.hooks->CheckControlTotals(ctx) == 1;
+    if (!stays) KeepingDuties(ctx, s);
+    ctx.Choice = choice;
   }
   w.closing = false;
+  if (stays) return false;
   // A duty that let events run may have seen the window closed or taken down meanwhile.
-  if (!w.port || t.SlotOpen != -1) return;
+  if (!w.port || t.SlotOpen != -1) return true;
   w.port->Close();
   t.SlotOpen = 1;
+  return true;
 }
 
 }  // namespace listwin

@@ -66,13 +66,22 @@ void ListWindowResized(ListContext& ctx, int s);
 // Lays out and paints again the windows that were laid out while a box was up; put
 // off again while a box is still up. The shared values stay as they were.
 void RepaintHeldWindows(ListContext& ctx);
+// Whether the program's close of the posting entries (slot 5) runs the control-total
+// check: Run, unless the caller has just run the check itself and may leave the
+// schedule (or has moved on from it, as posting does).
+enum class EntryCheck { Run, DoneByCaller };
+
 // The program closes (unloads) the window of slot s when it is open; its tables stay.
 // The slot's closing duties run first, as when the user closes it (see
-// QueryUnloadListWindow), without a user's refusals and focus moves: the trial balance
-// writes its keyed comparatives, Configuration its settings and font sets, the layout
-// editor offers to save a changed layout. A duty that fails is reported and the window
-// closes all the same; the caller's shared values are kept.
-void CloseListWindow(ListContext& ctx, int s);
+// QueryUnloadListWindow), without the user's other refusals and focus moves: the trial
+// balance writes its keyed comparatives, Configuration its settings and font sets, the
+// layout editor offers to save a changed layout. The posting entries with unsaved
+// changes meet the control-total check first: a schedule out of balance (or with a
+// control total too large) keeps its window open, and its Replace window, after the
+// check's message, and nothing is lost. Returns false only then; true when the window
+// is closed, or was not open. A duty that fails is reported and the window closes all
+// the same; the caller's shared values (Choice too) are kept.
+bool CloseListWindow(ListContext& ctx, int s, EntryCheck check = EntryCheck::Run);
 
 // The scroll bars of the current window: setting a value that differs from the bar's
 // raises its change, which records the asked-for row or column and repaints.

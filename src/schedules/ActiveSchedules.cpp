@@ -34,6 +34,7 @@ void MgmtState::Clear() {
   MgmtSession = 0;
   MgmtFilesUsed = {};
   MgmtSourceFiles.clear();
+  MgmtRebuild = 0;
 }
 
 std::vector<int> BuildActiveScheduleRows(const clientstore::MainYearTables& t, int period) {

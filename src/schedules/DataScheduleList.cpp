@@ -151,7 +151,7 @@ void DataScheduleList::Enter(listwin::ListContext& ctx) {
     // An empty ledger schedule is filled by the ledger update of the menu.
     if (IsLedgerType(s.TypeLetter) || printing) return;
     schedule_.CurrentSchedule = v;
-    if (editor.SlotOpen != 0) listwin::CloseListWindow(ctx, kScheduleEditorSlot);
+    if (editor.SlotOpen != 0) listwin::CloseListWindow(ctx, kScheduleEditorSlot, listwin::EntryCheck::DoneByCaller);
     links_.HideTickedTotal();
     ctx.ScreenId = kScheduleListScreen;
     ctx.WinSlot = kScheduleListSlot;
@@ -164,7 +164,8 @@ void DataScheduleList::Enter(listwin::ListContext& ctx) {
 // The summary of a posted schedule: its Summary Ledger block in the scratch column.
 void DataScheduleList::OpenPostedSummary(listwin::ListContext& ctx, int v) {
   schedule_.CurrentSchedule = v;
-  if (ctx.Slot(kScheduleEditorSlot).SlotOpen != 0) listwin::CloseListWindow(ctx, kScheduleEditorSlot);
+  if (ctx.Slot(kScheduleEditorSlot).SlotOpen != 0)
+    listwin::CloseListWindow(ctx, kScheduleEditorSlot, listwin::EntryCheck::DoneByCaller);
   ScheduleTitle(client_, schedule_, ctx.program.ScheduleTypeNames);
   schedule_.SummaryFileName = schedule_.ScheduleFileName + "S";
   const int highest = std::min<int>(ctx.program.settings.HighestAccountCode(), client_.TbFigures.HighestCode());
@@ -196,7 +197,7 @@ void DataScheduleList::SetPeriod(listwin::ListContext& ctx) {
   if (ctx.CurCol != 3 || v < 1) return;
   if (EditorOpen(ctx)) {
     if (links_.CheckControlTotals() == 1) return;
-    listwin::CloseListWindow(ctx, kScheduleEditorSlot);
+    listwin::CloseListWindow(ctx, kScheduleEditorSlot, listwin::EntryCheck::DoneByCaller);
   }
   clientstore::ScheduleRecord& s = client_.Tables.Schedules[static_cast<size_t>(v)];
   const std::string old = core::BlankZero(core::NumberText(static_cast<long long>(s.Period)));

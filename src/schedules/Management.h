@@ -17,12 +17,20 @@ struct MgmtState {
   // Rows 1 .. MgmtSession (row 0 unused) of four texts: column 2's file name (with
   // " -" when taken reversed) and description, then column 3's.
   std::vector<std::array<std::string, 4>> MgmtSourceFiles;
-  // Set while a session runs and the side windows are unloaded; cleared by a start.
-  bool MgmtSessionStale = false;
+  // -1 when the session's columns were formed before the data last changed (the side
+  // windows were unloaded while it ran): the Trial balances screen forms them again
+  // before it shows one. 0 otherwise; a start and an end clear it.
+  int MgmtRebuild = 0;
 
   // Records file `name` with `description` as the next of session column k (2 or 3).
   void AddSourceFile(int k, const std::string& name, const std::string& description);
   void Clear();
 };
+
+// The data the formed figures rest on has changed: a running session is formed again
+// when the Trial balances screen next shows one of its columns (MgmtRebuild -1).
+inline void MarkMgmtRebuild(MgmtState& m) {
+  if (m.MgmtSession != 0) m.MgmtRebuild = -1;
+}
 
 }  // namespace schedules

@@ -252,7 +252,6 @@ void MgmtStartSession(MgmtContext& m) {
   m.views.UnloadSideWindows();
   m.views.BusyOn();
   m.mgmt.Clear();
-  m.mgmt.MgmtSessionStale = false;
   ClearSessionColumns(m);
   auto& order = m.client.TBYearOrder;
   if (order.size() > 3) order[1] = 2, order[2] = 3, order[3] = 1;

@@ -92,7 +92,7 @@ void ScheduleLifecycle::FocusList(listwin::ListContext& ctx) const {
 bool ScheduleLifecycle::LeaveEditor(listwin::ListContext& ctx) {
   if (ctx.Slot(kScheduleEditorSlot).SlotOpen != -1) return true;
   if (links_.CheckControlTotals() == 1) return false;
-  listwin::CloseListWindow(ctx, kScheduleEditorSlot);
+  listwin::CloseListWindow(ctx, kScheduleEditorSlot, listwin::EntryCheck::DoneByCaller);
   ToListWindow(ctx);
   return true;
 }

@@ -409,7 +409,9 @@ bool SummaryScreens::Ledger(listwin::ListContext& ctx) {
   listwin::SlotTables& list = ctx.Slot(kScheduleListSlot);
   if (list.SlotOpen == -1) list.SlotOpen = 1;
   schedule_.CurrentSchedule = 0;
-  if (ctx.Slot(kScheduleEditorSlot).SlotOpen != 0) listwin::CloseListWindow(ctx, kScheduleEditorSlot);
+  // Checked when the menu was asked for; the entries are posted now.
+  if (ctx.Slot(kScheduleEditorSlot).SlotOpen != 0)
+    listwin::CloseListWindow(ctx, kScheduleEditorSlot, listwin::EntryCheck::DoneByCaller);
   Reopen(ctx, kScheduleListScreen);
   return false;
 }

@@ -623,7 +623,7 @@ void MainWindow::Period() {
   for (;;) {
     if (lists.Slots[kEntryWindowSlot].SlotOpen == -1) {
       if (!c_.schedules.CheckControlTotals()) return;
-      listwin::CloseListWindow(lists, kEntryWindowSlot);
+      listwin::CloseListWindow(lists, kEntryWindowSlot, listwin::EntryCheck::DoneByCaller);
     }
     lists.WinSlot = 0;
     int choice = c_.prompts.ChooseOptionFirst("Set Year or Period", "Year(all-schedules),Period(some-schedules),",

@@ -10,11 +10,29 @@
 #include "core/Files.h"
 #include "core/Paths.h"
 #include "listwin/ListWindow.h"
+#include "schedules/Management.h"
 
 namespace clientstore {
 namespace {
 
 using listwin::ListContext;
+
+// The management session as the program keeps it: the rebuild flag is the one the
+// unloading of the side windows sets while a session runs, answered as it is kept, and
+// a start forms the session afresh.
+struct SessionLinks : testing::RecordingLinks {
+  void UnloadSideWindows(listwin::ListContext& ctx) override {
+    RecordingLinks::UnloadSideWindows(ctx);
+    schedules::MarkMgmtRebuild(mgmt);
+  }
+  int MgmtSession() override { return mgmt.MgmtSession; }
+  int MgmtSessionStale() override { return mgmt.MgmtRebuild; }
+  void MgmtStartSession(listwin::ListContext& ctx) override {
+    RecordingLinks::MgmtStartSession(ctx);
+    mgmt.MgmtRebuild = 0;
+  }
+  schedules::MgmtState mgmt;
+};
 
 struct Columns : listwin::testing::ListFixture {
   Columns() {
@@ -47,7 +65,7 @@ struct Columns : listwin::testing::ListFixture {
   ClientState client;
   TrialBalanceState state;
   testing::ScriptedPrompts prompts;
-  testing::RecordingLinks links;
+  SessionLinks links;
   TBManagementScreen tbm{client, state, prompts, links};
   std::vector<int> shown;
 };
@@ -60,13 +78,40 @@ TEST(TrialBalances, RowsAndEnter) {
   EXPECT_EQ(c.Cell(3, 2), "  3");
   EXPECT_EQ(c.Cell(1, 3), "+2503tba");
   // Enter on row 2: an empty Files text becomes this year's own hand-entered summary.
-  c.links.stale = -1;
   c.ctx.Slot(1).SlotRow = 2;
   listwin::SendEvent(c.ctx, "rtn");
   EXPECT_EQ(c.client.TBColumnFiles[2], "+2503TBC");
   EXPECT_EQ(c.client.ComparativeMode, 2);
   EXPECT_EQ(c.shown, (std::vector<int>{2}));
-  EXPECT_EQ(c.links.Count("start session"), 1);
+  EXPECT_EQ(c.links.Count("start session"), 0);  // no session runs
+}
+
+// A running session whose figures were formed before a change (the side windows were
+// unloaded since) is formed again before the screen shows one of its columns, once;
+// the current year's column needs no session, and without a change nothing is formed.
+TEST(TrialBalances, AChangedSessionIsFormedAgainBeforeItsColumnShows) {
+  struct Case {
+    bool running, changed;
+    int row;
+    int starts;
+  };
+  const Case cases[] = {
+      {true, true, 2, 1}, {true, true, 3, 1}, {true, false, 2, 0}, {true, true, 1, 0}, {false, true, 2, 0},
+  };
+  for (const Case& k : cases) {
+    Columns c;
+    c.links.mgmt.MgmtSession = k.running ? 1 : 0;
+    if (k.changed) c.links.UnloadSideWindows(c.ctx);  // as a changed entry does
+    c.ctx.Slot(1).SlotRow = k.row;
+    listwin::SendEvent(c.ctx, "rtn");
+    EXPECT_EQ(c.links.Count("start session"), k.starts) << k.running << k.changed << k.row;
+    EXPECT_EQ(c.shown, (std::vector<int>{k.row})) << k.running << k.changed << k.row;
+    // Shown again with nothing changed since: not formed again.
+    listwin::OpenScreen(c.ctx, kTBManagementScreen);
+    c.ctx.Slot(1).SlotRow = k.row;
+    listwin::SendEvent(c.ctx, "rtn");
+    EXPECT_EQ(c.links.Count("start session"), k.starts) << k.running << k.changed << k.row;
+  }
 }
 
 TEST(TrialBalances, UpAndDownExchangeTheOrder) {

@@ -305,8 +305,8 @@ TEST(Closing, CellEditorFormatContentsAndTheStartWindow) {
 }
 
 // The program's close runs the same keeping duties as the user's, but meets none of the
-// user's refusals (an open cell editor, the control-total check, Format Contents
-// finishing the close itself) and moves no focus; the caller's shared values stay.
+// user's other refusals (an open cell editor, Format Contents finishing the close
+// itself) and moves no focus; the caller's shared values stay.
 TEST(Closing, TheProgramsCloseRunsTheDutiesWithoutRefusing) {
   struct Case {
     int slot, screen;
@@ -320,8 +320,7 @@ TEST(Closing, TheProgramsCloseRunsTheDutiesWithoutRefusing) {
       {1, 3100, " ", {}},  // the Editor's file list: no Enter for the start window
       {1, 3130, " ", {"ClearCodeListCompare"}},
       {1, 3140, " ", {"ClearEntryLister"}},
-      {5, 4050, " ", {"CloseFindReplace"}},  // the Replace window goes with its entries
-      {5, 4050, "*", {"CloseFindReplace"}},  // the check would object: not asked
+      {5, 4050, " ", {"CloseFindReplace"}},  // saved entries: the check is not asked
       {9, 1010, " ", {}},                    // no format open: no "esc" to the screen
       {12, 1020, " ", {"SaveLayoutIfChanged", "PaintToolbar"}},
       {6, 6020, " ", {"CloseNominalLedgerFile"}},
@@ -341,7 +340,7 @@ TEST(Closing, TheProgramsCloseRunsTheDutiesWithoutRefusing) {
     f.ctx.WinSlot = c.slot;
     f.ctx.ScreenId = 4242;
     f.ctx.ScreenKey = "rtn";
-    CloseListWindow(f.ctx, c.slot);
+    EXPECT_TRUE(CloseListWindow(f.ctx, c.slot)) << c.slot << " " << c.screen;
     EXPECT_EQ(f.ctx.Slot(c.slot).SlotOpen, 1) << c.slot << " " << c.screen;
     EXPECT_TRUE(f.Port(c.slot).closed) << c.slot << " " << c.screen;
     EXPECT_EQ(hooks.calls, c.calls) << c.slot << " " << c.screen;
@@ -353,6 +352,61 @@ TEST(Closing, TheProgramsCloseRunsTheDutiesWithoutRefusing) {
     // Closed already: a second close runs nothing.
     CloseListWindow(f.ctx, c.slot);
     EXPECT_EQ(hooks.calls, c.calls) << c.slot << " " << c.screen;
+  }
+}
+
+// The posting entries with unsaved changes meet the control-total check on the
+// program's close too: a schedule that may not be left keeps its window (and its
+// Replace window) open, and the close says so; a caller that has just run the check
+// itself is not asked again.
+TEST(Closing, TheProgramsCloseOfUnsavedEntriesMeetsTheCheck) {
+  struct Case {
+    std::string changeMark;
+    int controlTotals;
+    EntryCheck check;
+    bool closes;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {" ", 1, EntryCheck::Run, true, {"CloseFindReplace"}},
+      {"*", 0, EntryCheck::Run, true, {"CheckControlTotals", "CloseFindReplace"}},
+      {"*", 1, EntryCheck::Run, false, {"CheckControlTotals"}},
+      {"*", 1, EntryCheck::DoneByCaller, true, {"CloseFindReplace"}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = "mark '" + c.changeMark + "' check " + std::to_string(c.controlTotals) +
+                             (c.check == EntryCheck::Run ? " run" : " done by caller");
+    ListFixture f;
+    RecordingHooks hooks;
+    f.ctx.hooks = &hooks;
+    TestScreen entries, list;
+    entries.id = 4050, entries.slot = 5;
+    list.id = 4010, list.slot = 4;
+    f.Open(entries);
+    f.Open(list);
+    hooks.calls.clear();
+    hooks.changeMark = c.changeMark;
+    hooks.controlTotals = c.controlTotals;
+    f.ctx.ScreenId = 4010;
+    f.ctx.ScreenKey = "rtn";
+    f.ctx.Choice = 7;
+    EXPECT_EQ(CloseListWindow(f.ctx, 5, c.check), c.closes) << name;
+    EXPECT_EQ(f.ctx.Slot(5).SlotOpen, c.closes ? 1 : -1) << name;
+    EXPECT_EQ(f.Port(5).closed, c.closes) << name;
+    EXPECT_FALSE(f.ctx.Window(5).closing) << name;
+    EXPECT_EQ(hooks.calls, c.calls) << name;
+    EXPECT_TRUE(entries.events.empty()) << name;
+    // The caller's values are its own again, the check's answer included.
+    EXPECT_EQ(f.ctx.WinSlot, 4) << name;
+    EXPECT_EQ(f.ctx.ScreenId, 4010) << name;
+    EXPECT_EQ(f.ctx.ScreenKey, "rtn") << name;
+    EXPECT_EQ(f.ctx.Choice, 7) << name;
+    if (c.closes) continue;
+    // Once the schedule may be left, the next close closes it.
+    hooks.controlTotals = 0;
+    EXPECT_TRUE(CloseListWindow(f.ctx, 5)) << name;
+    EXPECT_EQ(f.ctx.Slot(5).SlotOpen, 1) << name;
+    EXPECT_TRUE(f.Port(5).closed) << name;
   }
 }
 
