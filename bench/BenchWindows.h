@@ -29,6 +29,7 @@ class BenchPort : public listwin::WindowPort {
   void Refresh() override {}
   void FocusGrid() override {}
   void Close() override {}
+  void Hide() override {}
 };
 
 class BenchHost : public listwin::WindowHost {

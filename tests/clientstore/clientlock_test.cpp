@@ -354,36 +354,47 @@ TEST(ClientLock, MissingFolderIsAnErrorWithTheLockPathAsTitle) {
 TEST(ClientLock, ExactlyOneOfRacingProcessesWins) {
   for (int round = 0; round < 5; ++round) {
     TempFolder dir;
-    int go[2];
+    int go[2], results[2], release[2];
     ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(results), 0);
+    ASSERT_EQ(::pipe(release), 0);
     std::vector<pid_t> children;
     for (int i = 0; i < 8; ++i) {
       pid_t pid = ::fork();
       ASSERT_GE(pid, 0);
       if (pid == 0) {
         ::close(go[1]);
+        ::close(results[0]);
+        ::close(release[1]);
         char c;
         if (::read(go[0], &c, 1) < 0) ::_exit(3);
         ClientLock lock;
         LockResult r = lock.Acquire(dir.Path());
-        // Keep the lock: a winner that ended would release it.
-        if (r == LockResult::Created) {
-          ::usleep(200000);
-          ::_exit(0);
-        }
-        ::_exit(r == LockResult::InUse ? 1 : 2);
+        const char answer = r == LockResult::Created ? '0' : r == LockResult::InUse ? '1' : '2';
+        if (::write(results[1], &answer, 1) != 1) ::_exit(3);
+        // The winner keeps the lock until every racer has answered, however slowly
+        // the others start: a winner that ended would release it.
+        if (r == LockResult::Created) (void)::read(release[0], &c, 1);
+        ::_exit(answer - '0');
       }
       children.push_back(pid);
     }
     ::close(go[0]);
+    ::close(results[1]);
+    ::close(release[0]);
     ::close(go[1]);  // releases every child at once
     int winners = 0, losers = 0;
+    char answer;
+    for (std::size_t n = 0; n < children.size() && ::read(results[0], &answer, 1) == 1; ++n) {
+      if (answer == '0') ++winners;
+      if (answer == '1') ++losers;
+    }
+    ::close(release[1]);  // lets the winner go
+    ::close(results[0]);
     for (pid_t pid : children) {
       int status = 0;
       ::waitpid(pid, &status, 0);
-      ASSERT_TRUE(WIFEXITED(status));
-      if (WEXITSTATUS(status) == 0) ++winners;
-      if (WEXITSTATUS(status) == 1) ++losers;
+      EXPECT_TRUE(WIFEXITED(status));
     }
     EXPECT_EQ(winners, 1);
     EXPECT_EQ(losers, 7);
