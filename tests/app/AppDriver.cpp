@@ -274,6 +274,17 @@ bool DemoInstall::InstallTaxonomy(std::string& why) {
 }
 
 // The tag database is first built from the demo's text, as scripts/run builds it.
+bool BuildTagDatabase(const std::string& path, std::string& why) {
+  const std::string sql = core::ReadWholeFile(std::string(TAVORA_DEMO) + "/tags/TavoraTag.sql");
+  fs::remove(path);
+  sqlite3* db = nullptr;
+  const bool built = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!built) why = "the demo's tag database could not be built: " + std::string(sqlite3_errmsg(db));
+  sqlite3_close(db);
+  return built;
+}
+
 bool DemoInstall::InstallUkGaapTree(std::string& why) {
   const fs::path cache = std::string(TAVORA_TAXONOMY_CACHE) + "-ukgaap-tree";
   const fs::path release = fs::path(TAVORA_SHARED_TAXONOMY).parent_path() / "UK-GAAP-2009-09-01.zip";
@@ -281,13 +292,7 @@ bool DemoInstall::InstallUkGaapTree(std::string& why) {
     return "'" + out + "' --uk-gaap '" + unpacked + "'";
   };
   const auto prepare = [](const std::string& out, std::string& whyNot) {
-    const std::string sql = core::ReadWholeFile(std::string(TAVORA_DEMO) + "/tags/TavoraTag.sql");
-    sqlite3* db = nullptr;
-    const bool built = sqlite3_open((out + "/TavoraTag.sqlite").c_str(), &db) == SQLITE_OK &&
-                       sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!built) whyNot = "the demo's tag database could not be built: " + std::string(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return built;
+    return BuildTagDatabase(out + "/TavoraTag.sqlite", whyNot);
   };
   if (!ImportReleaseOnce(cache.string(), release.string(), "UK-GAAP", arguments, prepare, why)) return false;
   for (const char* name : {"Treecodes.sqlite", "TreeViewUKGAAP.csv", "TavoraTag.sqlite"})

@@ -107,7 +107,6 @@ struct DemoInstall {
   bool hadConfig_ = false;
 };
 
-// Every file of a folder, by name, with its bytes.
 // A public taxonomy release imported once per build folder into `cache`, a folder
 // renamed into place whole: the .zip at `release` is unpacked, `prepare` fills the new
 // folder first (may be empty), and the importer runs with the arguments `arguments`
@@ -119,7 +118,12 @@ bool ImportReleaseOnce(const std::string& cache, const std::string& release, con
                        const std::function<bool(const std::string& out, std::string& why)>& prepare,
                        std::string& why);
 
+// Every file of a folder, by name, with its bytes.
 std::map<std::string, std::string> FolderFiles(const std::string& folder);
+
+// The program folder's tag database at `path`, built from the demo's text as scripts/run
+// builds it; false with the reason in `why` when it cannot be.
+bool BuildTagDatabase(const std::string& path, std::string& why);
 
 class AppRoad : public ::testing::Test {
  protected:

@@ -43,35 +43,6 @@ constexpr int kIxbrlRow = 8;   // the Accounts Options row "iXBRL"
 constexpr int kFilerRow = 9;   // the Accounts Options row "Companies House Filer"
 constexpr int kAllPagesRow = 6;  // the Accounts Options row "Print all pages"
 
-// The program folder's tag database from the demo's text, as scripts/run builds it.
-bool BuildTagDatabase(const std::string& path, std::string& why) {
-  const std::string sql = core::ReadWholeFile(std::string(TAVORA_DEMO) + "/tags/TavoraTag.sql");
-  fs::remove(path);
-  sqlite3* db = nullptr;
-  const bool built = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (!built) why = "the demo's tag database could not be built: " + std::string(sqlite3_errmsg(db));
-  sqlite3_close(db);
-  return built;
-}
-
-// "Treecodes.sqlite" and the UK-GAAP tables of "TavoraTag.sqlite", imported once per
-// build folder from the public release into a cache beside the FRC one.
-bool InstallUkGaapDatabases(const std::string& programFolder, std::string& why) {
-  const fs::path cache = std::string(TAVORA_TAXONOMY_CACHE) + "-ukgaap";
-  const fs::path release = fs::path(TAVORA_SHARED_TAXONOMY).parent_path() / "UK-GAAP-2009-09-01.zip";
-  const auto arguments = [](const std::string& unpacked, const std::string& out) {
-    return "'" + out + "' --uk-gaap '" + unpacked + "'";
-  };
-  const auto prepare = [](const std::string& out, std::string& whyNot) {
-    return BuildTagDatabase(out + "/TavoraTag.sqlite", whyNot);
-  };
-  if (!ImportReleaseOnce(cache.string(), release.string(), "UK-GAAP", arguments, prepare, why)) return false;
-  for (const char* name : {"Treecodes.sqlite", "TavoraTag.sqlite"})
-    fs::copy_file(cache / name, programFolder + name, fs::copy_options::overwrite_existing);
-  return true;
-}
-
 // The facts of a document written more than once with the same value: the name, the
 // context and the content of each such fact.
 std::vector<std::string> IdenticalDuplicates(const std::string& document) {
@@ -115,7 +86,7 @@ class IxbrlConversionRoad : public AppRoad, public ::testing::WithParamInterface
   void SetUp() override {
     std::string why;
     const bool ukGaap = std::string(GetParam().format) == "ABBR";
-    if (ukGaap ? !InstallUkGaapDatabases(install.programFolder, why)
+    if (ukGaap ? !install.InstallUkGaapTree(why)
                : !install.InstallTaxonomy(why) || !BuildTagDatabase(install.programFolder + "TavoraTag.sqlite", why))
       GTEST_SKIP() << "No conversion databases: " << why;
   }
