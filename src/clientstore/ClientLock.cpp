@@ -17,6 +17,7 @@
 #include "clientstore/ClientFiles.h"
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/OpenFile.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
 
@@ -142,24 +143,7 @@ namespace {
                         7080);
 }
 
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
+using core::OpenFile;
 
 // Opens a file to lock it: for writing, since an NFS mount locks only such a file; for
 // reading when writing is not allowed (a local lock needs no more).

@@ -18,6 +18,7 @@
 #include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/OpenFile.h"
 #include "core/Paths.h"
 
 namespace platform {
@@ -188,20 +189,7 @@ std::optional<std::string> FirstBytes(const std::string& path, std::string* reas
   return bytes;
 }
 
-// A descriptor closed when it goes, which releases the locks taken through it.
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
+using core::OpenFile;
 
 JetPasswordMoveResult Refused(JetPasswordMove outcome, std::string reason) { return {outcome, std::move(reason)}; }
 
@@ -253,14 +241,14 @@ JetPasswordMoveResult MoveJetPassword(const std::string& path, const std::string
   // Opened for writing, as the write lock needs; a file the user may not write fails
   // here.
   const OpenFile file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-  if (file.fd() < 0)
+  if (file.get() < 0)
     return Refused(JetPasswordMove::Failed,
                    "The database file cannot be opened for writing: " + path + ": " + std::strerror(errno));
-  if (auto refused = TakeExclusively(file.fd(), path)) return *refused;
+  if (auto refused = TakeExclusively(file.get(), path)) return *refused;
 
   std::string bytes;
   try {
-    bytes = core::ReadOpenFile(file.fd(), path, kLargestJetFile);
+    bytes = core::ReadOpenFile(file.get(), path, kLargestJetFile);
   } catch (const core::AppError& e) {
     return Refused(JetPasswordMove::Failed, e.text());
   }
