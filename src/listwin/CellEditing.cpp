@@ -240,11 +240,10 @@ void EntryLineGotFocus(ListContext& ctx, int s) {
   if (ctx.EditCheckBusy != 0 || e.editing || e.Text2.visible) return;
   // A window the program is closing, or has left behind, edits nothing: the focus
   // reached its line by the program's own moves, not by the user.
-  const ListWindow& win = ctx.Window(s);
-  if (win.closing || win.leftBehind) return;
+  ListWindow& w = ctx.Window(s);
+  if (w.closing || w.leftBehind) return;
   ActivateListWindow(ctx, s);
   SlotTables& t = ctx.Slot(s);
-  ListWindow& w = ctx.Window(s);
   ctx.CurCol = t.SlotCol;
   ctx.CurRow = t.SlotRow;
   ctx.EditEndKey = 0;
