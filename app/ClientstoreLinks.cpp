@@ -6,6 +6,7 @@
 #include "clientstore/NewClientWizard.h"
 #include "clientstore/forms/FClient.h"
 #include "core/Paths.h"
+#include "formatting/Rounding.h"
 #include "shell/SettingsFiles.h"
 
 clientstore::PickerAnswer AppClientHost::ShowClientPicker(const clientstore::PickerRequest& request) {
@@ -149,14 +150,9 @@ void AppClientListLinks::OpenChosenClient() {
 
 void AppClientScreenLinks::UnloadSideWindows(listwin::ListContext& ctx) { app_.configServices.UnloadSideWindows(ctx); }
 
-void AppClientScreenLinks::ClearRoundedColumn(int column) {
-  auto& rounded = app_.formatting.RoundedColumns;
-  if (column >= 0 && column < static_cast<int>(rounded.size())) rounded[static_cast<size_t>(column)] = 0;
-}
+void AppClientScreenLinks::ClearRoundedColumn(int column) { formatting::ClearRoundedColumn(app_.formatting, column); }
 
-void AppClientScreenLinks::ClearRoundedColumns() {
-  for (int& r : app_.formatting.RoundedColumns) r = 0;
-}
+void AppClientScreenLinks::ClearRoundedColumns() { formatting::ClearRoundedColumns(app_.formatting); }
 
 std::string AppClientScreenLinks::MgmtTypeCaption() {
   std::string caption = shell::ManagementTypeCaption(app_.client.Settings.MgmtTypes, app_.client.Settings.MgmtTypeNames);

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "core/TextFile.h"
+#include "formatting/Rounding.h"
 #include "listwin/ListWindow.h"
 
 void StartMgmtSession(App& app) {
@@ -27,6 +28,7 @@ void AppFigureViews::BusyOff() { app_.screen.SetBusy(false); }
 // The formed pages, the layout editor and Format Contents show figures the recompute
 // has just changed: they close (and a running session's forming is marked stale).
 void AppFigureViews::UnloadSideWindows() { app_.configServices.UnloadSideWindows(app_.lists); }
+void AppFigureViews::ClearRoundedColumn(int column) { formatting::ClearRoundedColumn(app_.formatting, column); }
 void AppFigureViews::RefreshCalculationsWindow() {
   listwin::ListContext& lists = app_.lists;
   if (lists.Slot(schedules::kCalculationsSlot).SlotOpen != -1 || listwin::BoxUp(lists)) return;
@@ -38,7 +40,7 @@ void AppFigureViews::RefreshCalculationsWindow() {
 
 void AppMgmtColumnTables::ResetColumnTables() {
   clientstore::ResetTrialBalanceColumns(app_.tbState, app_.client.TBColumns);
-  for (int& r : app_.formatting.RoundedColumns) r = 0;
+  formatting::ClearRoundedColumns(app_.formatting);
 }
 
 void AppScheduleListLinks::MarkChanged(clientstore::ClientState&) { app_.mainLogic.MarkChanged(); }
@@ -67,11 +69,7 @@ int AppCalculationsLinks::PickCode(listwin::ListContext&, const std::string& cap
 
 void AppChangeNotices::MarkChanged() { app_.mainLogic.MarkChanged(); }
 
-void AppChangeNotices::ClearRoundedColumn(int column) {
-  auto& rounded = app_.formatting.RoundedFigures;
-  if (column < 0 || column > rounded.LastColumn()) return;
-  for (int code = 0; code <= rounded.HighestCode(); ++code) rounded.Ref(code, column) = 0;
-}
+void AppChangeNotices::ClearRoundedColumn(int column) { formatting::ClearRoundedColumn(app_.formatting, column); }
 
 void AppChangeNotices::InvalidateTrialBalance() { listwin::InvalidateTrialBalance(app_.lists); }
 

@@ -28,6 +28,7 @@ class AppFigureViews : public schedules::FigureViews {
   void InvalidateTrialBalance() override;
   void InvalidateNominalLedger() override;
   void UnloadSideWindows() override;
+  void ClearRoundedColumn(int column) override;
   void RefreshCalculationsWindow() override;
   void SetMainCaption() override;
   void BusyOn() override;

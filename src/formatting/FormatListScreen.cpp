@@ -10,6 +10,7 @@
 #include "formatting/FormatFiles.h"
 #include "formatting/FormatOptionsCode.h"
 #include "formatting/LineTable.h"
+#include "formatting/Rounding.h"
 #include "listwin/ErrorReport.h"
 #include "listwin/ListPrinting.h"
 #include "listwin/ListWindow.h"
@@ -400,6 +401,8 @@ void FormatListScreen::StartFormat(listwin::ListContext& ctx, int row, const std
   // would inherit those of the format open before it.
   a_.state.AccountsStandardCode = StandardCodeOfFormat(name);
   ReadWorkingOptions(Row(row), s);
+  // The corrections in hand were worked out for the format open before, in its unit.
+  ClearRoundedColumns(s);
 
   s.CurrentFormat = row;
   const std::string& rights = ctx.program.UserRights;

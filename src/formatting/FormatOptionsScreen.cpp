@@ -11,6 +11,7 @@
 #include "core/Text.h"
 #include "core/TextFile.h"
 #include "formatting/FormingDriver.h"
+#include "formatting/Rounding.h"
 #include "listwin/Keystrokes.h"
 #include "listwin/ListPrinting.h"
 #include "listwin/ListWindow.h"
@@ -283,7 +284,7 @@ void FormatOptions::Roundings(listwin::ListContext& ctx) {
       if (*unit == stored) return;
       if (core::Val(*unit) < kSmallestRoundingUnit) continue;
       // Every trial-balance column is rounded again at the next forming.
-      s.RoundedColumns.assign(static_cast<size_t>(std::max(ctx.program.TBColumns, 0)) + 1, 0);
+      ClearRoundedColumns(s);
       format.Roundings = Padded(*unit, format.Roundings.size());
       MarkAndRefresh(ctx);
       return;

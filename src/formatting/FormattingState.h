@@ -123,9 +123,13 @@ struct FormattingState {
   int RowCursor = 0;
   LineWork Work;
 
-  // Rounding pass.
+  // Rounding pass. Only the pass and ClearRoundedColumn(s) (Rounding.h) write these.
   RoundedFigureTable RoundedFigures;
   std::vector<int> RoundedColumns;  // per column 0..TBColumns: 1 = corrections up to date
+  // Per column, the unit and factor its corrections were worked out in: corrections
+  // are counts of that unit and mean nothing in another.
+  std::vector<double> RoundedColumnUnits;
+  std::vector<int> RoundedColumnFactors;
   double RoundingUnit = 1;
   int RoundingFactor = 1;
 };

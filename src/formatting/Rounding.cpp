@@ -108,6 +108,15 @@ RoundingText ParseRoundings(std::string_view roundings) {
   return r;
 }
 
+void ClearRoundedColumn(FormattingState& state, int column) {
+  if (column >= 0 && static_cast<size_t>(column) < state.RoundedColumns.size())
+    state.RoundedColumns[static_cast<size_t>(column)] = 0;
+}
+
+void ClearRoundedColumns(FormattingState& state) {
+  for (int& rounded : state.RoundedColumns) rounded = 0;
+}
+
 bool RoundAccounts(FormattingState& state, const core::TbFigures& tb, const core::CodeList& codes,
                    const std::array<int16_t, 9>& accountRanges, int tbColumns, FormattingUi& ui) {
   if (state.FigureMode == 1) return true;
@@ -129,11 +138,19 @@ bool RoundAccounts(FormattingState& state, const core::TbFigures& tb, const core
     state.RoundedFigures.Resize(accountRanges[4], tbColumns);
     state.RoundedColumns.assign(static_cast<size_t>(tbColumns) + 1, 0);
   }
-  state.RoundedColumns.resize(static_cast<size_t>(tbColumns) + 1, 0);
+  const size_t columns = static_cast<size_t>(tbColumns) + 1;
+  state.RoundedColumns.resize(columns, 0);
+  state.RoundedColumnUnits.resize(columns, 0);
+  state.RoundedColumnFactors.resize(columns, 0);
   for (int m = 1; m <= tbColumns; ++m) {
-    if (state.RoundedColumns[static_cast<size_t>(m)] != 0) continue;
+    const auto at = static_cast<size_t>(m);
+    // Corrections counted in another unit would shift figures by whole units of this one.
+    const bool sameUnit = state.RoundedColumnUnits[at] == text.Unit && state.RoundedColumnFactors[at] == text.Factor;
+    if (state.RoundedColumns[at] != 0 && sameUnit) continue;
     ColumnRounder(state, tb, codes, accountRanges, ui, m).Run();
-    state.RoundedColumns[static_cast<size_t>(m)] = 1;
+    state.RoundedColumns[at] = 1;
+    state.RoundedColumnUnits[at] = text.Unit;
+    state.RoundedColumnFactors[at] = text.Factor;
   }
   return true;
 }

@@ -30,8 +30,17 @@ struct RoundingText {
 // The unit and factor of a format's rounding text (blanks around it ignored).
 RoundingText ParseRoundings(std::string_view roundings);
 
+// Marks the corrections of trial-balance column `column` out of date, so that the next
+// pass works them out afresh: every change of that column's figures ends here. A column
+// the table does not hold yet is rounded anyway when the table takes it.
+void ClearRoundedColumn(FormattingState& state, int column);
+// The same for every column: a change of several columns or of the code list, another
+// format opened, or its roundings changed.
+void ClearRoundedColumns(FormattingState& state);
+
 // The rounding pass over every trial-balance column whose corrections are out of date
-// (RoundedColumns 0), with the open format's roundings. Does nothing in pounds-and-pence
+// (RoundedColumns 0, or worked out in another unit or factor than the open format's
+// roundings give now), with the open format's roundings. Does nothing in pounds-and-pence
 // mode. accountRanges: (1)..(3) last codes of the code-list sections, (4) highest code,
 // (6)/(7) rounding accounts P&L/BS, (8) 1 P&L first, 2 balance sheet first.
 // Returns false, changing nothing, when the roundings give a negative unit; a rounding

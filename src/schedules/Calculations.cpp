@@ -240,6 +240,7 @@ void FinishRecalculation(clientstore::ClientState& client, FigureViews& views) {
   client.NlRebuild = 1;
   views.InvalidateNominalLedger();
   views.InvalidateTrialBalance();
+  views.ClearRoundedColumn(client.TbColumn);
 }
 
 bool RecalcCurrentCalculations(clientstore::ClientState& client, int highestCode, int suspenseCode,

@@ -22,6 +22,9 @@ class FigureViews {
   virtual void InvalidateNominalLedger() = 0;
   // The layout editor, the page view and the Format Contents window close.
   virtual void UnloadSideWindows() = 0;
+  // The rounding corrections of a trial-balance column whose figures have changed are
+  // worked out again at the next forming.
+  virtual void ClearRoundedColumn(int column) = 0;
   // Repaints the Calculations window's rows when it is open.
   virtual void RefreshCalculationsWindow() = 0;
   virtual void SetMainCaption() = 0;
@@ -36,6 +39,7 @@ class NoFigureViews : public FigureViews {
   void InvalidateTrialBalance() override {}
   void InvalidateNominalLedger() override {}
   void UnloadSideWindows() override {}
+  void ClearRoundedColumn(int) override {}
   void RefreshCalculationsWindow() override {}
   void SetMainCaption() override {}
   void BusyOn() override {}
@@ -81,8 +85,9 @@ bool RecalcCalculations(clientstore::ClientState& client, int highestCode, int s
 bool RecalcCurrentCalculations(clientstore::ClientState& client, int highestCode, int suspenseCode,
                                FigureViews& views, clientstore::ClientDialogs& dialogs);
 
-// What follows every recalculation: the Calculations window refreshed and the nominal
-// ledger and trial-balance windows invalidated.
+// What follows every recalculation: the Calculations window refreshed, the nominal
+// ledger and trial-balance windows invalidated and the rounding corrections of column
+// TbColumn out of date.
 void FinishRecalculation(clientstore::ClientState& client, FigureViews& views);
 
 }  // namespace schedules

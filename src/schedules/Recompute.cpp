@@ -53,6 +53,7 @@ bool RecomputeTrialBalance(clientstore::ClientState& client, const std::array<in
   client.NlRebuild = 1;
   views.InvalidateNominalLedger();
   views.InvalidateTrialBalance();
+  views.ClearRoundedColumn(1);
   views.UnloadSideWindows();
   views.BusyOn();
 

@@ -33,6 +33,7 @@ class NoViews : public schedules::FigureViews {
   void InvalidateTrialBalance() override {}
   void InvalidateNominalLedger() override {}
   void UnloadSideWindows() override {}
+  void ClearRoundedColumn(int) override {}
   void RefreshCalculationsWindow() override {}
   void SetMainCaption() override {}
   void BusyOn() override {}

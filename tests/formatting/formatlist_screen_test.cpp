@@ -381,6 +381,22 @@ TEST_F(FormatListTest, NewStartsAnEmptyFormatThatMustHaveADescription) {
   EXPECT_EQ(state.AccountsStandardCode, "DORM");
 }
 
+// The rounding corrections in hand were made for the format open before, in its unit:
+// opening another, from its file or as a new one, has every column rounded afresh.
+TEST_F(FormatListTest, OpeningAFormatLeavesEveryColumnToBeRoundedAgain) {
+  CopyFixture("ACCTS.F", "CLIENT/ACCTS.F");
+  for (const std::string answer : {"", "NEW"}) {
+    SCOPED_TRACE(answer.empty() ? "from its file" : "new");
+    Rows({"OLD", answer.empty() ? "ACCTS" : "DRAFT"});
+    OpenOn(1);
+    state.RoundedColumns = {0, 1, 1, 1};
+    if (!answer.empty()) ui.lines = {answer};
+    Key("rtn", 2);
+    ASSERT_EQ(state.CurrentFormat, 2);
+    EXPECT_EQ(state.RoundedColumns, (std::vector<int>{0, 0, 0, 0}));
+  }
+}
+
 // A missing master folder offers to take the row off the list or keep it.
 TEST_F(FormatListTest, MissingMasterFolderOffersDeleteOrRetain) {
   struct Case {

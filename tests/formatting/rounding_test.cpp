@@ -140,6 +140,55 @@ TEST_F(RoundingPass, OnlyOutOfDateColumnsAreRounded) {
   EXPECT_EQ(RF(30, 2), 1);
 }
 
+// A change of one column's figures has that column, and only it, rounded again at the
+// next pass; a change of the code list or another format has every column rounded again.
+TEST_F(RoundingPass, ClearingAColumnHasItRoundedAgainAtTheNextPass) {
+  tb.Ref(35, 1) = 30;
+  tb.Ref(35, 2) = 30;
+  ASSERT_TRUE(Run());
+  for (int column : {1, 2}) {
+    Set(4, 0.4, 0, column);
+    Set(5, 0.4, 0, column);
+  }
+  ClearRoundedColumn(state, 1);
+  ClearRoundedColumn(state, 9);  // a column the table does not hold: nothing
+  ClearRoundedColumn(state, -1);
+  EXPECT_EQ(state.RoundedColumns, (std::vector<int>{0, 0, 1, 1}));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(RF(30, 1), 1);
+  EXPECT_EQ(RF(30, 2), 0);
+  ClearRoundedColumns(state);
+  EXPECT_EQ(state.RoundedColumns, (std::vector<int>{0, 0, 0, 0}));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(RF(30, 2), 1);
+}
+
+// Corrections are counts of the unit they were made in: a pass in another unit or factor
+// works every column out again, even one whose flag says it is up to date, and gives
+// what a first pass in that unit gives.
+TEST_F(RoundingPass, CorrectionsOfAnotherUnitOrFactorAreNeverReused) {
+  // Column 1: three codes of 0.4 carried into one code; column 2: 400 + 400 + 400.
+  for (int k : {1, 2, 3}) {
+    Set(k, 0.4, 9, 1);
+    Set(k, 400, 9, 2);
+  }
+  tb.Ref(35, 1) = 30;
+  tb.Ref(35, 2) = 30;
+  const FormattingState unrounded = state;
+  for (const char* first : {"1000", "1,1", "1000,1"}) {
+    SCOPED_TRACE(first);
+    FormattingState fresh = unrounded;
+    state.Formats[1].Roundings = first;
+    ASSERT_TRUE(Run());
+    state.Formats[1].Roundings = "1";
+    ASSERT_TRUE(Run());
+    ASSERT_TRUE(RoundAccounts(fresh, tb, codes, ranges, 3, ui));
+    for (int column : {1, 2})
+      for (int k = 0; k <= 40; ++k)
+        EXPECT_EQ(RF(k, column), fresh.RoundedFigures.At(k, column)) << "code " << k << " column " << column;
+  }
+}
+
 TEST_F(RoundingPass, PoundsAndPenceModeAndANegativeUnitChangeNothing) {
   Set(1, 0.4, 9);
   Set(2, 0.4, 9);

@@ -174,8 +174,10 @@ class CountingViews : public NoFigureViews {
  public:
   void RefreshCalculationsWindow() override { ++refreshed; }
   void InvalidateNominalLedger() override { ++nominal; }
+  void ClearRoundedColumn(int column) override { roundedAgain.push_back(column); }
   int refreshed = 0;
   int nominal = 0;
+  std::vector<int> roundedAgain;
 };
 
 TEST(RecalcCalculations, LinesSeeEarlierResultsAndTheLastTargetWins) {
@@ -203,6 +205,7 @@ TEST(RecalcCalculations, LinesSeeEarlierResultsAndTheLastTargetWins) {
   EXPECT_EQ(v.refreshed, 1);
   EXPECT_EQ(v.nominal, 1);
   EXPECT_EQ(c.NlRebuild, 1);
+  EXPECT_EQ(v.roundedAgain, std::vector<int>{1}) << "the rounding of the changed column is not worked out again";
 }
 
 TEST(RecalcCalculations, TargetOutsideTheCodeListGoesToSuspense) {

@@ -138,6 +138,25 @@ TEST(RecomputeTrialBalance, Periods) {
   }
 }
 
+// Column 1 built afresh, for the year or for a period, has its rounding corrections
+// worked out again at the next forming.
+TEST(RecomputeTrialBalance, LeavesColumnOneToBeRoundedAgain) {
+  class RoundingViews : public NoFigureViews {
+   public:
+    void ClearRoundedColumn(int column) override { roundedAgain.push_back(column); }
+    std::vector<int> roundedAgain;
+  };
+  for (int period : {0, 3}) {
+    Year y;
+    MakePeriodYear(y);
+    RoundingViews views;
+    y.c.CurrentPeriod = period;
+    RecomputeTrialBalance(y.c, kRanges, y.s, views, y.dialogs);
+    ASSERT_FALSE(views.roundedAgain.empty()) << "period " << period;
+    for (int column : views.roundedAgain) EXPECT_EQ(column, 1) << "period " << period;
+  }
+}
+
 TEST(RecomputeTrialBalance, SchedulesOutsideThePeriodKeepTheirControlRecords) {
   Year y;
   y.Unposted(7, 5, 200, 110, {Entry(1, 12, 2)});

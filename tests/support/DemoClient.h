@@ -27,6 +27,7 @@ class NoFigureViews : public schedules::FigureViews {
   void InvalidateTrialBalance() override {}
   void InvalidateNominalLedger() override {}
   void UnloadSideWindows() override {}
+  void ClearRoundedColumn(int) override {}
   void RefreshCalculationsWindow() override {}
   void SetMainCaption() override {}
   void BusyOn() override {}
