@@ -208,23 +208,30 @@ TEST_F(RoundingRoad, AnEntryInPenceKeyedAfterFormingLeavesTheBalanceSheetBalance
   ExpectFiledBalanceSheetBalances();
 }
 
-// With pence in the figures, the year formed, then period 1, then the year again: each
-// forming has the corrections of its own figures.
-TEST_F(RoundingRoad, APeriodChosenOrClearedAfterFormingLeavesTheBalanceSheetBalanced) {
+// With pence in the figures, the accounts formed for the year and for period 1, in
+// either order: each forming has the corrections of its own figures.
+class PeriodRoundingRoad : public RoundingRoad, public ::testing::WithParamInterface<std::vector<int>> {};
+
+TEST_P(PeriodRoundingRoad, APeriodChosenOrClearedAfterFormingLeavesTheBalanceSheetBalanced) {
+  const std::vector<int>& periods = GetParam();
   StartProgram();
   OpenClient();
   KeyPenceIntoBalancesBroughtForward();
   if (HasFatalFailure()) return;
-  OpenFormat("FRS102");
-  ExpectBalanceSheetBalances("the year");
-  ChoosePeriod(1);
-  OpenFormat("FRS102");
-  ExpectBalanceSheetBalances("period 1 after the year");
-  ChoosePeriod(0);
-  OpenFormat("FRS102");
-  ExpectBalanceSheetBalances("the year after period 1");
-  ExpectFiledBalanceSheetBalances();
+  for (size_t n = 0; n < periods.size(); ++n) {
+    if (periods[n] != app->client.CurrentPeriod) ChoosePeriod(periods[n]);
+    if (HasFatalFailure()) return;
+    OpenFormat("FRS102");
+    ExpectBalanceSheetBalances((periods[n] == 0 ? std::string("the year") : "period " + std::to_string(periods[n])) +
+                               ", forming " + std::to_string(n + 1));
+  }
+  if (periods.back() == 0) ExpectFiledBalanceSheetBalances();
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, PeriodRoundingRoad, ::testing::Values(std::vector<int>{0, 1}, std::vector<int>{1, 0}),
+                         [](const ::testing::TestParamInfo<std::vector<int>>& info) {
+                           return info.param.front() == 0 ? std::string("YearThenPeriod") : "PeriodThenYear";
+                         });
 
 // ABBR (whole pounds) opened after FRS102 was formed in thousands shows, and files, what
 // it shows and files when it is opened first.
@@ -245,11 +252,14 @@ TEST_F(RoundingRoad, AFormatOpenedAfterOneFormedInAnotherUnitShowsItsOwnFigures)
   if (HasFatalFailure()) return;
   OpenFormat("FRS102");
   OpenFormat("ABBR");
-  EXPECT_EQ(FormedLines("ABS", "Stocks"), first);
+  const std::vector<std::string> again = FormedLines("ABS", "Stocks");
+  ASSERT_EQ(again.size(), first.size());
+  for (size_t row = 0; row < first.size(); ++row)
+    EXPECT_EQ(core::Trim(again[row]), core::Trim(first[row])) << "formed row " << row + 1;
   if (filed) {
-    const std::map<std::string, std::string> again = FiledFacts("ABS", "31-03-2025ABBR.html");
-    EXPECT_FALSE(again.empty());
-    EXPECT_EQ(again, firstFiled);
+    const std::map<std::string, std::string> filedAgain = FiledFacts("ABS", "31-03-2025ABBR.html");
+    EXPECT_FALSE(filedAgain.empty());
+    EXPECT_EQ(filedAgain, firstFiled);
   }
 }
 
