@@ -23,11 +23,11 @@
 // is a whole-file byte-range lock, and an exclusive (write) one cannot be taken on a
 // file open for reading only. The lock file, as every file written into a client
 // folder, gets the write permissions of its folder: whoever may write the folder may
-// write (lock, and remove) its lock. A lock call that fails for any reason
-// but "held by someone else" is reported, never taken for free or held; the one
-// exception is a lock file that this user may only read and that the server will not
-// lock through a descriptor open for reading: it is not this user's to take or remove,
-// and is judged in use by the holder it records.
+// write (lock, and remove) its lock. A lock call that fails for any reason but "held
+// by someone else" is reported, never taken for free or held; the one exception is a
+// lock file that this user may only read and that the server will not lock through a
+// descriptor open for reading: it is not this user's to take or remove, and is judged
+// in use by the holder it records.
 //
 // A disk too full for the record does not stop the lock: it is taken as an empty file,
 // which others judge as a lock that records no holder (as older programs leave it).
