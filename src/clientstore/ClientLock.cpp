@@ -153,19 +153,19 @@ int OpenForLocking(const std::string& path) {
   return fd;
 }
 
-// Takes the exclusive lock without waiting: 0 when taken, otherwise the error number
-// (EWOULDBLOCK when another holds it).
-int TryLockCall(LockSystem& system, int fd) {
+// Takes the lock (exclusive unless `operation` says LOCK_SH) without waiting: 0 when
+// taken, otherwise the error number (EWOULDBLOCK when another holds it).
+int TryLockCall(LockSystem& system, int fd, int operation = LOCK_EX) {
   for (;;) {
-    if (system.Flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (system.Flock(fd, operation | LOCK_NB) == 0) return 0;
     if (errno != EINTR) return errno;
   }
 }
 
-// Takes the exclusive lock without waiting: true when taken, false when another holds
-// it; throws on any other failure.
-bool TryLock(LockSystem& system, int fd, const std::string& path) {
-  const int err = TryLockCall(system, fd);
+// Takes the lock without waiting: true when taken, false when another holds it;
+// throws on any other failure.
+bool TryLock(LockSystem& system, int fd, const std::string& path, int operation = LOCK_EX) {
+  const int err = TryLockCall(system, fd, operation);
   if (err == EWOULDBLOCK) return false;
   if (err != 0) ThrowLockCallError(err, path);
   return true;
@@ -207,22 +207,6 @@ bool SameFile(int fd, const std::string& path) {
          opened.st_ino == now.st_ino;
 }
 
-// The lock file's permissions: to read as the umask allows, and to read and write for
-// every class of user that may write the folder, since they must open it for writing
-// to see that it is held (where only such a file can be locked) and to take it over
-// when it is left behind.
-mode_t LockFileMode(const std::string& clientFolder) {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  mode_t mode = 0666 & ~mask;
-  struct stat folder;
-  if (::stat(clientFolder.c_str(), &folder) == 0) {
-    const mode_t writers = folder.st_mode & 0222;
-    mode = (mode & 0444) | writers | (writers << 1) | 0600;
-  }
-  return mode;
-}
-
 // Writes the record into the new lock file. A disk too full for it keeps the record
 // out, not the lock: the file is left empty, and the error is given in `failure`.
 // Returns 0, or the error of any other failure.
@@ -240,13 +224,12 @@ int WriteRecord(LockSystem& system, int fd, const std::string& record, int& fail
 // once. On a full disk it is made empty and `recordFailure` gets the error. Returns
 // the held descriptor, or -1 when a lock file exists; throws on any other failure,
 // leaving no file behind.
-int CreateLocked(const std::string& path, LockSystem& system, const std::string& record, mode_t mode,
-                 int& recordFailure) {
+int CreateLocked(const std::string& path, LockSystem& system, const std::string& record, int& recordFailure) {
   recordFailure = 0;
   std::string temp = path + ".new~XXXXXX";
   OpenFile made(::mkostemp(temp.data(), O_CLOEXEC));
   if (made.get() >= 0) {
-    ::fchmod(made.get(), mode);
+    core::GiveFolderPermissions(made.get(), path, "");
     int err = 0;
     try {
       err = WriteRecord(system, made.get(), record, recordFailure);
@@ -268,12 +251,12 @@ int CreateLocked(const std::string& path, LockSystem& system, const std::string&
     if (err == EEXIST) return -1;
   }
   recordFailure = 0;
-  OpenFile fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+  OpenFile fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (fd.get() < 0) {
     if (errno == EEXIST) return -1;
     ThrowLockError(errno, path);
   }
-  ::fchmod(fd.get(), mode);
+  core::GiveFolderPermissions(fd.get(), path, "");
   // Waits out an instance that is only looking at it.
   int locked;
   while ((locked = system.Flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
@@ -358,11 +341,10 @@ LockResult ClientLock::Acquire(const std::string& clientFolder) {
   LockHolder me = system_->Self();
   me.Since = system_->Now();
   const std::string record = LockRecordText(me);
-  const mode_t mode = LockFileMode(clientFolder);
   // A lock file that goes between the attempt and the look is tried again.
   for (int attempt = 0; attempt < 3; ++attempt) {
     int recordFailure = 0;
-    int fd = CreateLocked(path, *system_, record, mode, recordFailure);
+    int fd = CreateLocked(path, *system_, record, recordFailure);
     if (fd >= 0) {
       fd_ = fd;
       path_ = path;
@@ -443,7 +425,10 @@ bool ControlFileGuard::Lock(const std::string& controlFilePath) {
   Unlock();
   OpenFile fd(OpenForLocking(controlFilePath));
   if (fd.get() < 0) throw core::FileError(errno, controlFilePath);
-  if (!TryLock(*system_, fd.get(), controlFilePath)) return false;
+  // A control file this user may only read (another user's) gets a read lock, which a
+  // server that locks only files open for writing grants where it refuses an
+  // exclusive one; an instance holding the exclusive lock still keeps it out.
+  if (!TryLock(*system_, fd.get(), controlFilePath, OpenForReadingOnly(fd.get()) ? LOCK_SH : LOCK_EX)) return false;
   fd_ = fd.release();
   path_ = controlFilePath;
   return true;

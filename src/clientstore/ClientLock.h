@@ -13,18 +13,21 @@
 // stopped. The file is made under a name of its own, recorded, locked, and only then
 // linked in as "L.TMP", so that no other instance can see it unlocked or unrecorded.
 //
-// While a client is being opened its control file is also held under an exclusive
-// advisory lock, so that a second instance opening the same client at that moment is
-// told the client is in use.
+// While a client is being opened its control file is also held under an advisory
+// lock, so that a second instance opening the same client at that moment is told the
+// client is in use: an exclusive lock where this user may write the file, a read lock
+// where the file is open only for reading. Two instances that may only read it both
+// pass; the lock file then decides which of them has the client.
 //
 // Lock and control files are opened for writing where possible: on an NFS mount flock
-// is a whole-file write lock, which a file open for reading only cannot take. The lock
-// file therefore gets the write permissions of its folder: whoever may write the
-// folder may write (lock, and remove) its lock. A lock call that fails for any reason
-// but "held by someone else" is reported, never taken for free or held; the one
-// exception is a lock file that this user may only read and that the server will not
-// lock through a descriptor open for reading: it is not this user's to take or remove,
-// and is judged in use by the holder it records.
+// is a whole-file byte-range lock, and an exclusive (write) one cannot be taken on a
+// file open for reading only. The lock file, as every file written into a client
+// folder, gets the write permissions of its folder: whoever may write the folder may
+// write (lock, and remove) its lock. A lock call that fails for any reason but "held
+// by someone else" is reported, never taken for free or held; the one exception is a
+// lock file that this user may only read and that the server will not lock through a
+// descriptor open for reading: it is not this user's to take or remove, and is judged
+// in use by the holder it records.
 //
 // A disk too full for the record does not stop the lock: it is taken as an empty file,
 // which others judge as a lock that records no holder (as older programs leave it).
@@ -148,8 +151,9 @@ class ClientLock {
   LockFinding found_;
 };
 
-// Holds the control file open under an exclusive advisory lock while a client is
-// being opened; the lock ends when the object is destroyed.
+// Holds the control file open under an advisory lock while a client is being opened:
+// exclusive, or a read lock when the file is open only for reading. The lock ends when
+// the object is destroyed.
 class ControlFileGuard {
  public:
   explicit ControlFileGuard(LockSystem& system = MachineLockSystem()) : system_(&system) {}

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "core/Error.h"
+#include "core/Files.h"
 
 namespace clientstore {
 
@@ -44,6 +45,7 @@ bool Canonical(const std::string& path, fsys::path& out) {
 void RealFolderOps::WriteFile(const std::string& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) Fail("Cannot write", path, errno);
+  core::GiveFolderPermissions(fd, path, "");
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -80,13 +82,34 @@ void RealFolderOps::RemoveTree(const std::string& path) {
 }
 
 void RealFolderOps::CreateFolder(const std::string& path) {
-  if (::mkdir(WithoutSlash(path).c_str(), 0755) != 0) Fail("Cannot create folder", path, errno);
+  const std::string folder = WithoutSlash(path);
+  if (::mkdir(folder.c_str(), 0755) != 0) Fail("Cannot create folder", path, errno);
+  // A folder made in one that several users may write (a client data path) may be
+  // written by each of them, as the files in it are; where only a folder's owner may
+  // remove it (the sticky bit) the others are given nothing.
+  const size_t slash = folder.rfind('/');
+  const std::string parentPath = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+  struct stat parent, made;
+  if (::stat(parentPath.c_str(), &parent) != 0 || (parent.st_mode & S_ISVTX) != 0 ||
+      ::stat(folder.c_str(), &made) != 0)
+    return;
+  const mode_t writers = parent.st_mode & 0222;
+  if ((writers & S_IWGRP) != 0 && ::chown(folder.c_str(), static_cast<uid_t>(-1), parent.st_gid) != 0) {
+    // Only a member of a group may give a folder to it; the permissions still follow.
+  }
+  ::chmod(folder.c_str(), (made.st_mode & 07777) | writers | (writers << 1) | (writers >> 1));
 }
 
 void RealFolderOps::CopyFile(const std::string& from, const std::string& to) {
   std::error_code ec;
   fsys::copy_file(from, to, fsys::copy_options::overwrite_existing, ec);
   if (ec) Fail("Cannot copy to", to, ec.value());
+  // The copy may be written by whoever may write its folder, as every file written
+  // there.
+  if (const int fd = ::open(to.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); fd >= 0) {
+    core::GiveFolderPermissions(fd, to, from);
+    ::close(fd);
+  }
   RealFolderOps::SetModifiedTime(to, RealFolderOps::ModifiedTime(from));
 }
 

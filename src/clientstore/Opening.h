@@ -114,10 +114,11 @@ void LoadTrialBalances(ClientState& client, const core::ProgramState& program, C
 
 // Writes the open year: the main year file, the year's trial-balance summary and,
 // when it changed, the Database, replaced together (a crash leaves all old or all new
-// files). A file the user has made read-only stops the save before any file is
-// replaced. The change mark is cleared only when every file was written; after an
-// error (reported with line 499) it stays, so File and Quit does not quit. Refused
-// while a period is selected or the open schedule is out of balance.
+// files). A file its owner has made read-only stops the save before any file is
+// replaced; another user's file does not, since whoever may write the client folder
+// may replace its files. The change mark is cleared only when every file was written;
+// after an error (reported with line 499) it stays, so File and Quit does not quit.
+// Refused while a period is selected or the open schedule is out of balance.
 void SaveClientData(ClientState& client, const core::ProgramState& program, ClientHost& host,
                     ClientDialogs& dialogs);
 // The same through the given file operations.

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 
 #include "core/Error.h"
 
@@ -76,20 +75,7 @@ std::string WriteTemporaryBeside(const std::string& path, const std::string& byt
   std::string temp = path + ".new~XXXXXX";
   int fd = ops.MakeTemporary(temp);
   if (fd < 0) ThrowErrno(errno, path);
-  // The new file takes the old one's permissions and group, so that a practice whose
-  // users share the client folders keeps them readable to each other; a new file gets
-  // the usual permissions less the user's mask.
-  struct stat old;
-  if (::stat(permissionsOf.c_str(), &old) == 0) {
-    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-      // Not every user may give the file the old group; the permissions still follow.
-    }
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0644 & ~mask);
-  }
+  GiveFolderPermissions(fd, path, permissionsOf);
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ops.Write(fd, bytes.data() + done, bytes.size() - done);
@@ -129,6 +115,57 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   WriteFileAtomically(path, bytes, ops);
 }
 
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+void GiveFolderPermissions(int fd, const std::string& path, const std::string& previous) {
+  struct stat old, folder;
+  const bool hasOld = !previous.empty() && ::stat(previous.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // A folder whose files only their owners may remove cannot have them replaced by its
+  // other writers: they are given nothing.
+  const bool shared = ::stat(FolderOf(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) == 0;
+  // A file its owner has made read-only keeps that mark and all the rest.
+  const bool marked = hasOld && (old.st_mode & S_IWUSR) == 0;
+  // A new file: read as the umask allows, written by its owner.
+  mode_t mode = hasOld ? old.st_mode & 07777 : (0444 & ~CurrentUmask()) | 0600;
+  if (shared && !marked) {
+    const mode_t writers = folder.st_mode & 0222;
+    mode |= writers | (writers << 1);  // read and write for each class that may write the folder
+  }
+  // The group whose write bit the folder grants is the folder's own.
+  const bool folderGroup = shared && !marked && (folder.st_mode & S_IWGRP) != 0;
+  if (folderGroup || hasOld) {
+    if (::fchown(fd, static_cast<uid_t>(-1), folderGroup ? folder.st_gid : old.st_gid) != 0) {
+      // Only a member of a group may give a file to it; the permissions still follow.
+    }
+  }
+  ::fchmod(fd, mode);
+}
+
+mode_t CurrentUmask() {
+  // The "Umask:" line of the process's status, in octal.
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status))
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask & 0777);
+  }
+  // A system without that line: the umask can only be read by setting it.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 bool IsTemporaryName(std::string_view fileName) {
   size_t at = fileName.rfind(".new~");
   return at != std::string_view::npos && at > 0 && fileName.size() == at + 5 + 6;
@@ -137,23 +174,7 @@ bool IsTemporaryName(std::string_view fileName) {
 void RefuseReadOnlyFile(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  const uid_t user = ::geteuid();
-  bool writable;
-  if (st.st_uid == user) {
-    writable = (st.st_mode & S_IWUSR) != 0;
-  } else if (user == 0) {
-    writable = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-  } else {
-    bool inGroup = st.st_gid == ::getegid();
-    if (!inGroup) {
-      int count = ::getgroups(0, nullptr);
-      std::vector<gid_t> groups(count > 0 ? static_cast<size_t>(count) : 0);
-      if (count > 0) count = ::getgroups(count, groups.data());
-      for (int i = 0; i < count && !inGroup; ++i) inGroup = groups[static_cast<size_t>(i)] == st.st_gid;
-    }
-    writable = (st.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
-  }
-  if (!writable) throw AppError(kErrPermissionDenied, ErrorText(kErrPermissionDenied) + ": " + path);
+  if ((st.st_mode & S_IWUSR) == 0) throw AppError(kErrPermissionDenied, ErrorText(kErrPermissionDenied) + ": " + path);
 }
 
 void DeleteIfExists(const std::string& path) {

@@ -3,6 +3,8 @@
 // the new content goes to a file beside the old one, is flushed to disk, and is
 // renamed over it.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,22 +33,42 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes);
 void WriteFileAtomically(const std::string& path, const std::string& bytes, FileOps& ops);
 
 // The first half of an atomic write: the bytes in a new file beside `path` (named
-// path + ".new~" + six characters), with the old file's permissions and group, flushed
-// to disk. Returns the new file's path; throws AppError naming `path`, leaving no new
-// file behind.
+// path + ".new~" + six characters), with the permissions GiveFolderPermissions gives
+// it, flushed to disk. Returns the new file's path; throws AppError naming `path`,
+// leaving no new file behind.
 std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops);
-// The same, the new file taking the permissions and group of the file `permissionsOf`
-// (when it exists) in place of those of `path`.
+// The same, the new file taking its permissions from the file `permissionsOf` (when it
+// exists) in place of `path`.
 std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops,
                                  const std::string& permissionsOf);
+
+// A folder may be shared by several users (a client data path on a file server), and
+// whoever may write a folder may replace the files in it. So a file written as `path`
+// (open as `fd`) is made readable and writable by every class of user (owner, group,
+// others) that may write its folder, and takes the folder's group when that group may
+// write it; it keeps what the file it replaces, `previous`, allowed beyond that (its
+// group otherwise), or, when there is none (""), may be read as the umask allows and
+// written by its owner. A file whose owner has made it read-only (taken the owner's
+// write permission away) keeps its permissions and group exactly. In a folder where
+// only a file's owner may remove it (the sticky bit) no other writer could replace the
+// file, and none is given write permission on it. Failures are ignored: the file stays
+// as it was made.
+void GiveFolderPermissions(int fd, const std::string& path, const std::string& previous);
+
+// The process's umask, read without changing it, even for a moment: other threads may
+// be creating files meanwhile.
+mode_t CurrentUmask();
 
 // Whether a file name is one of the new files above (left behind when a write was cut
 // short).
 bool IsTemporaryName(std::string_view fileName);
 
-// Throws AppError 70 "Permission denied" naming the file when it exists and the user
-// has taken its write permission away. Judged from the file's permission bits rather
-// than by asking the system, which lets the administrator write anything.
+// Throws AppError 70 "Permission denied" naming the file when it exists and its owner
+// has made it read-only (taken the owner's write permission away), whoever asks. A
+// file that another user wrote and that this user may not write by its bits is not
+// read-only: a save replaces the file, which the folder's write permission allows.
+// Judged from the file's permission bits rather than by asking the system, which lets
+// the administrator write anything.
 void RefuseReadOnlyFile(const std::string& path);
 
 // Deletes the file when it exists; every error is ignored.

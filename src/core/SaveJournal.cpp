@@ -1,6 +1,7 @@
 #include "core/SaveJournal.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -88,27 +89,33 @@ void JournalledSave::RemoveTemporaries() {
 
 namespace {
 
-// A file the save may replace or remove: not one the user has made read-only, and not
-// a folder (which can be neither renamed over nor unlinked), refused before any file
-// is changed.
-void RefuseToChange(const std::string& path) {
+// A file the save may replace or remove: not one its owner has made read-only, not a
+// folder (which can be neither renamed over nor unlinked), and not another user's file
+// in a folder where only a file's owner (or the folder's) may remove it. Refused
+// before any file is changed, since a rename that fails after the journal would keep
+// the folder from opening until its renames can be done.
+void RefuseToChange(const std::string& folder, const std::string& path) {
   RefuseReadOnlyFile(path);
-  struct stat st;
+  struct stat st, entry, in;
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     throw AppError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path);
+  const uid_t user = ::geteuid();
+  if (user != 0 && ::lstat(path.c_str(), &entry) == 0 && entry.st_uid != user && ::stat(folder.c_str(), &in) == 0 &&
+      (in.st_mode & S_ISVTX) != 0 && in.st_uid != user)
+    throw AppError(kErrPermissionDenied, ErrorText(kErrPermissionDenied) + ": " + path);
 }
 
 }  // namespace
 
 void JournalledSave::Add(const std::string& name, const std::string& bytes) {
   const std::string path = folder_ + name;
-  RefuseToChange(path);
+  RefuseToChange(folder_, path);
   std::string temp = WriteTemporaryBeside(path, bytes, ops_);
   entries_.push_back({temp.substr(folder_.size()), name});
 }
 
 void JournalledSave::Remove(const std::string& name) {
-  RefuseToChange(folder_ + name);
+  RefuseToChange(folder_, folder_ + name);
   entries_.push_back({std::string(), name});
 }
 
@@ -147,8 +154,8 @@ std::string LinkBeside(const std::string& source, const std::string& path, FileO
 
 void JournalledSave::Move(const std::string& from, const std::string& to) {
   const std::string source = folder_ + from, path = folder_ + to;
-  RefuseToChange(source);
-  RefuseToChange(path);
+  RefuseToChange(folder_, source);
+  RefuseToChange(folder_, path);
   std::string temp = LinkBeside(source, path, ops_);
   entries_.push_back({temp.substr(folder_.size()), to});
   entries_.push_back({std::string(), from});

@@ -29,12 +29,13 @@ class JournalledSave {
   ~JournalledSave();
 
   // Writes the new content of the folder's file `name` beside it. Throws AppError
-  // (70 naming the file when the user has made it read-only) before anything of this
-  // file is written.
+  // (70 naming the file when its owner has made it read-only, or when it is another
+  // user's in a folder where only a file's owner may remove it) before anything of
+  // this file is written.
   void Add(const std::string& name, const std::string& bytes);
 
   // Removes the folder's file `name` together with the renames (a file that is not
-  // there is no error). Throws AppError 70 naming the file when the user has made it
+  // there is no error). Throws AppError 70 naming the file when its owner has made it
   // read-only, before anything is changed.
   void Remove(const std::string& name);
 
@@ -42,7 +43,7 @@ class JournalledSave {
   // rename would: the file's new name is made beside as a second name of the same file
   // (or, on a file system without such names, as a flushed copy with its permissions),
   // and `from` is removed with the renames. `to` must not name another file. Throws
-  // AppError (70 naming the file when the user has made it read-only) before anything
+  // AppError (70 naming the file when its owner has made it read-only) before anything
   // of this file is made.
   void Move(const std::string& from, const std::string& to);
 

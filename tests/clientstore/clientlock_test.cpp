@@ -19,6 +19,7 @@
 #include "TestFolder.h"
 #include "core/Files.h"
 #include "core/Paths.h"
+#include "core/UmaskCalls.h"
 
 namespace clientstore {
 namespace {
@@ -493,13 +494,15 @@ TEST(ClientLock, ADiskTooFullForTheRecordTakesTheLockEmpty) {
 }
 
 // The lock file may be read and written by every class of user that may write its
-// folder, and read as the umask allows by the others.
+// folder, and read as the umask allows by the others; in a folder where only a file's
+// owner may remove it, the others may only read it. The umask is read without being
+// changed.
 TEST(ClientLock, TheLockFileMayBeWrittenByWhoeverMayWriteItsFolder) {
   const struct {
     mode_t umask, folder, lock;
   } cases[] = {
-      {022, 0755, 0644}, {022, 0700, 0644}, {022, 0775, 0664}, {022, 02770, 0664},
-      {022, 0777, 0666}, {077, 0755, 0600}, {077, 0775, 0660}, {002, 0755, 0644},
+      {022, 0755, 0644}, {022, 0700, 0644}, {022, 0775, 0664}, {022, 02770, 0664}, {022, 0777, 0666},
+      {077, 0755, 0600}, {077, 0775, 0660}, {002, 0755, 0644}, {022, 01777, 0644},
   };
   const mode_t saved = ::umask(022);
   for (const auto& c : cases) {
@@ -507,8 +510,10 @@ TEST(ClientLock, TheLockFileMayBeWrittenByWhoeverMayWriteItsFolder) {
     TempFolder dir;
     ASSERT_EQ(::chmod(dir.Path().c_str(), c.folder), 0);
     ::umask(c.umask);
+    core::testing::umaskCalls = 0;
     ClientLock lock;
     ASSERT_EQ(lock.Acquire(dir.Path()), LockResult::Created);
+    EXPECT_EQ(core::testing::umaskCalls, 0);
     struct stat st;
     ASSERT_EQ(::stat(dir.File("L.TMP").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.lock);
@@ -600,10 +605,13 @@ TEST(ControlFileGuard, HoldsTheControlFileWhileAClientOpens) {
   first.Unlock();
   EXPECT_TRUE(second.Lock(dir.File("L1CTL")));
   second.Unlock();
-  // A control file the user made read-only is still locked (opened for reading).
+  // A control file the user may only read is locked all the same (a read lock through
+  // a descriptor open for reading), and an instance holding it keeps that one out.
+  ASSERT_TRUE(first.Lock(dir.File("L1CTL")));
   std::filesystem::permissions(dir.File("L1CTL"), std::filesystem::perms(0444));
-  EXPECT_TRUE(first.Lock(dir.File("L1CTL")));
   EXPECT_FALSE(second.Lock(dir.File("L1CTL")));
+  first.Unlock();
+  EXPECT_TRUE(second.Lock(dir.File("L1CTL")));
   try {
     ControlFileGuard missing;
     missing.Lock(dir.File("NONE"));

@@ -3,6 +3,8 @@
 // at any file operation of the main-file write and of the control file's.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -203,6 +205,35 @@ std::map<std::string, std::pair<std::string, std::int64_t>> Snapshot(const std::
     files[name] = {core::ReadWholeFile(e.path().string()), ops.ModifiedTime(e.path().string())};
   }
   return files;
+}
+
+// A new client made in a data path that several users may write (here its group) may be
+// written by each of them: the client's folder and every file in it take the data
+// path's write bits and group, whatever the umask of the user who made it.
+TEST(NewClientWizard, ANewClientMayBeWrittenByWhoeverMayWriteTheDataPath) {
+  Data d;
+  const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();  // the administrator may give any group
+  ASSERT_EQ(::chown(d.root.Path().c_str(), static_cast<uid_t>(-1), group), 0);
+  ASSERT_EQ(::chmod(d.root.Path().c_str(), 0775), 0);
+  const mode_t saved = ::umask(022);
+  WizardRun r(d);
+  r.script.texts = {"BLANK", "Blank Ltd", "310324", "", "", ""};
+  r.wizard.Run();
+  ::umask(saved);
+  ASSERT_EQ(r.client.OpenRequest, 2);
+  struct stat st;
+  ASSERT_EQ(::stat(d.root.File("BLANK").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0775u);
+  EXPECT_EQ(st.st_gid, group);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(d.root.File("BLANK"))) {
+    SCOPED_TRACE(e.path().filename().string());
+    ++files;
+    ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_gid, group);
+  }
+  EXPECT_GE(files, 5);  // control file, lock, code list, main year file, Database
 }
 
 TEST(NewClientWizard, AnIntactClientIsRecoveredWithoutAChange) {

@@ -4,8 +4,10 @@
 // file stops the save before anything is replaced; a lock left behind by a killed
 // process is offered for removal.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <tuple>
 
 #include "support/QuietClientHost.h"
+#include "AnotherUser.h"
 #include "TestFolder.h"
 #include "clientstore/DatabaseFile.h"
 #include "clientstore/MainYearFile.h"
@@ -32,7 +35,10 @@ namespace clientstore {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AsAnotherUser;
+using testing::CanActAsAnotherUser;
 using testing::FixtureClient;
+using testing::kNobody;
 
 const char kYear[] = "310325", kSummary[] = "2503TBAS", kDatabase[] = "250331D";
 
@@ -456,6 +462,154 @@ TEST(OpenClient, TheLockFileOfAKilledOpeningIsRemovedWithoutASaveMessage) {
     EXPECT_TRUE(data.Leftovers().empty()) << c.name;
     EXPECT_EQ(s.client.LockCreated(), 1) << c.name;
   }
+}
+
+// --- Several users on one client data path -------------------------------------------
+
+// A file server that locks only files open for writing, as an NFS mount does: flock is
+// a whole-file byte-range lock there, and an exclusive one cannot be taken through a
+// descriptor open only for reading (EBADF). A read lock through it is granted unless
+// another holds the file exclusively.
+class LocksOnlyFilesOpenForWriting : public LockSystem {
+ public:
+  LockHolder Self() override { return MachineLockSystem().Self(); }
+  bool ProcessRunning(const LockHolder& h) override { return MachineLockSystem().ProcessRunning(h); }
+  int Flock(int fd, int operation) override {
+    if ((operation & LOCK_EX) != 0 && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+      errno = EBADF;
+      return -1;
+    }
+    return ::flock(fd, operation);
+  }
+  ssize_t Write(int fd, const char* data, size_t size) override { return ::write(fd, data, size); }
+  long long Now() override { return MachineLockSystem().Now(); }
+};
+
+// The client's files as another user's program left them, written under umask 022.
+void WrittenByAnotherUser(const DataPath& data, uid_t owner = 0, gid_t group = 0) {
+  for (const auto& e : fs::directory_iterator(data.Folder())) {
+    if (CanActAsAnotherUser()) {
+      ASSERT_EQ(::chown(e.path().c_str(), owner, group), 0);
+    }
+    ASSERT_EQ(::chmod(e.path().c_str(), 0644), 0);
+  }
+}
+
+// What an opening or a save of another user was told, one message a line, and how it
+// ended.
+std::string Told(const Session& s, const std::string& end) {
+  std::string told;
+  for (const std::string& m : s.dialogs.messages) told += m + "\n";
+  for (const std::string& e : s.host.errors) told += e + "\n";
+  return told + end;
+}
+
+// Another user's control file, which this user may only read, on a server that locks
+// only files open for writing: the opening takes a read lock on it and opens the
+// client. An instance holding the control file while it opens the client, or holding
+// the client, keeps this one out as before. Where the test cannot act as another user,
+// a control file of this user's that it may only read stands for the other's.
+TEST(OpenClient, AnotherUsersControlFileOpensWhereOnlyFilesOpenForWritingLock) {
+  enum class Holder { None, ControlFile, Client };
+  const struct {
+    const char* name;
+    Holder holder;
+    std::string told;
+  } cases[] = {
+      {"no other instance", Holder::None, "opened"},
+      {"an instance opening the client", Holder::ControlFile, "Already in use\nrefused"},
+      {"an instance holding the client", Holder::Client, "Already in use\nrefused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataPath data;
+    ASSERT_EQ(::chmod(data.Root().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(data.Folder().c_str(), 0777), 0);
+    WrittenByAnotherUser(data);
+    ControlFileGuard opening;
+    Session holding(data);
+    if (c.holder == Holder::ControlFile) {
+      ASSERT_TRUE(opening.Lock(data.File("L1CTL")));
+    }
+    if (c.holder == Holder::Client) {
+      ASSERT_TRUE(holding.Open());
+    }
+    if (!CanActAsAnotherUser()) {
+      ASSERT_EQ(::chmod(data.File("L1CTL").c_str(), 0444), 0);
+    }
+
+    const testing::StepResult other = AsAnotherUser([&](std::string& told) {
+      LocksOnlyFilesOpenForWriting server;
+      Session s(data);
+      s.client.Lock.UseSystem(server);
+      told = Told(s, s.Open() ? "opened" : "refused");
+      ReleaseClientLock(s.client);
+      return 0;
+    });
+    ASSERT_EQ(other.code, 0) << other.output;
+    EXPECT_EQ(other.output, c.told);
+    EXPECT_EQ(core::FileExists(data.File("L.TMP")), c.holder == Holder::Client);
+  }
+}
+
+// Two users share the client data path through the client folder's group, each with
+// umask 022. Each opens the client and saves over files another user wrote (first the
+// files of an older program, 0644, then the other's), and every file a save writes is
+// the saver's, in the folder's group, which may read and write it. In a folder where
+// only a file's owner may remove it, another user's files cannot be replaced: the save
+// is refused before anything is.
+TEST(SaveClientData, AUserWhoMayWriteTheFolderSavesOverFilesAnotherUserWrote) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  constexpr uid_t kFirst = 65533;
+  DataPath data;
+  ASSERT_EQ(::chmod(data.Root().c_str(), 0755), 0);
+  ASSERT_EQ(::chown(data.Folder().c_str(), 0, kNobody), 0);
+  ASSERT_EQ(::chmod(data.Folder().c_str(), 0775), 0);
+  WrittenByAnotherUser(data);
+  const core::ProgramState program = testing::FixtureProgram();
+  auto saveAs = [&](uid_t user, int generation) {
+    return AsAnotherUser(
+        [&](std::string& told) {
+          Session s(data);
+          if (!s.Open()) {
+            told = Told(s, "not opened");
+            return 1;
+          }
+          s.Change(generation);
+          s.Save();
+          told = Told(s, s.client.ChangeMark == " " ? "saved" : "not saved");
+          ReleaseClientLock(s.client);
+          return 0;
+        },
+        user, user, {kNobody});
+  };
+  const struct {
+    uid_t user;
+    int generation;
+  } saves[] = {{kFirst, 11}, {kNobody, 12}, {kFirst, 13}};
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.user);
+    const testing::StepResult saved = saveAs(save.user, save.generation);
+    ASSERT_EQ(saved.code, 0) << saved.output;
+    EXPECT_EQ(saved.output, "saved");
+    EXPECT_EQ(MarksOn(data, program), MarksOf(save.generation));
+    for (const char* name : {kYear, kSummary, kDatabase}) {
+      struct stat st;
+      ASSERT_EQ(::stat(data.File(name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, save.user) << name;
+      EXPECT_EQ(st.st_gid, kNobody) << name;
+      EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+    }
+    EXPECT_FALSE(core::FileExists(data.File("L.TMP")));
+    EXPECT_TRUE(data.Leftovers().empty());
+  }
+
+  ASSERT_EQ(::chmod(data.Folder().c_str(), 01777), 0);
+  const testing::StepResult refused = saveAs(kNobody, 14);
+  ASSERT_EQ(refused.code, 0) << refused.output;
+  EXPECT_EQ(refused.output, "Permission denied: " + data.File(kYear) + "\nnot saved");
+  EXPECT_EQ(MarksOn(data, program), MarksOf(13));
+  EXPECT_TRUE(data.Leftovers().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "core/FileLimits.h"
 #include "core/Files.h"
 #include "core/SaveJournal.h"
+#include "core/UmaskCalls.h"
 
 namespace core {
 namespace {
@@ -82,6 +84,68 @@ TEST(WriteFileAtomically, AnyFailedStepKeepsTheOldFile) {
   struct stat st;
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A file written into a folder takes the folder's write bits: read and write for every
+// class of user that may write the folder, and the folder's group when that group may
+// write it; beyond that what the file it replaces allowed, or the umask for a new one.
+// A file its owner has made read-only stays so, and a folder whose files only their
+// owners may remove (the sticky bit) gives nothing.
+TEST(GiveFolderPermissions, AFileTakesTheWriteBitsOfItsFolder) {
+  constexpr gid_t kFolderGroup = 65534, kOldGroup = 65533;
+  const bool administrator = ::geteuid() == 0;  // may give files any group
+  const struct {
+    mode_t umask, folder, old, file;  // old 0: no file there yet
+  } cases[] = {
+      {022, 0755, 0, 0644},     {022, 0775, 0, 0664},     {022, 02770, 0, 0664},    {077, 0775, 0, 0660},
+      {022, 0777, 0, 0666},     {002, 0755, 0, 0644},     {0277, 0700, 0, 0600},    {022, 01777, 0, 0644},
+      {022, 0775, 0644, 0664},  {022, 0755, 0600, 0600},  {027, 0775, 0640, 0660},  {022, 0777, 0640, 0666},
+      {022, 0775, 0444, 0444},  {022, 01777, 0640, 0640}, {022, 0755, 0664, 0664},
+  };
+  const mode_t saved = ::umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.folder) + " " + std::to_string(c.old));
+    Folder dir;
+    const std::string folder = dir.File("client"), path = folder + "/YEAR";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    if (c.old != 0) {
+      WriteFileAtomically(path, "old");
+      ASSERT_EQ(::chmod(path.c_str(), c.old), 0);
+      if (administrator) {
+        ASSERT_EQ(::chown(path.c_str(), 0, kOldGroup), 0);
+      }
+    }
+    if (administrator) {
+      ASSERT_EQ(::chown(folder.c_str(), 0, kFolderGroup), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+    ::umask(c.umask);
+    WriteFileAtomically(path, "new");
+    ::umask(022);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.file);
+    const bool groupWrites = (c.folder & (S_ISVTX | S_IWGRP)) == S_IWGRP;
+    if (administrator && (groupWrites || c.old != 0)) {
+      EXPECT_EQ(st.st_gid, groupWrites && (c.old == 0 || (c.old & S_IWUSR)) ? kFolderGroup : kOldGroup);
+    }
+  }
+  ::umask(saved);
+}
+
+// The umask is read, never set, not even for a moment: meanwhile another thread may be
+// creating a file, which would then get every permission.
+TEST(CurrentUmask, ReadsTheUmaskWithoutChangingIt) {
+  const mode_t saved = ::umask(027);
+  Folder dir;
+  testing::umaskCalls = 0;
+  EXPECT_EQ(CurrentUmask(), 027u);
+  WriteFileAtomically(dir.File("NEW"), "x");
+  EXPECT_EQ(testing::umaskCalls, 0);
+  struct stat st;
+  ASSERT_EQ(::stat(dir.File("NEW").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ::umask(saved);
 }
 
 TEST(Files, OverLongPathIsAPathError) {

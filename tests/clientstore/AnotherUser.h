@@ -1,0 +1,65 @@
+#pragma once
+// A step of a test run by another user: a child process that the administrator turns
+// into another user before the step, which answers by its exit code and may hand text
+// back. Where the test does not run as the administrator the child stays this user.
+
+#include <grp.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace clientstore::testing {
+
+inline constexpr uid_t kNobody = 65534;  // also the group "nogroup"
+inline constexpr int kCannotActAsAnotherUser = 77;
+
+// Whether AsAnotherUser can run a step as a user other than this one.
+inline bool CanActAsAnotherUser() { return ::geteuid() == 0; }
+
+struct StepResult {
+  int code = 0;        // the step's answer; 77 when the child could not become the user, 98 killed, 99 thrown
+  std::string output;  // what the step put into its `output`
+};
+
+// Runs `step` in a child process as user `uid` with primary group `gid` and the
+// supplementary `groups`, and the umask `mask`.
+inline StepResult AsAnotherUser(const std::function<int(std::string& output)>& step, uid_t uid = kNobody,
+                                gid_t gid = kNobody, const std::vector<gid_t>& groups = {}, mode_t mask = 022) {
+  int out[2];
+  if (::pipe(out) != 0) return {98, "no pipe"};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    if (CanActAsAnotherUser() &&
+        (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+      ::_exit(kCannotActAsAnotherUser);
+    ::umask(mask);
+    std::string output;
+    int code = 99;
+    try {
+      code = step(output);
+    } catch (...) {
+    }
+    for (size_t done = 0; done < output.size();) {
+      const ssize_t n = ::write(out[1], output.data() + done, output.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::_exit(code);
+  }
+  ::close(out[1]);
+  StepResult result;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return {98, result.output};
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+  return result;
+}
+
+}  // namespace clientstore::testing
