@@ -102,6 +102,17 @@ TEST(CheckForErrorsFRS102, Duplicates) {
        {"The tag uk-core:Creditors has a duplicate entry which is a different value. Value = 2 "
         "Value = 1 Period = 01/04/2023 - 31/03/2024 Dimension= "
         "uk-bus:EntityOfficersDimension=uk-bus:Director1" + tail}},
+      {"a date is one value however it is written",
+       {{"uk-bus:StartDateForPeriodCoveredByReport", "1 April 2023", "FY31032024A"},
+        {"uk-bus:StartDateForPeriodCoveredByReport", "2023-04-01", "FY31032024A"},
+        {"uk-bus:StartDateForPeriodCoveredByReport", "01/04/2023", "FY31032024A"}},
+       {}},
+      {"another day is another value, said as written",
+       {{"uk-bus:EndDateForPeriodCoveredByReport", "2024-03-31", "FY31032024A"},
+        {"uk-bus:EndDateForPeriodCoveredByReport", "30 March 2024", "FY31032024A"},
+        {"uk-bus:EndDateForPeriodCoveredByReport", "31/03/2024", "FY31032024A"}},
+       {"The tag uk-bus:EndDateForPeriodCoveredByReport has a duplicate entry which is a different value. "
+        "Value = 30 March 2024 Value = 2024-03-31 Period = 2024-03-31 Dimension= " + tail}},
       {"other contexts and other letter case are different facts",
        {{"uk-core:Creditors", "1", "FY31032024A"}, {"uk-core:Creditors", "2", "FY31032024"},
         {"uk-core:creditors", "3", "FY31032024A"}},

@@ -317,6 +317,75 @@ TEST(UkGaapConversion, AnAnswerTaggedOnThePageIsFiledOnce) {
   }
 }
 
+// The period dates are filed once each, whether the tag database holds their elements
+// (as the public release does: the page's anchors become the facts) or not (the driver
+// files them: the start hidden, the end around the date the page shows). A start date
+// the page files is not filed hidden as well, an end date the page files is not wrapped
+// again (neither inside itself nor around another line showing it), and a date written
+// two ways is one value to the check.
+TEST(UkGaapConversion, PeriodDatesAreFiledOnceWhereverThePageTagsThem) {
+  const std::string end = "<td class=\"n\">to <a href=\"uk-bus_EndDateForPeriodCoveredByReport\">31 March 2024</a></td>";
+  const std::string firstRow = "<tr>\r\n<td class=\"n\">From";
+  auto count = [](const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    bool datesInTagDatabase;
+    std::string endLine;  // in place of the page's end date, when not empty
+    std::string startFact, endFact;
+  } const cases[] = {
+      {"elements not in the tag database", false, "",
+       "<ix:nonNumeric contextRef='FY31032024A' name='uk-bus:StartDateForPeriodCoveredByReport'>2023-04-01"
+       "</ix:nonNumeric>",
+       "<td class=\"n\">to <ix:nonNumeric contextRef='FY31032024A' name='uk-bus:EndDateForPeriodCoveredByReport' "
+       "format='ixt:datelonguk'>31 March 2024</ix:nonNumeric></td>"},
+      {"elements in the tag database", true, "",
+       "From <ix:nonNumeric   contextRef='FY31032024A' name='uk-bus:StartDateForPeriodCoveredByReport' "
+       "format='ixt:datelonguk'>01 April 2023</ix:nonNumeric></td>",
+       "to <ix:nonNumeric   contextRef='FY31032024A' name='uk-bus:EndDateForPeriodCoveredByReport' "
+       "format='ixt:datelonguk'>31 March 2024</ix:nonNumeric></td>"},
+      {"the page's end date day first, the long date shown above it", true,
+       "<td class=\"n\">to <a href=\"uk-bus_EndDateForPeriodCoveredByReport\">31/03/2024</a></td>",
+       "format='ixt:datelonguk'>01 April 2023</ix:nonNumeric></td>",
+       "to <ix:nonNumeric   contextRef='FY31032024A' name='uk-bus:EndDateForPeriodCoveredByReport' "
+       "format='ixt:dateslasheu'>31/03/2024</ix:nonNumeric></td>"},
+  };
+  for (const Case& c : cases) {
+    UkGaapFolders folders;
+    if (c.datesInTagDatabase)
+      RunSql(folders.program() + "TavoraTag.sqlite",
+             "INSERT INTO MinTaggingBUS VALUES ('StartDateForPeriodCoveredByReport', 'Date', 'instant', '0'),"
+             " ('EndDateForPeriodCoveredByReport', 'Date', 'instant', '0');");
+    std::string text = SmallFixture(kAccounts);
+    if (!c.endLine.empty()) {
+      text.replace(text.find(end), end.size(), c.endLine);
+      text.insert(text.find(firstRow), "<tr>\r\n<td class=\"n\">Year ended 31 March 2024</td>\r\n</tr>\r\n");
+    }
+    ScriptedConversionUi ui;
+    Tavora tavora(ui);
+    const std::string output = tavora.openHtml(folders.Accounts("ca1", text), folders.program(), folders.client());
+    ASSERT_FALSE(output.empty()) << c.name;
+    const std::string document = core::ReadWholeFile(output);
+    EXPECT_EQ(count(document, "name='uk-bus:StartDateForPeriodCoveredByReport'"), 1u) << c.name;
+    EXPECT_EQ(count(document, "name='uk-bus:EndDateForPeriodCoveredByReport'"), 1u) << c.name;
+    EXPECT_EQ(count(document, c.startFact), 1u) << c.name;
+    EXPECT_EQ(count(document, c.endFact), 1u) << c.name;
+    if (!c.endLine.empty()) {
+      EXPECT_EQ(count(document, "<td class=\"n\">Year ended 31 March 2024</td>"), 1u) << c.name;
+    }
+    for (const std::string& w : ui.warnings) {
+      EXPECT_EQ(w.find("different value"), std::string::npos) << c.name << ": " << w;
+      EXPECT_EQ(w.find("PeriodCoveredByReport"), std::string::npos) << c.name << ": " << w;
+    }
+    EXPECT_EQ(structure::Faults(output), std::vector<std::string>{}) << c.name;
+    const road::CheckRun check = road::RunCheck(output, folders.temp.Root());
+    EXPECT_EQ(check.exitCode, 0) << c.name << check.output;
+  }
+}
+
 TEST(UkGaapConversion, DatabasesAreCheckedTagDatabaseFirst) {
   struct Case {
     std::vector<const char*> missing;

@@ -10,6 +10,7 @@
 #include "core/Files.h"
 #include "ixbrl/Helpers.h"
 #include "ixbrl/contexts/FactRegister.h"
+#include "ixbrl/frs102/Passes.h"
 
 namespace ixbrl::checks {
 
@@ -39,10 +40,24 @@ std::string ValueKey(const std::string& value) {
   return key;
 }
 
+// What two values are compared by: a value that reads as a date is that day, however
+// it is written ("1 April 2023", "01/04/2023" and "2023-04-01" are one value, as a date
+// filed hidden and the same date shown on the page are); any other value is its key.
+std::string SameValueKey(const std::string& key) {
+  const std::string date = frs102::ReadDayFirstDate(DayFirst(key));
+  return date.empty() ? key : "\x1d" + date;
+}
+
+// A value as the messages show it and as it is compared.
+struct ValueKeys {
+  std::string shown;
+  std::string same;
+};
+
 // The entries already examined that share a fact's name, context, members, tuple and
-// period: the distinct value keys in the order first met.
+// period: the distinct values in the order first met.
 struct Group {
-  std::vector<std::string> values;
+  std::vector<ValueKeys> values;
   std::unordered_set<std::string> seen;
 };
 
@@ -63,19 +78,21 @@ class Warnings {
   // The duplicate search for `entry`, against the entries examined before it.
   void SearchDuplicate(const FactEntry& entry) {
     const std::string key = ValueKey(entry.svalue);
+    const std::string same = SameValueKey(key);
     Group& group = groups_[GroupKey(entry)];
-    for (const std::string& other : group.values) {
-      if (other == key) continue;
+    for (const ValueKeys& other : group.values) {
+      if (other.same == same) continue;
       // A pair is reported once, whichever of its values comes first.
-      const std::string pair = GroupKey(entry) + (key < other ? key + '\x1e' + other : other + '\x1e' + key);
+      const std::string pair =
+          GroupKey(entry) + (same < other.same ? same + '\x1e' + other.same : other.same + '\x1e' + same);
       if (!reported_.insert(pair).second) continue;
       Add("The tag " + entry.sName + " has a duplicate entry which is a different value. Value = " +
-          key + " Value = " + other + " Period = " + entry.sPeriod + " Dimension= " +
+          key + " Value = " + other.shown + " Period = " + entry.sPeriod + " Dimension= " +
           entry.sMembers + ":\r\nThis can be an issue if a b/fwd value in the current year "
           "doesnt match the C/fwd in the previous Year");
       break;
     }
-    if (group.seen.insert(key).second) group.values.push_back(key);
+    if (group.seen.insert(same).second) group.values.push_back({key, same});
   }
 
  private:

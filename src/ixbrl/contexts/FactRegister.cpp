@@ -21,4 +21,11 @@ bool NoteFactWritten(ConversionState& state, const std::string& factText) {
   return state.WrittenFacts.insert(factText).second;
 }
 
+bool FactFiledOn(const std::vector<FactEntry>& factRegister, std::string_view sName,
+                 std::string_view contextId) {
+  for (const FactEntry& entry : factRegister)
+    if (entry.sName == sName && entry.sdimension == contextId) return true;
+  return false;
+}
+
 }  // namespace ixbrl::contexts

@@ -4,6 +4,7 @@
 // a fact, as a marker entry whose dimension names what went wrong.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ixbrl/ConversionState.h"
@@ -40,5 +41,11 @@ void Populateerrors(std::vector<FactEntry>& factRegister, std::string sName, con
 bool FactWritten(const ConversionState& state, const std::string& factText);
 // Notes the fact as written: false when it had been already, and is then not written.
 bool NoteFactWritten(ConversionState& state, const std::string& factText);
+
+// Whether a fact of the name `sName` is recorded on the context `contextId`, whatever
+// its value and however it was written: a fact a driver would file itself (a period
+// date) is not filed again where the page already files it.
+bool FactFiledOn(const std::vector<FactEntry>& factRegister, std::string_view sName,
+                 std::string_view contextId);
 
 }  // namespace ixbrl::contexts

@@ -160,6 +160,11 @@ void CloseHeader(ConversionState& state, HeaderTexts& header, bool pureOnlyWhenU
   state.HiddenText += hiddenTail + "</ix:hidden>\r\n";
 }
 
+std::string EndDateFact(const ConversionState& state, const AssemblyOptions& options) {
+  return "<ix:nonNumeric contextRef='FY" + contexts::IdDate(state.PeriodEnd) + "A' name='" + kEndDateName +
+         "' format='" + options.endDateFormat + "'>" + LongDate(state.PeriodEnd) + "</ix:nonNumeric>";
+}
+
 std::string AssembleDocument(std::string_view body, const ConversionState& state,
                              HeaderTexts& header, const AssemblyOptions& options, std::string spare) {
   if (options.dplSchema && UsesDplConcepts(body, state))
@@ -167,12 +172,12 @@ std::string AssembleDocument(std::string_view body, const ConversionState& state
   header.references += "</ix:references>\r\n";
 
   const std::string shownEnd = LongDate(state.PeriodEnd);
-  const std::string endFact = "<ix:nonNumeric contextRef='FY" + contexts::IdDate(state.PeriodEnd) +
-                              "A' name='uk-bus:EndDateForPeriodCoveredByReport' format='" +
-                              options.endDateFormat + "'>" +
-                              shownEnd + "</ix:nonNumeric>";
-  // The hidden section may already file the very same fact: it is then not filed twice.
-  bool endWrapped = shownEnd.empty() || state.HiddenText.find(endFact) != std::string::npos;
+  const std::string endFact = EndDateFact(state, options);
+  // The hidden section may already file the very same fact, or the page its own end
+  // date (whose text would be wrapped again inside it): it is then not filed twice.
+  bool endWrapped = shownEnd.empty() || state.HiddenText.find(endFact) != std::string::npos ||
+                    contexts::FactFiledOn(state.FactRegister, kEndDateName,
+                                          "FY" + contexts::IdDate(state.PeriodEnd) + "A");
   bool bodyFound = false;
   std::string out = Recycled(std::move(spare), body.size() + state.HiddenText.size() +
                                                    state.ResourcesText.size() + 1024);

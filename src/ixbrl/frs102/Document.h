@@ -56,8 +56,16 @@ struct AssemblyOptions {
   bool dplSchema = true;
 };
 
+inline constexpr const char* kEndDateName = "uk-bus:EndDateForPeriodCoveredByReport";
+
+// The end-date fact the assembly wraps around the period end shown on the page, on the
+// instant context at the period end.
+std::string EndDateFact(const ConversionState& state, const AssemblyOptions& options);
+
 // The document: every line of `body` trimmed, the hidden header after the "<body>"
-// line, the first line showing the period end with it wrapped as the end-date fact.
+// line, the first line showing the period end with it wrapped as the end-date fact,
+// unless the hidden section holds that fact or the page files its own end date on the
+// same context.
 // Throws AppError when the body has no "<body>" line, as the document would have no
 // contexts.
 // `spare` is a buffer no longer needed to write the document into.

@@ -41,10 +41,21 @@ frs102::OutputNames UkGaapOutputNames(const ConversionState& state) {
   return frs102::OutputFileNames(state, "ABBR");
 }
 
+namespace {
+
+constexpr const char* kStartDateName = "uk-bus:StartDateForPeriodCoveredByReport";
+
+std::string EndInstant(const ConversionState& state) { return "FY" + contexts::IdDate(state.PeriodEnd) + "A"; }
+
+std::string HiddenStartDateFact(const ConversionState& state) {
+  return Fact(EndInstant(state), kStartDateName, "", contexts::ElementDate(state.PeriodStart));
+}
+
+}  // namespace
+
 std::string HiddenHeadFacts(const ConversionState& state) {
   const std::string end = contexts::IdDate(state.PeriodEnd);
-  return Fact("FY" + end + "A", "uk-bus:StartDateForPeriodCoveredByReport", "",
-              contexts::ElementDate(state.PeriodStart)) +
+  return HiddenStartDateFact(state) +
          Fact("FY" + end, "uk-bus:NameAuthor", " order='1' tupleRef='Tuple.1'", "Tavora Accounts Production") +
          Fact("FY" + end, "uk-bus:DescriptionOrTitleAuthor", " order='2' tupleRef='Tuple.1'", "Software");
 }
@@ -55,15 +66,25 @@ frs102::HeaderTexts BeginUkGaapHeader(ConversionState& state) {
   state.HiddenText = "<ix:hidden>\r\n";
   TupleNumbering(state).AddAuthorTuple();
   state.HiddenText += HiddenHeadFacts(state);
-  // Recorded so that the check finds the period start filed.
-  contexts::Populateerrors(state.FactRegister, "uk-bus:StartDateForPeriodCoveredByReport",
-                           "StartDateForPeriodCoveredByReport", contexts::ElementDate(state.PeriodStart),
-                           "FY" + contexts::IdDate(state.PeriodEnd) + "A", "");
   header.references = "<ix:references>\r\n" + std::string(kSchemaRefLine) + kCrLf;
   state.ResourcesText = "<ix:resources>";
   contexts::ContextInputs inputs = frs102::ContextInputsOf(state);
   contexts::AddBaseContexts(inputs, false);
   return header;
+}
+
+void SettleHiddenStartDate(ConversionState& state) {
+  if (contexts::FactFiledOn(state.FactRegister, kStartDateName, EndInstant(state))) {
+    // The page files the start date itself: filed hidden as well, it would be one fact
+    // twice, with its value written two ways.
+    const std::string hidden = HiddenStartDateFact(state);
+    if (const size_t at = state.HiddenText.find(hidden); at != std::string::npos)
+      state.HiddenText.erase(at, hidden.size());
+    return;
+  }
+  // Recorded so that the check finds the period start filed.
+  contexts::Populateerrors(state.FactRegister, kStartDateName, "StartDateForPeriodCoveredByReport",
+                           contexts::ElementDate(state.PeriodStart), EndInstant(state), "");
 }
 
 namespace {
@@ -108,10 +129,11 @@ void RecordFiledFacts(ConversionState& state, const PreScanAnswers& answers, std
       contexts::Populateerrors(state.FactRegister, item.name, name, *item.answer ? "true" : "false",
                                "FY" + end, "");
     }
-  if (document.find("name='uk-bus:EndDateForPeriodCoveredByReport'") != std::string_view::npos)
-    contexts::Populateerrors(state.FactRegister, "uk-bus:EndDateForPeriodCoveredByReport",
-                             "EndDateForPeriodCoveredByReport", contexts::ElementDate(state.PeriodEnd),
-                             "FY" + end + "A", "");
+  // The end date the assembly wrapped; one the page files is recorded already.
+  if (!contexts::FactFiledOn(state.FactRegister, frs102::kEndDateName, EndInstant(state)) &&
+      document.find(frs102::EndDateFact(state, kAssembly)) != std::string_view::npos)
+    contexts::Populateerrors(state.FactRegister, frs102::kEndDateName, "EndDateForPeriodCoveredByReport",
+                             contexts::ElementDate(state.PeriodEnd), EndInstant(state), "");
 }
 
 }  // namespace ixbrl::ukgaap

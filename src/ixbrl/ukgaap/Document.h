@@ -44,6 +44,15 @@ std::string HiddenHeadFacts(const ConversionState& state);
 // Both period dates must be set and TupleList must hold entry 0 alone.
 frs102::HeaderTexts BeginUkGaapHeader(ConversionState& state);
 
+// Once the anchors are converted: where the page files the period start on the end
+// instant, the hidden start date is taken out, so that the date is filed once; else
+// the hidden one is recorded for the check.
+void SettleHiddenStartDate(ConversionState& state);
+
+// How the flow assembles its document: the end date in the older long-date format, and
+// no detailed profit-and-loss schema.
+inline constexpr frs102::AssemblyOptions kAssembly{"ixt:datelonguk", false};
+
 // What the first pass read from the anchors of trading status, dormancy and the
 // cash-flow exemption; nothing when no anchor gave a yes or no.
 struct PreScanAnswers {
@@ -61,7 +70,7 @@ std::string HiddenTailFacts(const ConversionState& state, const PreScanAnswers& 
 
 // Records, once the document is assembled, the facts the driver filed itself after
 // the start date: the answered closing facts it wrote (not those the converter filed)
-// and the end date when the body shows it.
+// and the end date when the assembly wrapped it.
 void RecordFiledFacts(ConversionState& state, const PreScanAnswers& answers, std::string_view document);
 
 }  // namespace ixbrl::ukgaap

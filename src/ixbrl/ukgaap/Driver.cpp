@@ -131,6 +131,7 @@ std::string Run(ConversionState& state, ConversionUi& ui, ErrorTrap& trap,
   state.FactRegister.reserve(state.FactRegister.size() + frs102::CountAnchors(merged) + 64);
   // Anchors are units of their own, so a failure here never converts one twice.
   std::string converted = frs102::SecondPass(merged, converter, ui, std::move(first.text));
+  SettleHiddenStartDate(state);
   trap.Run([&] { WriteScratchFile(path(kSecondPassFile), converted); });
   std::string tabled = frs102::TablePass(converted, std::move(merged));
   trap.Run([&] { WriteScratchFile(path(kTablePassFile), tabled); });
@@ -163,8 +164,7 @@ std::string Run(ConversionState& state, ConversionUi& ui, ErrorTrap& trap,
   const std::string outputPath = core::JoinPath(folder, names.output);
   std::string document = trap.Run([&] {
     frs102::HeaderTexts assembling = header;
-    return frs102::AssembleDocument(tabled, state, assembling, {"ixt:datelonguk", false},
-                                    std::move(converted));
+    return frs102::AssembleDocument(tabled, state, assembling, kAssembly, std::move(converted));
   });
   frs102::DropMarkAndNuls(document);
   RecordFiledFacts(state, answers, document);
