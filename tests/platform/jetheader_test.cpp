@@ -201,7 +201,7 @@ TEST(JetHeader, AMoveThroughAnotherNameChangesTheOneDatabase) {
     const JetPasswordMoveResult moved = MoveJetPassword(other, "OldPass", "NewPassword12!");
     EXPECT_EQ(moved.outcome, JetPasswordMove::Moved) << name << ": " << moved.reason;
     for (const std::string& each : {path, other}) {
-      EXPECT_EQ(ReadFile(each), after) << name << ": " << each;
+      EXPECT_TRUE(ReadFile(each) == after) << name << ": " << each;
       EXPECT_EQ(CheckJetPassword(each, "NewPassword12!").answer, JetPasswordAnswer::Matches) << name << ": " << each;
     }
     EXPECT_EQ(std::filesystem::is_symlink(other), symbolic) << name;
