@@ -273,9 +273,9 @@ JetPasswordMoveResult MoveJetPassword(const std::string& path, const std::string
   const std::string page = PageWith(*header, *text);
 
   // Only the password field's bytes change, and the field lies within the file's first
-  // sector, which the disk writes whole or not at all. They are rewritten in place, in
-  // one write, so that the one database the name leads to is changed (through a
-  // symbolic link, and under every other name it has) and no copy of it is ever made.
+  // 512-byte sector, which a disk writes whole or not at all. They are rewritten in
+  // place, in one write, so that the one database the name leads to is changed (through
+  // a symbolic link, and under every other name it has) and no copy of it is made.
   std::size_t first = 0;
   while (first < page.size() && page[first] == (*bytes)[first]) ++first;
   if (first == page.size()) return {JetPasswordMove::Moved, ""};  // it carries that password already
