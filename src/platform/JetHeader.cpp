@@ -16,10 +16,7 @@
 #include <string_view>
 
 #include "core/Encoding.h"
-#include "core/Error.h"
-#include "core/Files.h"
 #include "core/OpenFile.h"
-#include "core/Paths.h"
 
 namespace platform {
 namespace {
@@ -35,8 +32,6 @@ constexpr unsigned char kMaskKey[] = {0xC7, 0xDA, 0x39, 0x6B};  // 0x6B39DAC7, l
 constexpr std::size_t kPasswordAt = 0x42;
 constexpr std::size_t kJet3PasswordBytes = 20, kJet4PasswordBytes = 40;
 constexpr std::size_t kCreationDateAt = 0x72;
-// A move copies the whole file beside it, up to the format's own largest file of 2 GB.
-constexpr std::uint64_t kLargestJetFile = std::uint64_t{2048} * 1024 * 1024;
 
 // The RC4 key stream of the fixed key over `data`: masking and unmasking are the same.
 void ApplyHeaderMask(unsigned char* data, std::size_t size) {
@@ -164,29 +159,50 @@ std::string PageWith(Header header, const std::string& text) {
   return header.page;
 }
 
-// The first bytes of a file, up to a Jet 4 page.
-std::optional<std::string> FirstBytes(const std::string& path, std::string* reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *reason = (errno == ENOENT ? "File not found: " : "The database file cannot be opened: ") + path;
-    return std::nullopt;
-  }
+// The first bytes of an open file, up to a Jet 4 page.
+std::optional<std::string> FirstBytesOf(int fd, const std::string& path, std::string* reason) {
   std::string bytes(kJet4PageSize, '\0');
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      ::close(fd);
       *reason = "The database file cannot be read: " + path;
       return std::nullopt;
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
-  ::close(fd);
   bytes.resize(done);
   return bytes;
+}
+
+// The first bytes of a file, up to a Jet 4 page.
+std::optional<std::string> FirstBytes(const std::string& path, std::string* reason) {
+  const core::OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    *reason = (errno == ENOENT ? "File not found: " : "The database file cannot be opened: ") + path;
+    return std::nullopt;
+  }
+  return FirstBytesOf(file.get(), path, reason);
+}
+
+// Writes `bytes` at `at` in the open file, a short write continued. Whether every byte
+// was written; `written` counts those that were, so that a write stopped part-way can
+// be undone.
+bool WriteAt(core::FileOps& ops, int fd, std::size_t at, std::string_view bytes, std::size_t* written) {
+  *written = 0;
+  if (::lseek(fd, static_cast<off_t>(at), SEEK_SET) < 0) return false;
+  while (*written < bytes.size()) {
+    const ssize_t n = ops.Write(fd, bytes.data() + *written, bytes.size() - *written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    *written += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 using core::OpenFile;
@@ -246,36 +262,44 @@ JetPasswordMoveResult MoveJetPassword(const std::string& path, const std::string
                    "The database file cannot be opened for writing: " + path + ": " + std::strerror(errno));
   if (auto refused = TakeExclusively(file.get(), path)) return *refused;
 
-  std::string bytes;
-  try {
-    bytes = core::ReadOpenFile(file.get(), path, kLargestJetFile);
-  } catch (const core::AppError& e) {
-    return Refused(JetPasswordMove::Failed, e.text());
-  }
   std::string reason;
-  const std::optional<Header> header = ReadHeader(bytes, path, &reason);
+  const std::optional<std::string> bytes = FirstBytesOf(file.get(), path, &reason);
+  if (!bytes) return Refused(JetPasswordMove::Failed, reason);
+  const std::optional<Header> header = ReadHeader(*bytes, path, &reason);
   if (!header) return Refused(JetPasswordMove::Failed, reason);
   if (!Matches(*header, oldPassword)) return Refused(JetPasswordMove::WrongPassword, "");
   const std::optional<std::string> text = FieldText(*header, newPassword);
   if (!text) return Refused(JetPasswordMove::Failed, "The new password cannot be held by a Jet database.");
-  bytes.replace(0, header->page.size(), PageWith(*header, *text));
+  const std::string page = PageWith(*header, *text);
 
-  // Beside, flushed, renamed over the old file while it is still held: a kill at any
-  // step leaves either the old file or the new one, each whole.
-  std::string temporary;
-  try {
-    temporary = core::WriteTemporaryBeside(path, bytes, ops);
-  } catch (const core::AppError& e) {
-    return Refused(JetPasswordMove::Failed, e.text());
-  }
-  if (ops.Rename(temporary, path) != 0) {
+  // Only the password field's bytes change, and the field lies within the file's first
+  // 512-byte sector, which a disk writes whole or not at all. They are rewritten in
+  // place, in one write, so that the one database the name leads to is changed (through
+  // a symbolic link, and under every other name it has) and no copy of it is made.
+  std::size_t first = 0;
+  while (first < page.size() && page[first] == (*bytes)[first]) ++first;
+  if (first == page.size()) return {JetPasswordMove::Moved, ""};  // it carries that password already
+  std::size_t end = page.size();
+  while (page[end - 1] == (*bytes)[end - 1]) --end;
+  const std::string_view was(bytes->data() + first, end - first);
+  const std::string_view now(page.data() + first, end - first);
+  std::size_t written = 0;
+  if (!WriteAt(ops, file.get(), first, now, &written)) {
     const int err = errno;
-    ops.Unlink(temporary);
-    return Refused(JetPasswordMove::Failed, "The database file cannot be replaced: " + path + ": " + std::strerror(err));
+    // A write stopped part-way is undone, so that the header is not left half-changed.
+    if (written > 0) WriteAt(ops, file.get(), first, was, &written);
+    return Refused(JetPasswordMove::Failed,
+                   "The database file cannot be written: " + path + ": " + std::strerror(err));
   }
-  // The rename is made; flushing the folder makes it last. Should that fail, the file
-  // under the name is whole either way, and is the new one as long as the system runs.
-  ops.SyncFolder(core::FolderOf(path));
+  if (ops.Sync(file.get()) != 0) {
+    const int err = errno;
+    // The new bytes may stand in the system's cache without having reached the disk:
+    // the old ones are put back, so that the file reads as the answer says, the old
+    // password still opening it.
+    if (WriteAt(ops, file.get(), first, was, &written)) ops.Sync(file.get());
+    return Refused(JetPasswordMove::Failed,
+                   "The database file cannot be written: " + path + ": " + std::strerror(err));
+  }
   return {JetPasswordMove::Moved, ""};
 }
 

@@ -51,9 +51,11 @@ struct JetPasswordMoveResult {
 
 // Replaces the header's password `oldPassword` by `newPassword`, only with the file held
 // exclusively: a lock another program holds on it (a whole-file lock or a record lock
-// on any of its bytes) refuses the move. The new file is written beside the old one,
-// flushed and renamed over it while the lock is held, so that a failure or a kill at
-// any step leaves the old file whole. A new password longer than the field, or with a
+// on any of its bytes) refuses the move. The changed bytes of the header are rewritten
+// in place, in one write within the file's first sector, and flushed while the lock is
+// held: the file the path leads to is changed, through a symbolic link and under every
+// name it has, no copy of it is made, and a failure or a kill at any step leaves the
+// old header or the new one, whole. A new password longer than the field, or with a
 // null character, fails.
 JetPasswordMoveResult MoveJetPassword(const std::string& path, const std::string& oldPassword,
                                       const std::string& newPassword, core::FileOps& ops);

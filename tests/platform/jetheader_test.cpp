@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -180,21 +181,70 @@ TEST(JetHeader, AFileAnotherProgramHoldsIsNotMoved) {
   }
 }
 
+// The database a name leads to is the one moved: through a symbolic link, the file it
+// points to (the link stays a link); a file with a second name reads the new password
+// under both.
+TEST(JetHeader, AMoveThroughAnotherNameChangesTheOneDatabase) {
+  testsupport::TempFolder folder;
+  const std::string path = folder.Root() + "Client.mdb";
+  const std::string other = folder.Root() + "Shortcut.mdb";
+  const std::string before = Jet4WithPassword(PracticeFixture(), u"OldPass", kCreated);
+  std::string after = before;
+  PutMasked(after, kPasswordAt, Jet4Field(u"NewPassword12!", kCreated));
+  for (const bool symbolic : {true, false}) {
+    const char* name = symbolic ? "symbolic link" : "second hard link";
+    std::filesystem::remove(other);
+    WriteFile(path, before);
+    if (symbolic) std::filesystem::create_symlink(path, other);
+    else std::filesystem::create_hard_link(path, other);
+
+    const JetPasswordMoveResult moved = MoveJetPassword(other, "OldPass", "NewPassword12!");
+    EXPECT_EQ(moved.outcome, JetPasswordMove::Moved) << name << ": " << moved.reason;
+    for (const std::string& each : {path, other}) {
+      EXPECT_TRUE(ReadFile(each) == after) << name << ": " << each;
+      EXPECT_EQ(CheckJetPassword(each, "NewPassword12!").answer, JetPasswordAnswer::Matches) << name << ": " << each;
+    }
+    EXPECT_EQ(std::filesystem::is_symlink(other), symbolic) << name;
+    EXPECT_FALSE(std::filesystem::is_symlink(path)) << name;
+    EXPECT_TRUE(std::filesystem::equivalent(path, other)) << name;
+    EXPECT_EQ(std::filesystem::hard_link_count(path), symbolic ? 1u : 2u) << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 2) << name;
+  }
+}
+
+// Writes the first half of what it is given, then fails the next write: a write stopped
+// part-way.
+class HalfWriteFileOps : public core::testing::FailingFileOps {
+ public:
+  int writes = 0;
+  ssize_t Write(int fd, const char* data, size_t size) override {
+    ++writes;
+    if (writes == 1) return FailingFileOps::Write(fd, data, size / 2);
+    if (writes == 2) {
+      errno = EIO;
+      return -1;
+    }
+    return FailingFileOps::Write(fd, data, size);
+  }
+};
+
 // Each file operation of the move failing in turn, alone or with every later one (a
-// kill at that moment): the file under the name is always the old one or the new one,
-// whole.
-TEST(JetHeader, AMoveCutShortAtAnyStepLeavesTheOldFileWhole) {
+// kill at that moment), and a write stopped part-way: the file holds the old header or
+// the new one, whole, the answer says which when the program lives to give it, and no
+// copy of the file is left beside it.
+TEST(JetHeader, AMoveCutShortAtAnyStepLeavesAWholeHeaderAndNoCopy) {
   testsupport::TempFolder folder;
   const std::string path = folder.Root() + "Client.mdb";
   const std::string before = Jet4WithPassword(PracticeFixture(), u"OldPass", kCreated);
   std::string after = before;
   PutMasked(after, kPasswordAt, Jet4Field(u"NewPassword12!", kCreated));
+  const auto onlyTheFile = [&] { return std::distance(std::filesystem::directory_iterator(folder.Root()), {}) == 1; };
   core::testing::FailingFileOps counting;
   WriteFile(path, before);
   ASSERT_EQ(MoveJetPassword(path, "OldPass", "NewPassword12!", counting).outcome, JetPasswordMove::Moved);
   ASSERT_EQ(ReadFile(path), after);
   const int steps = counting.count;
-  ASSERT_GE(steps, 5);  // temporary, write, sync, close, rename (and the folder)
+  ASSERT_GE(steps, 2);  // the write and the flush
   for (const bool stops : {false, true}) {
     for (int step = 1; step <= steps; ++step) {
       WriteFile(path, before);
@@ -204,11 +254,21 @@ TEST(JetHeader, AMoveCutShortAtAnyStepLeavesTheOldFileWhole) {
       const JetPasswordMoveResult result = MoveJetPassword(path, "OldPass", "NewPassword12!", ops);
       const std::string now = ReadFile(path);
       EXPECT_TRUE(now == before || now == after) << "step " << step << " stops " << stops;
-      EXPECT_EQ(result.outcome == JetPasswordMove::Moved, now == after) << "step " << step << " stops " << stops;
-      for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
-        if (entry.path().string() != path) std::filesystem::remove(entry.path());
+      if (!stops) {
+        EXPECT_EQ(result.outcome == JetPasswordMove::Moved, now == after) << "step " << step;
+        EXPECT_NE(result.outcome, JetPasswordMove::Moved) << "step " << step;
+      }
+      EXPECT_TRUE(onlyTheFile()) << "step " << step << " stops " << stops;
     }
   }
+
+  WriteFile(path, before);
+  HalfWriteFileOps half;
+  const JetPasswordMoveResult result = MoveJetPassword(path, "OldPass", "NewPassword12!", half);
+  EXPECT_EQ(result.outcome, JetPasswordMove::Failed);
+  EXPECT_NE(result.reason.find("cannot be written"), std::string::npos) << result.reason;
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_TRUE(onlyTheFile());
 }
 
 }  // namespace
