@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -205,8 +205,8 @@ TEST(OlderDplControl, PublishesItsOwnIds) {
 // languages) and dimension members are all headings that the tree leaves out: a search
 // for "_", which every element name holds, lists each line of the tree once (a line
 // repeating an earlier one's label, element and section stands for it) and no other,
-// and each hit's double click selects the row of its own line; so does a search for
-// "English", which no longer offers the language member.
+// and each hit's double click selects the row of its own line; a search for "English"
+// does not offer the language member.
 TEST(UkGaapPublicReleaseTree, EverySearchHitSelectsItsRow) {
   const std::string zip = std::string(TAVORA_SHARED_TAXONOMY) + "/UK-GAAP-2009-09-01.zip";
   if (!std::filesystem::exists(zip)) GTEST_SKIP() << "The public UK-GAAP release " << zip << " is not here.";
@@ -268,24 +268,24 @@ TEST(UkGaapPublicReleaseTree, EverySearchHitSelectsItsRow) {
       control.Search();
       std::vector<std::string> listed;
       for (const SearchHit& hit : state.lstFind) listed.push_back(hit.LineId);
-      if (std::string(text) == "_") EXPECT_EQ(listed, expected);
+      if (std::string(text) == "_") {
+        EXPECT_EQ(listed, expected);
+      }
       for (const SearchHit& hit : state.lstFind) EXPECT_NE(hit.ElementName, "uk-lang_English");
 
       // Every hit double-clicked: the selected row is its line's.
       int wrong = 0;
-      const auto start = std::chrono::steady_clock::now();
       for (std::size_t i = 0; i < state.lstFind.size(); ++i) {
         state.lstFindSelected = static_cast<int>(i);
         clicks.clicked = -1;
         control.DoubleClickHit();
         const auto row = rowOfLine.find(state.lstFind[i].LineId);
-        if (row == rowOfLine.end() || nodes.Selected() != row->second || clicks.clicked != row->second ||
-            state.sSelectedTag != state.lstFind[i].ElementName)
-          if (++wrong <= 5) ADD_FAILURE() << "hit " << state.lstFind[i].LineId << " " << state.lstFind[i].ElementName;
+        const bool selected = row != rowOfLine.end() && nodes.Selected() == row->second &&
+                              clicks.clicked == row->second && state.sSelectedTag == state.lstFind[i].ElementName;
+        if (!selected && ++wrong <= 5)
+          ADD_FAILURE() << "hit " << state.lstFind[i].LineId << " " << state.lstFind[i].ElementName;
       }
-      EXPECT_EQ(wrong, 0) << "of " << state.lstFind.size() << " hits, in "
-                          << std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - start).count() << " ms";
+      EXPECT_EQ(wrong, 0) << "of " << state.lstFind.size() << " hits";
     }
     EXPECT_TRUE(messages.shown.empty());
   }
