@@ -221,4 +221,46 @@ TEST_F(TreeSearchRoad, UkGaapHitShowsItsElementInThePanelAndItsMembers) {
   }
 }
 
+// Every hit the UK-GAAP tree's search lists leads to its row: double-clicked, it makes
+// the row of its label the tree's current one. The member lists of the release
+// (countries, currencies, stock exchanges, languages) are headings the tree leaves out,
+// so their lines are not offered: "English" finds no language member.
+TEST_F(TreeSearchRoad, UkGaapEveryHitSelectsItsRowAndMembersLeftOutAreNotOffered) {
+  std::string why;
+  if (!install.InstallUkGaapTree(why)) GTEST_SKIP() << "No UK-GAAP tree: " << why;
+  StartProgram();
+  OpenClient();
+  ASSERT_NO_FATAL_FAILURE(
+      OpenTree("ABBR", "ABS", "#uk-gaap_TangibleFixedAssets#Y=CY", tagging::TagLabs::kUkGaapTree));
+  QLineEdit* search = tree->findChild<QLineEdit*>();
+  QPushButton* find = nullptr;
+  for (QPushButton* b : tree->findChildren<QPushButton*>())
+    if (b->text() == "Search") find = b;
+  ASSERT_TRUE(search && find);
+  int listed = 0;
+  for (const char* text : {"English", "Language", "Stock exchange", "Pound Sterling"}) {
+    search->setText(text);
+    find->click();
+    Settle();
+    QTreeWidget* hits = Hits();
+    ASSERT_NE(hits, nullptr);
+    for (int i = 0; i < hits->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* hit = hits->topLevelItem(i);
+      const std::string element = hit->text(1).toStdString();
+      EXPECT_EQ(element.rfind("uk-lang_", 0), std::string::npos) << text << ": " << element;
+      EXPECT_EQ(element.rfind("uk-exch_", 0), std::string::npos) << text << ": " << element;
+      EXPECT_EQ(element.rfind("uk-curr_", 0), std::string::npos) << text << ": " << element;
+      Elements()->setCurrentItem(nullptr);
+      emit hits->itemDoubleClicked(hit, 0);
+      Settle();
+      QTreeWidgetItem* row = Elements()->currentItem();
+      EXPECT_TRUE(row && row->text(0) == hit->text(0))
+          << text << ": the hit " << hit->text(0).toStdString() << " " << element << " selects "
+          << (row ? row->text(0).toStdString() : "no row");
+      ++listed;
+    }
+  }
+  EXPECT_GT(listed, 0) << "no search lists anything";
+}
+
 }  // namespace apptest

@@ -104,7 +104,8 @@ TEST(DplTree, BuildRulesOverTheDetailedFiles) {
 TEST(DplSearch, ReadsThePlainFileAndHitsReachThePictureTreeByLineId) {
   DplRig rig;
   EXPECT_EQ(Find(rig, "sales"), (std::vector<std::string>{"2", "3", "4", "5"}));  // a heading too
-  EXPECT_EQ(Find(rig, "england"), (std::vector<std::string>{"10"}));  // only in the plain file
+  // Line 10 is only in the plain file, so the picture tree has no row for it to lead to.
+  EXPECT_EQ(Find(rig, "england"), std::vector<std::string>{});
   EXPECT_EQ(Find(rig, "DPL-FRC_"), (std::vector<std::string>{"7"}));
   const SearchHit& hit = rig.control.State().lstFind[0];
   EXPECT_EQ(hit.Kind, "0");
@@ -118,11 +119,12 @@ TEST(DplSearch, ReadsThePlainFileAndHitsReachThePictureTreeByLineId) {
   EXPECT_EQ(rig.control.Nodes().Selected(), rig.Node("dpl_Sales#1"));
   EXPECT_EQ(rig.control.State().sSelectedTag, "dpl_Sales");
   EXPECT_EQ(rig.control.State().lblTaginfo[0], "monetary");
-  // A hit whose line the picture tree does not show selects nothing.
-  Find(rig, "england");
-  rig.control.State().lstFindSelected = 0;
-  rig.control.DoubleClickHit();
-  EXPECT_EQ(rig.control.Nodes().Selected(), rig.Node("dpl_Sales#1"));
+  // The plain tree, built from the searched file, shows line 10, and its hit leads there.
+  DplRig plain({}, 0);
+  EXPECT_EQ(Find(plain, "england"), std::vector<std::string>{"10"});
+  plain.control.State().lstFindSelected = 0;
+  plain.control.DoubleClickHit();
+  EXPECT_EQ(plain.control.Nodes().Selected(), plain.Node("uk-countries_England"));
 
   // No data folder: nothing is read, and the folder stays unset.
   rig.control.SetDataPath("");

@@ -44,10 +44,11 @@ TEST(TreeSearch, FindsLabelsAndElementNamesInFileOrderButNotSections) {
   EXPECT_EQ(first.ElementName, "core_TradeDebtors");
   EXPECT_EQ(first.Section, "Balance sheet");
   EXPECT_EQ(first.Kind, "0");
-  // An element name alone matches ("OfficerDetails"), and so do lines the builder
-  // pruned (6 and 7 are not in the tree).
+  // An element name alone matches ("OfficerDetails"); lines the builder pruned (6 and 7
+  // are not in the tree) are not listed.
   EXPECT_EQ(f.Find("officerdet"), (Ids{"8"}));
-  EXPECT_EQ(f.Find("[GROUPING]"), (Ids{"6"}));
+  EXPECT_EQ(f.Find("[GROUPING]"), Ids{});
+  EXPECT_EQ(f.Find("nothing here"), Ids{});
   EXPECT_EQ(f.control.Nodes().FindKey(""), -1);
   EXPECT_TRUE(f.messages.shown.empty());
 }
@@ -75,8 +76,9 @@ TEST(TreeSearch, EmptyTextAndNoDataFolderListNothingAndReadNothing) {
 }
 
 TEST(TreeSearch, LargeAndRepeatedLineIdsAndShortLinesDoNotFail) {
-  SearchFixture f({"40000|0|0|Debtors big|core_Big|S", "40000|0|0|Debtors again|core_Again|S", "7|0|0|Debtors",
-                   "8|0|0|Debtors no section|core_NoSection"});
+  // The short line comes last, since it ends the build with its message.
+  SearchFixture f({"40000|0|0|Debtors big|core_Big|S", "40000|0|0|Debtors again|core_Again|S",
+                   "8|0|0|Debtors no section|core_NoSection", "7|0|0|Debtors"});
   EXPECT_EQ(f.Find("debtors"), (Ids{"40000", "40000", "8"}));
   EXPECT_EQ(f.control.State().lstFind[2].Section, "");
   EXPECT_EQ(HitLineId(f.control.State().lstFind[0]), 40000);
@@ -90,9 +92,11 @@ TEST(TreeSearch, LargeAndRepeatedLineIdsAndShortLinesDoNotFail) {
 
 TEST(TreeSearch, DoubleClickSelectsAKeptNodeAndIgnoresAPrunedLine) {
   SearchFixture f;
-  f.Find("[grouping]");
+  // A hit of line 6, which was pruned from the tree (the search itself no longer lists
+  // it), selects nothing.
+  f.control.State().lstFind = {{"6", "2", "Empty group [grouping]", "", "Balance sheet"}};
   f.control.State().lstFindSelected = 0;
-  f.control.DoubleClickHit();  // line 6 was pruned from the tree
+  f.control.DoubleClickHit();
   EXPECT_EQ(f.control.Nodes().Selected(), -1);
   EXPECT_TRUE(f.members.clicked.empty());
   EXPECT_EQ(f.control.State().sSelectedTag, "");
@@ -126,4 +130,80 @@ TEST(TreeSearch, AnElementUnderTwoHeadingsOfOneSectionIsListedOnce) {
   f.control.DoubleClickHit();
   EXPECT_EQ(f.control.State().sSelectedTag, "core_TurnoverRevenue");
   EXPECT_EQ(f.control.Nodes().Selected(), f.control.Nodes().FindKey("core_TurnoverRevenue"));
+}
+
+namespace {
+
+// A member list as a release writes it: every member an abstract line (kind 2), so the
+// builder keeps none of them, and the heading over them goes for want of content.
+const std::vector<std::string> kMemberSection{
+    "1|0|2|Profit and loss account [heading]|uk-gaap_ProfitLossAccountHeading|10 - Profit and Loss Account||1",
+    "2|1|0|Turnover / revenue|uk-gaap_TurnoverGrossOperatingRevenue|10 - Profit and Loss Account||1",
+    "3|1|2|Business segments [heading]|uk-gaap_BusinessSegmentsHeading|10 - Profit and Loss Account||",
+    "4|2|2|English business|uk-gaap_BusinessSegment1|10 - Profit and Loss Account||",
+    "5|0|2|Dimension members representing languages [heading]|uk-lang_DimensionMembersRepresentingLanguagesHeading|"
+    "97 - Languages||1",
+    "6|1|2|English|uk-lang_English|97 - Languages||",
+    "7|1|2|All languages|uk-lang_AllLanguages|97 - Languages||",
+    "8|1|2|Language list [heading]|uk-lang_LanguageListHeading|97 - Languages||",
+    "9|2|2|Welsh|uk-lang_Welsh|97 - Languages||",
+    "10|0|2|Entity information [heading]|uk-bus_EntityInformationHeading|01 - Entity Information||1",
+    "11|1|0|Name of English entity|uk-bus_EntityCurrentLegalName|01 - Entity Information||1",
+    "12|1|0|English trading name|uk-bus_EntityTradingName|01 - Entity Information||",
+};
+
+// The line numbers of the tree's nodes, in their order.
+Ids TreeLines(const TreeNodes& nodes) {
+  Ids lines;
+  for (int id : nodes.Order()) lines.push_back(nodes.Node(id).tag.substr(0, nodes.Node(id).tag.size() - 1));
+  return lines;
+}
+
+// Every hit listed, double-clicked in turn: the node it selects, by its line number
+// ("none" when it selects nothing).
+Ids Chosen(SearchFixture& f) {
+  Ids chosen;
+  for (int i = 0; i < static_cast<int>(f.control.State().lstFind.size()); ++i) {
+    f.control.Nodes().Select(-1);
+    f.control.State().lstFindSelected = i;
+    f.control.DoubleClickHit();
+    const int node = f.control.Nodes().Selected();
+    const std::string& tag = node == -1 ? std::string() : f.control.Nodes().Node(node).tag;
+    chosen.push_back(node == -1 ? "none" : tag.substr(0, tag.size() - 1));
+  }
+  return chosen;
+}
+
+}  // namespace
+
+// A heading with nothing under it is not in the tree, and the search does not offer
+// it: each hit listed, double-clicked, selects the row of its own line.
+TEST(TreeSearch, EveryHitLeadsToItsRowAndHeadingsLeftOutOfTheTreeAreNotListed) {
+  SearchFixture f(kMemberSection);
+  // The segments heading (3) stays in the tree, empty: the builder tests a heading when
+  // a sibling follows it, and a root follows this one.
+  ASSERT_EQ(TreeLines(f.control.Nodes()), (Ids{"1", "2", "3", "10", "11", "12"}));
+  struct Case {
+    const char* text;
+    Ids listed;
+  } cases[] = {
+      {"english", {"11", "12"}},  // not the member English (6), nor the segment (4)
+      {"uk-lang_", {}},           // the whole member list and its heading
+      {"[heading]", {"1", "3", "10"}},
+      {"_", {"1", "2", "3", "10", "11", "12"}},  // every line: each has an element name
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.Find(c.text), c.listed) << c.text;
+    EXPECT_EQ(Chosen(f), c.listed) << c.text;
+  }
+  EXPECT_TRUE(f.messages.shown.empty());
+
+  // In the minimum set the tree leaves out a line that is not in it, and so does the
+  // search.
+  f.control.State().bminSet = true;
+  f.control.InitialiseData(1);
+  ASSERT_EQ(TreeLines(f.control.Nodes()), (Ids{"1", "2", "10", "11"}));
+  EXPECT_EQ(f.Find("segments"), Ids{});
+  EXPECT_EQ(f.Find("english"), Ids{"11"});
+  EXPECT_EQ(Chosen(f), Ids{"11"});
 }

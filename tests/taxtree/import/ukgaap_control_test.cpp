@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
 #include "platform/Ui.h"
 #include "support/TempFolder.h"
 #include "taxtree/TreeComponent.h"
@@ -193,4 +199,94 @@ TEST(OlderDplControl, PublishesItsOwnIds) {
   TreeComponent frs102(messages, nullptr, DplVariant());
   EXPECT_FALSE(frs102.Invoke(dispid::SetSearchText, {Variant::FromText("")}).Ok());
   EXPECT_FALSE(frs102.GetProperty(dispid::bDetailedItems).Ok());
+}
+
+// The public UK-GAAP release, whose member lists (countries, currencies, stock exchanges,
+// languages) and dimension members are all headings that the tree leaves out: a search
+// for "_", which every element name holds, lists each line of the tree once (a line
+// repeating an earlier one's label, element and section stands for it) and no other,
+// and each hit's double click selects the row of its own line; a search for "English"
+// does not offer the language member.
+TEST(UkGaapPublicReleaseTree, EverySearchHitSelectsItsRow) {
+  const std::string zip = std::string(TAVORA_SHARED_TAXONOMY) + "/UK-GAAP-2009-09-01.zip";
+  if (!std::filesystem::exists(zip)) GTEST_SKIP() << "The public UK-GAAP release " << zip << " is not here.";
+  testsupport::TempFolder out;
+  const std::string release = out.Root() + "release";
+  ASSERT_EQ(std::system(("unzip -q '" + zip + "' -d '" + release + "' >/dev/null 2>&1").c_str()), 0);
+  import::ImportOptions options;
+  options.ukGaapFolder = release;
+  options.outputFolder = out.Root();
+  import::ImportTaxonomy(options);
+
+  // Each line of the tree file: its number, and what a hit shows of it.
+  std::vector<std::pair<std::string, std::string>> fileLines;
+  std::istringstream file(importtest::ReadBytes(out.Root() + kUkGaapTreeFileName));
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> f;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, '|');) f.push_back(field);
+    ASSERT_GE(f.size(), 6u) << line;
+    ASSERT_NE(f[4].find('_'), std::string::npos) << line;  // so "_" finds every line
+    fileLines.push_back({f[0], f[3] + "|" + f[4] + "|" + f[5]});
+  }
+  ASSERT_GT(fileLines.size(), 7000u);
+
+  for (const bool minimumSet : {false, true}) {
+    SCOPED_TRACE(minimumSet ? "minimum set" : "full tree");
+    platform::FakeMessageBox messages;
+    // The node click itself (panel, dimension walk) is told elsewhere; here it only
+    // notes the node it is handed, so thousands of hits run in a moment.
+    struct NotedClicks : MissingMembers {
+      void NodeClick(int node) override { clicked = node; }
+      int clicked = -1;
+    } clicks;
+    TreeControlFRS102 control(messages, clicks, UkGaapVariant());
+    control.State().bminSet = minimumSet;
+    control.SetDataPath(out.Root());
+    control.InitialiseData(1);
+    const TreeNodes& nodes = control.Nodes();
+    // The first node of each line number, as the double click takes it.
+    std::map<std::string, int> rowOfLine;
+    for (int id : nodes.Order()) {
+      const std::string& tag = nodes.Node(id).tag;
+      rowOfLine.emplace(tag.substr(0, tag.size() - 1), id);
+    }
+    ASSERT_GT(rowOfLine.size(), minimumSet ? 500u : 5000u);
+    EXPECT_EQ(rowOfLine.count(fileLines.front().first), 1u);
+
+    // What the search should list: the tree's lines in file order, each once.
+    std::vector<std::string> expected;
+    std::set<std::string> seen;
+    for (const auto& [lineId, shown] : fileLines)
+      if (rowOfLine.count(lineId) && seen.insert(shown).second) expected.push_back(lineId);
+
+    TreeControlState& state = control.State();
+    for (const char* text : {"_", "English"}) {
+      SCOPED_TRACE(text);
+      state.txtsearch = text;
+      control.Search();
+      std::vector<std::string> listed;
+      for (const SearchHit& hit : state.lstFind) listed.push_back(hit.LineId);
+      if (std::string(text) == "_") {
+        EXPECT_EQ(listed, expected);
+      }
+      for (const SearchHit& hit : state.lstFind) EXPECT_NE(hit.ElementName, "uk-lang_English");
+
+      // Every hit double-clicked: the selected row is its line's.
+      int wrong = 0;
+      for (std::size_t i = 0; i < state.lstFind.size(); ++i) {
+        state.lstFindSelected = static_cast<int>(i);
+        clicks.clicked = -1;
+        control.DoubleClickHit();
+        const auto row = rowOfLine.find(state.lstFind[i].LineId);
+        const bool selected = row != rowOfLine.end() && nodes.Selected() == row->second &&
+                              clicks.clicked == row->second && state.sSelectedTag == state.lstFind[i].ElementName;
+        if (!selected && ++wrong <= 5)
+          ADD_FAILURE() << "hit " << state.lstFind[i].LineId << " " << state.lstFind[i].ElementName;
+      }
+      EXPECT_EQ(wrong, 0) << "of " << state.lstFind.size() << " hits";
+    }
+    EXPECT_TRUE(messages.shown.empty());
+  }
 }
