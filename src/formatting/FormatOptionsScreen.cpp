@@ -340,6 +340,14 @@ void FormatOptions::PaperSize(listwin::ListContext& ctx) {
   links_.SaveLayoutIfChanged(ctx);
   s.EditedContents = 0;
   s.CurrentSection = 3;
+  if (s.ReformNeeded == 1 && s.ProductionMode == kProductionLayout && s.CurrentFormat >= 1) {
+    // Accounts older than the data are not fitted and shown: they are formed again, on
+    // the new paper, as the Accounts menu would form them.
+    s.FormatChanged = 1;
+    links_.MgmtStartSession();
+    links_.FormAndPage(ctx, kFormWholeFormat);
+    return;
+  }
   try {
     RefitFormedLines(
         s, program.fonts.AccountsCharWidth, program.MaxPageWidth, program.fonts.FontSetCount(),

@@ -3,7 +3,8 @@
 // format, each on its own row with its value, changed by Enter or F2 on the row. Most
 // changes mark the format and the formed accounts changed and close the formed-accounts
 // windows, so that the accounts are formed again; a change of paper size fits the formed
-// accounts to the new page at once, without forming them again.
+// accounts to the new page at once, without forming them again, unless they are out of
+// date: then they are formed again first, on the new page.
 
 #include "formatting/AccountsScreens.h"
 #include "formatting/MasterChecks.h"

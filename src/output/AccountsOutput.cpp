@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Text.h"
+#include "output/AccountsOptions.h"
 #include "output/ColumnTable.h"
 #include "output/Fonts.h"
 #include "output/FormedPageDrawing.h"
@@ -106,6 +107,12 @@ int MeasureLineHeight(listwin::ListContext& ctx, platform::Surface& surface, con
 }
 
 void UnloadSideWindows(listwin::ListContext& ctx, formatting::FormattingState& state) {
+  // The Accounts Options popup acts on the formed accounts as well: left open, it would
+  // print, save, export or file figures the data no longer give, and its Esc would bring
+  // back the page view of them. Slot 1 is shared, so only the popup itself goes.
+  const listwin::SlotTables& popup = ctx.Slot(kAccountsOptionsSlot);
+  if (popup.SlotOpen == -1 && popup.SlotScreen == formatting::kAccountsOptionsScreen)
+    listwin::CloseListWindow(ctx, kAccountsOptionsSlot);
   for (int slot : {formatting::kLayoutEditorSlot, formatting::kPageViewSlot, formatting::kFormatContentsSlot})
     listwin::CloseListWindow(ctx, slot);
   state.ReformNeeded = 1;

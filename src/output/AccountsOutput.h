@@ -23,7 +23,8 @@ int MeasureLineHeight(listwin::ListContext& ctx, platform::Surface& surface, con
                       const formatting::PageLayoutValues& page, int fontSet);
 
 // `UnloadSideWindows`: the layout editor, page view and Format Contents windows (slots
-// 12, 13 and 9) are unloaded when open, and the accounts must be formed again.
+// 12, 13 and 9) are unloaded when open, and the accounts must be formed again. The
+// Accounts Options popup goes with them when it is what slot 1 holds.
 void UnloadSideWindows(listwin::ListContext& ctx, formatting::FormattingState& state);
 
 // The forming driver's output and the page view's drawer. Lines are measured on

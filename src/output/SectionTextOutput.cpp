@@ -11,6 +11,7 @@
 #include "core/Text.h"
 #include "formatting/LineTable.h"
 #include "formatting/PageViewScreen.h"
+#include "listwin/TagText.h"
 
 namespace output {
 namespace {
@@ -74,6 +75,16 @@ std::string OnOneLine(const std::string& t) {
     if (pair) ++i;
   }
   return out;
+}
+
+// What the page shows of a cell: its display text, the tags behind it dropped, and
+// where it marks tagged passages ("#" opens one, ">" closes it), the marks dropped too.
+// A ">" in a text without markers is ordinary text.
+std::string ShownText(listwin::ListContext& ctx, const std::string& cell) {
+  std::string t = listwin::PlainText(ctx, cell);
+  if (t.find('#') != std::string::npos)
+    t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == '#' || c == '>'; }), t.end());
+  return t;
 }
 
 // The cell's own underscores stay when it begins with one or holds a double one;
@@ -261,7 +272,7 @@ void SectionTextOutput::WriteFormedLineToFile(int r, std::string& out) {
                          "A field code of page row " + std::to_string(r) + " cannot be read");
   formatting::LineCells cells = s.Work.Cells;
   for (std::string& cell : cells)
-    if (!cell.empty()) cell = formatting::ShowCurrencySign(cell, ctx_.program.CurrencySign);
+    if (!cell.empty()) cell = formatting::ShowCurrencySign(ShownText(ctx_, cell), ctx_.program.CurrencySign);
   const TextLineOptions options{ctx_.program.CurrencySign, formatting::PoundPosition(s, s.FigureMode)};
   out += FixedWidthLine(cells, s.Work.Attrs, columns_, options);
   out += kLineEnd;

@@ -70,8 +70,9 @@ class SectionTextOutput {
   void SaveSectionToFile(const std::string& extension);
 
   // `WriteFormedLineToFile`: appends the line of page row r and its CR LF to `out`,
-  // loading the columns of the row's entry when they are not loaded. r outside the
-  // page map appends nothing.
+  // loading the columns of the row's entry when they are not loaded. Each cell is
+  // written as the page shows it: its display text, without its tags or the marks of
+  // its tagged passages. r outside the page map appends nothing.
   void WriteFormedLineToFile(int r, std::string& out);
 
   // The bytes of the file for entry `section`: its page rows in page order, the rows

@@ -307,6 +307,39 @@ std::map<std::string, std::string> FolderFiles(const std::string& folder) {
   return files;
 }
 
+// ---- TestDesktop ----
+
+TestDesktop::TestDesktop(const std::string& root) {
+  auto write = [](const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << text;
+  };
+  write(root + "data/mime/globs2", "50:application/vnd.openxmlformats-officedocument.wordprocessingml.document:*.docx\n");
+  write(root + "data/applications/harbour-writer.desktop",
+        "[Desktop Entry]\nType=Application\nName=Harbour Writer\nExec=true %f\n");
+  write(root + "config/mimeapps.list",
+        "[Default Applications]\n"
+        "application/vnd.openxmlformats-officedocument.wordprocessingml.document=harbour-writer.desktop\n");
+  const std::pair<const char*, std::string> values[] = {{"XDG_CONFIG_HOME", root + "config"},
+                                                        {"XDG_CONFIG_DIRS", root + "etc"},
+                                                        {"XDG_DATA_HOME", root + "home"},
+                                                        {"XDG_DATA_DIRS", root + "data"},
+                                                        {"XDG_CURRENT_DESKTOP", ""}};
+  for (const auto& [name, value] : values) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value.empty()) ::unsetenv(name);
+    else ::setenv(name, value.c_str(), 1);
+  }
+}
+
+TestDesktop::~TestDesktop() {
+  for (const auto& [name, value] : saved_) {
+    if (value) ::setenv(name.c_str(), value->c_str(), 1);
+    else ::unsetenv(name.c_str());
+  }
+}
+
 // ---- AppRoad ----
 
 void AppRoad::SetUp() {}

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,19 @@ std::map<std::string, std::string> FolderFiles(const std::string& folder);
 // The program folder's tag database at `path`, built from the demo's text as scripts/run
 // builds it; false with the reason in `why` when it cannot be.
 bool BuildTagDatabase(const std::string& path, std::string& why);
+
+// A desktop of the test's own for as long as it lives: the XDG variables point into
+// `root`, where .docx files open with "Harbour Writer", a program that does nothing.
+class TestDesktop {
+ public:
+  explicit TestDesktop(const std::string& root);
+  ~TestDesktop();
+  TestDesktop(const TestDesktop&) = delete;
+  TestDesktop& operator=(const TestDesktop&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 class AppRoad : public ::testing::Test {
  protected:

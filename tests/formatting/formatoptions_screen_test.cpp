@@ -1,7 +1,7 @@
 // Format Options driven through the list-window contract with no display: the options
 // field both ways, the rows that do nothing in the Editor module, the roundings loop,
 // Esc, the master-client row, and a paper-size change that fits the formed accounts to
-// the new page without forming them again.
+// the new page without forming them again (or forms them again when out of date).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -392,6 +392,27 @@ TEST(FormatOptions, RefitThatCannotPlaceTheLinesIsReportedAndTheAccountsAreForme
   ASSERT_EQ(rig.ui.errors.size(), 1u);
   EXPECT_EQ(rig.links.calls, (std::vector<std::string>{"page size", "save layout", "unload"}));
   EXPECT_EQ(s.ReformNeeded, 1);
+}
+
+// Accounts out of date are not fitted to the new paper (that would page and show figures
+// the data no longer give): in Layout mode they are formed again, on the new page. In
+// Text mode the formed text is the document itself and is fitted as it stands.
+TEST(FormatOptions, PaperSizeFormsAccountsOutOfDateAgainFirst) {
+  for (int mode : {kProductionLayout, kProductionText}) {
+    SCOPED_TRACE(mode);
+    Rig rig;
+    FormattingState& s = rig.state;
+    s.ContentsCount = 0;
+    s.ReformNeeded = 1;
+    s.ProductionMode = mode;
+    rig.ui.choices = {2};
+    rig.Press(11);
+    EXPECT_EQ(rig.program.settings.RightMargins[1], 2);
+    EXPECT_EQ(rig.links.calls, (std::vector<std::string>{"page size", "save layout",
+                                                         mode == kProductionLayout ? "form 131" : "page 131"}));
+    EXPECT_EQ(s.FormatChanged, 1);
+    EXPECT_EQ(s.EditedContents, 0);
+  }
 }
 
 TEST(FormatOptions, TheSamePaperOrNoneChangesNothing) {

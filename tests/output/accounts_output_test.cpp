@@ -1,9 +1,10 @@
 // The accounts output on a recording surface: measuring formed lines and unloading the
-// side windows.
+// side windows (with the Accounts Options popup).
 #include <gtest/gtest.h>
 
 #include "formatting/AccountsScreens.h"
 #include "listwin/ListTestSupport.h"
+#include "listwin/ListWindow.h"
 #include "output/AccountsOutput.h"
 
 namespace output {
@@ -87,6 +88,22 @@ TEST_F(AccountsOutputTest, UnloadSideWindowsClosesSlotsTwelveThirteenAndNine) {
   EXPECT_EQ(state.ReformNeeded, 1);
   UnloadSideWindows(f.ctx, state);  // nothing open: nothing happens
   EXPECT_EQ(f.ctx.Slot(9).SlotOpen, 1);
+}
+
+// The Accounts Options popup acts on the formed accounts and goes with them; another
+// screen in its slot (Format Options, which unloads the side windows itself) stays.
+TEST_F(AccountsOutputTest, UnloadSideWindowsClosesTheAccountsOptionsPopupOnly) {
+  for (int id : {formatting::kAccountsOptionsScreen, formatting::kFormatOptionsScreen}) {
+    SCOPED_TRACE(id);
+    listwin::testing::TestScreen popup;
+    popup.id = id;
+    popup.slot = 1;
+    f.Open(popup);
+    formatting::FormattingState state;
+    UnloadSideWindows(f.ctx, state);
+    EXPECT_EQ(f.ctx.Slot(1).SlotOpen, id == formatting::kAccountsOptionsScreen ? 1 : -1);
+    listwin::CloseListWindow(f.ctx, 1);
+  }
 }
 
 }  // namespace

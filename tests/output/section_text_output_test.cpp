@@ -234,6 +234,25 @@ TEST_F(SectionTextOutputTest, ARepeatedRowLeadsToItsOwnSection) {
             "                            Signed by 2 \r\n");
 }
 
+// Tagged cells are written as the page shows them: their display texts, not the tags
+// behind them, and without the marks of their tagged passages; a ">" in a text with no
+// marks is the text's own.
+TEST_F(SectionTextOutputTest, TaggedCellsAreWrittenAsThePageShowsThem) {
+  const std::string tag = "\xAC" "Balance sheet\\Current assets\\Debtors#uk-core_Debtors#Y=";
+  Pages({{1, Line({{2, "#Trade> debtors\xAC" "Current assets\\Trade debtors#uk-core_TradeDebtors#Y=CY#F"},
+                   {4, "43,533" + tag + "CY#F"},
+                   {6, "(24,033)" + tag + "PY#F"}})},
+         {1, Line({{2, "Due > 1 year"}, {6, tag + "PY#F"}})},
+         {0, ""}},
+        {3});
+  f.ctx.Slot(formatting::kPageViewSlot).SlotRow = 1;
+  ui.lines = {Folder() + "TAGGED"};
+  out.SaveSectionToFile(".TXT");
+  ASSERT_EQ(ui.errors.size(), 0u) << ui.errors.front().what();
+  EXPECT_EQ(core::ReadWholeFile(Folder() + "TAGGED.TXT"),
+            At({{3, "Trade debtors"}, {33, "43,533"}, {52, "(24,033)"}}) + "\r\n" + At({{3, "Due > 1 year"}}) + "\r\n");
+}
+
 TEST_F(SectionTextOutputTest, NoPagesWriteAnEmptyFile) {
   Pages({{1, Line({{2, "Text"}})}}, {});
   f.ctx.Slot(formatting::kPageViewSlot).SlotRow = 1;
