@@ -14,6 +14,7 @@ result reaches the balance sheet through two calculation lines, a transfer out o
 profit and loss account (299) and the profit for the year in the reserves (491, carried
 into the reserve 490), so that the balance-sheet codes balance on their own as the
 year-end requires."""
+import math
 import os
 import struct
 
@@ -274,6 +275,14 @@ all_ledger = [l for s in schedules for l in s[5]]
 main += struct.pack("<h", len(all_ledger)) + b"".join(struct.pack("<hd", c, a) for c, a in all_ledger)
 write(YEAR, main)
 
+# Every schedule that holds entries has been output to its own file, as the schedule
+# editor's Output writes it: the schedule's records as they stand, the first holding
+# their number and the schedule's name. None is marked altered, so each may be posted,
+# and the nominal ledger then reads the posted schedule's entries from its file.
+for letter, number, name, period, recs, led in schedules:
+    if recs:
+        write(PREFIX + letter + "%02d" % number, b"".join(recs))
+
 # ---- Control file, Database, prior-year comparatives, client settings -------------
 write("L1CTL", lines(b"Harbour Lane Trading Ltd", b" 1 ", b" 1 ", YEAR.encode(), b" 0 "))
 # Entries 2 to 7 hold the years and dates of the accounts period, which the layouts
@@ -317,6 +326,14 @@ balance = round(sum(v for c, v in tb.items() if c <= 499), 2)
 assert balance == 0, balance
 assert round(sum(v for c, v in tb.items() if 300 <= c <= 499), 2) == 0
 assert all(cf == 0 or c >= 300 for c, (_, cf, _) in codes.items())
+
+# ---- The year's trial-balance summary, as File > Save writes it: every code whose
+# figure rounds to a penny or more, with the figure cut to pence as floor(x * 100 + 0.1)
+# / 100. The year-end reads it as the next year's comparative column, so the demo rolls
+# with its comparatives whether or not it was saved first. --------------------------
+summary = [(c, math.floor(tb[c] * 100 + 0.1) / 100) for c in sorted(tb) if 1 <= c <= 999 and round(tb[c], 2) != 0]
+write(PREFIX + "TBAS", lines(num(len(summary)).rstrip(b" ") + b" ", *[b"%3d" % c + num(a) for c, a in summary]))
+
 if __name__ == "__main__":
     print("profit before tax %.2f, corporation tax %.2f" % (profit, tax))
     for code in sorted(tb):

@@ -16,6 +16,7 @@
 #include "FormatSource.h"
 #include "clientstore/ClientState.h"
 #include "core/Files.h"
+#include "core/Text.h"
 #include "formatting/FormingDriver.h"
 #include "formatting/LineTable.h"
 #include "formatting/PagesScreen.h"
@@ -43,8 +44,11 @@ class LineHigh : public FormingOutput {
 // its format formed whole and paged on A4 with one-inch margins. With
 // `roundingDifference` a few figures get pence that round away on their own but not in
 // total, in both years: 40p on rent and on light and heat, less 80p at the bank.
+// `formatName` forms another of the year's formats than the current one, and
+// `roundings` gives the format another rounding unit.
 struct FormedDemo {
-  explicit FormedDemo(bool roundingDifference = false) {
+  explicit FormedDemo(bool roundingDifference = false, const std::string& formatName = "",
+                      const std::string& roundings = "") {
     const std::string folder = temp.Root() + "HARBOUR/";
     testsupport::OpenDemoClient(temp.Root(), program, client, dialogs);
     for (int year = 1; roundingDifference && year <= 2; ++year) {
@@ -58,8 +62,12 @@ struct FormedDemo {
     for (int k = 0; k <= state.FormatCount; ++k)
       state.Formats[static_cast<size_t>(k)] = client.Tables.Formats[static_cast<size_t>(k)];
     state.CurrentFormat = client.Tables.LastFormat;
-    const FormatRecord& format = state.Formats[static_cast<size_t>(state.CurrentFormat)];
-    const FormatFile file = ReadFormatFile(folder + "ACCTS.F", 150);
+    for (int k = 1; k <= state.FormatCount && !formatName.empty(); ++k)
+      if (state.Formats[static_cast<size_t>(k)].FormatFileName == (formatName + "        ").substr(0, 8))
+        state.CurrentFormat = k;
+    FormatRecord& format = state.Formats[static_cast<size_t>(state.CurrentFormat)];
+    if (!roundings.empty()) format.Roundings = (roundings + std::string(11, ' ')).substr(0, 11);
+    const FormatFile file = ReadFormatFile(folder + core::TrimRight(format.FormatFileName) + ".F", 150);
     for (size_t k = 0; k < file.Entries.size(); ++k) state.Contents[k + 1] = file.Entries[k];
     state.ContentsCount = static_cast<int>(file.Entries.size());
     state.ComparativeMode = OptionCode(format, 2);
@@ -231,6 +239,54 @@ TEST(DemoFormat, RoundingDifferencesKeepTheBalanceSheetBalanced) {
   EXPECT_EQ(demo.Figures("PL", "Administrative expenses"), std::make_pair(before.first - 1, before.second - 1));
   const auto profit = plain.Figures("PL", "Profit for the financial year");
   EXPECT_EQ(demo.Figures("PL", "Profit for the financial year"), std::make_pair(profit.first - 1, profit.second - 1));
+}
+
+// The iXBRL formats in thousands: the dates of their period table and the number of
+// employees are no amounts, so they keep their values and their tags take no rounding,
+// while the amounts are shown and tagged in thousands.
+TEST(DemoFormat, DatesAndEmployeesKeepTheirValuesInThousands) {
+  struct Case {
+    const char *format, *periods, *staff, *balanceSheet;
+  };
+  const auto shown = [](const std::string& cell) { return cell.substr(0, cell.find(core::kNotSign)); };
+  const auto tag = [](const std::string& cell) {
+    const size_t at = cell.find(core::kNotSign);
+    return at == std::string::npos ? std::string() : cell.substr(at + 1);
+  };
+  for (const Case& c : {Case{"FRS102", "XBRLFRS", "FSTAFF", "FBS"}, Case{"ABBR", "XBRL", "ASTAFF", "ABS"}}) {
+    FormedDemo demo(false, c.format, "1000");
+    EXPECT_TRUE(demo.ui.errors.empty()) << c.format;
+    std::map<std::string, std::string> periods;
+    for (const auto& cells : demo.Lines(demo.Entry(c.periods)))
+      if (cells.count(1) && cells.count(2)) periods[cells.at(1)] = cells.at(2);
+    const std::map<std::string, std::string> dates = {{"Period start", "1 April 2024"},
+                                                      {"Period end", "31 March 2025"},
+                                                      {"Previous period start", "1 April 2023"},
+                                                      {"Previous period end", "31 March 2024"}};
+    for (const auto& [label, date] : dates) {
+      ASSERT_TRUE(periods.count(label)) << c.format << " " << label;
+      EXPECT_EQ(shown(periods[label]), date) << c.format << " " << label;
+      EXPECT_NE(tag(periods[label]), "") << c.format << " " << label;
+      EXPECT_EQ(tag(periods[label]).find("#R="), std::string::npos) << c.format << " " << label;
+    }
+    bool employees = false;
+    for (const auto& cells : demo.Lines(demo.Entry(c.staff)))
+      if (cells.count(4) && tag(cells.at(4)).find("AverageNumberEmployees") != std::string::npos) {
+        employees = true;
+        EXPECT_EQ(core::Trim(shown(cells.at(4))), "4") << c.format;
+        EXPECT_EQ(tag(cells.at(4)).find("#R="), std::string::npos) << c.format << " " << tag(cells.at(4));
+      }
+    EXPECT_TRUE(employees) << c.format << " shows no number of employees";
+    // The stock of 9,650 pounds is shown as 10 thousand, tagged as rounded.
+    bool stocks = false;
+    for (const auto& cells : demo.Lines(demo.Entry(c.balanceSheet)))
+      if (cells.count(2) && cells.count(4) && core::Trim(shown(cells.at(2))) == "Stocks") {
+        stocks = true;
+        EXPECT_EQ(core::Trim(shown(cells.at(4))), "10") << c.format;
+        EXPECT_NE(tag(cells.at(4)).find("#R=S3:R3:"), std::string::npos) << c.format << " " << tag(cells.at(4));
+      }
+    EXPECT_TRUE(stocks) << c.format << " shows no stocks";
+  }
 }
 
 TEST(DemoFormat, CoverPageReferencesAndFooterFollowThePages) {
