@@ -5,6 +5,7 @@
 #include "App.h"
 #include "clientstore/ClientSettingsFile.h"
 #include "formatting/FormatFiles.h"
+#include "listwin/ListWindow.h"
 #include "clientstore/forms/DataPath.h"
 #include "clientstore/forms/FBandR.h"
 #include "clientstore/forms/FrmChangeYE.h"
@@ -160,8 +161,15 @@ void AppScheduleServices::MgmtEndSession() { EndMgmtSession(app_); }
 
 void AppScheduleServices::RecomputeTrialBalance() { app_.recompute.RecomputeTrialBalance(app_.client); }
 
+// Every road that leaves the posting entries meets the check here: the user's own
+// close, the program's closes of windows, a period, a year-end, another schedule or
+// another client. Its refusal speaks of those entries, so a window left with Esc for
+// another comes back on the screen to be seen and mended, once the message is read.
 bool AppScheduleServices::CheckControlTotals() {
-  return schedules::CheckControlTotals(app_.client, app_.schedule, app_.scheduleWindows, app_.clientDialogs) == 0;
+  if (schedules::CheckControlTotals(app_.client, app_.schedule, app_.scheduleWindows, app_.clientDialogs) == 0)
+    return true;
+  listwin::ShowLeftWindowAgain(app_.lists, schedules::kScheduleEditorSlot);
+  return false;
 }
 
 std::string AppScheduleServices::ScheduleCaption() {

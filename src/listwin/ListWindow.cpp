@@ -317,6 +317,13 @@ void PaintColumnHeadings(ListContext& ctx) {
   w.port->Refresh();
 }
 
+void ShowLeftWindowAgain(ListContext& ctx, int s) {
+  ListWindow& w = ctx.Window(s);
+  if (!w.leftBehind || !w.port || ctx.Slot(s).SlotOpen != -1) return;
+  w.leftBehind = false;
+  Sync(w);
+}
+
 void OpenListWindow(ListContext& ctx) {
   int s = ctx.WinSlot;
   SlotTables& t = ctx.Slot(s);
@@ -325,11 +332,7 @@ void OpenListWindow(ListContext& ctx) {
   int p = Px(ctx), q = Py(ctx);
   t.SlotScreen = ctx.ScreenId;
   if (s > 1 && t.SlotOpen == -1 && w.port) {
-    if (w.leftBehind) {
-      // Left with Esc earlier: it comes back as it was.
-      w.leftBehind = false;
-      Sync(w);
-    }
+    ShowLeftWindowAgain(ctx, s);
     FocusListWindow(ctx);
     return;
   }

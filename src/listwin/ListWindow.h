@@ -13,6 +13,11 @@ namespace listwin {
 // Opens the window of WinSlot for ScreenId as the screen prepared it. A slot above 1
 // whose window is open only gets the focus.
 void OpenListWindow(ListContext& ctx);
+// A window left with Esc for another (see ListWindow::leftBehind) comes back on the
+// screen as it was, in front, with its tables and cursor; the shared values stay the
+// caller's. Any other window is left as it is. For a refusal that speaks of a window
+// the user cannot see: the window comes back to be seen and mended.
+void ShowLeftWindowAgain(ListContext& ctx, int s);
 // Lays the window of WinSlot out again and repaints it; nothing for a main window
 // narrower than 2000 twips or a slot without columns.
 void LayoutListWindow(ListContext& ctx);

@@ -44,7 +44,8 @@ class ScheduleServices {
   virtual ~ScheduleServices() = default;
   virtual int MgmtSession() = 0;
   // `CheckControlTotals`: true when the open schedule may be left (after its message
-  // when it may not).
+  // when it may not; its entries, left with Esc for another window, are then on the
+  // screen again).
   virtual bool CheckControlTotals() = 0;
   virtual void MgmtStartSession() = 0;
   virtual void MgmtEndSession() = 0;

@@ -930,5 +930,52 @@ TEST(LeaveWithEsc, TheWindowLeftForAnotherGoesOffTheScreenAndComesBackOnOpening)
   EXPECT_EQ(f.ctx.WinSlot, 5);
 }
 
+// A refusal that speaks of a window left with Esc brings it back as it was, without
+// taking the user's current window away; windows on the screen, and closed ones, stay
+// as they are.
+TEST(LeaveWithEsc, ShownAgainForARefusalAsItWasWithTheCallersWindowStillCurrent) {
+  ListFixture f;
+  TestScreen list, entries;
+  list.id = 4010;
+  list.slot = 4;
+  entries.id = 4050;
+  entries.slot = 5;
+  entries.rows = 30;
+  f.Open(list);
+  f.Open(entries);
+  f.Key(5, kKeyDown);
+  f.Key(5, kKeyDown);
+  const int row = f.ctx.Slot(5).SlotRow;
+  ASSERT_EQ(row, 3);
+  f.ctx.RegisterScreen(entries.id, [&](ListContext& c) {
+    entries.Run(c);
+    if (c.ScreenKey == "esc") OpenScreen(c, list.id);
+  });
+  f.Key(5, kKeyEsc);
+  ASSERT_TRUE(f.Port(5).hidden);
+  ASSERT_EQ(f.ctx.WinSlot, 4);
+
+  // The list on the screen: nothing to show.
+  const int listSyncs = f.Port(4).syncs;
+  ShowLeftWindowAgain(f.ctx, 4);
+  EXPECT_EQ(f.Port(4).syncs, listSyncs);
+
+  ShowLeftWindowAgain(f.ctx, 5);
+  EXPECT_FALSE(f.Port(5).hidden);
+  EXPECT_FALSE(f.ctx.Window(5).leftBehind);
+  EXPECT_EQ(f.ctx.Slot(5).SlotOpen, -1);
+  EXPECT_EQ(f.ctx.Slot(5).SlotRow, row) << "the cursor moved";
+  EXPECT_EQ(f.ctx.Slot(5).SlotRowCount, 30);
+  EXPECT_EQ(f.ctx.WinSlot, 4) << "the caller's window is no longer current";
+  EXPECT_EQ(f.ctx.ScreenId, list.id);
+
+  // Closed: it stays closed.
+  ASSERT_TRUE(CloseListWindow(f.ctx, 5));
+  const int syncs = f.Port(5).syncs;
+  ShowLeftWindowAgain(f.ctx, 5);
+  EXPECT_EQ(f.Port(5).syncs, syncs);
+  EXPECT_TRUE(f.Port(5).closed);
+}
+
 }  // namespace
 }  // namespace listwin::testing

@@ -337,6 +337,10 @@ TEST(TagLabsTest, CopyAllSingleTagsToPreviousYearOnlyWithSixColumns) {
       {3, Line({{4, "100"}, {6, "80" + kNot + "x"}})},
       {4, Line({{4, "5" + kNot + q}, {6, "4" + kNot + "o1" + kNot + "o2"}})},
       {5, Line({{4, "7" + kNot + p}})},
+      // The reverse sign goes with the current year's tag, and last year's goes with
+      // last year's tag: a loss year followed by a profit year.
+      {6, Line({{4, "3" + kNot + "R#c#Y=CY#S=-#F"}, {6, "2" + kNot + "R#c#Y=PY#F"}})},
+      {7, Line({{4, "9" + kNot + "L#d#Y=CY#F"}, {6, "8" + kNot + "L#d#Y=PY#S=-#F"}})},
   };
   const std::map<int, std::string> after = {
       {1, Line({{4, "100" + kNot + p}, {6, "90" + kNot + "P#a#Y=PY#F"}})},
@@ -344,12 +348,14 @@ TEST(TagLabsTest, CopyAllSingleTagsToPreviousYearOnlyWithSixColumns) {
       {3, before.at(3)},
       {4, Line({{4, "5" + kNot + q}, {6, "4" + kNot + "Q#b#Y=PY#K"}})},
       {5, Line({{4, "7" + kNot + p}, {6, kNot + "P#a#Y=PY#F"}})},
+      {6, Line({{4, "3" + kNot + "R#c#Y=CY#S=-#F"}, {6, "2" + kNot + "R#c#Y=PY#S=-#F"}})},
+      {7, Line({{4, "9" + kNot + "L#d#Y=CY#F"}, {6, "8" + kNot + "L#d#Y=PY#F"}})},
   };
   for (int columns : {5, 6, 7}) {
     TagLabsFixture f;
     f.links.lines[12] = before;
     f.list().Slot(12).SlotColCount = columns;
-    f.list().Slot(12).SlotRowCount = 5;
+    f.list().Slot(12).SlotRowCount = 7;
     f.OpenAt(1, 4);
     f.form.EntryClick(TagLabs::kCopyAllToPreviousYear);
     EXPECT_EQ(f.links.lines[12], columns == 6 ? after : before) << columns;
