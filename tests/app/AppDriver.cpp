@@ -285,6 +285,11 @@ bool BuildTagDatabase(const std::string& path, std::string& why) {
   return built;
 }
 
+bool DemoInstall::InstallConversion(const std::string& format, std::string& why) {
+  if (format == "ABBR") return InstallUkGaapTree(why);
+  return InstallTaxonomy(why) && BuildTagDatabase(programFolder + "TavoraTag.sqlite", why);
+}
+
 bool DemoInstall::InstallUkGaapTree(std::string& why) {
   const fs::path cache = std::string(TAVORA_TAXONOMY_CACHE) + "-ukgaap-tree";
   const fs::path release = fs::path(TAVORA_SHARED_TAXONOMY).parent_path() / "UK-GAAP-2009-09-01.zip";
@@ -408,6 +413,13 @@ bool AppRoad::MenuEnabled(shell::MenuCommand command, int index) {
     if (title.visible)
       if (int found = find(title.items); found >= 0) return found == 1;
   return false;
+}
+
+void AppRoad::RollIntoNextYear() {
+  boxes->Type("Enter new year-end date", "{ENTER}");
+  boxes->Always("Create opening balances", "Yes");
+  Menu(shell::MenuCommand::YearNext);
+  EXPECT_EQ(boxes->Pending(), 0u) << "the new year-end date was not asked";
 }
 
 void AppRoad::Menu(shell::MenuCommand command, int index) {

@@ -102,6 +102,10 @@ struct DemoInstall {
   // UK-GAAP tables, in the program folder, imported from the public UK-GAAP 2009-09-01
   // release when the machine has it; false (with the reason in why) otherwise.
   bool InstallUkGaapTree(std::string& why);
+  // What the conversion of the demo's format `format` reads: the UK-GAAP databases for
+  // ABBR, the FRS 102 database and the tag database otherwise; false (with the reason in
+  // why) when the machine lacks the release.
+  bool InstallConversion(const std::string& format, std::string& why);
 
  private:
   std::string oldConfig_;
@@ -154,6 +158,8 @@ class AppRoad : public ::testing::Test {
   void Press(const std::string& keys);
   // A menu item chosen; it must be shown and enabled, as a user can only choose such.
   void Menu(shell::MenuCommand command, int index = 0);
+  // File > Year-end > Next with the date proposed (a year on) and opening balances made.
+  void RollIntoNextYear();
   bool MenuEnabled(shell::MenuCommand command, int index = 0);
   // The close box of the list window of slot s.
   void CloseWindow(int slot);

@@ -154,10 +154,7 @@ TEST_F(ShippedDemo, YearEndWithoutASaveBringsTheComparatives) {
   StartProgram();
   OpenClient();
   const core::TbFigures closing = app->client.TbFigures;
-  boxes->Type("Enter new year-end date", "{ENTER}");  // the date proposed, a year on
-  boxes->Always("Create opening balances", "Yes");
-  Menu(C::YearNext);
-  EXPECT_EQ(boxes->Pending(), 0u) << "the new year-end date was not asked";
+  RollIntoNextYear();
   ASSERT_EQ(app->client.YearCode, "310326");
   const core::TbFigures& rolled = app->client.TbFigures;
   int compared = 0;
@@ -193,9 +190,7 @@ class ThousandsConversion : public AppRoad, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     std::string why;
-    const bool ukGaap = std::string(GetParam().format) == "ABBR";
-    if (ukGaap ? !install.InstallUkGaapTree(why)
-               : !install.InstallTaxonomy(why) || !BuildTagDatabase(install.programFolder + "TavoraTag.sqlite", why))
+    if (!install.InstallConversion(GetParam().format, why))
       GTEST_SKIP() << "No conversion databases: " << why;
   }
 };

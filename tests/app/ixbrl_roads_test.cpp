@@ -85,9 +85,7 @@ class IxbrlConversionRoad : public AppRoad, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     std::string why;
-    const bool ukGaap = std::string(GetParam().format) == "ABBR";
-    if (ukGaap ? !install.InstallUkGaapTree(why)
-               : !install.InstallTaxonomy(why) || !BuildTagDatabase(install.programFolder + "TavoraTag.sqlite", why))
+    if (!install.InstallConversion(GetParam().format, why))
       GTEST_SKIP() << "No conversion databases: " << why;
   }
 

@@ -133,7 +133,7 @@ class RolledYearFiling : public AppRoad {
   void SetUp() override {
     AppRoad::SetUp();
     std::string why;
-    if (!install.InstallTaxonomy(why) || !BuildTagDatabase(install.programFolder + "TavoraTag.sqlite", why))
+    if (!install.InstallConversion("FRS102", why))
       GTEST_SKIP() << "No conversion databases: " << why;
   }
 
@@ -143,10 +143,7 @@ class RolledYearFiling : public AppRoad {
     StartProgram();
     OpenClient();
     Menu(C::FileSave);
-    boxes->Type("Enter new year-end date", "{ENTER}");
-    boxes->Always("Create opening balances", "Yes");
-    Menu(C::YearNext);
-    ASSERT_EQ(boxes->Pending(), 0u) << "the new year-end date was not asked";
+    RollIntoNextYear();
     ASSERT_EQ(app->client.YearCode, "310326");
     boxes->ClearStanding();
   }

@@ -158,7 +158,7 @@ class RoundingRoad : public AppRoad {
   // FRS102's document: net assets and equity filed alike in each period.
   void ExpectFiledBalanceSheetBalances() {
     std::string why;
-    if (!install.InstallTaxonomy(why) || !BuildTagDatabase(install.programFolder + "TavoraTag.sqlite", why)) {
+    if (!install.InstallConversion("FRS102", why)) {
       std::cout << "The filed document is not checked: " << why << "\n";
       return;
     }

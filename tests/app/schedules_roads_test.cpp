@@ -133,10 +133,7 @@ TEST_F(AppRoad, HarbourRollsIntoItsNextYearWithItsOpeningBalances) {
   StartProgram();
   OpenClient();
   const core::TbFigures closing = app->client.TbFigures;
-  boxes->Type("Enter new year-end date", "{ENTER}");  // the date proposed, a year on
-  boxes->Always("Create opening balances", "Yes");
-  Menu(C::YearNext);
-  EXPECT_EQ(boxes->Pending(), 0u) << "the new year-end date was not asked";
+  RollIntoNextYear();
   ASSERT_EQ(app->client.YearCode, "310326");
   EXPECT_TRUE(std::filesystem::exists(install.ClientFolder() + "310326"));
   ASSERT_TRUE(IsOpen(schedules::kScheduleListSlot));

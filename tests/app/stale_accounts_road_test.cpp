@@ -170,8 +170,7 @@ class PopupAfterAChange : public StaleAccountsRoad, public ::testing::WithParamI
  protected:
   void SetUp() override {
     std::string why;
-    if (GetParam() == Road::Ixbrl &&
-        (!install.InstallTaxonomy(why) || !BuildTagDatabase(install.programFolder + "TavoraTag.sqlite", why)))
+    if (GetParam() == Road::Ixbrl && !install.InstallConversion("FRS102", why))
       GTEST_SKIP() << "No conversion databases: " << why;
     if (GetParam() == Road::Word && std::system("unzip -v >/dev/null 2>&1") != 0)
       GTEST_SKIP() << "unzip is not installed";

@@ -43,10 +43,7 @@ class RolledYear : public AppRoad {
     OpenClient();
     Menu(C::FileSave);
     ASSERT_TRUE(fs::exists(install.ClientFolder() + "2503TBAS"));
-    boxes->Type("Enter new year-end date", "{ENTER}");
-    boxes->Always("Create opening balances", "Yes");
-    Menu(C::YearNext);
-    ASSERT_EQ(boxes->Pending(), 0u) << "the new year-end date was not asked";
+    RollIntoNextYear();
     ASSERT_EQ(app->client.YearCode, "310326");
   }
 
@@ -144,9 +141,7 @@ class RolledYearConversion : public RolledYear, public ::testing::WithParamInter
   void SetUp() override {
     RolledYear::SetUp();
     std::string why;
-    const bool ukGaap = std::string(GetParam().format) == "ABBR";
-    if (ukGaap ? !install.InstallUkGaapTree(why)
-               : !install.InstallTaxonomy(why) || !BuildTagDatabase(install.programFolder + "TavoraTag.sqlite", why))
+    if (!install.InstallConversion(GetParam().format, why))
       GTEST_SKIP() << "No conversion databases: " << why;
   }
 };
