@@ -12,6 +12,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/Paths.h"
 
 namespace clientstore {
 
@@ -87,10 +88,8 @@ void RealFolderOps::CreateFolder(const std::string& path) {
   // A folder made in one that several users may write (a client data path) may be
   // written by each of them, as the files in it are; where only a folder's owner may
   // remove it (the sticky bit) the others are given nothing.
-  const size_t slash = folder.rfind('/');
-  const std::string parentPath = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
   struct stat parent, made;
-  if (::stat(parentPath.c_str(), &parent) != 0 || (parent.st_mode & S_ISVTX) != 0 ||
+  if (::stat(core::FolderOf(folder).c_str(), &parent) != 0 || (parent.st_mode & S_ISVTX) != 0 ||
       ::stat(folder.c_str(), &made) != 0)
     return;
   const mode_t writers = parent.st_mode & 0222;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/Error.h"
+#include "core/Paths.h"
 
 namespace core {
 namespace {
@@ -114,16 +115,6 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   SystemFileOps ops;
   WriteFileAtomically(path, bytes, ops);
 }
-
-namespace {
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
 
 void GiveFolderPermissions(int fd, const std::string& path, const std::string& previous) {
   struct stat old, folder;

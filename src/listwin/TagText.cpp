@@ -18,6 +18,12 @@ std::string PlainText(ListContext& ctx, const std::string& stored) {
   return tags[0];
 }
 
+void DropPassageMarks(std::string& text) {
+  if (text.find('#') == std::string::npos) return;
+  std::erase(text, '#');
+  std::erase(text, '>');
+}
+
 std::string JoinTaggedText(ListContext& ctx, const std::string& text) {
   if (ctx.WinSlot != 12) return text;
   std::vector<std::string>& tags = ctx.draw.CellTags;

@@ -18,6 +18,11 @@ namespace listwin {
 // gives (text, "").
 std::string PlainText(ListContext& ctx, const std::string& stored);
 
+// Where a display text marks tagged passages ("#" opens one, ">" closes it), the marks
+// are dropped, as the accounts print and export it; a ">" in a text without markers is
+// ordinary text and stays.
+void DropPassageMarks(std::string& text);
+
 // `JoinTaggedText`: in the layout editor (slot 12) CellTags(0) becomes text and the
 // result is text alone while CellTags holds no tag (only an empty entry 1), else every
 // entry joined with "¬". Elsewhere the text comes back unchanged.

@@ -77,13 +77,11 @@ std::string OnOneLine(const std::string& t) {
   return out;
 }
 
-// What the page shows of a cell: its display text, the tags behind it dropped, and
-// where it marks tagged passages ("#" opens one, ">" closes it), the marks dropped too.
-// A ">" in a text without markers is ordinary text.
+// What the page shows of a cell: its display text, without the tags behind it or the
+// marks of its tagged passages.
 std::string ShownText(listwin::ListContext& ctx, const std::string& cell) {
   std::string t = listwin::PlainText(ctx, cell);
-  if (t.find('#') != std::string::npos)
-    t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == '#' || c == '>'; }), t.end());
+  listwin::DropPassageMarks(t);
   return t;
 }
 

@@ -680,10 +680,7 @@ void WordOutput::WriteWordLineTabs() {
         WriteCell(j);
         ResetStyle();
       } else {
-        if (t.find('#') != std::string::npos) {
-          RemoveAll(t, '#');
-          RemoveAll(t, '>');
-        }
+        listwin::DropPassageMarks(t);
         ApplyStyle(style);
         if (t == "---") doc.LastParagraph().HorizontalLine = true;
         if (t == "---" || t == "--") t.clear();

@@ -160,8 +160,10 @@ void CloseHeader(ConversionState& state, HeaderTexts& header, bool pureOnlyWhenU
   state.HiddenText += hiddenTail + "</ix:hidden>\r\n";
 }
 
+std::string EndInstantId(const ConversionState& state) { return "FY" + contexts::IdDate(state.PeriodEnd) + "A"; }
+
 std::string EndDateFact(const ConversionState& state, const AssemblyOptions& options) {
-  return "<ix:nonNumeric contextRef='FY" + contexts::IdDate(state.PeriodEnd) + "A' name='" + kEndDateName +
+  return "<ix:nonNumeric contextRef='" + EndInstantId(state) + "' name='" + kEndDateName +
          "' format='" + options.endDateFormat + "'>" + LongDate(state.PeriodEnd) + "</ix:nonNumeric>";
 }
 
@@ -176,8 +178,7 @@ std::string AssembleDocument(std::string_view body, const ConversionState& state
   // The hidden section may already file the very same fact, or the page its own end
   // date (whose text would be wrapped again inside it): it is then not filed twice.
   bool endWrapped = shownEnd.empty() || state.HiddenText.find(endFact) != std::string::npos ||
-                    contexts::FactFiledOn(state.FactRegister, kEndDateName,
-                                          "FY" + contexts::IdDate(state.PeriodEnd) + "A");
+                    contexts::FactFiledOn(state.FactRegister, kEndDateName, EndInstantId(state));
   bool bodyFound = false;
   std::string out = Recycled(std::move(spare), body.size() + state.HiddenText.size() +
                                                    state.ResourcesText.size() + 1024);

@@ -58,6 +58,9 @@ struct AssemblyOptions {
 
 inline constexpr const char* kEndDateName = "uk-bus:EndDateForPeriodCoveredByReport";
 
+// The id of the instant context at the period end ("FY" + end + "A").
+std::string EndInstantId(const ConversionState& state);
+
 // The end-date fact the assembly wraps around the period end shown on the page, on the
 // instant context at the period end.
 std::string EndDateFact(const ConversionState& state, const AssemblyOptions& options);

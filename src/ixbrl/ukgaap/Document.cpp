@@ -45,10 +45,8 @@ namespace {
 
 constexpr const char* kStartDateName = "uk-bus:StartDateForPeriodCoveredByReport";
 
-std::string EndInstant(const ConversionState& state) { return "FY" + contexts::IdDate(state.PeriodEnd) + "A"; }
-
 std::string HiddenStartDateFact(const ConversionState& state) {
-  return Fact(EndInstant(state), kStartDateName, "", contexts::ElementDate(state.PeriodStart));
+  return Fact(frs102::EndInstantId(state), kStartDateName, "", contexts::ElementDate(state.PeriodStart));
 }
 
 }  // namespace
@@ -74,7 +72,7 @@ frs102::HeaderTexts BeginUkGaapHeader(ConversionState& state) {
 }
 
 void SettleHiddenStartDate(ConversionState& state) {
-  if (contexts::FactFiledOn(state.FactRegister, kStartDateName, EndInstant(state))) {
+  if (contexts::FactFiledOn(state.FactRegister, kStartDateName, frs102::EndInstantId(state))) {
     // The page files the start date itself: filed hidden as well, it would be one fact
     // twice, with its value written two ways.
     const std::string hidden = HiddenStartDateFact(state);
@@ -84,7 +82,7 @@ void SettleHiddenStartDate(ConversionState& state) {
   }
   // Recorded so that the check finds the period start filed.
   contexts::Populateerrors(state.FactRegister, kStartDateName, "StartDateForPeriodCoveredByReport",
-                           contexts::ElementDate(state.PeriodStart), EndInstant(state), "");
+                           contexts::ElementDate(state.PeriodStart), frs102::EndInstantId(state), "");
 }
 
 namespace {
@@ -130,10 +128,10 @@ void RecordFiledFacts(ConversionState& state, const PreScanAnswers& answers, std
                                "FY" + end, "");
     }
   // The end date the assembly wrapped; one the page files is recorded already.
-  if (!contexts::FactFiledOn(state.FactRegister, frs102::kEndDateName, EndInstant(state)) &&
+  if (!contexts::FactFiledOn(state.FactRegister, frs102::kEndDateName, frs102::EndInstantId(state)) &&
       document.find(frs102::EndDateFact(state, kAssembly)) != std::string_view::npos)
     contexts::Populateerrors(state.FactRegister, frs102::kEndDateName, "EndDateForPeriodCoveredByReport",
-                             contexts::ElementDate(state.PeriodEnd), EndInstant(state), "");
+                             contexts::ElementDate(state.PeriodEnd), frs102::EndInstantId(state), "");
 }
 
 }  // namespace ixbrl::ukgaap
