@@ -54,10 +54,8 @@ void TreeSearch(benchmark::State& run) {
   state.TreeDataPath = MakeTreeFolder(static_cast<int>(run.range(0)));
   state.txtsearch = "debtors";
   platform::FakeMessageBox messages;
-  taxtree::TreeNodes nodes;  // the search lists only the lines of the tree
-  taxtree::BuildImageTree(state, nodes, messages);
   for (auto _ : run) {
-    taxtree::Search(state, nodes, messages);
+    taxtree::Search(state, messages);
     benchmark::DoNotOptimize(state.lstFind.size());
   }
   run.SetItemsProcessed(run.iterations() * run.range(0));

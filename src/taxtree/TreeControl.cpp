@@ -53,7 +53,7 @@ void TreeControlFRS102::SetYearDates(std::int16_t itype, const std::string& dSta
   state_.YearDates[first + 1] = dEndDate;
 }
 
-void TreeControlFRS102::Search() { taxtree::Search(state_, nodes_, messages_, variant_); }
+void TreeControlFRS102::Search() { taxtree::Search(state_, messages_, variant_); }
 
 void TreeControlFRS102::DoubleClickHit() { taxtree::DoubleClickHit(state_, nodes_, members_); }
 

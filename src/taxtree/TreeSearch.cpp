@@ -20,26 +20,13 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
   return value;
 }
 
-// The line number a node's tag carries (the tag less its kind letter).
-std::optional<std::int32_t> NodeLineId(const TreeNode& node) {
-  if (node.tag.empty()) return std::nullopt;
-  return ParseInt32(std::string_view(node.tag).substr(0, node.tag.size() - 1));
-}
-
 }  // namespace
 
-void Search(TreeControlState& state, const TreeNodes& nodes, platform::MessageBox& messages,
-            const TreeVariant& variant) {
+void Search(TreeControlState& state, platform::MessageBox& messages, const TreeVariant& variant) {
   state.lstFind.clear();
   state.lstFindSelected = -1;
   if (state.txtsearch.empty() || state.TreeDataPath.empty()) return;
   const std::string wanted = core::UpperCase(state.txtsearch);
-  // The lines the tree shows, read as the double click reads them, so a line is listed
-  // exactly when its double click finds a node.
-  std::unordered_set<std::int32_t> shown;
-  shown.reserve(nodes.Count());
-  for (int id : nodes.Order())
-    if (auto lineId = NodeLineId(nodes.Node(id))) shown.insert(*lineId);
   try {
     TreeFile file(core::JoinPath(state.TreeDataPath, variant.searchFile));
     std::vector<std::string> f;
@@ -52,8 +39,6 @@ void Search(TreeControlState& state, const TreeNodes& nodes, platform::MessageBo
       if (core::UpperCase(f[kElementName]).find(wanted) == std::string::npos &&
           core::UpperCase(f[kLabelText]).find(wanted) == std::string::npos)
         continue;
-      const auto lineId = ParseInt32(f[kLineId]);
-      if (!lineId || shown.count(*lineId) == 0) continue;
       std::string section = f.size() > kSection ? f[kSection] : std::string();
       if (!listed.insert(f[kLabelText] + '|' + f[kElementName] + '|' + section).second) continue;
       state.lstFind.push_back({f[kLineId], f[kKind], f[kLabelText], f[kElementName], std::move(section)});
@@ -74,7 +59,8 @@ void DoubleClickHit(TreeControlState& state, TreeNodes& nodes, TreeControlMember
   const auto lineId = HitLineId(hit);
   if (!lineId) return;
   for (int id : nodes.Order()) {
-    if (NodeLineId(nodes.Node(id)) != lineId) continue;
+    const std::string& tag = nodes.Node(id).tag;
+    if (tag.empty() || ParseInt32(std::string_view(tag).substr(0, tag.size() - 1)) != lineId) continue;
     nodes.Select(id);
     state.sSelectedTag = hit.ElementName;
     members.NodeClick(id);

@@ -15,15 +15,13 @@ namespace taxtree {
 class TreeControlMembers;
 
 // Fills `lstFind` with the lines whose element name or label holds `txtsearch` (any
-// letter case), in file order. Only lines the tree `nodes` shows are listed, so every
-// hit leads to a row: a heading the builders dropped for want of content (a release's
-// member lists among them) and a line the minimum set leaves out are not offered. An
-// empty text, or no data folder, lists nothing and reads nothing. Lines too short to
-// hold an element name are passed over; a file that cannot be read shows its message
-// and lists what was found before.
+// letter case), in file order. The file is read, not the tree: a line the minimum set
+// leaves out and a heading the builders dropped are listed too (their double click finds
+// no node). An empty text, or no data folder, lists nothing and reads nothing. Lines too
+// short to hold an element name are passed over; a file that cannot be read shows its
+// message and lists what was found before.
 // The variant names the file searched.
-void Search(TreeControlState& state, const TreeNodes& nodes, platform::MessageBox& messages,
-            const TreeVariant& variant = Frs102Variant());
+void Search(TreeControlState& state, platform::MessageBox& messages, const TreeVariant& variant = Frs102Variant());
 
 // The line number of a hit's key as a 32-bit number, or nothing when it is not one.
 std::optional<std::int32_t> HitLineId(const SearchHit& hit);

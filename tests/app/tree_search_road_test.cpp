@@ -221,23 +221,29 @@ TEST_F(TreeSearchRoad, UkGaapHitShowsItsElementInThePanelAndItsMembers) {
   }
 }
 
-// Every hit the UK-GAAP tree's search lists leads to its row: double-clicked, it makes
-// the row of its label the tree's current one. The member lists of the release
-// (countries, currencies, stock exchanges, languages) are headings the tree leaves out,
-// so their lines are not offered: "English" finds no language member.
-TEST_F(TreeSearchRoad, UkGaapEveryHitSelectsItsRowAndMembersLeftOutAreNotOffered) {
+// The UK-GAAP tree's search reads the whole tree file: the member lists of the release
+// (countries, currencies, stock exchanges, languages), headings the tree leaves out, are
+// listed too, and "English" finds the language member. Double-clicked, a hit whose row
+// the tree holds makes that row current; a member's hit leaves the window as it was.
+TEST_F(TreeSearchRoad, UkGaapMembersLeftOutOfTheTreeAreListedAndTheirHitsChangeNothing) {
   std::string why;
   if (!install.InstallUkGaapTree(why)) GTEST_SKIP() << "No UK-GAAP tree: " << why;
   StartProgram();
   OpenClient();
   ASSERT_NO_FATAL_FAILURE(
       OpenTree("ABBR", "ABS", "#uk-gaap_TangibleFixedAssets#Y=CY", tagging::TagLabs::kUkGaapTree));
+  ASSERT_NO_FATAL_FAILURE(Choose("Turnover / gross operating revenue", "uk-gaap_TurnoverGrossOperatingRevenue"));
   QLineEdit* search = tree->findChild<QLineEdit*>();
   QPushButton* find = nullptr;
   for (QPushButton* b : tree->findChildren<QPushButton*>())
     if (b->text() == "Search") find = b;
   ASSERT_TRUE(search && find);
-  int listed = 0;
+  auto current = [this] {
+    QTreeWidgetItem* row = Elements()->currentItem();
+    return row ? row->text(0).toStdString() : std::string("no row");
+  };
+  int members = 0, selected = 0;
+  bool english = false;
   for (const char* text : {"English", "Language", "Stock exchange", "Pound Sterling"}) {
     search->setText(text);
     find->click();
@@ -247,20 +253,30 @@ TEST_F(TreeSearchRoad, UkGaapEveryHitSelectsItsRowAndMembersLeftOutAreNotOffered
     for (int i = 0; i < hits->topLevelItemCount(); ++i) {
       QTreeWidgetItem* hit = hits->topLevelItem(i);
       const std::string element = hit->text(1).toStdString();
-      EXPECT_EQ(element.rfind("uk-lang_", 0), std::string::npos) << text << ": " << element;
-      EXPECT_EQ(element.rfind("uk-exch_", 0), std::string::npos) << text << ": " << element;
-      EXPECT_EQ(element.rfind("uk-curr_", 0), std::string::npos) << text << ": " << element;
-      Elements()->setCurrentItem(nullptr);
+      const bool member = element.rfind("uk-lang_", 0) == 0 || element.rfind("uk-exch_", 0) == 0 ||
+                          element.rfind("uk-curr_", 0) == 0;
+      english = english || element == "uk-lang_English";
+      const std::string rowBefore = current();
+      const Shown before = Now();
       emit hits->itemDoubleClicked(hit, 0);
       Settle();
-      QTreeWidgetItem* row = Elements()->currentItem();
-      EXPECT_TRUE(row && row->text(0) == hit->text(0))
-          << text << ": the hit " << hit->text(0).toStdString() << " " << element << " selects "
-          << (row ? row->text(0).toStdString() : "no row");
-      ++listed;
+      const std::string rowAfter = current();
+      if (member) {
+        ++members;
+        EXPECT_EQ(rowAfter, rowBefore) << text << ": the member " << element;
+        EXPECT_EQ(Now(), before) << text << ": the member " << element;
+      } else if (rowAfter == hit->text(0).toStdString()) {
+        ++selected;
+      } else {
+        // A heading the tree left out, not a member list's: it too changes nothing.
+        EXPECT_EQ(rowAfter, rowBefore) << text << ": the hit " << element << " selects " << rowAfter;
+      }
+      ASSERT_EQ(Hits()->topLevelItemCount(), hits->topLevelItemCount()) << "the hits stay listed";
     }
   }
-  EXPECT_GT(listed, 0) << "no search lists anything";
+  EXPECT_TRUE(english) << "\"English\" does not list the language member";
+  EXPECT_GT(members, 0) << "no member of the release's lists is listed";
+  EXPECT_GT(selected, 0) << "no hit selects its row";
 }
 
 }  // namespace apptest

@@ -104,8 +104,7 @@ TEST(DplTree, BuildRulesOverTheDetailedFiles) {
 TEST(DplSearch, ReadsThePlainFileAndHitsReachThePictureTreeByLineId) {
   DplRig rig;
   EXPECT_EQ(Find(rig, "sales"), (std::vector<std::string>{"2", "3", "4", "5"}));  // a heading too
-  // Line 10 is only in the plain file, so the picture tree has no row for it to lead to.
-  EXPECT_EQ(Find(rig, "england"), std::vector<std::string>{});
+  EXPECT_EQ(Find(rig, "england"), (std::vector<std::string>{"10"}));  // only in the plain file
   EXPECT_EQ(Find(rig, "DPL-FRC_"), (std::vector<std::string>{"7"}));
   const SearchHit& hit = rig.control.State().lstFind[0];
   EXPECT_EQ(hit.Kind, "0");
@@ -119,6 +118,12 @@ TEST(DplSearch, ReadsThePlainFileAndHitsReachThePictureTreeByLineId) {
   EXPECT_EQ(rig.control.Nodes().Selected(), rig.Node("dpl_Sales#1"));
   EXPECT_EQ(rig.control.State().sSelectedTag, "dpl_Sales");
   EXPECT_EQ(rig.control.State().lblTaginfo[0], "monetary");
+  // A hit whose line the picture tree does not show selects nothing.
+  Find(rig, "england");
+  rig.control.State().lstFindSelected = 0;
+  rig.control.DoubleClickHit();
+  EXPECT_EQ(rig.control.Nodes().Selected(), rig.Node("dpl_Sales#1"));
+  EXPECT_EQ(rig.control.State().sSelectedTag, "dpl_Sales");
   // The plain tree, built from the searched file, shows line 10, and its hit leads there.
   DplRig plain({}, 0);
   EXPECT_EQ(Find(plain, "england"), std::vector<std::string>{"10"});
@@ -130,5 +135,58 @@ TEST(DplSearch, ReadsThePlainFileAndHitsReachThePictureTreeByLineId) {
   rig.control.SetDataPath("");
   EXPECT_TRUE(Find(rig, "sales").empty());
   EXPECT_TRUE(rig.control.State().TreeDataPath.empty());
+  EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+// In the minimum set the picture tree leaves out a line without the marker, and the
+// builder drops a countries heading whose members are all headings; the search reads
+// the plain file whatever the tree shows and lists them too. Their hits change nothing;
+// the hit of a line in the tree selects its node as a click does.
+TEST(DplSearch, TheWholeFileIsSearchedInTheMinimumSet) {
+  const std::vector<std::string> lines{
+      "1|0|2|Detailed profit and loss [heading]||Detailed P&L||x",
+      "2|1|0|Sales|dpl_Sales|Detailed P&L||x",
+      "3|1|0|Sales to England|dpl_Sales|Detailed P&L||",
+      "4|1|0|Note|dpl_Note|Notes||x",
+      "5|0|2|Countries [heading]|uk-countries_CountriesHeading|Countries||x",
+      "6|1|2|England|uk-countries_England|Countries||x",
+      "7|1|2|Wales|uk-countries_Wales|Countries||x",
+      "8|0|2|Other items [heading]|dpl_OtherHeading|Other||x",
+      "9|1|0|Flag|dpl_Flag|Other||x",
+  };
+  DplRig rig;
+  treetest::WriteTreeFile(rig.folder.Root(), lines, DplVariant().searchFile);
+  treetest::WriteTreeFile(rig.folder.Root(), lines, DplVariant().pictureTreeFile);
+  TreeControlState& state = rig.control.State();
+  state.bminSet = true;
+  rig.control.InitialiseData(1);
+  ASSERT_EQ(Outline(rig.control.Nodes()), (Keys{"", ".dpl_Sales", ".dpl_Note", "dpl_OtherHeading", ".dpl_Flag"}));
+
+  EXPECT_EQ(Find(rig, "england"), (Keys{"3", "6"}));
+  EXPECT_EQ(Find(rig, "countries"), (Keys{"5", "6", "7"}));
+  EXPECT_EQ(Find(rig, "sales"), (Keys{"2", "3"}));
+  state.lstFindSelected = 0;
+  rig.control.DoubleClickHit();
+  const int sales = rig.Node("dpl_Sales");
+  ASSERT_NE(sales, -1);
+  EXPECT_EQ(rig.control.Nodes().Selected(), sales);
+  EXPECT_EQ(state.sSelectedTag, "dpl_Sales");
+  EXPECT_EQ(state.lblTaginfo[0], "monetary");
+  const TreeControlState shown = state;
+  const Keys members = rig.DimTree();
+
+  // Line 3 (outside the minimum set) and line 6 (under the dropped heading).
+  for (const std::string line : {"3", "6"}) {
+    Find(rig, "england");
+    state.lstFindSelected = line == "3" ? 0 : 1;
+    ASSERT_EQ(state.lstFind[state.lstFindSelected].LineId, line);
+    rig.control.DoubleClickHit();
+    EXPECT_EQ(rig.control.Nodes().Selected(), sales) << line;
+    EXPECT_EQ(state.sSelectedTag, shown.sSelectedTag) << line;
+    EXPECT_EQ(state.sFullpath, shown.sFullpath) << line;
+    EXPECT_EQ(state.lblTag, shown.lblTag) << line;
+    EXPECT_EQ(state.lblTaginfo, shown.lblTaginfo) << line;
+    EXPECT_EQ(rig.DimTree(), members) << line;
+  }
   EXPECT_TRUE(rig.messages.shown.empty());
 }

@@ -44,11 +44,11 @@ TEST(TreeSearch, FindsLabelsAndElementNamesInFileOrderButNotSections) {
   EXPECT_EQ(first.ElementName, "core_TradeDebtors");
   EXPECT_EQ(first.Section, "Balance sheet");
   EXPECT_EQ(first.Kind, "0");
-  // An element name alone matches ("OfficerDetails"); lines the builder pruned (6 and 7
-  // are not in the tree) are not listed.
+  // An element name alone matches ("OfficerDetails"), and so do lines the builder
+  // pruned (6 and 7 are not in the tree).
   EXPECT_EQ(f.Find("officerdet"), (Ids{"8"}));
-  EXPECT_EQ(f.Find("[GROUPING]"), Ids{});
-  EXPECT_EQ(f.Find("nothing here"), Ids{});
+  EXPECT_EQ(f.Find("[GROUPING]"), (Ids{"6"}));
+  EXPECT_EQ(f.Find("nothing here"), (Ids{"7"}));
   EXPECT_EQ(f.control.Nodes().FindKey(""), -1);
   EXPECT_TRUE(f.messages.shown.empty());
 }
@@ -76,9 +76,10 @@ TEST(TreeSearch, EmptyTextAndNoDataFolderListNothingAndReadNothing) {
 }
 
 TEST(TreeSearch, LargeAndRepeatedLineIdsAndShortLinesDoNotFail) {
-  // The short line comes last, since it ends the build with its message.
-  SearchFixture f({"40000|0|0|Debtors big|core_Big|S", "40000|0|0|Debtors again|core_Again|S",
-                   "8|0|0|Debtors no section|core_NoSection", "7|0|0|Debtors"});
+  // The short line ends the build with its message; the search passes over it and
+  // lists line 8 after it, which the tree lacks.
+  SearchFixture f({"40000|0|0|Debtors big|core_Big|S", "40000|0|0|Debtors again|core_Again|S", "7|0|0|Debtors",
+                   "8|0|0|Debtors no section|core_NoSection"});
   EXPECT_EQ(f.Find("debtors"), (Ids{"40000", "40000", "8"}));
   EXPECT_EQ(f.control.State().lstFind[2].Section, "");
   EXPECT_EQ(HitLineId(f.control.State().lstFind[0]), 40000);
@@ -92,11 +93,9 @@ TEST(TreeSearch, LargeAndRepeatedLineIdsAndShortLinesDoNotFail) {
 
 TEST(TreeSearch, DoubleClickSelectsAKeptNodeAndIgnoresAPrunedLine) {
   SearchFixture f;
-  // A hit of line 6, which was pruned from the tree (the search itself no longer lists
-  // it), selects nothing.
-  f.control.State().lstFind = {{"6", "2", "Empty group [grouping]", "", "Balance sheet"}};
+  f.Find("[grouping]");
   f.control.State().lstFindSelected = 0;
-  f.control.DoubleClickHit();
+  f.control.DoubleClickHit();  // line 6 was pruned from the tree
   EXPECT_EQ(f.control.Nodes().Selected(), -1);
   EXPECT_TRUE(f.members.clicked.empty());
   EXPECT_EQ(f.control.State().sSelectedTag, "");
@@ -135,7 +134,8 @@ TEST(TreeSearch, AnElementUnderTwoHeadingsOfOneSectionIsListedOnce) {
 namespace {
 
 // A member list as a release writes it: every member an abstract line (kind 2), so the
-// builder keeps none of them, and the heading over them goes for want of content.
+// builder keeps none of them, and the heading over them goes for want of content. The
+// members are in the minimum set, so there too it is the builder that drops them.
 const std::vector<std::string> kMemberSection{
     "1|0|2|Profit and loss account [heading]|uk-gaap_ProfitLossAccountHeading|10 - Profit and Loss Account||1",
     "2|1|0|Turnover / revenue|uk-gaap_TurnoverGrossOperatingRevenue|10 - Profit and Loss Account||1",
@@ -143,10 +143,10 @@ const std::vector<std::string> kMemberSection{
     "4|2|2|English business|uk-gaap_BusinessSegment1|10 - Profit and Loss Account||",
     "5|0|2|Dimension members representing languages [heading]|uk-lang_DimensionMembersRepresentingLanguagesHeading|"
     "97 - Languages||1",
-    "6|1|2|English|uk-lang_English|97 - Languages||",
-    "7|1|2|All languages|uk-lang_AllLanguages|97 - Languages||",
-    "8|1|2|Language list [heading]|uk-lang_LanguageListHeading|97 - Languages||",
-    "9|2|2|Welsh|uk-lang_Welsh|97 - Languages||",
+    "6|1|2|English|uk-lang_English|97 - Languages||1",
+    "7|1|2|All languages|uk-lang_AllLanguages|97 - Languages||1",
+    "8|1|2|Language list [heading]|uk-lang_LanguageListHeading|97 - Languages||1",
+    "9|2|2|Welsh|uk-lang_Welsh|97 - Languages||1",
     "10|0|2|Entity information [heading]|uk-bus_EntityInformationHeading|01 - Entity Information||1",
     "11|1|0|Name of English entity|uk-bus_EntityCurrentLegalName|01 - Entity Information||1",
     "12|1|0|English trading name|uk-bus_EntityTradingName|01 - Entity Information||",
@@ -159,8 +159,8 @@ Ids TreeLines(const TreeNodes& nodes) {
   return lines;
 }
 
-// Every hit listed, double-clicked in turn: the node it selects, by its line number
-// ("none" when it selects nothing).
+// Every hit listed, double-clicked in turn from no selection: the node it selects, by
+// its line number ("none" when it selects nothing).
 Ids Chosen(SearchFixture& f) {
   Ids chosen;
   for (int i = 0; i < static_cast<int>(f.control.State().lstFind.size()); ++i) {
@@ -174,11 +174,20 @@ Ids Chosen(SearchFixture& f) {
   return chosen;
 }
 
+// The index of the hit of line `lineId` in the list, -1 when it is not listed.
+int HitOf(SearchFixture& f, const std::string& lineId) {
+  const auto& hits = f.control.State().lstFind;
+  for (int i = 0; i < static_cast<int>(hits.size()); ++i)
+    if (hits[i].LineId == lineId) return i;
+  return -1;
+}
+
 }  // namespace
 
-// A heading with nothing under it is not in the tree, and the search does not offer
-// it: each hit listed, double-clicked, selects the row of its own line.
-TEST(TreeSearch, EveryHitLeadsToItsRowAndHeadingsLeftOutOfTheTreeAreNotListed) {
+// The search reads the file, not the tree: headings the builder dropped for want of
+// content, the lines under them and the lines the minimum set leaves out are listed as
+// any other. Their hits lead nowhere; the others select the row of their own line.
+TEST(TreeSearch, TheWholeFileIsSearchedWhateverTheTreeShows) {
   SearchFixture f(kMemberSection);
   // The segments heading (3) stays in the tree, empty: the builder tests a heading when
   // a sibling follows it, and a root follows this one.
@@ -186,24 +195,49 @@ TEST(TreeSearch, EveryHitLeadsToItsRowAndHeadingsLeftOutOfTheTreeAreNotListed) {
   struct Case {
     const char* text;
     Ids listed;
+    Ids chosen;
   } cases[] = {
-      {"english", {"11", "12"}},  // not the member English (6), nor the segment (4)
-      {"uk-lang_", {}},           // the whole member list and its heading
-      {"[heading]", {"1", "3", "10"}},
-      {"_", {"1", "2", "3", "10", "11", "12"}},  // every line: each has an element name
+      {"english", {"4", "6", "11", "12"}, {"none", "none", "11", "12"}},
+      {"uk-lang_", {"5", "6", "7", "8", "9"}, {"none", "none", "none", "none", "none"}},
+      {"[heading]", {"1", "3", "5", "8", "10"}, {"1", "3", "none", "none", "10"}},
+      {"_",  // every line: each has an element name
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
+       {"1", "2", "3", "none", "none", "none", "none", "none", "none", "10", "11", "12"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(f.Find(c.text), c.listed) << c.text;
-    EXPECT_EQ(Chosen(f), c.listed) << c.text;
+    EXPECT_EQ(Chosen(f), c.chosen) << c.text;
   }
   EXPECT_TRUE(f.messages.shown.empty());
 
-  // In the minimum set the tree leaves out a line that is not in it, and so does the
-  // search.
+  // In the minimum set the tree leaves out the lines not in it (3, 4 and 12) and, as
+  // before, the language list; the search still lists them all.
   f.control.State().bminSet = true;
   f.control.InitialiseData(1);
   ASSERT_EQ(TreeLines(f.control.Nodes()), (Ids{"1", "2", "10", "11"}));
-  EXPECT_EQ(f.Find("segments"), Ids{});
-  EXPECT_EQ(f.Find("english"), Ids{"11"});
-  EXPECT_EQ(Chosen(f), Ids{"11"});
+  EXPECT_EQ(f.Find("segments"), (Ids{"3"}));
+  EXPECT_EQ(f.Find("english"), (Ids{"4", "6", "11", "12"}));
+
+  // The hit of a line in the tree selects its row and clicks it.
+  TreeControlState& state = f.control.State();
+  const int entity = f.control.Nodes().FindKey("uk-bus_EntityCurrentLegalName");
+  ASSERT_NE(entity, -1);
+  f.members.clicked.clear();
+  state.lstFindSelected = HitOf(f, "11");
+  f.control.DoubleClickHit();
+  EXPECT_EQ(f.control.Nodes().Selected(), entity);
+  EXPECT_EQ(state.sSelectedTag, "uk-bus_EntityCurrentLegalName");
+  EXPECT_EQ(f.members.clicked, std::vector<int>{entity});
+  // The hits of a line outside the minimum set (12, and the segment 4) and of a member
+  // under the dropped language heading (6) change nothing.
+  for (const char* line : {"12", "4", "6"}) {
+    state.lstFindSelected = HitOf(f, line);
+    ASSERT_NE(state.lstFindSelected, -1) << line;
+    f.control.DoubleClickHit();
+    EXPECT_EQ(f.control.Nodes().Selected(), entity) << line;
+    EXPECT_EQ(state.sSelectedTag, "uk-bus_EntityCurrentLegalName") << line;
+    EXPECT_EQ(f.members.clicked, std::vector<int>{entity}) << line;
+  }
+  EXPECT_EQ(state.lstFind.size(), 4u);  // the hits stay listed
+  EXPECT_TRUE(f.messages.shown.empty());
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -203,11 +204,12 @@ TEST(OlderDplControl, PublishesItsOwnIds) {
 
 // The public UK-GAAP release, whose member lists (countries, currencies, stock exchanges,
 // languages) and dimension members are all headings that the tree leaves out: a search
-// for "_", which every element name holds, lists each line of the tree once (a line
-// repeating an earlier one's label, element and section stands for it) and no other,
-// and each hit's double click selects the row of its own line; a search for "English"
-// does not offer the language member.
-TEST(UkGaapPublicReleaseTree, EverySearchHitSelectsItsRow) {
+// for "_", which every element name holds, lists each line of the file once (a line
+// repeating an earlier one's label, element and section stands for it), in the full
+// tree and in the minimum set alike. A hit whose line the tree holds selects the row of
+// its own line; any other changes nothing. A search for "English" offers the language
+// member, which leads nowhere.
+TEST(UkGaapPublicReleaseTree, TheWholeFileIsSearchedAndHitsInTheTreeSelectTheirRow) {
   const std::string zip = std::string(TAVORA_SHARED_TAXONOMY) + "/UK-GAAP-2009-09-01.zip";
   if (!std::filesystem::exists(zip)) GTEST_SKIP() << "The public UK-GAAP release " << zip << " is not here.";
   testsupport::TempFolder out;
@@ -231,6 +233,12 @@ TEST(UkGaapPublicReleaseTree, EverySearchHitSelectsItsRow) {
     fileLines.push_back({f[0], f[3] + "|" + f[4] + "|" + f[5]});
   }
   ASSERT_GT(fileLines.size(), 7000u);
+  // What the search should list, whatever the tree shows: the file's lines in file
+  // order, each once.
+  std::vector<std::string> expected;
+  std::set<std::string> seen;
+  for (const auto& [lineId, shown] : fileLines)
+    if (seen.insert(shown).second) expected.push_back(lineId);
 
   for (const bool minimumSet : {false, true}) {
     SCOPED_TRACE(minimumSet ? "minimum set" : "full tree");
@@ -245,7 +253,7 @@ TEST(UkGaapPublicReleaseTree, EverySearchHitSelectsItsRow) {
     control.State().bminSet = minimumSet;
     control.SetDataPath(out.Root());
     control.InitialiseData(1);
-    const TreeNodes& nodes = control.Nodes();
+    TreeNodes& nodes = control.Nodes();
     // The first node of each line number, as the double click takes it.
     std::map<std::string, int> rowOfLine;
     for (int id : nodes.Order()) {
@@ -253,13 +261,8 @@ TEST(UkGaapPublicReleaseTree, EverySearchHitSelectsItsRow) {
       rowOfLine.emplace(tag.substr(0, tag.size() - 1), id);
     }
     ASSERT_GT(rowOfLine.size(), minimumSet ? 500u : 5000u);
+    ASSERT_LT(rowOfLine.size(), fileLines.size());
     EXPECT_EQ(rowOfLine.count(fileLines.front().first), 1u);
-
-    // What the search should list: the tree's lines in file order, each once.
-    std::vector<std::string> expected;
-    std::set<std::string> seen;
-    for (const auto& [lineId, shown] : fileLines)
-      if (rowOfLine.count(lineId) && seen.insert(shown).second) expected.push_back(lineId);
 
     TreeControlState& state = control.State();
     for (const char* text : {"_", "English"}) {
@@ -271,21 +274,36 @@ TEST(UkGaapPublicReleaseTree, EverySearchHitSelectsItsRow) {
       if (std::string(text) == "_") {
         EXPECT_EQ(listed, expected);
       }
-      for (const SearchHit& hit : state.lstFind) EXPECT_NE(hit.ElementName, "uk-lang_English");
+      const auto member = std::find_if(state.lstFind.begin(), state.lstFind.end(),
+                                        [](const SearchHit& hit) { return hit.ElementName == "uk-lang_English"; });
+      ASSERT_NE(member, state.lstFind.end()) << "the language member is not listed";
+      EXPECT_EQ(rowOfLine.count(member->LineId), 0u);
 
-      // Every hit double-clicked: the selected row is its line's.
-      int wrong = 0;
+      // Every hit double-clicked from the first row: a hit in the tree selects its
+      // line's row and clicks it; any other leaves the row, the click and the chosen
+      // element as they were.
+      int wrong = 0, selectedRows = 0;
+      const int first = nodes.Order().front();
       for (std::size_t i = 0; i < state.lstFind.size(); ++i) {
-        state.lstFindSelected = static_cast<int>(i);
+        const SearchHit& hit = state.lstFind[i];
+        nodes.Select(first);
+        state.sSelectedTag = "before";
         clicks.clicked = -1;
+        state.lstFindSelected = static_cast<int>(i);
         control.DoubleClickHit();
-        const auto row = rowOfLine.find(state.lstFind[i].LineId);
-        const bool selected = row != rowOfLine.end() && nodes.Selected() == row->second &&
-                              clicks.clicked == row->second && state.sSelectedTag == state.lstFind[i].ElementName;
-        if (!selected && ++wrong <= 5)
-          ADD_FAILURE() << "hit " << state.lstFind[i].LineId << " " << state.lstFind[i].ElementName;
+        const auto row = rowOfLine.find(hit.LineId);
+        const bool right = row != rowOfLine.end()
+                               ? nodes.Selected() == row->second && clicks.clicked == row->second &&
+                                     state.sSelectedTag == hit.ElementName
+                               : nodes.Selected() == first && clicks.clicked == -1 && state.sSelectedTag == "before";
+        if (row != rowOfLine.end()) ++selectedRows;
+        if (!right && ++wrong <= 5) ADD_FAILURE() << "hit " << hit.LineId << " " << hit.ElementName;
       }
       EXPECT_EQ(wrong, 0) << "of " << state.lstFind.size() << " hits";
+      if (std::string(text) == "_") {
+        EXPECT_GT(selectedRows, 0);
+        EXPECT_LT(selectedRows, static_cast<int>(state.lstFind.size()));
+      }
     }
     EXPECT_TRUE(messages.shown.empty());
   }
