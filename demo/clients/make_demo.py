@@ -2,7 +2,13 @@
 """Writes the demo client HARBOUR (Harbour Lane Trading Ltd, 3-digit codes, year
 ended 31 March 2025) byte by byte from the client file layouts, independently of the
 program's own writers. Run it from this folder; the files it writes are kept in the
-repository.
+repository. It writes the year without formats: the formats are then written and listed
+from demo/ in this order, which gives the shipped files byte for byte:
+  G=build/demo/formatgen/tavora_formatgen
+  $G formatgen/HARBOUR.fmt clients/HARBOUR 310325 HARBOUR
+  $G formatgen/FRS102.fmt clients/HARBOUR 310325 HARBOUR
+  $G formatgen/ABBR.fmt clients/HARBOUR 310325 HARBOUR
+  $G formatgen/HARBOUR.fmt clients/HARBOUR 310325 HARBOUR
 
 The codes follow the demo base settings' account ranges: profit and loss 1-299,
 balance sheet 300-499 (the last code that feeds a schedule's control records),
