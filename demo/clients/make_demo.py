@@ -4,7 +4,7 @@ ended 31 March 2025) byte by byte from the client file layouts, independently of
 program's own writers. Run it from this folder; the files it writes are kept in the
 repository. It writes the year without formats: the formats are then written and listed
 from demo/ in this order, which gives the shipped files byte for byte:
-  G=build/demo/formatgen/tavora_formatgen
+  G=../build/demo/formatgen/tavora_formatgen
   $G formatgen/HARBOUR.fmt clients/HARBOUR 310325 HARBOUR
   $G formatgen/FRS102.fmt clients/HARBOUR 310325 HARBOUR
   $G formatgen/ABBR.fmt clients/HARBOUR 310325 HARBOUR
