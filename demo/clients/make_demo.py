@@ -2,11 +2,20 @@
 """Writes the demo client HARBOUR (Harbour Lane Trading Ltd, 3-digit codes, year
 ended 31 March 2025) byte by byte from the client file layouts, independently of the
 program's own writers. Run it from this folder; the files it writes are kept in the
-repository.
+repository. It writes the year without formats: the formats are then written and listed
+from demo/ in this order, which gives the shipped files byte for byte:
+  G=../build/demo/formatgen/tavora_formatgen
+  $G formatgen/HARBOUR.fmt clients/HARBOUR 310325 HARBOUR
+  $G formatgen/FRS102.fmt clients/HARBOUR 310325 HARBOUR
+  $G formatgen/ABBR.fmt clients/HARBOUR 310325 HARBOUR
+  $G formatgen/HARBOUR.fmt clients/HARBOUR 310325 HARBOUR
 
 The codes follow the demo base settings' account ranges: profit and loss 1-299,
 balance sheet 300-499 (the last code that feeds a schedule's control records),
-non-accounting figures 500-999, rounding 996 and 997, suspense 998.
+non-accounting figures 500-999, rounding 996 and 997, suspense 998. The codes the settings
+propose as schedules' control codes (VAT 410, debtors 340, bank 360, petty cash 365,
+creditors 400) carry no lock type: a new schedule takes a control code only when it is
+unlocked.
 
 The profit and loss codes carry into themselves: the year-end brings only balance-sheet
 figures forward and refuses a profit and loss code carried anywhere else. The year's
@@ -76,12 +85,12 @@ codes = {
     300: ("Equipment - cost", 300, " "),
     301: ("Equipment - depreciation", 301, " "),
     330: ("Stock", 330, " "),
-    340: ("Trade debtors", 340, "L"),
+    340: ("Trade debtors", 340, " "),
     345: ("Prepayments", 345, " "),
-    360: ("Bank current account", 360, "L"),
-    365: ("Petty cash", 365, "L"),
-    400: ("Trade creditors", 400, "L"),
-    410: ("VAT", 410, "L"),
+    360: ("Bank current account", 360, " "),
+    365: ("Petty cash", 365, " "),
+    400: ("Trade creditors", 400, " "),
+    410: ("VAT", 410, " "),
     420: ("PAYE and national insurance", 420, " "),
     430: ("Accruals", 430, " "),
     440: ("Corporation tax - prior year", 440, " "),
@@ -91,8 +100,8 @@ codes = {
     490: ("Profit and loss reserve", 490, " "),
     491: ("Profit for the financial year", RESERVE, "C"),
     500: ("Average number of employees", 0, "M"),
-    996: ("Rounding - profit and loss", 996, " "),
-    997: ("Rounding - balance sheet", 997, " "),
+    996: ("Rounding - profit and loss", 996, "C"),
+    997: ("Rounding - balance sheet", 997, "C"),
     998: ("Suspense", 0, " "),
 }
 clist = b""
@@ -238,16 +247,18 @@ LOAN_INTEREST = [entry(4, 0, 0.0, 0, "Loan interest"), entry(4, 0, 0.0, 0, "")] 
 write(PREFIX + "L02", b"".join(LOAN_INTEREST))
 
 # A non-accounting figure.
-# The rounding codes name the codes that take the rounding differences of whole-pound
-# accounts: those of the profit and loss account go to sundry expenses, those of the
-# balance sheet to accruals, so that both statements add up once rounded.
-unposted("N", 1, "Employees", 0, 0, [(250331, 500, 4, 0, "Average number of employees"),
-                                     (250331, 996, 155, 0, "Rounding: P&L to code 155"),
-                                     (250331, 997, 430, 0, "Rounding: BS to code 430")])
+unposted("N", 1, "Employees", 0, 0, [(250331, 500, 4, 0, "Average number of employees")])
 
 # Calculation lines: corporation tax at 19 % of the profit, and its creditor; then the
 # profit after tax out of the profit and loss account and into the reserves.
-calcs = [(200, "C1:199*-.19"), (441, "C200*-1"), (299, "C1:298*-1"), (491, "C299*-1")]
+# Then the rounding codes, which name the codes that take the rounding differences of
+# whole-pound accounts: those of the profit and loss account go to sundry expenses, those
+# of the balance sheet to accruals, so that both statements add up once rounded. As
+# calculation lines they name them in every trial-balance column: the year's, a period's
+# (which counts only that period's schedules) and a management session's.
+ROUNDING = [(996, 155), (997, 430)]
+calcs = [(200, "C1:199*-.19"), (441, "C200*-1"), (299, "C1:298*-1"), (491, "C299*-1")] + \
+    [(code, "%d" % to) for code, to in ROUNDING]
 profit = -sum(v for c, v in tb.items() if 1 <= c <= 199)
 tax = round(profit * 0.19, 2)
 post(200, tax)
@@ -255,7 +266,9 @@ post(441, -tax)
 transfer = round(-sum(v for c, v in tb.items() if 1 <= c <= 298), 2)
 post(299, transfer)
 post(491, -transfer)
-results = [tax, -tax, transfer, -transfer]
+for code, to in ROUNDING:
+    post(code, to)
+results = [tax, -tax, transfer, -transfer] + [to for code, to in ROUNDING]
 
 # ---- The main year file -----------------------------------------------------------
 main = struct.pack("<h", len(calcs))

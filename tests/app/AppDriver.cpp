@@ -226,13 +226,15 @@ DemoInstall::~DemoInstall() {
 bool ImportReleaseOnce(const std::string& cache, const std::string& release, const std::string& what,
                        const std::function<std::string(const std::string& unpacked, const std::string& out)>& arguments,
                        const std::function<bool(const std::string& out, std::string& why)>& prepare,
-                       std::string& why) {
+                       std::string& why, const std::string& input) {
 #ifdef TAVORA_IMPORTER
-  // A cache made before the importer was last built may lack what it now writes: it is
-  // set aside and made again.
+  // A cache made before the importer was last built, or before the other file it reads
+  // last changed, may lack what it now writes: it is set aside and made again.
   std::error_code unknown;
   const auto made = fs::last_write_time(cache, unknown);
-  if (!unknown && made >= fs::last_write_time(TAVORA_IMPORTER, unknown) && !unknown) return true;
+  if (!unknown && made >= fs::last_write_time(TAVORA_IMPORTER, unknown) && !unknown &&
+      (input.empty() || (made >= fs::last_write_time(input, unknown) && !unknown)))
+    return true;
   if (fs::exists(cache)) {
     std::error_code raced;
     fs::rename(cache, cache + ".stale-" + std::to_string(::getpid()), raced);
@@ -262,12 +264,15 @@ bool ImportReleaseOnce(const std::string& cache, const std::string& release, con
 #endif
 }
 
+// Imported as scripts/run imports it, with the demo's minimum set marked in the tree.
 bool DemoInstall::InstallTaxonomy(std::string& why) {
   const fs::path cache = TAVORA_TAXONOMY_CACHE;
-  const auto arguments = [](const std::string& unpacked, const std::string& out) {
-    return "'" + unpacked + "' '" + out + "'";
+  const std::string minimumSet = std::string(TAVORA_DEMO) + "/taxonomy/FRS102-minimum-set.txt";
+  const auto arguments = [&](const std::string& unpacked, const std::string& out) {
+    return "'" + unpacked + "' '" + out + "' --minimum-set '" + minimumSet + "'";
   };
-  if (!ImportReleaseOnce(cache.string(), TAVORA_SHARED_TAXONOMY, "FRS 102", arguments, nullptr, why)) return false;
+  if (!ImportReleaseOnce(cache.string(), TAVORA_SHARED_TAXONOMY, "FRS 102", arguments, nullptr, why, minimumSet))
+    return false;
   for (const char* name : {"TreecodesFRS102.sqlite", "TreeViewFRS102.csv"})
     if (fs::exists(cache / name)) fs::copy_file(cache / name, programFolder + name, fs::copy_options::overwrite_existing);
   return true;

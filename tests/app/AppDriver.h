@@ -117,11 +117,12 @@ struct DemoInstall {
 // folder first (may be empty), and the importer runs with the arguments `arguments`
 // gives for the unpacked release and that folder. False with `why` (naming `what`) when
 // the release is missing or the import fails; true at once when the cache is there and
-// newer than the importer.
+// newer than the importer and than `input`, a file the import reads besides the release
+// (none when empty).
 bool ImportReleaseOnce(const std::string& cache, const std::string& release, const std::string& what,
                        const std::function<std::string(const std::string& unpacked, const std::string& out)>& arguments,
                        const std::function<bool(const std::string& out, std::string& why)>& prepare,
-                       std::string& why);
+                       std::string& why, const std::string& input = {});
 
 // Every file of a folder, by name, with its bytes.
 std::map<std::string, std::string> FolderFiles(const std::string& folder);

@@ -48,7 +48,7 @@ TEST(ScheduleList, CellTexts) {
   EXPECT_TRUE(ScheduleListCellText(t, rows, 1, 1, names).Bold);
   EXPECT_EQ(text(1, 5), "");
   EXPECT_EQ(text(22, 1), "Calculations");
-  EXPECT_EQ(text(22, 5), " 4");  // the number of calculation lines
+  EXPECT_EQ(text(22, 5), " 6");  // the number of calculation lines
   EXPECT_EQ(text(2, 1), "   Balances b/f 1.4.24   ");
   EXPECT_EQ(text(2, 2), " 1");
   EXPECT_EQ(text(2, 3), "");
