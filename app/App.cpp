@@ -124,7 +124,7 @@ App::App()
   formatting::RegisterEditorFileList(lists, editorFileList);
   output::RegisterAccountsOutputOptions(lists, accountsOptions);
   shell::RegisterConfigurationScreen(lists, configuration);
-  shell::RegisterRangeScreens(lists, listPrompts);
+  shell::RegisterRangeScreens(lists, listPrompts, configServices);
   shell::RegisterFontSetScreen(lists, fontSetScreen);
   shell::RegisterMarginsScreen(lists, margins);
   shell::RegisterPasswordsScreen(lists, passwordsScreen);

@@ -5,6 +5,7 @@
 #include "App.h"
 #include "clientstore/ClientSettingsFile.h"
 #include "formatting/FormatFiles.h"
+#include "formatting/Rounding.h"
 #include "listwin/ListWindow.h"
 #include "clientstore/forms/DataPath.h"
 #include "clientstore/forms/FBandR.h"
@@ -139,6 +140,8 @@ void AppConfigServices::UnloadSideWindows(listwin::ListContext& ctx) {
   schedules::MarkMgmtRebuild(app_.mgmt);
   output::UnloadSideWindows(ctx, app_.formatting);
 }
+
+void AppConfigServices::ClearRoundedColumns() { formatting::ClearRoundedColumns(app_.formatting); }
 
 void AppConfigServices::ReleaseEditedLayout(listwin::ListContext&) {
   app_.formats.SaveLayoutIfChanged();

@@ -57,6 +57,7 @@ class AppConfigServices : public shell::ConfigurationHost, public shell::ConfigL
   void CompareCodeList(listwin::ListContext& ctx) override;
   void EntryLister(listwin::ListContext& ctx) override;
   void UnloadSideWindows(listwin::ListContext& ctx) override;
+  void ClearRoundedColumns() override;
   void ReleaseEditedLayout(listwin::ListContext& ctx) override;
   void ProcessPendingEvents() override;
   void ComputePageSize(listwin::ListContext& ctx) override;

@@ -379,7 +379,9 @@ void ScheduleLifecycle::LedgerPostingUpdate(listwin::ListContext& ctx, const std
   if (old > 0) RemoveLedgerBlock(client_, index, highest, suspense);
   InsertLedgerBlock(client_, index, lines, highest, suspense);
   LocateLedgerLines(client_, schedule_);
-  notices_.MarkChanged();
+  // Every posting changes the trial balance, a month posted again included: whatever
+  // was formed, rounded or listed from the old figures is out of date.
+  RefreshAfterChange(notices_);
   ToListWindow(ctx);
   listwin::RefreshCurrentRow(ctx);
   trialBalance_.RecalcCurrentCalculations(client_);

@@ -58,7 +58,8 @@ class ScheduleLifecycle {
   // the posting file `fileName` of the client folder. The file is read and checked
   // whole and the capacity tested before anything changes: a missing or damaged file,
   // or a block that does not fit, leaves the old block and the trial balance as they
-  // were (a new schedule that does not fit is removed from the list).
+  // were (a new schedule that does not fit is removed from the list). Every posting,
+  // a month posted again included, leaves what was formed from the figures out of date.
   void LedgerPostingUpdate(listwin::ListContext& ctx, const std::string& fileName, int helpId);
   // `UnpostSchedule`: takes CurrentSchedule's block out of the Summary Ledger and off
   // the trial balance.

@@ -32,6 +32,9 @@ class ConfigLinks {
   // The formed accounts no longer match: the layout editor, the page view and Format
   // Contents close, and the accounts are to be formed again.
   virtual void UnloadSideWindows(listwin::ListContext&) = 0;
+  // The rounding corrections of every trial-balance column are to be worked out afresh
+  // at the next forming.
+  virtual void ClearRoundedColumns() = 0;
   // Offers to save a changed layout, then lets the layout editor hold no layout.
   virtual void ReleaseEditedLayout(listwin::ListContext&) = 0;
   // The hidden measuring picture takes font set 1 (after the font sets changed).

@@ -60,6 +60,7 @@ std::string PlainNumber(long long value) { return core::Trim(core::NumberText(va
 
 constexpr int kRangeRows = 8;
 constexpr int kHighestCodeRow = 4;
+constexpr int kSuspenseRow = 5;
 constexpr int kFirstSectionRow = 8;
 
 const std::array<const char*, kRangeRows + 1> kRangeRowTexts = {
@@ -154,8 +155,7 @@ void AccountRangesScreen::Edit(listwin::ListContext& ctx) {
     Begin(ctx, kAccountRangesScreen);
     if (choice < 1 || choice == first) return;
     first = static_cast<int16_t>(choice);
-    MarkSettingsChanged(ctx);
-    listwin::RefreshCurrentRow(ctx);
+    Changed(ctx, row);
     return;
   }
 
@@ -172,7 +172,18 @@ void AccountRangesScreen::Edit(listwin::ListContext& ctx) {
   }
   if (value == range) return;
   range = static_cast<int16_t>(value);
+  Changed(ctx, row);
+}
+
+void AccountRangesScreen::Changed(listwin::ListContext& ctx, int row) {
   MarkSettingsChanged(ctx);
+  // The suspense account only says where postings beyond the highest code land; every
+  // other row changes how the formed accounts read and round the trial balance.
+  if (row != kSuspenseRow) {
+    links_->ClearRoundedColumns();
+    links_->UnloadSideWindows(ctx);
+    Begin(ctx, kAccountRangesScreen);
+  }
   listwin::RefreshCurrentRow(ctx);
 }
 
@@ -327,8 +338,8 @@ void VatCodesScreen::Delete(listwin::ListContext& ctx) {
   MarkSettingsChanged(ctx);
 }
 
-void RegisterRangeScreens(listwin::ListContext& ctx, clientstore::ListPrompts& prompts) {
-  ctx.RegisterScreen(kAccountRangesScreen, AccountRangesScreen(prompts));
+void RegisterRangeScreens(listwin::ListContext& ctx, clientstore::ListPrompts& prompts, ConfigLinks& links) {
+  ctx.RegisterScreen(kAccountRangesScreen, AccountRangesScreen(prompts, links));
   ctx.RegisterScreen(kControlCodesScreen, ControlCodesScreen(prompts));
   ctx.RegisterScreen(kVatCodesScreen, VatCodesScreen(prompts));
 }

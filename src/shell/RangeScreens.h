@@ -11,22 +11,28 @@
 
 #include "clientstore/ListPrompts.h"
 #include "listwin/Contract.h"
+#include "shell/ConfigScreens.h"
 
 namespace shell {
 
 // "Account Codes and Ranges": AccountRanges 1..8, one a row. Row 4 (the highest
 // account code) cannot be changed here; Esc keeps the screen open until sections 1..4
-// are in order and rows 5..7 lie at or below the highest code.
+// are in order and rows 5..7 lie at or below the highest code. The formed accounts and
+// their rounding read the sections, the rounding accounts and which section comes
+// first: a change of any of these leaves every column to be rounded again and the
+// formed accounts out of date.
 class AccountRangesScreen {
  public:
-  explicit AccountRangesScreen(clientstore::ListPrompts& prompts) : prompts_(&prompts) {}
+  AccountRangesScreen(clientstore::ListPrompts& prompts, ConfigLinks& links) : prompts_(&prompts), links_(&links) {}
   // The screen procedure: "open", the cell request, "rtn" and "f2", "esc".
   void operator()(listwin::ListContext& ctx);
 
  private:
   void Edit(listwin::ListContext& ctx);
+  void Changed(listwin::ListContext& ctx, int row);
   void Leave(listwin::ListContext& ctx);
   clientstore::ListPrompts* prompts_;
+  ConfigLinks* links_;
 };
 
 // "Data Schedule Control Codes": row t is schedule type t (1..14), column 2 its VAT
@@ -60,7 +66,8 @@ class VatCodesScreen {
   clientstore::ListPrompts* prompts_;
 };
 
-// Registers the three screens under their ids; `prompts` must outlive the context.
-void RegisterRangeScreens(listwin::ListContext& ctx, clientstore::ListPrompts& prompts);
+// Registers the three screens under their ids; `prompts` and `links` must outlive the
+// context.
+void RegisterRangeScreens(listwin::ListContext& ctx, clientstore::ListPrompts& prompts, ConfigLinks& links);
 
 }  // namespace shell

@@ -2,14 +2,19 @@
 // sheet of FRS102 (figures in whole pounds) still balances when an entry in pence is
 // keyed after a forming, or when a period is chosen or cleared after one, on the page
 // and in the iXBRL document; and ABBR, opened after FRS102 was formed in thousands,
-// shows what it shows when it is opened first. The documents need the public releases
-// their conversion databases are imported from; without them only the pages are checked,
-// and the road says which release is missing.
+// shows what it shows when it is opened first. Every road that changes what the accounts
+// are formed from (ledger months posted, entries, calculation lines, the trial balance's
+// comparatives and carry-forward codes, periods, management sessions, the rounding
+// codes of Configuration), taken by its keys and menus after a forming, leaves accounts
+// that form again as a fresh opening of the saved data forms them. The documents need
+// the public releases their conversion databases are imported from; without them only
+// the pages are checked, and the road says which release is missing.
 
 #include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -21,6 +26,9 @@
 #include "core/Text.h"
 #include "formatting/LayoutLine.h"
 #include "formatting/Rounding.h"
+#include "output/AccountsOptions.h"
+#include "schedules/CalculationsScreen.h"
+#include "shell/ConfigScreens.h"
 #include "schedules/EntryEffect.h"
 #include "tagging/forms/ViewerForm.h"
 
@@ -262,6 +270,294 @@ TEST_F(RoundingRoad, AFormatOpenedAfterOneFormedInAnotherUnitShowsItsOwnFigures)
     EXPECT_EQ(filedAgain, firstFiled);
   }
 }
+
+// One month of a ledger's postings as the ledgers program writes it: 56-byte records
+// (Date float, Code int16, Amount and Vat double, Narrative 34 characters), the first
+// block's two head records (record 1's Date the block's last record, record 2's the
+// file's), its postings, then the second block's two head records and no postings.
+std::string LedgerPostingFile(const std::vector<std::pair<int, double>>& postings) {
+  auto record = [](float date, int code, double amount) {
+    std::string r(56, ' ');
+    const auto c = static_cast<int16_t>(code);
+    const double vat = 0;
+    std::memcpy(r.data(), &date, 4);
+    std::memcpy(r.data() + 4, &c, 2);
+    std::memcpy(r.data() + 6, &amount, 8);
+    std::memcpy(r.data() + 14, &vat, 8);
+    return r;
+  };
+  const int last = 2 + static_cast<int>(postings.size());
+  std::string file = record(static_cast<float>(last), 0, 0) + record(static_cast<float>(last + 2), 0, 0);
+  for (const auto& [code, amount] : postings) file += record(250131, code, amount);
+  return file + record(0, 0, 0) + record(0, 0, 0);
+}
+
+// The roads that change what the accounts are formed from, each taken by its keys and
+// menus after FRS102 was formed and its Accounts Options popup opened.
+enum class Change {
+  SalesLedgerMonthInserted,    // Insert under "Sales Ledger", the proposed month accepted
+  SalesLedgerMonthUpdated,     // the month's file changed, SL-Update from the list's menu
+  PurchaseLedgerMonthUpdated,  // the same for a Purchase Ledger month, PL-Update
+  EntryChanged,                // an amount of the Bank receipts keyed anew
+  CalculationLineChanged,      // the corporation tax line's formula
+  ComparativeKeyed,            // a figure keyed into the trial balance's comparative year
+  CarryForwardChanged,         // a code's carry-forward code in the trial balance
+  PeriodChosenAndCleared,      // File > Period: period 1, then the year again
+  ManagementSessionRun,        // a management session started and ended
+  RoundingCodeChanged,         // Configuration's "Code for Rounding a/c BS" 997 to 996
+};
+
+const char* ChangeName(Change change) {
+  switch (change) {
+    case Change::SalesLedgerMonthInserted: return "SalesLedgerMonthInserted";
+    case Change::SalesLedgerMonthUpdated: return "SalesLedgerMonthUpdated";
+    case Change::PurchaseLedgerMonthUpdated: return "PurchaseLedgerMonthUpdated";
+    case Change::EntryChanged: return "EntryChanged";
+    case Change::CalculationLineChanged: return "CalculationLineChanged";
+    case Change::ComparativeKeyed: return "ComparativeKeyed";
+    case Change::CarryForwardChanged: return "CarryForwardChanged";
+    case Change::PeriodChosenAndCleared: return "PeriodChosenAndCleared";
+    case Change::ManagementSessionRun: return "ManagementSessionRun";
+    case Change::RoundingCodeChanged: return "RoundingCodeChanged";
+  }
+  return "";
+}
+
+// With pence in the figures (so that the rounding corrections matter), FRS102 formed and
+// its popup open, a change taken by its road: the popup and the page view go, and FRS102
+// formed again shows and files what a fresh opening of the saved data shows.
+class FormedAgainRoad : public RoundingRoad, public ::testing::WithParamInterface<Change> {
+ protected:
+  static constexpr int kList = schedules::kScheduleListSlot;
+  static constexpr int kTrialBalance = 2;
+  static constexpr int kCalculations = schedules::kCalculationsSlot;
+
+  void PlaceLedgerFile(const std::string& name, const std::vector<std::pair<int, double>>& postings) {
+    core::WriteFileAtomically(install.ClientFolder() + name, LedgerPostingFile(postings));
+  }
+
+  // Insert on the row under the ledger's heading, the proposed month (January of the
+  // year's end) accepted: posted from the month's file.
+  void InsertLedgerMonth(const std::string& ledger) {
+    const int heading = FindRow(kList, 1, ledger);
+    ASSERT_NE(heading, 0) << "no " << ledger << " heading";
+    Activate(kList);
+    CursorTo(heading + 1);
+    boxes->Type(ledger + " Period (MthYr)", "{ENTER}");
+    Press("{INSERT}");
+    ASSERT_EQ(boxes->Pending(), 0u) << "no month was asked";
+    ASSERT_EQ(core::Trim(Cell(kList, heading + 1, 2)), "JAN25") << "no month JAN25 listed";
+  }
+
+  // F4 on the ledger month's row, its update (the menu's fourth item) chosen.
+  void UpdateLedgerMonth(const std::string& ledger) {
+    const int row = FindRow(kList, 1, ledger) + 1;
+    ASSERT_EQ(core::Trim(Cell(kList, row, 2)), "JAN25") << "no month under " << ledger;
+    Activate(kList);
+    CursorTo(row);
+    boxes->Type("List of Data Schedules", "{RIGHT 3}{ENTER}");
+    Press("{F4}");
+    ASSERT_EQ(boxes->Pending(), 0u) << "no menu";
+  }
+
+  // A ledger month to be posted again is posted before the forming; its file then
+  // changes.
+  void Prepare(Change change) {
+    if (change == Change::SalesLedgerMonthUpdated) {
+      PlaceLedgerFile("JAN25S", {{340, 100.50}, {1, -100.50}});
+      InsertLedgerMonth("Sales Ledger");
+      PlaceLedgerFile("JAN25S", {{340, 250.25}, {1, -250.25}});
+    } else if (change == Change::PurchaseLedgerMonthUpdated) {
+      PlaceLedgerFile("JAN25P", {{50, 200.25}, {400, -200.25}});
+      InsertLedgerMonth("Purchase Ledger");
+      PlaceLedgerFile("JAN25P", {{50, 310.75}, {400, -310.75}});
+    }
+  }
+
+  void Take(Change change) {
+    switch (change) {
+      case Change::SalesLedgerMonthInserted:
+        PlaceLedgerFile("JAN25S", {{340, 100.50}, {1, -100.50}});
+        InsertLedgerMonth("Sales Ledger");
+        ASSERT_DOUBLE_EQ(app->client.TbFigures.At(340, 1), 10588.0);
+        break;
+      case Change::SalesLedgerMonthUpdated:
+        UpdateLedgerMonth("Sales Ledger");  // SL-Update
+        ASSERT_DOUBLE_EQ(app->client.TbFigures.At(340, 1), 10438.25);
+        break;
+      case Change::PurchaseLedgerMonthUpdated: {
+        const double purchases = app->client.TbFigures.At(50, 1);
+        UpdateLedgerMonth("Purchase Ledger");  // PL-Update
+        ASSERT_NEAR(app->client.TbFigures.At(50, 1) - purchases, 110.50, 1e-6);
+        break;
+      }
+      case Change::EntryChanged: {
+        const int row = FindRow(kList, 1, "Bank receipts");
+        ASSERT_NE(row, 0);
+        Activate(kList);
+        CursorTo(row);
+        Press("{ENTER}");
+        ASSERT_EQ(ActiveSlot(), kEntries);
+        Press("{RIGHT 2}");
+        ASSERT_EQ(core::Trim(Cell(kEntries, CursorRow(kEntries), kDr)), "21000.00");
+        boxes->Type("", "{BS 10}1500.25{ENTER}");
+        Press("{F2}");
+        ASSERT_EQ(core::Trim(Cell(kEntries, CursorRow(kEntries), kDr)), "1500.25");
+        break;
+      }
+      case Change::CalculationLineChanged:
+        Menu(C::DataCalculations);
+        ASSERT_TRUE(IsOpen(kCalculations));
+        Activate(kCalculations);
+        CursorTo(1);
+        Press("{RIGHT}");
+        boxes->Type("Enter Figure or Formula", "{HOME}+{END}C1:199*-.25{ENTER}");
+        Press("{F2}");
+        ASSERT_EQ(boxes->Pending(), 0u) << "no formula was asked";
+        ASSERT_EQ(core::Trim(app->client.Tables.CalcLines[1].Formula), "C1:199*-.25");
+        break;
+      case Change::ComparativeKeyed: {
+        Menu(C::TbComparative2);
+        ASSERT_TRUE(IsOpen(kTrialBalance));
+        const int row = FindRow(kTrialBalance, 1, "340");
+        ASSERT_NE(row, 0);
+        CursorTo(row);
+        constexpr int kTbDr = 5;
+        for (int i = 0; i < kTbDr && app->lists.Slot(kTrialBalance).SlotCol < kTbDr; ++i) Press("{RIGHT}");
+        ASSERT_EQ(app->lists.Slot(kTrialBalance).SlotCol, kTbDr);
+        boxes->Type("Enter figure", "{BS 15}6300.50{ENTER}");
+        Press("{F2}");
+        ASSERT_EQ(boxes->Pending(), 0u) << "the figure was not asked";
+        ASSERT_DOUBLE_EQ(app->client.TbFigures.At(340, 2), 6300.50);
+        break;
+      }
+      case Change::CarryForwardChanged: {
+        Menu(C::TbIncludeCfLock);
+        Menu(C::TbCurrent);
+        ASSERT_TRUE(IsOpen(kTrialBalance));
+        const int row = FindRow(kTrialBalance, 1, "345");
+        ASSERT_NE(row, 0);
+        CursorTo(row);
+        constexpr int kCf = 3;
+        for (int i = 0; i < kCf && app->lists.Slot(kTrialBalance).SlotCol < kCf; ++i) Press("{RIGHT}");
+        ASSERT_EQ(app->lists.Slot(kTrialBalance).SlotCol, kCf);
+        boxes->Type("Carry forward account code", "{HOME}+{END}340{ENTER}");
+        Press("{F2}");
+        ASSERT_EQ(boxes->Pending(), 0u) << "the code was not asked";
+        ASSERT_EQ(app->client.CodeList[345].cfCode, 340);
+        break;
+      }
+      case Change::PeriodChosenAndCleared:
+        ChoosePeriod(1);
+        if (HasFatalFailure()) return;
+        ChoosePeriod(0);
+        break;
+      case Change::ManagementSessionRun:
+        Menu(C::MgmtStart);
+        ASSERT_GT(app->mgmt.MgmtSession, 0) << "no session";
+        Menu(C::MgmtEnd);
+        ASSERT_EQ(app->mgmt.MgmtSession, 0) << "the session did not end";
+        break;
+      case Change::RoundingCodeChanged: {
+        constexpr int kRangesRow = 8;     // Configuration's "Account codes & ranges"
+        constexpr int kRoundingBsRow = 7;  // "Code for Rounding a/c BS"
+        Menu(C::FileConfiguration);
+        ASSERT_TRUE(IsOpen(shell::kConfigurationSlot));
+        Activate(shell::kConfigurationSlot);
+        CursorTo(kRangesRow);
+        Press("{ENTER}");
+        ASSERT_EQ(Caption(shell::kSettingsSlot), "Account Codes and Ranges");
+        Activate(shell::kSettingsSlot);
+        CursorTo(kRoundingBsRow);
+        ASSERT_EQ(core::Trim(Cell(shell::kSettingsSlot, kRoundingBsRow, 2)), "997");
+        boxes->Type("Code for Rounding a/c BS", "{HOME}+{END}996{ENTER}");
+        Press("{ENTER}");
+        ASSERT_EQ(boxes->Pending(), 0u) << "the code was not asked";
+        ASSERT_EQ(app->program.settings.AccountRanges[7], 996);
+        Press("{ESC}");  // back to Configuration
+        Activate(shell::kConfigurationSlot);
+        Press("{ESC}");  // Configuration closes, writes the settings and opens the File menu
+        EXPECT_FALSE(IsOpen(shell::kConfigurationSlot));
+        Press("{ESC}");  // the File menu closes
+        break;
+      }
+    }
+  }
+
+  // FRS102 formed: every formed line of its page view and, where the machine has the
+  // release, the numeric facts its iXBRL document files.
+  struct Formed {
+    std::vector<std::string> lines;
+    std::map<std::string, std::string> facts;
+  };
+  Formed FormFrs102(bool filed) {
+    Formed formed;
+    OpenFormat("FRS102");
+    if (HasFatalFailure()) return formed;
+    formed.lines = FormedLines("FBS", "Debtors");
+    if (filed) formed.facts = FiledFacts("FBS", "31-03-2025XBRL.html");
+    return formed;
+  }
+};
+
+TEST_P(FormedAgainRoad, TheAccountsFormedAgainEqualAFreshOpening) {
+  const Change change = GetParam();
+  std::string why;
+  const bool filed = install.InstallConversion("FRS102", why);
+  if (!filed) std::cout << "The filed documents are not compared: " << why << "\n";
+  StartProgram();
+  OpenClient();
+  Prepare(change);
+  if (HasFatalFailure()) return;
+  KeyPenceIntoBalancesBroughtForward();
+  if (HasFatalFailure()) return;
+  OpenFormat("FRS102");
+  if (HasFatalFailure()) return;
+  ASSERT_NE(PageViewAt("FBS", "Debtors"), 0);
+  Press("{F4}");
+  ASSERT_TRUE(IsOpen(output::kAccountsOptionsSlot));
+  ASSERT_EQ(Caption(output::kAccountsOptionsSlot), "Accounts Options");
+
+  Take(change);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(IsOpen(output::kAccountsOptionsSlot) && Caption(output::kAccountsOptionsSlot) == "Accounts Options")
+      << "the popup still offers the old accounts";
+  EXPECT_FALSE(IsOpen(kPages)) << "the page view still shows the old accounts";
+  EXPECT_FALSE(MenuEnabled(C::AccountsPages)) << "Accounts > Pages still shows the old accounts";
+  const Formed again = FormFrs102(filed);
+  ASSERT_FALSE(again.lines.empty());
+
+  // Saved, the program closed, and the client opened afresh.
+  Menu(C::FileSave);
+  ASSERT_EQ(app->client.ChangeMark, " ") << "not saved";
+  app->CloseListWindows();
+  app->Close();
+  app.reset();
+  StartProgram();
+  OpenClient();
+  const Formed fresh = FormFrs102(filed);
+  ASSERT_EQ(again.lines.size(), fresh.lines.size());
+  int differing = 0;
+  for (size_t row = 0; row < fresh.lines.size(); ++row) {
+    if (core::Trim(again.lines[row]) == core::Trim(fresh.lines[row])) continue;
+    if (++differing <= 3)
+      ADD_FAILURE() << "formed row " << row + 1 << ":\n  " << again.lines[row] << "\n  a fresh opening:\n  "
+                    << fresh.lines[row];
+  }
+  EXPECT_EQ(differing, 0) << "formed rows unlike a fresh opening's";
+  if (filed) {
+    EXPECT_FALSE(fresh.facts.empty());
+    EXPECT_EQ(again.facts, fresh.facts) << "the filed document";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, FormedAgainRoad,
+    ::testing::Values(Change::SalesLedgerMonthInserted, Change::SalesLedgerMonthUpdated,
+                      Change::PurchaseLedgerMonthUpdated, Change::EntryChanged, Change::CalculationLineChanged,
+                      Change::ComparativeKeyed, Change::CarryForwardChanged, Change::PeriodChosenAndCleared,
+                      Change::ManagementSessionRun, Change::RoundingCodeChanged),
+    [](const ::testing::TestParamInfo<Change>& road) { return std::string(ChangeName(road.param)); });
 
 // The other roads that change the trial balance, each through what it calls once the
 // figures have changed: after each, the columns it changed are rounded afresh at the

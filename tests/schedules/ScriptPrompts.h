@@ -50,11 +50,13 @@ class ScriptPrompts : public clientstore::ListPrompts {
 class CountingNotices : public ChangeNotices {
  public:
   void MarkChanged() override { ++changes; }
-  void ClearRoundedColumn(int) override {}
+  void ClearRoundedColumn(int column) override { cleared.push_back(column); }
   void InvalidateTrialBalance() override {}
   void InvalidateNominalLedger() override {}
-  void UnloadSideWindows() override {}
+  void UnloadSideWindows() override { ++unloads; }
   int changes = 0;
+  int unloads = 0;
+  std::vector<int> cleared;  // the columns left to be rounded again, in order
 };
 
 }  // namespace schedules::testing

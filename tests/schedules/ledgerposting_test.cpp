@@ -159,6 +159,35 @@ TEST(LedgerPostingUpdate, ANewSalesLedgerScheduleIsPostedAndTheUpdateRepeats) {
   f.ExpectSettled();
 }
 
+// A new month and a month posted again alike leave whatever was formed, rounded or
+// listed from the old figures out of date; an update that posts nothing leaves it.
+TEST(LedgerPostingUpdate, EveryPostingLeavesWhatWasFormedFromTheFiguresOutOfDate) {
+  PostingFixture f;
+  f.Place("MAR24S", Fixture("MAR24S"));
+  f.prompts.lines = {"MAR24"};
+  f.At(4, "ins");
+  EXPECT_EQ(f.notices.unloads, 1) << "a new month";
+  EXPECT_EQ(f.notices.cleared, std::vector<int>{1});
+  f.MenuUpdate(4);
+  EXPECT_EQ(f.notices.unloads, 2) << "the month posted again";
+  EXPECT_EQ(f.notices.cleared, (std::vector<int>{1, 1}));
+  const int changes = f.notices.changes;
+
+  const int capacity = f.program.LedgerCapacity;
+  f.program.LedgerCapacity = 7;
+  f.MenuUpdate(4);  // the block does not fit
+  f.program.LedgerCapacity = capacity;
+  f.Place("MAR24S", Fixture("MAR24S").substr(0, 8 * 56));
+  f.MenuUpdate(4);  // damaged
+  fs::remove(f.folder.Root() + "DEMO3/MAR24S");
+  f.MenuUpdate(4);  // missing
+  EXPECT_EQ(f.Messages().size(), 3u);
+  EXPECT_EQ(f.notices.unloads, 2);
+  EXPECT_EQ(f.notices.cleared.size(), 2u);
+  EXPECT_EQ(f.notices.changes, changes);
+  f.ExpectSettled();
+}
+
 TEST(LedgerPostingUpdate, AMissingFileLeavesTheNewScheduleEmpty) {
   PostingFixture f;
   f.prompts.lines = {"MAR24"};

@@ -17,6 +17,7 @@ namespace shell::testing {
 class RecordingConfigLinks : public ConfigLinks {
  public:
   void UnloadSideWindows(listwin::ListContext&) override { calls.push_back("unload side windows"); }
+  void ClearRoundedColumns() override { calls.push_back("clear rounded columns"); }
   void ReleaseEditedLayout(listwin::ListContext&) override { calls.push_back("release layout"); }
   void SetMeasureFont(listwin::ListContext&) override { calls.push_back("measure font"); }
   void ProcessPendingEvents() override { calls.push_back("events"); }

@@ -35,7 +35,7 @@ struct RangeRig : testing::ConfigRig {
     s.ScheduleControlCodes[12] = {0, 1300};
     for (int t = 1; t <= 15; ++t) program.ScheduleTypeNames[static_cast<size_t>(t)] = "Type " + std::to_string(t);
     program.ScheduleTypeNames[1] = "Opening Balances";
-    RegisterRangeScreens(ctx, prompts);
+    RegisterRangeScreens(ctx, prompts, links);
     ctx.RegisterScreen(kConfigurationScreen, [this](listwin::ListContext& c) {
       if (c.ScreenKey == "open") ++configurationOpens;
     });
@@ -147,6 +147,42 @@ TEST(AccountRangesScreen, FirstSectionIsChosenFromTwoOptions) {
     EXPECT_EQ(rig.program.settings.AccountRanges[8], c.expected);
     EXPECT_EQ(rig.Cell(8, 2), c.expected == 1 ? "P&L" : "BS");
     EXPECT_EQ(rig.Changed(), c.expected != c.stored ? -1 : 0);
+  }
+}
+
+// The formed accounts read the sections and which of them comes first, and the rounding
+// pass posts through the rounding accounts: a change of any of these leaves every column
+// to be rounded again and the formed accounts out of date. The suspense account, and an
+// entry that changes nothing, leave them.
+TEST(AccountRangesScreen, AChangeOfWhatTheAccountsAreFormedFromLeavesThemOutOfDate) {
+  const std::vector<std::string> stale = {"clear rounded columns", "unload side windows"};
+  struct Case {
+    const char* name;
+    int row;
+    std::string reply;
+    bool leavesStale;
+  };
+  const std::vector<Case> cases = {
+      {"1st section", 1, Typed("1000"), true},
+      {"2nd section", 2, Typed("1460"), true},
+      {"3rd section", 3, Typed("1500"), true},
+      {"rounding account P&L", 6, Typed("1470"), true},
+      {"rounding account BS", 7, Typed("1471"), true},
+      {"first section", 8, "{right}{enter}", true},
+      {"suspense account", 5, Typed("926"), false},
+      {"the same rounding account", 7, Typed("1472"), false},
+      {"the same first section", 8, "{enter}", false},
+      {"Esc", 6, "12{esc}", false},
+      {"refused", 6, Typed("1601"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RangeRig rig("ranges_stale");
+    rig.bar.replies = {c.reply};
+    rig.Press(kAccountRangesScreen, c.row, 2, kKeyEnter);
+    EXPECT_EQ(rig.links.calls, c.leavesStale ? stale : std::vector<std::string>{});
+    EXPECT_EQ(rig.ctx.ScreenId, kAccountRangesScreen);
+    EXPECT_EQ(rig.ctx.WinSlot, kSettingsSlot);
   }
 }
 
