@@ -95,7 +95,9 @@ std::string AppAccountsExports::RegistryValue(const std::string& app, const std:
 void AppAccountsExports::WriteAccountsToWord(listwin::ListContext& ctx, bool tableMode, bool toPortal) {
   wordState.WordTableMode = tableMode;
   wordState.SendToPortal = toPortal ? -1 : 0;
-  app_.formats.SaveLayoutIfChanged();
+  // Refused layout changes that had been formed leave the accounts out of date (and
+  // the popup closed): nothing the layout files no longer give is written.
+  if (!formatting::SaveLayoutKeepingAccounts(app_.accountsLinks, app_.formatting, ctx)) return;
   output::WordOutputServices services{app_.formingClient, app_.formedMeasure, &app_.processes, &this->portal};
   services.picture = platform::PicturePng;  // the graphs as pictures
   output::WordOutput word(app_.accounts, ctx, wordState, std::move(services));
