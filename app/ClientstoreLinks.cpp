@@ -82,8 +82,6 @@ void AppClientHost::ReportError(const core::AppError& error, int errorLine) {
 
 int AppClientHost::CheckControlTotals() { return app_.scheduleServices.CheckControlTotals() ? 0 : 1; }
 
-void AppClientHost::CloseListWindows() { app_.CloseListWindows(); }
-
 void AppClientHost::SaveLayoutIfChanged() { app_.formats.SaveLayoutIfChanged(); }
 
 void AppClientHost::WriteSessionFile() {
@@ -97,7 +95,6 @@ bool AppClientHost::MainWindowShown() const {
   return app_.mainForm.isVisible() && app_.mainLogic.TitleVisible()[shell::kTitleEdit];
 }
 
-void AppClientHost::HideTickedTotal() { app_.tickedBox.HideTickedTotal(); }
 void AppClientHost::EndManagementSession() { EndMgmtSession(app_); }
 
 int AppYearEndLinks::TotalControlCode(const clientstore::ClientState& client, int scheduleIndex) {

@@ -26,8 +26,6 @@ class AppClientHost : public clientstore::ClientHost {
   void ReportFileError(const core::AppError& error) override;
   void ReportError(const core::AppError& error, int errorLine) override;
   int CheckControlTotals() override;
-  void CloseListWindows() override;
-  void HideTickedTotal() override;
   void EndManagementSession() override;
   void SaveLayoutIfChanged() override;
   void WriteSessionFile() override;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "App.h"
+#include "clientstore/DatabaseScreen.h"
 #include "formatting/FormatFiles.h"
 #include "core/Paths.h"
 #include "output/SectionTextOutput.h"
@@ -94,7 +95,9 @@ std::string AppAccountsExports::RegistryValue(const std::string& app, const std:
 void AppAccountsExports::WriteAccountsToWord(listwin::ListContext& ctx, bool tableMode, bool toPortal) {
   wordState.WordTableMode = tableMode;
   wordState.SendToPortal = toPortal ? -1 : 0;
-  app_.formats.SaveLayoutIfChanged();
+  // Refused layout changes that had been formed leave the accounts out of date (and
+  // the popup closed): nothing the layout files no longer give is written.
+  if (!formatting::SaveLayoutKeepingAccounts(app_.accountsLinks, app_.formatting, ctx)) return;
   output::WordOutputServices services{app_.formingClient, app_.formedMeasure, &app_.processes, &this->portal};
   services.picture = platform::PicturePng;  // the graphs as pictures
   output::WordOutput word(app_.accounts, ctx, wordState, std::move(services));
@@ -136,9 +139,13 @@ void AppEmailServices::ReportError(const core::AppError& error) {
 
 // The letters window (File menu: Letters and Email).
 void AppOutputServices::ShowLetters(bool email, const std::string& caption) {
+  // The merge fields carry the Database as its window holds it now, not as it was read
+  // at opening (that copy is brought up to date only when the year is written). The
+  // window is modal, so the Database cannot change while it is up.
+  const clientstore::ClientDatabase database = clientstore::CollectDatabase(app_.lists);
   output::Letters letters({app_.program.ProgramFolder,
                            core::JoinPath(app_.program.settings.ClientDataPath, app_.client.ClientRef) + "/",
-                           app_.client.Database, app_.client.DatabaseRowLimit},
+                           database, app_.client.DatabaseRowLimit},
                           app_.dialogs, app_.processes, *this);
   output::FrmLetter form(letters, email, QString::fromStdString(core::Cp1252ToUtf8(caption)), &app_.mainForm);
   pendingEmail_.reset();

@@ -207,7 +207,19 @@ void AppFormattingServices::SaveFormat() {
 }
 
 void AppFormattingServices::SaveLayoutIfChanged() {
-  formatting::SaveLayoutIfChanged(app_.formatting, FolderOf(app_), app_.formattingUi);
+  switch (formatting::SaveLayoutIfChanged(app_.formatting, FolderOf(app_), app_.formattingUi)) {
+    case formatting::LayoutSaveAnswer::RefusedAfterForming:
+      // Accounts formed from refused lines are out of date as after any other change of
+      // what they are formed from: the next road to them forms them from the files.
+      app_.configServices.UnloadSideWindows(app_.lists);
+      break;
+    case formatting::LayoutSaveAnswer::Refused:
+      // The editor would show lines that are no layout's any more.
+      listwin::CloseListWindow(app_.lists, formatting::kLayoutEditorSlot);
+      break;
+    case formatting::LayoutSaveAnswer::NotAsked:
+    case formatting::LayoutSaveAnswer::Saved: break;
+  }
 }
 
 void AppFormattingServices::FormAccounts() {

@@ -18,7 +18,6 @@ class AppSession : public shell::ClientSession {
   void SaveClientData() override;
   void YearEnd(int choice) override;
   void ChangeYearEnd() override;
-  bool YearEndAvailable() override { return true; }
   void CompareDatabaseWithMaster() override;
   std::string PickCurrencyCode(const std::string& present) override;
   std::string AskCurrencySign(const std::string& present) override;

@@ -308,8 +308,6 @@ class QuietHost : public clientstore::ClientHost {
   }
   void ReportError(const core::AppError& e, int) override { ReportFileError(e); }
   int CheckControlTotals() override { return 0; }
-  void CloseListWindows() override {}
-  void HideTickedTotal() override {}
   void EndManagementSession() override {}
   void SaveLayoutIfChanged() override {}
   void WriteSessionFile() override {}

@@ -69,9 +69,4 @@ int ListPrompts::ChooseOption(listwin::ListContext& ctx, const std::string& prom
 
 void ListPrompts::PrintCurrentList(listwin::ListContext& ctx) { listwin::PrintCurrentList(ctx); }
 
-void ShowNotAvailable(listwin::ListContext& ctx, const std::string& what) {
-  ctx.services.dialogs->ShowMessage(what + " is not available yet.", platform::kButtonsOk,
-                                    ctx.Window(ctx.WinSlot).Caption, 0);
-}
-
 }  // namespace clientstore

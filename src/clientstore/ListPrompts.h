@@ -41,8 +41,4 @@ class ListPrompts {
   listwin::PromptBarDisplay* bar_ = nullptr;
 };
 
-// Tells the user that `what` is not available yet (OK, titled with the current
-// window's caption).
-void ShowNotAvailable(listwin::ListContext& ctx, const std::string& what);
-
 }  // namespace clientstore

@@ -435,30 +435,6 @@ void DeleteClientTempFiles(const ClientState& c, const core::ProgramState& progr
     core::DeleteIfExists(core::ClientFilePath(program.settings.ClientDataPath, c.ClientRef, name));
 }
 
-bool QuitClient(ClientState& c, const core::ProgramState& program, int choice, ClientHost& host,
-                TrialBalanceService& trialBalance, ClientDialogs& dialogs) {
-  switch (choice) {
-    case kFileAndQuit:
-      SaveClientData(c, program, host, dialogs);
-      if (c.ChangeMark != " ") return false;
-      break;
-    case kLoseChangesAndQuit:
-      c.ChangeMark = " ";
-      break;
-    case kQuit:
-      break;
-    default:
-      return false;
-  }
-  host.CloseListWindows();
-  DeleteClientTempFiles(c, program);
-  host.HideTickedTotal();
-  host.EndManagementSession();
-  c.OpenRequest = 1;
-  OpenClient(c, program, host, trialBalance, dialogs);
-  return true;
-}
-
 bool CloseClient(ClientState& c, const core::ProgramState& program, ClientHost& host) {
   if (c.ChangeMark == "*") {
     host.OpenQuitMenu();

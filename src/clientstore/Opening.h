@@ -71,8 +71,6 @@ class ClientHost {
   // Saving and closing.
   // 1 when the schedule open in the schedule editor may not be left (after its message).
   virtual int CheckControlTotals() = 0;
-  virtual void CloseListWindows() = 0;
-  virtual void HideTickedTotal() = 0;
   virtual void EndManagementSession() = 0;
   virtual void SaveLayoutIfChanged() = 0;
   virtual void WriteSessionFile() = 0;
@@ -131,16 +129,6 @@ void ReleaseClientLock(ClientState& client);
 
 // Deletes the client's work files "nlf.tmp" and "nls.tmp".
 void DeleteClientTempFiles(const ClientState& client, const core::ProgramState& program);
-
-// The choices of File > Quit.
-enum QuitChoice { kDoNotQuit = 1, kFileAndQuit = 2, kLoseChangesAndQuit = 3, kQuit = 4 };
-
-// File > Quit: saves first for File and Quit (and stays when that fails), drops the
-// changes for Lose changes and Quit, then closes the windows of the client, deletes
-// its work files and asks for another client (the picker releases the lock). Returns
-// false when the client stays open.
-bool QuitClient(ClientState& client, const core::ProgramState& program, int choice, ClientHost& host,
-                TrialBalanceService& trialBalance, ClientDialogs& dialogs);
 
 // Closing the main window: refused while there are unsaved changes (File > Quit
 // opens instead); otherwise saves a changed layout, writes the session file, ends a

@@ -76,6 +76,16 @@ class AccountsLinks {
   virtual void OpenLayout(listwin::ListContext&) = 0;
 };
 
+// `SaveLayoutIfChanged` through the links before the caller goes on with the formed
+// accounts; false when the answer left them out of date (refused changes had been
+// formed into them): the windows showing them are closed then, and the caller does
+// nothing more with them.
+inline bool SaveLayoutKeepingAccounts(AccountsLinks& links, const FormattingState& state, listwin::ListContext& ctx) {
+  const int stale = state.ReformNeeded;
+  links.SaveLayoutIfChanged(ctx);
+  return state.ReformNeeded == stale;
+}
+
 // The open client's format list changes hands at two stated points: the formatting
 // state takes it from the year tables once the year has been read (and the client
 // opened), and gives it back just before the year tables are written. In between the

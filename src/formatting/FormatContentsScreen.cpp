@@ -116,8 +116,7 @@ void FormatContentsScreen::operator()(listwin::ListContext& ctx) {
       F2(ctx);
     } else if (key == "f4") {
       if (ctx.program.ModuleChoice == 1) links_.SaveFormat(ctx);
-      links_.SaveLayoutIfChanged(ctx);
-      listwin::OpenScreen(ctx, kFormatOptionsScreen);
+      if (SaveLayoutKeepingAccounts(links_, a_.state, ctx)) listwin::OpenScreen(ctx, kFormatOptionsScreen);
     } else if (key == "f9") {
       if (a_.state.FormatReadOnly == 0 && IsEntryRow(ctx.CurRow)) {
         ctx.Choice = ctx.CurRow;
@@ -319,7 +318,7 @@ void FormatContentsScreen::Insert(listwin::ListContext& ctx) {
   }
 
   s.CurrentContents = row;
-  links_.SaveLayoutIfChanged(ctx);
+  if (!SaveLayoutKeepingAccounts(links_, s, ctx)) return;
   ctx.ScreenId = kFormatContentsScreen;
   ctx.WinSlot = kSlot;
   if (s.EditedContents >= row) s.EditedContents += 1;
@@ -396,7 +395,7 @@ void FormatContentsScreen::Delete(listwin::ListContext& ctx) {
     listwin::FocusListWindow(ctx);
     return;
   }
-  links_.SaveLayoutIfChanged(ctx);
+  if (!SaveLayoutKeepingAccounts(links_, s, ctx)) return;
   ctx.ScreenId = kFormatContentsScreen;
   ctx.WinSlot = kSlot;
   if (a_.ui.ChooseOption("Delete file", "No,Yes,", 1, 1016) != 2) {
@@ -477,7 +476,7 @@ void FormatContentsScreen::PageTypeChoice(listwin::ListContext& ctx, int row) {
 void FormatContentsScreen::ExcludeChoice(listwin::ListContext& ctx, int row) {
   FormattingState& s = a_.state;
   if (s.CurrentFormat < 1) return;
-  links_.SaveLayoutIfChanged(ctx);
+  if (!SaveLayoutKeepingAccounts(links_, s, ctx)) return;
   ctx.ScreenId = kFormatContentsScreen;
   ctx.WinSlot = kSlot;
   const bool excluded = Entry(row).ExcludeMark == 'X';

@@ -359,13 +359,13 @@ bool SaveAccounts(FormattingState& state, const ClientFolder& client, Formatting
   return true;
 }
 
-void SaveLayoutIfChanged(FormattingState& state, const ClientFolder& client, FormattingUi& ui) {
+LayoutSaveAnswer SaveLayoutIfChanged(FormattingState& state, const ClientFolder& client, FormattingUi& ui) {
   if (state.LayoutChanged[2] == 1 && state.ProductionMode == kProductionText) {
     SaveFormat(state, client, ui);
-    return;
+    return LayoutSaveAnswer::NotAsked;
   }
-  if (state.LayoutChanged[1] == 0) return;
-  if (state.EditedContents == 0 || state.ProductionMode == kProductionText) return;
+  if (state.LayoutChanged[1] == 0) return LayoutSaveAnswer::NotAsked;
+  if (state.EditedContents == 0 || state.ProductionMode == kProductionText) return LayoutSaveAnswer::NotAsked;
   std::string name = core::TrimFixed(Entry(state, state.EditedContents).LayoutFileName);
   if (!IsSafeFileName(name)) throw core::AppError(kErrBadFileName, "Bad file name: " + name);
   state.LayoutTitle = name;
@@ -393,8 +393,17 @@ void SaveLayoutIfChanged(FormattingState& state, const ClientFolder& client, For
     file.LayoutRoundingFactor = state.LayoutRoundingFactor;
     WriteLayoutFile(core::ClientFilePath(client.ClientDataPath, client.ClientRef, name + ".L"), file);
   }
+  LayoutSaveAnswer result = LayoutSaveAnswer::Saved;
+  if (answer != 6) {
+    // The lines in section 1 are not the layout any more: no forming may take them for
+    // it, and accounts formed from them belong to no layout file.
+    state.EditedContents = 0;
+    result = state.ChangedLayoutFormed == 1 ? LayoutSaveAnswer::RefusedAfterForming : LayoutSaveAnswer::Refused;
+  }
+  state.ChangedLayoutFormed = 0;
   state.LayoutChanged[1] = 0;
   SaveFormat(state, client, ui);
+  return result;
 }
 
 bool CheckLayoutEditable(FormattingState& state, const ClientFolder& client, FormattingUi& ui) {

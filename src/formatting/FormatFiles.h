@@ -129,9 +129,22 @@ void SaveFormat(FormattingState& state, const ClientFolder& client, FormattingUi
 // written. A cancelled prompt leaves AccountsChanged set: nothing was saved.
 bool SaveAccounts(FormattingState& state, const ClientFolder& client, FormattingUi& ui);
 
+// What became of the layout in section 1 at the save question.
+enum class LayoutSaveAnswer {
+  NotAsked,  // nothing in section 1 was changed
+  Saved,     // Yes: the layout file holds the changes
+  // No: the changes are dropped. Section 1 no longer holds the layout as its file has
+  // it, so it stands for no entry (EditedContents 0) and the next forming reads the file;
+  // the editor that showed it is to go.
+  Refused,
+  // No, and the formed accounts hold lines formed from the refused changes: besides,
+  // they are out of date.
+  RefusedAfterForming,
+};
+
 // When the layout in section 1 changed, asks whether to save it, writes its layout file
 // on Yes, and saves the format.
-void SaveLayoutIfChanged(FormattingState& state, const ClientFolder& client, FormattingUi& ui);
+LayoutSaveAnswer SaveLayoutIfChanged(FormattingState& state, const ClientFolder& client, FormattingUi& ui);
 
 // Whether the layout in hand may be changed (sets EditAllowed); when it may, the layout
 // is marked changed.

@@ -106,6 +106,10 @@ struct FormattingState {
   int FormatReadOnly = 0;
   int EditAllowed = 0;
   int ReformNeeded = 1;
+  // 1 while the formed accounts hold lines formed from the layout in section 1 with
+  // changes not yet saved (the editor's forming of its one layout); should the changes
+  // be refused at the save question, those accounts no longer match any layout file.
+  int ChangedLayoutFormed = 0;
 
   // Lines 0..SectionLimit[3]: section 1 the layout in hand, 2 the engine's output for
   // one layout, 3 the formed accounts.

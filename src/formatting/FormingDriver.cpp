@@ -118,6 +118,8 @@ class Driver {
 
   void WholeOrInserted() {
     if (s_.EditedContents > 0) {
+      // Refused changes leave nothing in section 1 to form: a whole forming reads every
+      // layout from its file (the Format Contents asks before it inserts one).
       SaveLayoutIfChanged(s_, r_.Folder, ui_);
       LoadAccountsPageSettings();
     }
@@ -393,6 +395,9 @@ class Driver {
       Placing(s_.SectionEnd[2] - s_.SectionLimit[1], SetColumnCount());
       return;
     }
+    // From here the accounts take their lines of this layout from section 1 as it now
+    // stands, changes not yet saved included.
+    if (s_.LayoutChanged[1] == 1) s_.ChangedLayoutFormed = 1;
     ContentsRecord& entry = Entry(s_.CurrentContents);
     if (entry.TestFormula != work.TestFormula) {
       entry.TestFormula = work.TestFormula;

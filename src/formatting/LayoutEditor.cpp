@@ -72,7 +72,8 @@ void LayoutEditing::OpenLayout(listwin::ListContext& ctx) {
       // Typed text of another entry reaches the formed accounts before it is saved.
       if (s.ProductionMode == kProductionText && s.LayoutChanged[2] == 1 && s.EditedContents >= 1)
         services_.PlaceEditedText(ctx);
-      links_.SaveLayoutIfChanged(ctx);
+      // No layout is opened over accounts the answer left out of date.
+      if (!SaveLayoutKeepingAccounts(links_, s, ctx)) return;
       ctx.Choice = choice;
     }
     LayoutLineOffset(s, choice);

@@ -155,6 +155,7 @@ void ResetFormedAccounts(FormattingState& state) {
   state.RowSectionEnd[3] = state.RowSectionLimit[2];
   state.RowStart = state.RowSectionLimit[2] + 1;
   for (size_t k = 1; k < state.Contents.size(); ++k) state.Contents[k].LineCount = 0;
+  state.ChangedLayoutFormed = 0;
 }
 
 void EmptyWorkSections(FormattingState& state) {

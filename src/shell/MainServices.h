@@ -25,9 +25,6 @@ class ClientSession {
   virtual void YearEnd(int choice) = 0;
   // The "Change year-end date" window, modal.
   virtual void ChangeYearEnd() = 0;
-  // False while the year-end and the change of year-end are not built: YearEnd and
-  // ChangeYearEnd then only say so, and the windows stay as they are.
-  virtual bool YearEndAvailable() = 0;
   virtual void CompareDatabaseWithMaster() = 0;
   // `PickCurrencyCode` and `AskCurrencySign`: empty keeps the present value.
   virtual std::string PickCurrencyCode(const std::string& present) = 0;

@@ -654,12 +654,6 @@ void MainWindow::Period() {
 
 void MainWindow::YearEndItem(MenuCommand command) {
   listwin::ListContext& lists = c_.lists;
-  if (command != C::YearCurrent && !c_.session.YearEndAvailable()) {
-    // Nothing may change for an action that cannot run: no check, no window closed.
-    if (command == C::YearChangeDate) c_.session.ChangeYearEnd();
-    else c_.session.YearEnd(command == C::YearNext ? 1 : 3);
-    return;
-  }
   if (lists.Slots[kEntryWindowSlot].SlotOpen == -1 && !c_.schedules.CheckControlTotals()) return;
   if (c_.client.CurrentPeriod > 0) {
     c_.dialogs.ShowMessage("Change Period to Year first", platform::kButtonsOk, "Year-end", kHelpManagement);

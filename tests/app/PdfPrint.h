@@ -3,6 +3,12 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/Files.h"
+
 #include "output/forms/PrintDialogForm.h"
 #include "platform/Printer.h"
 
@@ -21,6 +27,15 @@ inline void PrintToPdfFile(QWidget& window) {
   dialog->Combo0->setCurrentIndex(pdf);
   emit dialog->Combo0->activated(pdf);
   dialog->PushPrint->Click();
+}
+
+// The whole text of a PDF (pdftotext, layout kept); empty when it cannot be read.
+inline std::string PdfText(const std::string& pdf) {
+  const std::string out = pdf + ".txt";
+  if (std::system(("pdftotext -layout '" + pdf + "' '" + out + "' 2>/dev/null").c_str()) != 0) return {};
+  std::string text = core::ReadWholeFile(out);
+  std::filesystem::remove(out);
+  return text;
 }
 
 }  // namespace apptest

@@ -44,15 +44,6 @@ void PrintTo(Road road, std::ostream* out) {
   *out << names[static_cast<int>(road)];
 }
 
-// The whole text of a PDF (pdftotext, layout kept); empty when it cannot be read.
-std::string PdfText(const std::string& pdf) {
-  const std::string out = pdf + ".txt";
-  if (std::system(("pdftotext -layout '" + pdf + "' '" + out + "' 2>/dev/null").c_str()) != 0) return {};
-  std::string text = core::ReadWholeFile(out);
-  fs::remove(out);
-  return text;
-}
-
 // The values the document files for uk-core:Debtors, one per fact.
 std::vector<std::string> DebtorsFacts(const std::string& document) {
   static const std::regex fact("<ix:nonFraction([^>]*)>([^<]*)</ix:nonFraction>");

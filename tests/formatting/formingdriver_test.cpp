@@ -8,6 +8,7 @@
 
 #include "EngineHarness.h"
 #include "core/Files.h"
+#include "formatting/FormatFiles.h"
 #include "formatting/FormingDriver.h"
 
 namespace formatting::testing {
@@ -283,6 +284,62 @@ TEST_F(FormingDriverTest, SingleLayoutReplacesItsLinesOrIsRemovedWhenNothingForm
   EXPECT_EQ(h.state.Contents[2].LineCount, 0);
   EXPECT_EQ(h.state.SectionEnd[3], h.state.SectionLimit[2] + 1);
   EXPECT_EQ(h.state.RowSectionEnd[3], h.state.RowSectionLimit[2] + 1);
+}
+
+// A change of the layout in the editor formed into the accounts and then refused at
+// the save question: the answer says the accounts are out of date, and the forming
+// that follows takes the layout from its file, not the refused lines still in section
+// 1. A refused change never formed, and a saved one, say nothing of the accounts.
+TEST_F(FormingDriverTest, ARefusedChangeIsFormedAgainFromTheLayoutFile) {
+  WriteLayout("CLIENT", "PL", kProfitAndLoss);
+  WriteLayout("CLIENT", "BS", kBalanceSheet);
+  AddEntry("PL");
+  AddEntry("BS");
+  const ClientFolder folder{root_ + "/", "CLIENT"};
+  // The profit and loss account, the first entry formed, opened in the editor and
+  // changed there.
+  auto change = [&] {
+    Run(kFormWholeFormat);
+    h.state.EditedContents = 1;
+    h.state.Contents[0] = h.state.Contents[1];
+    h.Layout({Line({{2, "Sales"}, {4, "-C1"}})});
+    h.state.LayoutChanged[1] = 1;
+  };
+  const std::vector<std::string> refused = {F({{2, "Sales"}, {4, "12000.00"}, {6, "10000.00"}})};
+
+  change();
+  Run(kFormEditedLayout);
+  ASSERT_EQ(FormedLinesOf(1), refused);
+  h.ui.messageAnswers = {7};
+  EXPECT_EQ(SaveLayoutIfChanged(h.state, folder, h.ui), LayoutSaveAnswer::RefusedAfterForming);
+  EXPECT_EQ(h.state.EditedContents, 0) << "section 1 still stands for the layout";
+  EXPECT_EQ(h.state.LayoutChanged[1], 0);
+  Run(kFormWholeFormat);
+  EXPECT_EQ(FormedLinesOf(1), kProfitAndLossFormed);
+
+  // The forming driver's own question, answered No, forms from the file as well.
+  change();
+  Run(kFormEditedLayout);
+  h.ui.messageAnswers = {7};
+  Run(kFormWholeFormat);
+  EXPECT_EQ(h.ui.messages.back().prompt, "Do you want to save the Layout changes?");
+  EXPECT_EQ(FormedLinesOf(1), kProfitAndLossFormed);
+
+  change();  // not formed before the answer
+  h.ui.messageAnswers = {7};
+  EXPECT_EQ(SaveLayoutIfChanged(h.state, folder, h.ui), LayoutSaveAnswer::Refused);
+  EXPECT_EQ(h.state.EditedContents, 0);
+  Run(kFormWholeFormat);
+  EXPECT_EQ(FormedLinesOf(1), kProfitAndLossFormed);
+
+  change();
+  Run(kFormEditedLayout);
+  h.ui.messageAnswers = {6};
+  EXPECT_EQ(SaveLayoutIfChanged(h.state, folder, h.ui), LayoutSaveAnswer::Saved);
+  EXPECT_EQ(h.state.EditedContents, 1);
+  EXPECT_EQ(SaveLayoutIfChanged(h.state, folder, h.ui), LayoutSaveAnswer::NotAsked);
+  Run(kFormWholeFormat);
+  EXPECT_EQ(FormedLinesOf(1), refused) << "the saved change is not formed";
 }
 
 TEST_F(FormingDriverTest, MissingLayoutIgnoredOrTakenFromTheMasterClient) {

@@ -90,8 +90,6 @@ class FakeHost : public clientstore::ClientHost {
   void ReportFileError(const core::AppError& e) override { errors.push_back(e.number()); }
   void ReportError(const core::AppError& e, int line) override { errors.push_back(e.number() * 1000 + line); }
   int CheckControlTotals() override { return refuseControlTotals; }
-  void CloseListWindows() override { events.push_back("close windows"); }
-  void HideTickedTotal() override {}
   void EndManagementSession() override {}
   void CollectYearTables() override {}
   void SaveLayoutIfChanged() override {}
@@ -125,10 +123,6 @@ struct Session {
     client.ModuleChoice = program.ModuleChoice = module;
     TrialBalanceRecompute recompute(program.settings, schedule, views, dialogs);
     clientstore::OpenClient(client, program, host, recompute, dialogs);
-  }
-  bool Quit(int choice) {
-    TrialBalanceRecompute recompute(program.settings, schedule, views, dialogs);
-    return clientstore::QuitClient(client, program, choice, host, recompute, dialogs);
   }
   double Tb(int code, int column = 1) const { return client.TbFigures.At(code, column); }
 
@@ -202,8 +196,8 @@ TEST(OpenClient, ScriptedSessionOpensRecomputesSavesAndQuits) {
   database.replace(database.find("Directors"), 9, "Officers");
   EXPECT_EQ(core::ReadWholeFile(data.File("250331D")), database);
 
-  // File > Quit asks for another client; the picker gives the lock up first.
-  EXPECT_TRUE(s.Quit(clientstore::kQuit));
+  // Asking for another client gives this one's lock up before the picker shows.
+  s.Open();
   EXPECT_EQ(s.host.lockedAtPicker.back(), false);
   EXPECT_EQ(s.host.events.back(), "start");
   EXPECT_FALSE(data.Locked());
@@ -496,9 +490,6 @@ TEST(SaveClientData, FailedDatabaseWriteKeepsTheChangeMark) {
   EXPECT_EQ(o.s.client.DatabaseChanged, 1);
   ASSERT_EQ(o.s.host.errors.size(), 1u);
   EXPECT_EQ(o.s.host.errors[0] % 1000, 499);
-  // File and Quit therefore stays.
-  EXPECT_FALSE(o.s.Quit(clientstore::kFileAndQuit));
-  EXPECT_TRUE(o.data.Locked());
 }
 
 TEST(SaveClientData, SummaryOfAnAllZeroYearAndTheDatabaseOnlyWhenChanged) {
@@ -514,19 +505,6 @@ TEST(SaveClientData, SummaryOfAnAllZeroYearAndTheDatabaseOnlyWhenChanged) {
   o.s.client.TbFigures.Ref(7, 1) = 0.0095;
   o.Save();
   EXPECT_EQ(core::ReadWholeFile(o.data.File("2503TBAS")), " 1 \r\n  7 .01 \r\n");
-}
-
-TEST(QuitClient, ChoicesAndTheLock) {
-  OpenSession o;
-  o.s.client.ChangeMark = "*";
-  EXPECT_FALSE(o.s.Quit(clientstore::kDoNotQuit));
-  EXPECT_TRUE(o.data.Locked());
-  core::WriteFileAtomically(o.data.File("nlf.tmp"), "x");
-  EXPECT_TRUE(o.s.Quit(clientstore::kLoseChangesAndQuit));
-  EXPECT_EQ(o.s.client.ChangeMark, " ");
-  EXPECT_FALSE(o.data.Locked());
-  EXPECT_FALSE(core::FileExists(o.data.File("nlf.tmp")));
-  EXPECT_EQ(core::ReadWholeFile(o.data.File("310325")), Fixture("310325"));  // nothing saved
 }
 
 TEST(CloseClient, RefusedWithChangesOtherwiseGivesTheClientUp) {

@@ -65,7 +65,6 @@ class RecordingSession : public ClientSession {
   }
   void YearEnd(int choice) override { log.push_back("YearEnd " + std::to_string(choice)); }
   void ChangeYearEnd() override { log.push_back("ChangeYearEnd"); }
-  bool YearEndAvailable() override { return yearEndAvailable; }
   void CompareDatabaseWithMaster() override { log.push_back("Compare"); }
   std::string PickCurrencyCode(const std::string&) override { return pickedCode; }
   std::string AskCurrencySign(const std::string&) override { return {}; }
@@ -75,7 +74,6 @@ class RecordingSession : public ClientSession {
 
   clientstore::ClientState* client = nullptr;
   bool saveSucceeds = true;
-  bool yearEndAvailable = true;
   std::string pickedCode;
   std::function<void()> onOpen;
   std::vector<std::string> log;

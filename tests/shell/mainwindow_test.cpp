@@ -340,20 +340,11 @@ void OpenScheduleList(testing::MainWindowRig& rig, listwin::testing::TestScreen&
   listwin::DispatchScreen(rig.lists);
 }
 
-TEST(MainWindow, YearEndStandInsLeaveTheListsOpen) {
+TEST(MainWindow, AYearEndStartsWithNoListOpen) {
   testing::MainWindowRig rig;
   listwin::testing::TestScreen list;
   OpenScheduleList(rig, list);
-  rig.client.ChangeMark = "*";  // not even the checks run for an action that cannot
-  rig.session.yearEndAvailable = false;
-  for (C item : {C::YearNext, C::YearPrevious, C::YearChangeDate}) rig.window.Run(item);
-  EXPECT_EQ(rig.session.log, (std::vector<std::string>{"YearEnd 1", "YearEnd 3", "ChangeYearEnd"}));
-  EXPECT_EQ(rig.lists.Slots[4].SlotOpen, -1);
-  EXPECT_TRUE(rig.dialogs.asked.empty());
-  EXPECT_TRUE(rig.keys.sent.empty());
-
   rig.client.ChangeMark = " ";
-  rig.session.yearEndAvailable = true;  // a year-end that runs starts with no window open
   rig.window.Run(C::YearNext);
   EXPECT_EQ(rig.session.log.back(), "YearEnd 1");
   EXPECT_EQ(rig.lists.Slots[4].SlotOpen, 1);

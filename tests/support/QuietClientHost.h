@@ -20,8 +20,6 @@ class QuietClientHost : public ClientHost {
   void ReportFileError(const core::AppError&) override {}
   void ReportError(const core::AppError&, int) override {}
   int CheckControlTotals() override { return 0; }
-  void CloseListWindows() override {}
-  void HideTickedTotal() override {}
   void EndManagementSession() override {}
   void CollectYearTables() override {}
   void SaveLayoutIfChanged() override {}
