@@ -146,6 +146,7 @@ void ModalScript::Poll() {
   QWidget* window = QApplication::activeModalWidget();
   if (!window) {
     answered_.clear();
+    answeredUnder_.clear();
     return;
   }
   if (window == answered_) {
@@ -168,6 +169,7 @@ void ModalScript::Poll() {
     Step step = std::move(steps_.front());
     steps_.pop_front();
     box.answer = step.act(*window, box);
+    answeredUnder_.emplace_back(window);
     seen.push_back(box);
     return;
   }
@@ -183,6 +185,10 @@ void ModalScript::Poll() {
     seen.push_back(box);
     return;
   }
+  // A window answered earlier, back on top once a window its answer opened has gone (a
+  // "done" box before the window closes itself): it is still ending, not a new window.
+  for (const QPointer<QWidget>& earlier : answeredUnder_)
+    if (earlier == window) return;
   Dismiss(*window, box);
   seen.push_back(box);
   unexpected.push_back(box);

@@ -84,6 +84,7 @@ class ModalScript : public QObject {
   std::vector<std::pair<std::string, std::string>> standing_;
   QPointer<QWidget> answered_;  // the last window answered, while it is still up
   int answeredPolls_ = 0;
+  std::vector<QPointer<QWidget>> answeredUnder_;  // windows answered by a step, while up
 };
 
 // A copy of the demo installation under a test folder: the program folder with the
