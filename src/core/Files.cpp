@@ -146,7 +146,8 @@ void GiveFolderPermissions(int fd, const std::string& path, const std::string& p
   ::fchmod(fd, mode);
 }
 
-int OpenWorkFile(const std::string& path, bool empty) {
+int OpenWorkFile(const std::string& path, bool empty, bool* madeAfresh) {
+  if (madeAfresh) *madeAfresh = false;
   int err = EEXIST;
   for (int attempt = 0; attempt < 3; ++attempt) {
     // Without blocking and without taking a terminal: a FIFO or a device may stand there.
@@ -173,6 +174,7 @@ int OpenWorkFile(const std::string& path, bool empty) {
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       GiveFolderPermissions(fd, path, "");
+      if (madeAfresh) *madeAfresh = true;
       return fd;
     }
     err = errno;

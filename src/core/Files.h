@@ -63,9 +63,11 @@ void GiveFolderPermissions(int fd, const std::string& path, const std::string& p
 // other name; anything else there (a symbolic link, another user's file, one with a
 // second name, one this user cannot open) is removed and the file made afresh,
 // exclusively. Either way it takes the folder's write bits (GiveFolderPermissions).
-// `empty` empties a file used as it stands. Returns the descriptor; throws AppError
-// naming the file when it can be neither opened nor made (the folder not writable).
-int OpenWorkFile(const std::string& path, bool empty);
+// `empty` empties a file used as it stands; `madeAfresh`, when given, tells whether the
+// file was made (and so holds nothing of what was written under the name before).
+// Returns the descriptor; throws AppError naming the file when it can be neither opened
+// nor made (the folder not writable).
+int OpenWorkFile(const std::string& path, bool empty, bool* madeAfresh = nullptr);
 
 // The process's umask, read without changing it, even for a moment: other threads may
 // be creating files meanwhile.

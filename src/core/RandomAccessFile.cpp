@@ -9,9 +9,10 @@
 
 namespace core {
 
-void RandomAccessFile::Open(const std::string& path) {
+bool RandomAccessFile::Open(const std::string& path) {
   Close();
-  const int fd = OpenWorkFile(path, false);
+  bool made = false;
+  const int fd = OpenWorkFile(path, false, &made);
   std::FILE* f = ::fdopen(fd, "r+b");
   if (!f) {
     const int err = errno;
@@ -20,6 +21,7 @@ void RandomAccessFile::Open(const std::string& path) {
   }
   file_ = f;
   path_ = path;
+  return made;
 }
 
 std::string RandomAccessFile::Read(std::uint64_t offset, std::size_t length) {

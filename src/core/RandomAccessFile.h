@@ -18,9 +18,10 @@ class RandomAccessFile {
   RandomAccessFile& operator=(const RandomAccessFile&) = delete;
 
   // Opens the file for reading and writing, creating it when missing; what stands under
-  // the name and is not this user's own file is replaced by a new one. Throws AppError
-  // (from errno) naming the file when it can be neither opened nor made.
-  void Open(const std::string& path);
+  // the name and is not this user's own file is replaced by a new one. True when the
+  // file was made now, so that nothing written before is in it. Throws AppError (from
+  // errno) naming the file when it can be neither opened nor made.
+  bool Open(const std::string& path);
   bool IsOpen() const { return file_ != nullptr; }
   const std::string& Path() const { return path_; }
   // `length` bytes from `offset`; fewer (possibly none) where the file ends.

@@ -284,6 +284,21 @@ TEST(NominalLedger, DamagedPostedFilesFallBackToTheirLedgerLine) {
   }
 }
 
+// The work file lies in a folder other users may write: one that is gone, or replaced,
+// when the window looks at it again holds none of the records built, and the listing
+// is built again rather than shown blank.
+TEST(NominalLedger, AWorkFileGoneBetweenTwoLooksIsBuiltAgain) {
+  NlFixture fresh, f;
+  for (NlFixture* x : {&fresh, &f}) {
+    x->Recompute();
+    x->Range(1, 999);
+  }
+  f.Event("open");
+  ASSERT_GT(f.screen.State.NlBuiltRows[1], 1);
+  std::filesystem::remove(f.Folder() + "nlf.tmp");
+  EXPECT_EQ(f.Listing(), fresh.Listing());
+}
+
 // Two users share the client folder through its group, each with umask 022. What user
 // A leaves under the work files' names -- the files of A's program killed with both
 // listings open, the same made writable by A alone (as an earlier program left them),
