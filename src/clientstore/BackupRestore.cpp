@@ -44,14 +44,16 @@ std::string ProposedFolder(const std::string& backupPath, const std::string& cli
 }
 
 // Copies a folder's files and subfolders, with their times; links are skipped and the
-// lock file of the client folder itself is never copied.
+// lock file of the client folder itself is never copied. Each file is made beside its
+// name and renamed in, so that nothing another user put under that name meanwhile (the
+// folder may be written by others) is written through.
 void CopyTree(FolderOps& fs, const std::string& from, const std::string& to, bool clientFolder) {
   fs.CreateFolder(to);
   for (const FolderEntry& e : fs.List(from)) {
     const std::string source = WithSlash(from) + e.Name;
     const std::string target = WithSlash(to) + e.Name;
     if (e.Type == FolderEntry::Kind::File) {
-      if (!(clientFolder && e.Name == kClientLockFile)) fs.CopyFile(source, target);
+      if (!(clientFolder && e.Name == kClientLockFile)) CopyBesideAndRename(fs, source, target);
     } else if (e.Type == FolderEntry::Kind::Folder) {
       CopyTree(fs, source, target, false);
     }
@@ -72,21 +74,6 @@ void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::
   } catch (...) {
     try {
       fs.RemoveTree(staging);
-    } catch (...) {
-    }
-    throw;
-  }
-}
-
-// One file copied beside its target under a hidden name and renamed over it.
-void CopyOneFile(FolderOps& fs, const std::string& source, const std::string& folder, const std::string& name) {
-  const std::string beside = folder + "." + name + ".copying";
-  try {
-    fs.CopyFile(source, beside);
-    fs.RenameReplace(beside, folder + name);
-  } catch (...) {
-    try {
-      if (fs.Exists(beside)) fs.Remove(beside);
     } catch (...) {
     }
     throw;
@@ -272,7 +259,7 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
             copy = days > kSameFileDays;
           }
         }
-        if (copy) CopyOneFile(fs, sourceFolder + name, destinationFolder, name);
+        if (copy) CopyBesideAndRename(fs, sourceFolder + name, destinationFolder + name);
         ui.UpdateProgress(static_cast<double>(i + 1) / static_cast<double>(sources.size()));
       }
       ui.BusyOff();

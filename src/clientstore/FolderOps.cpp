@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/OpenFile.h"
 #include "core/Paths.h"
 
 namespace clientstore {
@@ -43,22 +43,45 @@ bool Canonical(const std::string& path, fsys::path& out) {
 
 }  // namespace
 
-void RealFolderOps::WriteFile(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("Cannot write", path, errno);
-  core::GiveFolderPermissions(fd, path, "");
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+namespace {
+
+// Writes everything; 0, or the error.
+int WriteAll(int fd, const char* data, size_t size) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      Fail("Cannot write", path, err);
+      return errno;
     }
     done += static_cast<size_t>(n);
   }
-  if (::close(fd) != 0) Fail("Cannot write", path, errno);
+  return 0;
+}
+
+// A new file beside `path` under a name of its own (made exclusively, so never a file
+// or a link that stands in the folder already), given the permissions a file written
+// as `path` gets, filled by `fill` (0 or an error), flushed and closed. Returns its
+// path; on failure it is removed and the error names `path`.
+template <typename Fill>
+std::string MakeBeside(const std::string& what, const std::string& path, Fill fill) {
+  std::string temp = path + ".new~XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) Fail(what, path, errno);
+  core::GiveFolderPermissions(fd, path, path);
+  int err = fill(fd);
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    Fail(what, path, err);
+  }
+  return temp;
+}
+
+}  // namespace
+
+std::string RealFolderOps::WriteBeside(const std::string& path, std::string_view bytes) {
+  return MakeBeside("Cannot write", path, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
 }
 
 void RealFolderOps::RenameNoReplace(const std::string& from, const std::string& to) {
@@ -85,31 +108,30 @@ void RealFolderOps::RemoveTree(const std::string& path) {
 void RealFolderOps::CreateFolder(const std::string& path) {
   const std::string folder = WithoutSlash(path);
   if (::mkdir(folder.c_str(), 0755) != 0) Fail("Cannot create folder", path, errno);
-  // A folder made in one that several users may write (a client data path) may be
-  // written by each of them, as the files in it are; where only a folder's owner may
-  // remove it (the sticky bit) the others are given nothing.
-  struct stat parent, made;
-  if (::stat(core::FolderOf(folder).c_str(), &parent) != 0 || (parent.st_mode & S_ISVTX) != 0 ||
-      ::stat(folder.c_str(), &made) != 0)
-    return;
-  const mode_t writers = parent.st_mode & 0222;
-  if ((writers & S_IWGRP) != 0 && ::chown(folder.c_str(), static_cast<uid_t>(-1), parent.st_gid) != 0) {
-    // Only a member of a group may give a folder to it; the permissions still follow.
-  }
-  ::chmod(folder.c_str(), (made.st_mode & 07777) | writers | (writers << 1) | (writers >> 1));
+  GiveFolderModes(folder, 0755 & ~core::CurrentUmask());
 }
 
-void RealFolderOps::CopyFile(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fsys::copy_file(from, to, fsys::copy_options::overwrite_existing, ec);
-  if (ec) Fail("Cannot copy to", to, ec.value());
-  // The copy may be written by whoever may write its folder, as every file written
-  // there.
-  if (const int fd = ::open(to.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); fd >= 0) {
-    core::GiveFolderPermissions(fd, to, from);
-    ::close(fd);
-  }
-  RealFolderOps::SetModifiedTime(to, RealFolderOps::ModifiedTime(from));
+std::string RealFolderOps::CopyBeside(const std::string& from, const std::string& to) {
+  const core::OpenFile source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (source.get() < 0 || ::fstat(source.get(), &st) != 0) Fail("Cannot copy to", to, errno);
+  if (!S_ISREG(st.st_mode)) Fail("Cannot copy to", to, EINVAL);
+  return MakeBeside("Cannot copy to", to, [&](int fd) {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(source.get(), buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) break;
+      if (const int err = WriteAll(fd, buffer, static_cast<size_t>(n)); err != 0) return err;
+    }
+    // The copy keeps the source's modification time, by which the next copy is judged.
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = st.st_mtim;
+    return ::futimens(fd, times) == 0 ? 0 : errno;
+  });
 }
 
 void RealFolderOps::SetModifiedTime(const std::string& path, std::int64_t nanoseconds) {
@@ -178,9 +200,9 @@ void FailingFolderOps::Step(const std::string& path) {
   if (count_ == failAt_) throw core::AppError(core::kErrDeviceIo, "Device I/O error on \"" + path + "\"");
 }
 
-void FailingFolderOps::WriteFile(const std::string& path, std::string_view bytes) {
+std::string FailingFolderOps::WriteBeside(const std::string& path, std::string_view bytes) {
   Step(path);
-  RealFolderOps::WriteFile(path, bytes);
+  return RealFolderOps::WriteBeside(path, bytes);
 }
 void FailingFolderOps::RenameNoReplace(const std::string& from, const std::string& to) {
   Step(to);
@@ -202,19 +224,20 @@ void FailingFolderOps::CreateFolder(const std::string& path) {
   Step(path);
   RealFolderOps::CreateFolder(path);
 }
-void FailingFolderOps::CopyFile(const std::string& from, const std::string& to) {
+std::string FailingFolderOps::CopyBeside(const std::string& from, const std::string& to) {
   Step(to);
-  RealFolderOps::CopyFile(from, to);
+  return RealFolderOps::CopyBeside(from, to);
 }
 void FailingFolderOps::SetModifiedTime(const std::string& path, std::int64_t nanoseconds) {
   Step(path);
   RealFolderOps::SetModifiedTime(path, nanoseconds);
 }
 
-void WriteBesideAndRename(FolderOps& fs, const std::string& path, std::string_view bytes) {
-  const std::string beside = path + ".new";
+namespace {
+
+// Renames the new file `beside` over `path`; on failure it is removed.
+void RenameInPlace(FolderOps& fs, const std::string& beside, const std::string& path) {
   try {
-    fs.WriteFile(beside, bytes);
     fs.RenameReplace(beside, path);
   } catch (...) {
     try {
@@ -223,6 +246,32 @@ void WriteBesideAndRename(FolderOps& fs, const std::string& path, std::string_vi
     }
     throw;
   }
+}
+
+}  // namespace
+
+void GiveFolderModes(const std::string& path, mode_t mode) {
+  const std::string folder = WithoutSlash(path);
+  const core::OpenFile fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat made, parent;
+  if (fd.get() < 0 || ::fstat(fd.get(), &made) != 0 || made.st_uid != ::geteuid()) return;
+  mode |= made.st_mode & S_ISGID;  // the folder's group passed on to what is made in it
+  if (::stat(core::FolderOf(folder).c_str(), &parent) == 0 && (parent.st_mode & S_ISVTX) == 0) {
+    const mode_t writers = parent.st_mode & 0222;
+    if ((writers & S_IWGRP) != 0 && ::fchown(fd.get(), static_cast<uid_t>(-1), parent.st_gid) != 0) {
+      // Only a member of a group may give a folder to it; the permissions still follow.
+    }
+    mode |= writers | (writers << 1) | (writers >> 1);
+  }
+  ::fchmod(fd.get(), mode);
+}
+
+void WriteBesideAndRename(FolderOps& fs, const std::string& path, std::string_view bytes) {
+  RenameInPlace(fs, fs.WriteBeside(path, bytes), path);
+}
+
+void CopyBesideAndRename(FolderOps& fs, const std::string& from, const std::string& to) {
+  RenameInPlace(fs, fs.CopyBeside(from, to), to);
 }
 
 }  // namespace clientstore

@@ -5,6 +5,8 @@
 // interface so that a test can fail any single operation and check that the folder is
 // left as it was.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,8 +28,11 @@ class FolderOps {
   // --- Changing operations: each one counts as one operation. Failures throw
   // core::AppError with the file's name in the text.
 
-  // Creates or truncates the file and writes the bytes (no renaming).
-  virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;
+  // Writes the bytes into a new file beside `path`, under a name of its own made
+  // exclusively (path + ".new~" + six characters, never an existing file or a link),
+  // with the permissions a file written as `path` gets (core::GiveFolderPermissions),
+  // flushed to disk. Returns the new file's path; a failure leaves no new file.
+  virtual std::string WriteBeside(const std::string& path, std::string_view bytes) = 0;
   // Renames a file or folder; an existing target of the new name is refused
   // (kErrFileExists), never replaced.
   virtual void RenameNoReplace(const std::string& from, const std::string& to) = 0;
@@ -39,9 +44,12 @@ class FolderOps {
   virtual void RemoveTree(const std::string& path) = 0;
   // Creates one folder; its parent must exist.
   virtual void CreateFolder(const std::string& path) = 0;
-  // Copies a regular file's bytes to a new or truncated file and gives the copy the
-  // source's modification time.
-  virtual void CopyFile(const std::string& from, const std::string& to) = 0;
+  // Copies a regular file's bytes into a new file beside `to`, named and made as
+  // WriteBeside makes its files, with the source's modification time and the
+  // permissions a file written as `to` gets: those of the folder and of the file it will
+  // replace, never the source's. Returns the new file's path; a failure leaves no new
+  // file.
+  virtual std::string CopyBeside(const std::string& from, const std::string& to) = 0;
   // Sets a file's modification time (nanoseconds since 1970).
   virtual void SetModifiedTime(const std::string& path, std::int64_t nanoseconds) = 0;
 
@@ -64,13 +72,13 @@ class FolderOps {
 // The real file system.
 class RealFolderOps : public FolderOps {
  public:
-  void WriteFile(const std::string& path, std::string_view bytes) override;
+  std::string WriteBeside(const std::string& path, std::string_view bytes) override;
   void RenameNoReplace(const std::string& from, const std::string& to) override;
   void RenameReplace(const std::string& from, const std::string& to) override;
   void Remove(const std::string& path) override;
   void RemoveTree(const std::string& path) override;
   void CreateFolder(const std::string& path) override;
-  void CopyFile(const std::string& from, const std::string& to) override;
+  std::string CopyBeside(const std::string& from, const std::string& to) override;
   void SetModifiedTime(const std::string& path, std::int64_t nanoseconds) override;
   std::int64_t ModifiedTime(const std::string& path) override;
   std::vector<FolderEntry> List(const std::string& folder) override;
@@ -87,13 +95,13 @@ class FailingFolderOps : public RealFolderOps {
   explicit FailingFolderOps(int failAt = 0) : failAt_(failAt) {}
   int Count() const { return count_; }
 
-  void WriteFile(const std::string& path, std::string_view bytes) override;
+  std::string WriteBeside(const std::string& path, std::string_view bytes) override;
   void RenameNoReplace(const std::string& from, const std::string& to) override;
   void RenameReplace(const std::string& from, const std::string& to) override;
   void Remove(const std::string& path) override;
   void RemoveTree(const std::string& path) override;
   void CreateFolder(const std::string& path) override;
-  void CopyFile(const std::string& from, const std::string& to) override;
+  std::string CopyBeside(const std::string& from, const std::string& to) override;
   void SetModifiedTime(const std::string& path, std::int64_t nanoseconds) override;
 
  private:
@@ -102,8 +110,19 @@ class FailingFolderOps : public RealFolderOps {
   int count_ = 0;
 };
 
+// Gives the folder `path`, just made by this user, the permissions `mode` and the write
+// bits of the folder it is made in: a folder made in one that several users may write
+// (a client data path) may be written, read and searched by each of them, as the files
+// in it are, and takes that folder's group when the group may write it; where only a
+// folder's owner may remove it (the sticky bit) the others are given nothing. The
+// folder is reached without following a link, and one that is not this user's own is
+// left as it is. Failures are ignored.
+void GiveFolderModes(const std::string& path, mode_t mode);
+
 // Writes the file beside its name and renames it over: a failure leaves the old file
 // (or none) in place and removes the part written.
 void WriteBesideAndRename(FolderOps& fs, const std::string& path, std::string_view bytes);
+// The same for a copy of the file `from`.
+void CopyBesideAndRename(FolderOps& fs, const std::string& from, const std::string& to);
 
 }  // namespace clientstore

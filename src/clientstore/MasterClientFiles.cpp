@@ -13,6 +13,7 @@
 #include <set>
 #include <system_error>
 
+#include "clientstore/FolderOps.h"
 #include "core/Error.h"
 #include "core/FileLimits.h"
 #include "core/Files.h"
@@ -560,7 +561,11 @@ void InstallMasterFolder(MasterContext& ctx) {
     if (!core::IsValidClientRef(mc)) throw core::AppError(core::kErrPathFileAccess, "Not a master client: " + mc);
     fs::remove_all(partial, ignored);
     if (fs::exists(target)) throw core::AppError(core::kErrFileExists);
+    // Made here and now, never an entry that stands under the name (another user may
+    // have put a link there), and closed to others until it is whole.
+    if (::mkdir(partial.c_str(), 0700) != 0) throw core::FileError(errno, partial.string());
     CopyTree(source, partial);
+    GiveFolderModes(partial.string(), 0777 & ~core::CurrentUmask());
     fs::rename(partial, target);
   } catch (const core::AppError& e) {
     fs::remove_all(partial, ignored);

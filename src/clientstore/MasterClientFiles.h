@@ -122,8 +122,9 @@ std::string MasterClientDate(MasterContext& ctx);
 // as it was. Sets `ErrNumber`.
 void UnpackMasterPackage(MasterContext& ctx, const std::string& packagePath);
 // Copies the program folder's `CurrentMasterClient` + "-T" to `ClientDataPath` +
-// `CurrentMasterClient`, through a folder beside it renamed when complete. Sets
-// `ErrNumber`.
+// `CurrentMasterClient`, through a folder beside it renamed when complete; the
+// installed folder takes the client data path's write bits as a new client's does.
+// Sets `ErrNumber`.
 void InstallMasterFolder(MasterContext& ctx);
 
 // --- The update report and this installation's state of it ----------------------------

@@ -118,10 +118,13 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
 
 void GiveFolderPermissions(int fd, const std::string& path, const std::string& previous) {
   struct stat old, folder;
-  const bool hasOld = !previous.empty() && ::stat(previous.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // What stands under the name, not what a link there leads to: a rename replaces the
+  // link itself.
+  const bool hasOld = !previous.empty() && ::lstat(previous.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool folderKnown = ::stat(FolderOf(path).c_str(), &folder) == 0;
   // A folder whose files only their owners may remove cannot have them replaced by its
   // other writers: they are given nothing.
-  const bool shared = ::stat(FolderOf(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) == 0;
+  const bool shared = folderKnown && (folder.st_mode & S_ISVTX) == 0;
   // A file its owner has made read-only keeps that mark and all the rest.
   const bool marked = hasOld && (old.st_mode & S_IWUSR) == 0;
   // A new file: read as the umask allows, written by its owner.
@@ -130,6 +133,9 @@ void GiveFolderPermissions(int fd, const std::string& path, const std::string& p
     const mode_t writers = folder.st_mode & 0222;
     mode |= writers | (writers << 1);  // read and write for each class that may write the folder
   }
+  // The group and the others write the file only where they may write its folder: a
+  // file copied in from a folder open to more users (a backup) does not keep them.
+  if (folderKnown) mode &= ~((S_IWGRP | S_IWOTH) & ~folder.st_mode);
   // The group whose write bit the folder grants is the folder's own.
   const bool folderGroup = shared && !marked && (folder.st_mode & S_IWGRP) != 0;
   if (folderGroup || hasOld) {
@@ -138,6 +144,44 @@ void GiveFolderPermissions(int fd, const std::string& path, const std::string& p
     }
   }
   ::fchmod(fd, mode);
+}
+
+int OpenWorkFile(const std::string& path, bool empty, bool* madeAfresh) {
+  if (madeAfresh) *madeAfresh = false;
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    // Without blocking and without taking a terminal: a FIFO or a device may stand there.
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+      struct stat st;
+      if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        if (empty && ::ftruncate(fd, 0) != 0) {
+          err = errno;
+          ::close(fd);
+          ThrowErrno(err, path);
+        }
+        GiveFolderPermissions(fd, path, path);
+        return fd;
+      }
+      ::close(fd);
+    }
+    // Whatever stands under the name and is not this user's own file goes; the folder's
+    // write permission allows that even where the file's own does not allow opening it.
+    if (err != ENOENT && ::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, path);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      GiveFolderPermissions(fd, path, "");
+      if (madeAfresh) *madeAfresh = true;
+      return fd;
+    }
+    err = errno;
+    if (err != EEXIST) ThrowErrno(err, path);
+    // Made meanwhile under the same name: looked at again.
+  }
+  ThrowErrno(err, path);
 }
 
 mode_t CurrentUmask() {

@@ -47,13 +47,27 @@ std::string WriteTemporaryBeside(const std::string& path, const std::string& byt
 // (open as `fd`) is made readable and writable by every class of user (owner, group,
 // others) that may write its folder, and takes the folder's group when that group may
 // write it; it keeps what the file it replaces, `previous`, allowed beyond that (its
-// group otherwise), or, when there is none (""), may be read as the umask allows and
-// written by its owner. A file whose owner has made it read-only (taken the owner's
-// write permission away) keeps its permissions and group exactly. In a folder where
-// only a file's owner may remove it (the sticky bit) no other writer could replace the
-// file, and none is given write permission on it. Failures are ignored: the file stays
-// as it was made.
+// group otherwise), or, when there is none ("", or a link standing there), may be read
+// as the umask allows and written by its owner. A class that may not write the folder
+// never keeps a write permission on the file, whatever `previous` allowed. A file whose
+// owner has made it read-only (taken the owner's write permission away) otherwise keeps
+// its permissions and group exactly. In a folder where only a file's owner may remove
+// it (the sticky bit) no other writer could replace the file, and none is given write
+// permission on it. Failures are ignored: the file stays as it was made.
 void GiveFolderPermissions(int fd, const std::string& path, const std::string& previous);
+
+// Opens, for reading and writing, a work file whose name is fixed (the same for every
+// user) in a folder that other users may write. The file is never reached through a
+// link, and none is written in place that another name may also reach: the file under
+// that name is used as it stands only when it is this user's own plain file with no
+// other name; anything else there (a symbolic link, another user's file, one with a
+// second name, one this user cannot open) is removed and the file made afresh,
+// exclusively. Either way it takes the folder's write bits (GiveFolderPermissions).
+// `empty` empties a file used as it stands; `madeAfresh`, when given, tells whether the
+// file was made (and so holds nothing of what was written under the name before).
+// Returns the descriptor; throws AppError naming the file when it can be neither opened
+// nor made (the folder not writable).
+int OpenWorkFile(const std::string& path, bool empty, bool* madeAfresh = nullptr);
 
 // The process's umask, read without changing it, even for a moment: other threads may
 // be creating files meanwhile.

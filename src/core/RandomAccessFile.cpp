@@ -1,18 +1,27 @@
 #include "core/RandomAccessFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "core/Error.h"
+#include "core/Files.h"
 
 namespace core {
 
-void RandomAccessFile::Open(const std::string& path) {
+bool RandomAccessFile::Open(const std::string& path) {
   Close();
-  std::FILE* f = std::fopen(path.c_str(), "r+b");
-  if (!f && errno == ENOENT) f = std::fopen(path.c_str(), "w+b");
-  if (!f) throw AppError(ErrorNumberFromErrno(errno), ErrorText(ErrorNumberFromErrno(errno)) + ": " + path);
+  bool made = false;
+  const int fd = OpenWorkFile(path, false, &made);
+  std::FILE* f = ::fdopen(fd, "r+b");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    throw FileError(err, path);
+  }
   file_ = f;
   path_ = path;
+  return made;
 }
 
 std::string RandomAccessFile::Read(std::uint64_t offset, std::size_t length) {

@@ -1,8 +1,12 @@
 #include "ixbrl/Helpers.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 
+#include "core/Error.h"
+#include "core/Files.h"
 #include "core/Paths.h"
 
 namespace ixbrl {
@@ -25,11 +29,15 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }
 
 void WriteScratchFile(const std::string& path, std::string_view bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw core::FileError(errno, path);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int err = errno;
-  if (std::fclose(file) != 0 || !written) throw core::FileError(written ? errno : err, path);
+  const int fd = core::OpenWorkFile(path, true);
+  int err = 0;
+  for (size_t done = 0; done < bytes.size() && err == 0;) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n >= 0) done += static_cast<size_t>(n);
+    else if (errno != EINTR) err = errno;
+  }
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) throw core::FileError(err, path);
 }
 
 void RenameOver(const std::string& from, const std::string& to) {

@@ -24,7 +24,9 @@ int ShowConversionError(ConversionState& state, ConversionUi& ui, const std::str
 std::string RepairTableRow(std::string& line, const std::string& previousLine);
 
 // Writes a work file of a conversion: scratch that the conversion itself deletes, so it
-// is written in place without waiting for the disk. A failure throws AppError.
+// is written without waiting for the disk. Its name is fixed in the client folder,
+// which other users may write: it is opened as core::OpenWorkFile opens such files,
+// never through a link or into a file another name reaches. A failure throws AppError.
 void WriteScratchFile(const std::string& path, std::string_view bytes);
 
 // Renames `from` over `to` in one step, so that `to` is either the old file or the new

@@ -409,8 +409,10 @@ void NominalLedgerScreen::Act(listwin::ListContext& ctx) {
   const NlOptions o = Options(ctx);
   file_.Close();
   const std::string folder = core::ClientFilePath(ctx.program.settings.ClientDataPath, client_.ClientRef, "");
-  file_.Open(folder + (o.FileKind == 1 ? "nlf.tmp" : "nls.tmp"));
-  if (ctx.NlRebuild == 1 || client_.NlRebuild == 1 || !Builder) {
+  // A work file made now (none was there, or what stood there was not this user's own)
+  // holds none of the records built so far: the listing starts again.
+  const bool madeAfresh = file_.Open(folder + (o.FileKind == 1 ? "nlf.tmp" : "nls.tmp"));
+  if (madeAfresh || ctx.NlRebuild == 1 || client_.NlRebuild == 1 || !Builder) {
     if (ctx.Slot(kNominalLedgerSlot).SlotOpen == -1) ctx.Slot(kNominalLedgerSlot).SlotOpen = 1;
     State.NlBuiltRows = {0, 1, 1};
     State.NlComplete = {};

@@ -3,7 +3,9 @@
 // into another user before the step, which answers by its exit code and may hand text
 // back. Where the test does not run as the administrator the child stays this user.
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +62,56 @@ inline StepResult AsAnotherUser(const std::function<int(std::string& output)>& s
   if (child < 0 || ::waitpid(child, &status, 0) != child) return {98, result.output};
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 98;
   return result;
+}
+
+// A file of one user's that no one else may read or write, in a folder of that user's
+// own under `root`: what a link planted by another user may lead to.
+class PrivateFile {
+ public:
+  PrivateFile(const std::string& root, uid_t uid)
+      : folder_(root + "private-" + std::to_string(uid) + "/"), path_(folder_ + "own") {
+    ::mkdir(folder_.c_str(), 0700);
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      if (::write(fd, kBytes, sizeof kBytes - 1) < 0) {
+      }
+      ::close(fd);
+    }
+    if (CanActAsAnotherUser() && (::chown(path_.c_str(), uid, uid) != 0 || ::chown(folder_.c_str(), uid, uid) != 0)) {
+    }
+  }
+  const std::string& Path() const { return path_; }
+  // Whether it holds what it was made with, still readable and writable by its owner alone.
+  bool Untouched() const {
+    struct stat st;
+    if (::lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != 0600 ||
+        st.st_size != static_cast<off_t>(sizeof kBytes - 1))
+      return false;
+    char bytes[sizeof kBytes] = {};
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool same = fd >= 0 && ::read(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof kBytes - 1) &&
+                      std::string(bytes) == kBytes;
+    if (fd >= 0) ::close(fd);
+    return same;
+  }
+
+ private:
+  static constexpr char kBytes[] = "nobody else's business";
+  std::string folder_, path_;
+};
+
+// User `uid` (with the supplementary `groups`) puts a symbolic link to `target` under
+// each of `paths`; true when every one was made.
+inline bool PlantLinks(const std::string& target, const std::vector<std::string>& paths, uid_t uid,
+                       const std::vector<gid_t>& groups) {
+  return AsAnotherUser(
+             [&](std::string&) {
+               for (const std::string& path : paths)
+                 if (::symlink(target.c_str(), path.c_str()) != 0) return 1;
+               return 0;
+             },
+             uid, uid, groups)
+             .code == 0;
 }
 
 }  // namespace clientstore::testing

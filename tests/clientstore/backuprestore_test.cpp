@@ -3,12 +3,15 @@
 // date rule, and a failure at any file operation.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <deque>
 #include <functional>
 #include <filesystem>
 #include <map>
 
+#include "AnotherUser.h"
+#include "BackupScript.h"
 #include "TestFolder.h"
 #include "clientstore/BackupRestore.h"
 #include "core/Files.h"
@@ -17,62 +20,10 @@ namespace clientstore {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScriptedUi;
 using testing::TempFolder;
 
 constexpr std::int64_t kMinute = 60LL * 1000000000;
-
-// Pickers and questions answered from queues; every message recorded.
-class ScriptedUi : public BackupRestoreUi {
- public:
-  PickerAnswer PickClient(const PickerRequest& request) override {
-    requests.push_back(request);
-    if (clients.empty()) return {"", 27, {}, {}};
-    PickerAnswer a{clients.front(), 0, {}, {}};
-    clients.pop_front();
-    return a;
-  }
-  DataPathModel::Answer PickFolder(const std::string& start, const std::string& label, const std::string&,
-                                   int help) override {
-    log.push_back("folder " + label + " " + start + " " + std::to_string(help));
-    if (folders.empty()) return {"", 27};
-    DataPathModel::Answer a{folders.front(), 0};
-    folders.pop_front();
-    return a;
-  }
-  int ShowMessage(const std::string& prompt, int buttons, const std::string& title, int help) override {
-    log.push_back(title + ": " + prompt.substr(0, prompt.find('\r')) + " (" + std::to_string(help) + ")");
-    if (onError && title.find(" Error") != std::string::npos) onError();
-    if (buttons != 4) return 1;
-    if (confirms.empty()) return 6;
-    int a = confirms.front();
-    confirms.pop_front();
-    return a;
-  }
-  void SystemBox(const std::string& prompt, const std::string& title) override {
-    log.push_back("box " + title + ": " + prompt);
-  }
-  int AskOlderFile(const std::string& caption, const std::string& source, const std::string&) override {
-    log.push_back("older " + caption + " " + source.substr(source.rfind('/') + 1, source.find('\r') - source.rfind('/') - 1));
-    if (older.empty()) return kSkipFile;
-    int a = older.front();
-    older.pop_front();
-    return a;
-  }
-  void ShowProgress(const std::string& text) override { log.push_back("progress " + text); }
-  void UpdateProgress(double fraction) override { last = fraction; }
-  void EndProgress() override {}
-  void BusyOn() override {}
-  void BusyOff() override {}
-  void SaveBackupPath(const std::string& path) override { log.push_back("saved " + path); }
-  void OnError(std::function<void()> f) { onError = std::move(f); }
-
-  std::deque<std::string> clients, folders;
-  std::deque<int> confirms, older;
-  std::vector<PickerRequest> requests;
-  std::vector<std::string> log;
-  double last = 0;
-  std::function<void()> onError;
-};
 
 // A data path with client ABC and an empty backup folder beside it.
 struct Roots {
@@ -356,6 +307,48 @@ TEST(BackupRestore, AFailureAtAnyOperationLeavesWholeFilesAndASecondRunSucceeds)
       EXPECT_EQ(Tree(dst), wanted) << wholeFolder << " " << n;
     }
   }
+}
+
+// Two users share the data path through its group. User A puts a link to a file of
+// user B's under the name a restored file was once copied beside (".310325.copying");
+// B's restore, file by file, then replaces the client's file with a file of its own,
+// and B's file behind the link is as it was.
+TEST(BackupRestore, ALinkPutBesideARestoredFileByAnotherUserIsNeverWrittenThrough) {
+  if (!testing::CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  constexpr uid_t kUserA = 65533, kUserB = testing::kNobody;
+  constexpr gid_t kShared = testing::kNobody;
+  Roots r;
+  const std::string src = r.backup + "ABC/", dst = r.data + "ABC/";
+  fs::create_directories(src);
+  Roots::Write(dst + "310325", "old year");
+  Roots::Write(src + "310325", "backed-up year");
+  Roots::SetTime(src + "310325", Roots::Time(dst + "310325") + 10 * kMinute);
+  ASSERT_EQ(::chmod(r.root.Path().c_str(), 0755), 0);
+  for (const std::string& folder : {r.data, dst}) {
+    ASSERT_EQ(::chown(folder.c_str(), 0, kShared), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
+  }
+  const testing::PrivateFile bs(r.root.Path(), kUserB);
+  ASSERT_TRUE(testing::PlantLinks(bs.Path(), {dst + ".310325.copying"}, kUserA, {kShared}));
+  const testing::StepResult b = testing::AsAnotherUser(
+      [&](std::string& told) {
+        ScriptedUi ui;
+        ui.folders = {src};
+        BackupRestoreRun run{true, r.data, r.backup, "", 0};
+        RealFolderOps ops;
+        RunBackupRestore(run, ui, ops);
+        told = ui.log.back();
+        return 0;
+      },
+      kUserB, kUserB, {kShared});
+  ASSERT_EQ(b.code, 0);
+  EXPECT_EQ(b.output, "Restore ABC: Complete (6580)");
+  EXPECT_TRUE(bs.Untouched());
+  EXPECT_EQ(core::ReadWholeFile(dst + "310325"), "backed-up year");
+  struct stat st;
+  ASSERT_EQ(::lstat((dst + "310325").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_uid, kUserB);
 }
 
 }  // namespace

@@ -350,6 +350,24 @@ TEST_F(MasterFilesTest, InstallationCopiesWholeOrNothingKeepingTimes) {
   chmod(Prog("MC2-T/Z.F").c_str(), 0644);
 }
 
+// A master client installed into a data path that its group may write may be written
+// by each of that group, as a new client may.
+TEST_F(MasterFilesTest, AnInstalledMasterClientTakesTheDataPathsWriteBits) {
+  ctx_.CurrentMasterClient = "MC1";
+  fs::create_directories(Prog("MC1-T"));
+  WriteBytes(Prog("MC1-T/A.F"), "a");
+  ASSERT_EQ(chmod(ctx_.ClientDataPath.c_str(), 0775), 0);
+  const mode_t saved = umask(022);
+  InstallMasterFolder(ctx_);
+  umask(saved);
+  EXPECT_EQ(ctx_.ErrNumber, 0);
+  struct stat st;
+  ASSERT_EQ(stat((ctx_.ClientDataPath + "MC1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0775u);
+  EXPECT_EQ(ReadBytes(ctx_.ClientDataPath + "MC1/A.F"), "a");
+  EXPECT_EQ(std::distance(fs::directory_iterator(ctx_.ClientDataPath), {}), 1);
+}
+
 TEST(MasterUserState, BytesMatchTheHandWrittenFileAndReadBack) {
   MasterClientUserState s;
   s.Left = 120;

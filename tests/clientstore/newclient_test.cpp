@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 
+#include "AnotherUser.h"
 #include "MainYearBytes.h"
 #include "TestFolder.h"
 #include "clientstore/DatabaseFile.h"
@@ -301,13 +302,57 @@ TEST(NewClientWizard, AFailureInTheMainFileWriteLeavesTheClientReadable) {
     EXPECT_EQ(r.client.OpenRequest, 1) << n;
     EXPECT_EQ(r.errors.size(), 1u) << n;
     EXPECT_EQ(d.Bytes("REC/310324"), testing::YearWithLedger(3)) << n;
-    EXPECT_FALSE(fs::exists(d.root.File("REC/310324.new"))) << n;
+    for (const auto& e : fs::directory_iterator(d.root.File("REC")))
+      EXPECT_FALSE(core::IsTemporaryName(e.path().filename().string())) << e.path() << " " << n;
     EXPECT_FALSE(fs::exists(d.root.File("REC/L.TMP"))) << n;
     WizardRun again(d);
     again.script.texts = {"REC"};
     again.wizard.Run();
     EXPECT_EQ(again.client.OpenRequest, 2) << n;
     EXPECT_EQ(d.Bytes("REC/310324"), testing::YearWithLedger(2)) << n;
+  }
+}
+
+// Two users share the data path through its group. User A puts links to a file of user
+// B's under the names the wizard's files were once written beside ("CLIST.new" and the
+// like); B's wizard then recovers the client's code list, main year file and Database
+// in files of their own, and B's file behind the links is as it was.
+TEST(NewClientWizard, LinksPutBesideTheClientsFilesByAnotherUserAreNeverWrittenThrough) {
+  if (!testing::CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  constexpr uid_t kUserA = 65533, kUserB = testing::kNobody;
+  constexpr gid_t kShared = testing::kNobody;
+  Data d;
+  MismatchedClient(d);
+  for (const char* name : {"REC/CLIST", "REC/310324", "REC/2403TBAS", "REC/240331D"}) fs::remove(d.root.File(name));
+  for (const std::string& folder : {d.root.Path(), d.root.File("REC")}) {
+    ASSERT_EQ(::chown(folder.c_str(), 0, kShared), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
+  }
+  const testing::PrivateFile bs(d.root.Path(), kUserB);
+  const std::vector<std::string> links = {d.root.File("REC/CLIST.new"), d.root.File("REC/310324.new"),
+                                          d.root.File("REC/240331D.new")};
+  ASSERT_TRUE(testing::PlantLinks(bs.Path(), links, kUserA, {kShared}));
+  const testing::StepResult b = testing::AsAnotherUser(
+      [&](std::string& told) {
+        WizardRun r(d);
+        r.script.texts = {"REC", "LTD", "LTD", "LTD"};
+        r.wizard.Run();
+        told = std::to_string(r.client.OpenRequest);
+        for (const std::string& e : r.errors) told += "\n" + e;
+        return 0;
+      },
+      kUserB, kUserB, {kShared});
+  ASSERT_EQ(b.code, 0);
+  EXPECT_EQ(b.output, "2");
+  EXPECT_TRUE(bs.Untouched());
+  EXPECT_EQ(d.Bytes("REC/CLIST"), d.Bytes("LTD/CLIST"));
+  for (const char* name : {"REC/CLIST", "REC/310324", "REC/240331D"}) {
+    SCOPED_TRACE(name);
+    struct stat st;
+    ASSERT_EQ(::lstat(d.root.File(name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, kUserB);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
   }
 }
 

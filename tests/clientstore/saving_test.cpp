@@ -21,7 +21,9 @@
 
 #include "support/QuietClientHost.h"
 #include "AnotherUser.h"
+#include "BackupScript.h"
 #include "TestFolder.h"
+#include "clientstore/BackupRestore.h"
 #include "clientstore/DatabaseFile.h"
 #include "clientstore/MainYearFile.h"
 #include "clientstore/Opening.h"
@@ -610,6 +612,88 @@ TEST(SaveClientData, AUserWhoMayWriteTheFolderSavesOverFilesAnotherUserWrote) {
   EXPECT_EQ(refused.output, "Permission denied: " + data.File(kYear) + "\nnot saved");
   EXPECT_EQ(MarksOn(data, program), MarksOf(13));
   EXPECT_TRUE(data.Leftovers().empty());
+}
+
+// A client restored into a data path that its group may write, from backup files kept
+// read-only (0444, as read-only media keep them) or open to every account (0666, as a
+// data path open to everyone left them), the whole folder at once or file by file over
+// the client: the restored files take the folder's modes, as a new client's do. Each
+// user of the group then saves in turn, and no account outside the group may write any
+// file of the client.
+TEST(SaveClientData, AClientRestoredFromReadOnlyOrOpenBackupFilesIsSavedByEachUserOfTheGroup) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  constexpr uid_t kFirst = 65533;
+  const core::ProgramState program = testing::FixtureProgram();
+  for (const mode_t backupMode : {0444, 0666}) {
+    for (const bool wholeFolder : {true, false}) {
+      SCOPED_TRACE(std::to_string(backupMode) + (wholeFolder ? " whole folder" : " file by file"));
+      DataPath data;
+      testing::TempFolder backups;
+      const std::string backup = backups.File("DEMO3/");
+      fs::copy(FixtureClient("DEMO3"), backup);
+      RealFolderOps ops;
+      for (const auto& e : fs::directory_iterator(backup)) {
+        ops.SetModifiedTime(e.path().string(), ops.ModifiedTime(e.path().string()) + 3600LL * 1000000000);
+        ASSERT_EQ(::chmod(e.path().c_str(), backupMode), 0);
+      }
+      ASSERT_EQ(::chmod(backups.Path().c_str(), 0755), 0);
+      if (wholeFolder) fs::remove_all(data.Folder());
+      for (const std::string& folder : {data.Root(), data.Folder()}) {
+        if (!fs::exists(folder)) continue;
+        ASSERT_EQ(::chown(folder.c_str(), 0, kNobody), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
+      }
+      const testing::StepResult restored = AsAnotherUser(
+          [&](std::string& told) {
+            testing::ScriptedUi ui;
+            ui.folders = {backup};
+            BackupRestoreRun run{true, data.Root(), backups.Path(), "", 0};
+            RealFolderOps real;
+            RunBackupRestore(run, ui, real);
+            told = ui.log.back();
+            return 0;
+          },
+          kFirst, kFirst, {kNobody});
+      ASSERT_EQ(restored.code, 0);
+      ASSERT_EQ(restored.output, "Restore DEMO3: Complete (6580)");
+
+      const struct {
+        uid_t user;
+        int generation;
+      } saves[] = {{kFirst, 21}, {kNobody, 22}};
+      for (const auto& save : saves) {
+        SCOPED_TRACE(save.user);
+        const testing::StepResult saved = AsAnotherUser(
+            [&](std::string& told) {
+              Session s(data);
+              if (!s.Open()) {
+                told = Told(s, "not opened");
+                return 1;
+              }
+              s.Change(save.generation);
+              s.Save();
+              told = Told(s, s.client.ChangeMark == " " ? "saved" : "not saved");
+              ReleaseClientLock(s.client);
+              return 0;
+            },
+            save.user, save.user, {kNobody});
+        ASSERT_EQ(saved.code, 0) << saved.output;
+        EXPECT_EQ(saved.output, "saved");
+        EXPECT_EQ(MarksOn(data, program), MarksOf(save.generation));
+      }
+      struct stat st;
+      ASSERT_EQ(::stat(data.Folder().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & S_IWOTH, 0u);
+      int files = 0;
+      for (const auto& e : fs::directory_iterator(data.Folder())) {
+        ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IWOTH, 0u) << e.path();
+        EXPECT_EQ(st.st_gid, kNobody) << e.path();
+        ++files;
+      }
+      EXPECT_GE(files, 6);
+    }
+  }
 }
 
 }  // namespace

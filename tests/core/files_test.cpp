@@ -89,7 +89,8 @@ TEST(WriteFileAtomically, AnyFailedStepKeepsTheOldFile) {
 // A file written into a folder takes the folder's write bits: read and write for every
 // class of user that may write the folder, and the folder's group when that group may
 // write it; beyond that what the file it replaces allowed, or the umask for a new one.
-// A file its owner has made read-only stays so, and a folder whose files only their
+// A class that may not write the folder loses any write permission the old file gave
+// it. A file its owner has made read-only stays so, and a folder whose files only their
 // owners may remove (the sticky bit) gives nothing.
 TEST(GiveFolderPermissions, AFileTakesTheWriteBitsOfItsFolder) {
   constexpr gid_t kFolderGroup = 65534, kOldGroup = 65533;
@@ -100,7 +101,8 @@ TEST(GiveFolderPermissions, AFileTakesTheWriteBitsOfItsFolder) {
       {022, 0755, 0, 0644},     {022, 0775, 0, 0664},     {022, 02770, 0, 0664},    {077, 0775, 0, 0660},
       {022, 0777, 0, 0666},     {002, 0755, 0, 0644},     {0277, 0700, 0, 0600},    {022, 01777, 0, 0644},
       {022, 0775, 0644, 0664},  {022, 0755, 0600, 0600},  {027, 0775, 0640, 0660},  {022, 0777, 0640, 0666},
-      {022, 0775, 0444, 0444},  {022, 01777, 0640, 0640}, {022, 0755, 0664, 0664},
+      {022, 0775, 0444, 0444},  {022, 01777, 0640, 0640}, {022, 0755, 0664, 0644},  {022, 02775, 0666, 0664},
+      {022, 0700, 0666, 0644},  {022, 0755, 0646, 0644},  {022, 01777, 0666, 0666}, {022, 01775, 0666, 0664},
   };
   const mode_t saved = ::umask(022);
   for (const auto& c : cases) {
@@ -162,6 +164,67 @@ TEST(Files, OverLongPathIsAPathError) {
                                         {EISDIR, kErrPathFileAccess},       {ENOENT, kErrFileNotFound},
                                         {EACCES, kErrPermissionDenied},    {EIO, kErrDeviceIo}};
   for (auto [err, number] : mapped) EXPECT_EQ(ErrorNumberFromErrno(err), number) << err;
+}
+
+// A work file whose name is fixed is used as it stands only when it is this user's own
+// file with no other name. Whatever else stands there -- a link to a file elsewhere
+// (even one that is not there yet), a second name of another file, a FIFO -- is
+// replaced by a new file, and what it led to is left untouched; a folder there is an
+// error naming the file.
+TEST(OpenWorkFile, NeverWritesThroughALinkOrASecondName) {
+  enum class Stands { Nothing, OwnFile, Link, DanglingLink, SecondName, Fifo, Folder };
+  const struct {
+    Stands stands;
+    bool empty;
+    const char* after;  // what the file holds once "new" is written at its start
+  } cases[] = {
+      {Stands::Nothing, false, "new"},    {Stands::OwnFile, false, "newt records"},
+      {Stands::OwnFile, true, "new"},     {Stands::Link, false, "new"},
+      {Stands::DanglingLink, false, "new"}, {Stands::SecondName, false, "new"},
+      {Stands::Fifo, false, "new"},       {Stands::Folder, false, nullptr},
+  };
+  const mode_t saved = ::umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.stands) * 2 + c.empty);
+    Folder dir, elsewhere;
+    const std::string path = dir.File("nlf.tmp"), victim = elsewhere.File("mine");
+    WriteFileAtomically(victim, "precious");
+    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0775), 0);
+    switch (c.stands) {
+      case Stands::Nothing: break;
+      case Stands::OwnFile: WriteFileAtomically(path, "kept records"); break;
+      case Stands::Link: ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0); break;
+      case Stands::DanglingLink: ASSERT_EQ(::symlink(elsewhere.File("made").c_str(), path.c_str()), 0); break;
+      case Stands::SecondName: ASSERT_EQ(::link(victim.c_str(), path.c_str()), 0); break;
+      case Stands::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); break;
+      case Stands::Folder: ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); break;
+    }
+    if (!c.after) {
+      try {
+        OpenWorkFile(path, c.empty);
+        FAIL();
+      } catch (const AppError& e) {
+        EXPECT_EQ(e.text(), "Path/File access error: " + path);
+      }
+      continue;
+    }
+    const int fd = OpenWorkFile(path, c.empty);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "new", 3, 0), 3);
+    ASSERT_EQ(::close(fd), 0);
+    EXPECT_EQ(ReadWholeFile(path), c.after);
+    struct stat st, kept;
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);  // the folder's write bits
+    EXPECT_EQ(ReadWholeFile(victim), "precious");
+    ASSERT_EQ(::stat(victim.c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_mode & 07777, 0600u);
+    EXPECT_EQ(elsewhere.Names(), std::set<std::string>{"mine"});
+  }
+  ::umask(saved);
 }
 
 // Read-only is judged from the permission bits, so it holds for the administrator too.

@@ -129,10 +129,12 @@ TEST(WriteFileAtomically, ReplacesWholeAndLeavesNoTemporary) {
 namespace core {
 namespace {
 
+// In a folder its group may write, so that the group keeps its write permission.
 TEST(WriteFileAtomically, KeepsTheOldFilesPermissions) {
   auto dir = std::filesystem::temp_directory_path() / "tavora_atomic_mode_test";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  std::filesystem::permissions(dir, std::filesystem::perms(0775));
   std::string path = (dir / "shared.txt").string();
   WriteFileAtomically(path, "one");
   std::filesystem::permissions(path, std::filesystem::perms(0660));

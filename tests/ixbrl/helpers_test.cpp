@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/Error.h"
+#include "core/Files.h"
 #include "ixbrl/ConversionUi.h"
 #include "ixbrl/Helpers.h"
 #include "ixbrl/frs102/OutputNames.h"
@@ -144,6 +147,21 @@ TEST(OutputFileNames, Cases) {
     EXPECT_EQ(names.output, c.output) << c.periodEnd << c.dormant << c.gaapAbbreviated;
     EXPECT_EQ(names.staging, c.staging) << c.periodEnd << c.dormant << c.gaapAbbreviated;
   }
+}
+
+// A conversion's work file has a fixed name in the client folder, which other users may
+// write: a link put there leads nowhere, and the work file is written in its place.
+TEST(WriteScratchFile, NeverWritesThroughALink) {
+  testsupport::TempFolder folder, elsewhere;
+  const std::string victim = elsewhere.Root() + "mine", path = folder.Root() + "FA.tmp1";
+  core::WriteFileAtomically(victim, "precious");
+  ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+  WriteScratchFile(path, "first pass");
+  EXPECT_EQ(core::ReadWholeFile(victim), "precious");
+  EXPECT_EQ(core::ReadWholeFile(path), "first pass");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+  WriteScratchFile(path, "short");  // a work file of its own is written over whole
+  EXPECT_EQ(core::ReadWholeFile(path), "short");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QApplication>
 
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -123,6 +125,33 @@ TEST(PdfPrinter, AJobWithoutAFolderOrLeftUnfinishedWritesNothing) {
   ASSERT_TRUE(printers.UsePrinter(kPdfPrinterName));  // the printer chosen again
   printers.Current().EndDoc();
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Root()), {}), 0);
+}
+
+// The folder of the PDF file (a client folder) may be written by other users: a link
+// one of them put under the name the drawing was once made under leads nowhere, and
+// the PDF file takes the folder's write bits as the program's other files there do.
+TEST(PdfPrinter, TheDrawingIsNeverWrittenThroughALinkBesideItsTarget) {
+  QtApp app;
+  TempFolder folder, elsewhere;
+  const std::string victim = elsewhere.Root() + "mine";
+  core::WriteFileAtomically(victim, "precious");
+  ASSERT_EQ(::symlink(victim.c_str(), (folder.Root() + ".Accounts.pdf.part").c_str()), 0);
+  ASSERT_EQ(::chmod(folder.Root().c_str(), 0775), 0);
+  const mode_t saved = ::umask(022);
+  QtPrinters printers;
+  ASSERT_TRUE(printers.UsePrinter(kPdfPrinterName));
+  printers.SetPdfOutput(folder.Root(), "Accounts.pdf");
+  DrawPages(printers.Current(), 1);
+  ::umask(saved);
+  EXPECT_EQ(core::ReadWholeFile(victim), "precious");
+  const std::string path = folder.Root() + "Accounts.pdf";
+  EXPECT_EQ(core::ReadWholeFile(path).substr(0, 5), "%PDF-");
+  EXPECT_EQ(printers.Current().WrittenFile(), path);
+  struct stat st;
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Root()), {}), 2) << "the file and the link";
 }
 
 }  // namespace

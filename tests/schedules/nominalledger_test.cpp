@@ -3,9 +3,13 @@
 // listing longer than any fixed row limit; and damaged posted files.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "../clientstore/AnotherUser.h"
 #include "../listwin/ListTestSupport.h"
 #include "../support/TempFolder.h"
 #include "BankYear.h"
@@ -277,6 +281,105 @@ TEST(NominalLedger, DamagedPostedFilesFallBackToTheirLedgerLine) {
     EXPECT_EQ(f.dialogs.asked[0].prompt, "File " + f.Folder() + c.file);
     EXPECT_TRUE(Has(lines, "U|||-|-| \xA3" "70.00 Bank Payments 2"));
     EXPECT_FALSE(Has(lines, "Other"));
+  }
+}
+
+// The work file lies in a folder other users may write: one that is gone, or replaced,
+// when the window looks at it again holds none of the records built, and the listing
+// is built again rather than shown blank.
+TEST(NominalLedger, AWorkFileGoneBetweenTwoLooksIsBuiltAgain) {
+  NlFixture fresh, f;
+  for (NlFixture* x : {&fresh, &f}) {
+    x->Recompute();
+    x->Range(1, 999);
+  }
+  f.Event("open");
+  ASSERT_GT(f.screen.State.NlBuiltRows[1], 1);
+  std::filesystem::remove(f.Folder() + "nlf.tmp");
+  EXPECT_EQ(f.Listing(), fresh.Listing());
+}
+
+// Two users share the client folder through its group, each with umask 022. What user
+// A leaves under the work files' names -- the files of A's program killed with both
+// listings open, the same made writable by A alone (as an earlier program left them),
+// or links to a file of B's -- neither stops B's ledger nor is written through: B's
+// listings hold every row, each in a work file of B's own that the folder's group may
+// write, and B's file behind the links is as it was.
+TEST(NominalLedger, WhatAnotherUserLeftUnderTheWorkFilesNamesNeitherStopsNorIsWrittenThrough) {
+  using clientstore::testing::AsAnotherUser;
+  if (!clientstore::testing::CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  constexpr uid_t kUserA = 65533, kUserB = clientstore::testing::kNobody;
+  constexpr gid_t kShared = clientstore::testing::kNobody;
+  const auto setUp = [](NlFixture& f) {
+    f.Recompute();
+    f.client.TbFigures.Ref(400, 1) = -130;
+  };
+  // Both listings of every code, as the builder writes them into a folder of its own.
+  const auto listings = [](NlFixture& f) {
+    std::string out;
+    for (int detail : {1, 2}) {
+      f.Range(1, 999, detail);
+      out += Dump(f.Listing());
+    }
+    for (const auto& q : f.dialogs.asked) out += "\nasked: " + q.prompt;
+    return out;
+  };
+  NlFixture fresh;
+  setUp(fresh);
+  const std::string expected = listings(fresh);
+  ASSERT_NE(expected.find("Sales ledger control"), std::string::npos);
+
+  enum class Left { KilledProgramsFiles, FilesOnlyAMayWrite, LinksToBsFile };
+  for (const Left left : {Left::KilledProgramsFiles, Left::FilesOnlyAMayWrite, Left::LinksToBsFile}) {
+    SCOPED_TRACE(static_cast<int>(left));
+    NlFixture f;
+    setUp(f);
+    ASSERT_EQ(::chmod(f.folder.Root().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(f.Folder().c_str(), 0, kShared), 0);
+    ASSERT_EQ(::chmod(f.Folder().c_str(), 02775), 0);
+    const clientstore::testing::PrivateFile bs(f.folder.Root(), kUserB);
+    if (left == Left::LinksToBsFile) {
+      ASSERT_TRUE(clientstore::testing::PlantLinks(bs.Path(), {f.Folder() + "nlf.tmp", f.Folder() + "nls.tmp"},
+                                                   kUserA, {kShared}));
+    } else {
+      const clientstore::testing::StepResult killed = AsAnotherUser(
+          [&](std::string&) {
+            for (int detail : {1, 2}) {
+              f.Range(1, 999, detail);
+              f.Event("open");
+            }
+            ::kill(::getpid(), SIGKILL);
+            return 2;
+          },
+          kUserA, kUserA, {kShared});
+      ASSERT_EQ(killed.code, 98);
+      for (const char* name : {"nlf.tmp", "nls.tmp"}) {
+        struct stat st;
+        ASSERT_EQ(::lstat((f.Folder() + name).c_str(), &st), 0) << name;
+        ASSERT_EQ(st.st_uid, kUserA) << name;
+        if (left == Left::FilesOnlyAMayWrite) {
+          ASSERT_EQ(::chmod((f.Folder() + name).c_str(), 0644), 0);
+        }
+      }
+    }
+
+    const clientstore::testing::StepResult b = AsAnotherUser(
+        [&](std::string& out) {
+          out = listings(f);
+          return 0;
+        },
+        kUserB, kUserB, {kShared});
+    ASSERT_EQ(b.code, 0);
+    EXPECT_EQ(b.output, expected);
+    for (const char* name : {"nlf.tmp", "nls.tmp"}) {
+      struct stat st;
+      ASSERT_EQ(::lstat((f.Folder() + name).c_str(), &st), 0) << name;
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+      EXPECT_EQ(st.st_uid, kUserB) << name;
+      EXPECT_EQ(st.st_gid, kShared) << name;
+      EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+    }
+    EXPECT_TRUE(bs.Untouched());
   }
 }
 

@@ -7,6 +7,9 @@
 #include <QPrinterInfo>
 
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <system_error>
 
 #include "core/Error.h"
+#include "core/Files.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtSurface.h"
 
@@ -135,6 +139,7 @@ class QtPrinters::QtPrinter : public Printer {
     painter_.end();
     std::string drawn = partPath_;
     partPath_.clear();
+    CloseDrawn();
     if (pdf_) {
       std::error_code failed;
       fs::rename(drawn, pdfPath_, failed);
@@ -243,31 +248,52 @@ class QtPrinters::QtPrinter : public Printer {
   }
 
   // The painter of the document, begun on the first drawing: the drawing goes into a
-  // PDF beside its target (the "PDF file" printer) or in the temporary folder.
+  // PDF beside its target (the "PDF file" printer) or in the temporary folder. Either
+  // folder may be written by other users, so the drawing's file is made under a name of
+  // its own, exclusively, and the printer is handed that very file through its open
+  // descriptor, never a name that something else could be put under meanwhile.
   QPainter* Begin() {
     if (painter_.isActive()) return &painter_;
     written_.clear();
+    std::string part;
+    int suffix = 0;
     if (pdf_) {
       if (pdfPath_.empty()) throw core::AppError(core::kErrPathNotFound, "No folder is set for the PDF file");
       fs::path target(pdfPath_);
-      partPath_ = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+      part = (target.parent_path() / ("." + target.filename().string() + ".part~XXXXXX")).string();
     } else {
       std::error_code ignored;
-      partPath_ = (fs::temp_directory_path(ignored) / ("tavora-print-" + std::to_string(::getpid()) + ".pdf")).string();
+      part = (fs::temp_directory_path(ignored) / "tavora-print-XXXXXX.pdf").string();
+      suffix = 4;
     }
-    printer_.setOutputFileName(QString::fromLocal8Bit(partPath_.c_str()));
+    drawnFd_ = ::mkostemps(part.data(), suffix, O_CLOEXEC);
+    if (drawnFd_ < 0) throw core::AppError(kPrinterErrorNumber, "The printer could not start the document");
+    partPath_ = part;
+    // The PDF file is a file of its folder like any other the program writes there.
+    if (pdf_) core::GiveFolderPermissions(drawnFd_, pdfPath_, pdfPath_);
+    const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(drawnFd_);
+    struct stat named, opened;
+    const bool reachable = ::stat(viaDescriptor.c_str(), &named) == 0 && ::fstat(drawnFd_, &opened) == 0 &&
+                           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    printer_.setOutputFileName(QString::fromLocal8Bit(reachable ? viaDescriptor.c_str() : partPath_.c_str()));
     if (!painter_.begin(&printer_)) {
-      partPath_.clear();
+      Discard();
       throw core::AppError(kPrinterErrorNumber, "The printer could not start the document");
     }
     return &painter_;
   }
 
   void Discard() {
+    CloseDrawn();
     if (partPath_.empty()) return;
     std::error_code ignored;
     fs::remove(partPath_, ignored);
     partPath_.clear();
+  }
+
+  void CloseDrawn() {
+    if (drawnFd_ >= 0) ::close(drawnFd_);
+    drawnFd_ = -1;
   }
 
   void SendToQueue(const std::string& drawn) {
@@ -305,6 +331,7 @@ class QtPrinters::QtPrinter : public Printer {
   std::string written_;  // the PDF file of the last document ended, if it made one
   int pdfWidth_ = 11906, pdfHeight_ = 16838;  // A4 until the caller sets its paper
   std::string partPath_;  // the document being drawn
+  int drawnFd_ = -1;      // its file, open while it is drawn
 };
 
 QtPrinters::QtPrinters() : printer_(std::make_unique<QtPrinter>()) {
