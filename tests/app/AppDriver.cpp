@@ -17,10 +17,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "core/Files.h"
 #include "core/Text.h"
+#include "formatting/LayoutLine.h"
 #include "listwin/ListWindow.h"
 #include "listwin/forms/ListWindowForm.h"
 #include "platform/qt/QtPlatform.h"
@@ -569,6 +571,38 @@ int AppRoad::PageViewAt(const std::string& layout, const std::string& text) {
   }
   ADD_FAILURE() << "the page view shows no line \"" << text << "\" of " << layout;
   return 0;
+}
+
+std::vector<std::string> AppRoad::ShownCells(int row) {
+  formatting::LineCells cells;
+  formatting::CellAttrs attrs;
+  formatting::SplitLayoutLine(PageRow(row).lineText, cells, attrs);
+  std::vector<std::string> shown(cells.size());
+  for (size_t n = 1; n < cells.size(); ++n) shown[n] = core::Trim(cells[n].substr(0, cells[n].find(core::kNotSign)));
+  return shown;
+}
+
+std::string AppRoad::Figure(const std::string& layout, const std::string& label, int col) {
+  const int row = PageViewAt(layout, label);
+  if (row == 0) return "(no line " + label + ")";
+  const std::vector<std::string> cells = ShownCells(row);
+  Activate(formatting::kFormatContentsSlot);
+  return static_cast<size_t>(col) < cells.size() ? cells[static_cast<size_t>(col)] : "(no column)";
+}
+
+std::map<std::string, std::string> NumericFacts(const std::string& document) {
+  static const std::regex fact("<ix:nonFraction([^>]*)>([^<]*)</ix:nonFraction>");
+  static const std::regex name("name='([^']+)'");
+  static const std::regex context("contextRef='([^']+)'");
+  std::map<std::string, std::string> facts;
+  for (auto it = std::sregex_iterator(document.begin(), document.end(), fact); it != std::sregex_iterator(); ++it) {
+    const std::string attributes = (*it)[1];
+    std::smatch n, c;
+    if (!std::regex_search(attributes, n, name) || !std::regex_search(attributes, c, context)) continue;
+    const bool negative = attributes.find("sign='-'") != std::string::npos;
+    facts[n[1].str() + " " + c[1].str()] = (negative ? "-" : "") + (*it)[2].str();
+  }
+  return facts;
 }
 
 tagging::TreeWindowForm* AppRoad::OpenTurnoverInFrs102Tree(int figure, int& row, std::string& why) {

@@ -37,6 +37,10 @@ struct SeenBox {
 
 std::string Describe(const SeenBox& box);
 
+// The numeric facts of an iXBRL document as "name context" -> the figure as filed, its
+// sign included.
+std::map<std::string, std::string> NumericFacts(const std::string& document);
+
 // Answers the program's modal windows (message boxes, prompt bars, pickers), each with
 // the next step of the script, as soon as it is up; the test goes on once it is
 // answered. A window that does not show what its step expects, or that comes when no
@@ -192,6 +196,12 @@ class AppRoad : public ::testing::Test {
   // From the Format Contents, the page view of the entry whose file is `layout`, the
   // cursor on its first formed line showing `text`; returns that row.
   int PageViewAt(const std::string& layout, const std::string& text);
+  // The display texts (tags cut off, trimmed) of the page view's formed line at `row`,
+  // by column.
+  std::vector<std::string> ShownCells(int row);
+  // The figure column `col` of the line of `layout` showing `label`, in the format open;
+  // the Format Contents is active again afterwards.
+  std::string Figure(const std::string& layout, const std::string& label, int col = 4);
   // The right mouse button pressed on the cursor row of the list window of slot s, in
   // column col (0: a third of the way along the row).
   void RightClickCursorRow(int slot, int col = 0);

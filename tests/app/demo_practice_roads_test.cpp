@@ -57,45 +57,10 @@ const BalanceSheet kBalanceSheets[] = {
     {"FRS102", "FBS", "31-03-2025XBRL.html", "uk-core:NetAssetsLiabilities", "uk-core:Equity"},
 };
 
-// The numeric facts of an iXBRL document as "name context" -> the figure as filed.
-std::map<std::string, std::string> NumericFacts(const std::string& document) {
-  static const std::regex fact("<ix:nonFraction([^>]*)>([^<]*)</ix:nonFraction>");
-  static const std::regex name("name='([^']+)'");
-  static const std::regex context("contextRef='([^']+)'");
-  std::map<std::string, std::string> facts;
-  for (auto it = std::sregex_iterator(document.begin(), document.end(), fact); it != std::sregex_iterator(); ++it) {
-    const std::string attributes = (*it)[1];
-    std::smatch n, c;
-    if (!std::regex_search(attributes, n, name) || !std::regex_search(attributes, c, context)) continue;
-    const bool negative = attributes.find("sign='-'") != std::string::npos;
-    facts[n[1].str() + " " + c[1].str()] = (negative ? "-" : "") + (*it)[2].str();
-  }
-  return facts;
-}
-
 }  // namespace
 
 class DemoPracticeRoad : public AppRoad {
  protected:
-  // The display texts (tags cut off) of the page view's formed line at `row`, by column.
-  std::vector<std::string> ShownCells(int row) {
-    formatting::LineCells cells;
-    formatting::CellAttrs attrs;
-    formatting::SplitLayoutLine(PageRow(row).lineText, cells, attrs);
-    std::vector<std::string> shown(cells.size());
-    for (size_t n = 1; n < cells.size(); ++n) shown[n] = core::Trim(cells[n].substr(0, cells[n].find(core::kNotSign)));
-    return shown;
-  }
-
-  // Figure column `col` of the line of `layout` showing `label`, in the format open.
-  std::string Figure(const std::string& layout, const std::string& label, int col) {
-    const int row = PageViewAt(layout, label);
-    if (row == 0) return "(no line " + label + ")";
-    const std::vector<std::string> cells = ShownCells(row);
-    Activate(kContents);
-    return static_cast<size_t>(col) < cells.size() ? cells[static_cast<size_t>(col)] : "(no column)";
-  }
-
   // The format open in the Format Contents converted to iXBRL from its page view: the
   // document's numeric facts.
   std::map<std::string, std::string> FiledFacts(const BalanceSheet& sheet) {
