@@ -1,8 +1,8 @@
 #pragma once
 // What the main window's menus call in the client store, the schedules, the accounts
-// formatting and the output, where that is more than opening a screen by its id. The
-// owning subsystems put their own in place at start-up; until then the defaults do
-// nothing, or say that the service is not available yet.
+// formatting and the output, where that is more than opening a screen by its id. Every
+// member is pure: the program implements each one in app/, so a service left unlinked
+// does not compile, and tests bring their own.
 
 #include <optional>
 #include <string>
