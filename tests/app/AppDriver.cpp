@@ -1,5 +1,7 @@
 #include "AppDriver.h"
 
+#include "PdfPrint.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,9 +24,11 @@
 
 #include "core/Files.h"
 #include "core/Text.h"
+#include "formatting/AccountsScreens.h"
 #include "formatting/LayoutLine.h"
 #include "listwin/ListWindow.h"
 #include "listwin/forms/ListWindowForm.h"
+#include "output/AccountsOptions.h"
 #include "platform/qt/QtPlatform.h"
 #include "tagging/forms/TagLabsForm.h"
 
@@ -668,5 +672,28 @@ QImage AppRoad::GridRepainted(int slot) {
 }
 
 std::string AppRoad::Caption(int slot) { return app->lists.Window(slot).Caption; }
+
+void AppRoad::AccountsOptionsAt(int row) {
+  constexpr int options = output::kAccountsOptionsSlot;
+  if (!IsOpen(options) || Caption(options) != "Accounts Options") {
+    Activate(formatting::kPageViewSlot);
+    Press("{F4}");
+  }
+  ASSERT_TRUE(IsOpen(options));
+  ASSERT_EQ(Caption(options), "Accounts Options");
+  Activate(options);
+  CursorTo(row);
+}
+
+std::string AppRoad::PrintAllPagesToPdf(const std::string& format) {
+  AccountsOptionsAt(kOptionsPrintAllRow);
+  boxes->Then(" Print", PrintToPdfFile);
+  boxes->Always("Complete", "OK");
+  Press("{ENTER}");
+  Settle(500);
+  boxes->ClearStanding();
+  EXPECT_EQ(boxes->Pending(), 0u) << "no print dialog";
+  return install.ClientFolder() + format + ".pdf";
+}
 
 }  // namespace apptest

@@ -27,6 +27,11 @@
 
 namespace apptest {
 
+// Rows of the Accounts Options the roads choose.
+inline constexpr int kOptionsPrintAllRow = 6;
+inline constexpr int kOptionsIxbrlRow = 8;
+inline constexpr int kOptionsSaveAccountsRow = 11;
+
 // A modal window the program showed, as the user saw it.
 struct SeenBox {
   std::string title;
@@ -216,6 +221,12 @@ class AppRoad : public ::testing::Test {
   QImage GridRepainted(int slot);
   // The window's caption.
   std::string Caption(int slot);
+  // The Accounts Options of the page view (F4 there unless they are up already), active,
+  // with the cursor on `row` (one of the kOptions... rows).
+  void AccountsOptionsAt(int row);
+  // "Print all pages" from the Accounts Options on the PDF file printer; returns the path
+  // of the PDF of format `format` in the client folder.
+  std::string PrintAllPagesToPdf(const std::string& format);
 
   DemoInstall install;
   std::unique_ptr<App> app;

@@ -30,9 +30,6 @@ constexpr int kContents = formatting::kFormatContentsSlot;
 constexpr int kEditor = formatting::kLayoutEditorSlot;
 constexpr int kPages = formatting::kPageViewSlot;
 constexpr int kOptions = output::kAccountsOptionsSlot;
-constexpr int kPrintAllRow = 6;
-constexpr int kIxbrlRow = 8;
-constexpr int kSaveAccountsRow = 11;
 constexpr const char* kQuestion = "Do you want to save the Layout changes?";
 constexpr const char* kNewLabel = "Trade and other debtors";
 
@@ -54,20 +51,13 @@ class RefusedLayoutRoad : public AppRoad {
     if (PageViewAt("FBS", "Debtors") == 0) return out;
     for (int row = 1; row <= app->lists.Slot(kPages).LastRow(); ++row) out.page.push_back(PageRow(row).lineText);
 
-    OptionsRow(kPrintAllRow);
-    boxes->Then(" Print", PrintToPdfFile);
-    boxes->Always("Complete", "OK");
-    Press("{ENTER}");
-    Settle(500);
-    boxes->ClearStanding();
-    EXPECT_EQ(boxes->Pending(), 0u) << "no print dialog";
-    const std::string pdf = install.ClientFolder() + "FRS102.pdf";
+    const std::string pdf = PrintAllPagesToPdf("FRS102");
     out.print = PdfText(pdf);
     EXPECT_FALSE(out.print.empty()) << "nothing printed";
     fs::remove(pdf);
 
     if (filing_) {
-      OptionsRow(kIxbrlRow);
+      AccountsOptionsAt(kOptionsIxbrlRow);
       Press("{ENTER}");
       Settle(500);
       for (QWidget* w : QApplication::topLevelWidgets())
@@ -81,18 +71,6 @@ class RefusedLayoutRoad : public AppRoad {
     if (IsOpen(kOptions)) CloseWindow(kOptions);
     Activate(kContents);
     return out;
-  }
-
-  // F4 from the page view, the cursor on `row` of the Accounts Options.
-  void OptionsRow(int row) {
-    if (!IsOpen(kOptions) || Caption(kOptions) != "Accounts Options") {
-      Activate(kPages);
-      Press("{F4}");
-    }
-    ASSERT_TRUE(IsOpen(kOptions));
-    ASSERT_EQ(Caption(kOptions), "Accounts Options");
-    Activate(kOptions);
-    CursorTo(row);
   }
 
   // From the List of Formats, the balance sheet in the layout editor, its "Debtors"
@@ -179,7 +157,7 @@ TEST_F(RefusedLayoutRoad, AWordSaveAfterNoWritesNothing) {
   ChangeTheDebtorsLabel();
   ASSERT_TRUE(PageShowsNewLabel()) << "Esc did not form the changed layout into the accounts";
 
-  OptionsRow(kSaveAccountsRow);
+  AccountsOptionsAt(kOptionsSaveAccountsRow);
   boxes->Type("Save accounts", "{ENTER}");  // Word(Tabs)
   boxes->Answer(kQuestion, "No");
   boxes->Type("Word file output", "{HOME}+{END}REFUSED{ENTER}");

@@ -25,9 +25,6 @@ namespace apptest {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kOptions = output::kAccountsOptionsSlot;
-constexpr int kSaveAccountsRow = 11;
-constexpr int kPrintAllRow = 6;
 
 using testsupport::Count;
 using testsupport::Unzipped;
@@ -90,23 +87,11 @@ class WordRoad : public AppRoad {
     ASSERT_NE(PageViewAt("PL", "Turnover"), 0);
   }
 
-  // F4 from the page view, the cursor on `row` of the Accounts Options.
-  void OptionsRow(int row) {
-    if (!IsOpen(kOptions) || Caption(kOptions) != "Accounts Options") {
-      Activate(formatting::kPageViewSlot);
-      Press("{F4}");
-    }
-    ASSERT_TRUE(IsOpen(kOptions));
-    ASSERT_EQ(Caption(kOptions), "Accounts Options");
-    Activate(kOptions);
-    CursorTo(row);
-  }
-
   // "Save accounts" in one of the two Word modes, under `name`, on the test's own
   // desktop; returns the file. The box that says where the document went is answered.
   std::string SaveWord(bool tables, const std::string& name) {
     FakeDesktop desktop(install.folder.Root() + "desktop/");
-    OptionsRow(kSaveAccountsRow);
+    AccountsOptionsAt(kOptionsSaveAccountsRow);
     boxes->Type("Save accounts", tables ? "{RIGHT}{ENTER}" : "{ENTER}");
     boxes->Type("Word file output", "{HOME}+{END}" + name + "{ENTER}");
     boxes->Answer("was handed to", "OK");
@@ -114,18 +99,6 @@ class WordRoad : public AppRoad {
     Settle(300);
     EXPECT_EQ(boxes->Pending(), 0u) << "the save did not ask what it should";
     return install.ClientFolder() + name + ".docx";
-  }
-
-  // "Print all pages" on the PDF file printer; returns the PDF written.
-  std::string PrintAll() {
-    OptionsRow(kPrintAllRow);
-    boxes->Then(" Print", PrintToPdfFile);
-    boxes->Always("Complete", "OK");
-    Press("{ENTER}");
-    Settle(500);
-    boxes->ClearStanding();
-    EXPECT_EQ(boxes->Pending(), 0u) << "no print dialog";
-    return install.ClientFolder() + "ACCTS.pdf";
   }
 
   // The file copied into the pictures folder named by TAVORA_SHOTS, when it is set.
@@ -192,7 +165,7 @@ TEST_F(WordRoad, TheDemoAccountsInBothWordModesKeepLinesRulesAndTheGraph) {
 // documents are set beside.
 TEST_F(WordRoad, TheDemoAccountsPrintedToAPdfFile) {
   OpenAccounts();
-  const std::string pdf = PrintAll();
+  const std::string pdf = PrintAllPagesToPdf("ACCTS");
   ASSERT_TRUE(fs::exists(pdf)) << "no PDF " << pdf;
   EXPECT_GT(fs::file_size(pdf), 1000u);
   Keep(pdf);
