@@ -229,7 +229,7 @@ bool IsTemporaryName(std::string_view fileName) {
 
 void RefuseReadOnlyFile(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   if ((st.st_mode & S_IWUSR) == 0) throw AppError(kErrPermissionDenied, ErrorText(kErrPermissionDenied) + ": " + path);
 }
 

@@ -90,7 +90,9 @@ bool IsTemporaryName(std::string_view fileName);
 // file that another user wrote and that this user may not write by its bits is not
 // read-only: a save replaces the file, which the folder's write permission allows.
 // Judged from the file's permission bits rather than by asking the system, which lets
-// the administrator write anything.
+// the administrator write anything; and from what stands under the name itself, never
+// from where a symbolic link there leads: the mark is the owner's on the file, and a
+// save's rename replaces a link, leaving whatever it leads to untouched.
 void RefuseReadOnlyFile(const std::string& path);
 
 // Deletes the file when it exists; every error is ignored.

@@ -215,5 +215,71 @@ TEST(Plantings, AFifoUnderAClientFileEndsTheOpeningWithAMessageAndNoLock) {
   }
 }
 
+// The first user puts, in place of a file of the second user's client, a link to a
+// read-only copy of the first user's own: the second user's save (over the year's
+// trial-balance summary) and year-end (over the control file) go on, replace the link
+// with a file of their own, and leave the copy as it was.
+TEST(Plantings, ALinkToAReadOnlyFileStopsNeitherASaveNorAYearEnd) {
+  enum class Road { Save, YearEnd };
+  const struct {
+    const char* name;
+    Road road;
+  } cases[] = {{"2503TBAS", Road::Save}, {"L1CTL", Road::YearEnd}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SharedHarbour data;
+    const std::string path = data.File(c.name);
+    // The read-only copy, in a folder of the first user's own.
+    const std::string own = data.Root() + "first/", copy = own + c.name;
+    ASSERT_EQ(::mkdir(own.c_str(), 0755), 0);
+    fs::copy_file(path, copy);
+    const std::string copied = core::ReadWholeFile(copy);
+    ASSERT_EQ(::chmod(copy.c_str(), 0444), 0);
+    if (CanActAsAnotherUser()) {
+      ASSERT_EQ(::chown(copy.c_str(), kPlanter, kPlanter), 0);
+      ASSERT_EQ(::chown(own.c_str(), kPlanter, kPlanter), 0);
+    }
+    const testing::StepResult planted = AsAnotherUser(
+        [&](std::string&) { return ::unlink(path.c_str()) == 0 && ::symlink(copy.c_str(), path.c_str()) == 0 ? 0 : 1; },
+        kPlanter, kPlanter);
+    ASSERT_EQ(planted.code, 0);
+
+    const testing::StepResult done = AsTheSecondUser([&](std::string& told) {
+      Instance b(data.Root());
+      if (!b.Open()) {
+        told = b.Told("not opened");
+        return 1;
+      }
+      if (c.road == Road::Save) {
+        b.client.ChangeMark = "*";
+        SaveClientData(b.client, b.program, b.host, b.dialogs);
+        told = b.Told(b.client.ChangeMark == " " ? "saved" : "not saved");
+      } else {
+        b.dialogs.shown.clear();
+        YearEnd(b.client, b.program, 1, b.links, *b.recompute, b.dialogs);
+        told = b.Told(b.client.YearCode == "310326" ? "rolled on" : "not rolled on");
+      }
+      ReleaseClientLock(b.client);
+      return 0;
+    });
+    ASSERT_EQ(done.code, 0) << done.output;
+    EXPECT_EQ(done.output, c.road == Road::Save ? "saved" : "rolled on");
+
+    struct stat st;
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, CanActAsAnotherUser() ? kNobody : ::geteuid());
+    if (c.road == Road::YearEnd) {
+      const ClientControl control = ReadClientControlFile(path, 20);
+      EXPECT_EQ(control.YearCount, 2);
+      EXPECT_EQ(control.YearCodes[2], "310326");
+    }
+    ASSERT_EQ(::lstat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(core::ReadWholeFile(copy), copied);
+    EXPECT_FALSE(fs::exists(data.File("L.TMP")));
+  }
+}
+
 }  // namespace
 }  // namespace clientstore
