@@ -146,10 +146,14 @@ namespace {
 using core::OpenFile;
 
 // Opens a file to lock it: for writing, since an NFS mount locks only such a file; for
-// reading when writing is not allowed (a local lock needs no more).
+// reading when writing is not allowed (a local lock needs no more). Never waiting: a
+// FIFO that another user put under the name would otherwise keep the open from
+// returning, with the client's lock held meanwhile; what is read through it is judged
+// when it is read.
 int OpenForLocking(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = core::OpenWithoutWaiting(path, O_RDWR | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+    fd = core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC);
   return fd;
 }
 

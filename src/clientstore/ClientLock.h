@@ -167,7 +167,8 @@ class ControlFileGuard {
   // lock call fails otherwise.
   bool Lock(const std::string& controlFilePath);
   // The whole content, read through the locked descriptor; a file too large to be a
-  // control file is refused as damaged (kErrDamagedFile).
+  // control file, or no file at all (a FIFO, a device), is refused as damaged
+  // (kErrDamagedFile).
   std::string ReadAll() const;
   void Unlock();
 

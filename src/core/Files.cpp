@@ -21,30 +21,51 @@ namespace {
                  "Damaged file " + path + ": it is larger than " + std::to_string(limit) + " bytes");
 }
 
+[[noreturn]] void ThrowNotAFile(const std::string& path, mode_t mode) {
+  const char* what = S_ISFIFO(mode)                   ? "it is a named pipe, not a file"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "it is a device, not a file"
+                     : S_ISSOCK(mode)                 ? "it is a socket, not a file"
+                                                      : "it is not a file";
+  throw AppError(kErrDamagedFile, "Damaged file " + path + ": " + what);
+}
+
 }  // namespace
+
+int OpenWithoutWaiting(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0 || (flags & O_NONBLOCK) != 0) return fd;
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
 
 std::string ReadOpenFile(int fd, const std::string& path, std::uint64_t limit) {
   struct stat st;
   if (::fstat(fd, &st) != 0) ThrowErrno(errno, path);
-  const bool regular = S_ISREG(st.st_mode);
+  // A folder keeps the system's own error; anything else that is not a file has no
+  // content of its own, and a pipe or a device could keep the reader waiting for ever.
+  if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR, path);
+  if (!S_ISREG(st.st_mode)) ThrowNotAFile(path, st.st_mode);
+  if (static_cast<std::uint64_t>(st.st_size) > limit) ThrowTooLarge(path, limit);
+  // One allocation of the right size, so that the content is never held twice while
+  // the string grows.
   std::string bytes;
-  if (regular) {
-    if (static_cast<std::uint64_t>(st.st_size) > limit) ThrowTooLarge(path, limit);
-    // One allocation of the right size, so that the content is never held twice while
-    // the string grows.
-    bytes.reserve(static_cast<size_t>(st.st_size));
-  }
+  bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   off_t offset = 0;
   for (;;) {
-    ssize_t n = regular ? ::pread(fd, buffer, sizeof buffer, offset) : ::read(fd, buffer, sizeof buffer);
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowErrno(errno, path);
     }
     if (n == 0) break;
-    // A file that grows while it is read, or one without a size (a pipe, a device),
-    // is held to the same limit.
+    // A file that grows while it is read is held to the same limit.
     if (bytes.size() + static_cast<std::uint64_t>(n) > limit) ThrowTooLarge(path, limit);
     bytes.append(buffer, static_cast<size_t>(n));
     offset += n;
@@ -53,7 +74,7 @@ std::string ReadOpenFile(int fd, const std::string& path, std::uint64_t limit) {
 }
 
 std::string ReadWholeFile(const std::string& path, std::uint64_t limit) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowErrno(errno, path);
   try {
     std::string bytes = ReadOpenFile(fd, path, limit);
@@ -208,7 +229,7 @@ bool IsTemporaryName(std::string_view fileName) {
 
 void RefuseReadOnlyFile(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   if ((st.st_mode & S_IWUSR) == 0) throw AppError(kErrPermissionDenied, ErrorText(kErrPermissionDenied) + ": " + path);
 }
 
@@ -251,7 +272,7 @@ namespace core {
 
 ProbeResult ProbeFile(const std::string& fullPath) {
   ProbeResult result;
-  int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenWithoutWaiting(fullPath, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     result.errNumber = ErrorNumberFromErrno(errno);
     result.errorText = ErrorText(result.errNumber);

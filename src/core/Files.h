@@ -16,16 +16,24 @@
 
 namespace core {
 
-// The whole content of a file; throws AppError (53 "File not found", 70, 75 ...) when it
-// cannot be read, and kErrDamagedFile ("Damaged file " + path ...) when it holds more
-// than `limit` bytes: a regular file is refused by its size before a byte is read, and
-// any other stops being read at the limit. Readers pass their kind's limit
-// (core/FileLimits.h).
+// The whole content of a file; throws AppError (53 "File not found", 70, 75 for a
+// folder ...) when it cannot be read, and kErrDamagedFile ("Damaged file " + path ...)
+// when it holds more than `limit` bytes, refused by its size before a byte is read, or
+// when it is no file at all but a FIFO, a device or a socket: another user who may
+// write a folder may put one under a file's name, and reading it could wait for ever.
+// Readers pass their kind's limit (core/FileLimits.h).
 std::string ReadWholeFile(const std::string& path, std::uint64_t limit = kAnyFileLimit);
 
-// The same for a file that is already open as `fd`, read from its first byte; a regular
-// file is read without moving its file position. `path` names the file in errors.
+// The same for a file that is already open as `fd`, read from its first byte without
+// moving its file position. `path` names the file in errors.
 std::string ReadOpenFile(int fd, const std::string& path, std::uint64_t limit);
+
+// open(2) of `path` with `flags` (O_RDONLY or O_RDWR, with any others), which never
+// waits, whatever stands under the name: a FIFO opens at once, with or without a
+// writer at its other end, and a terminal never becomes the program's. The descriptor
+// is handed back blocking, as an ordinary file's is; what it is open on is for the
+// caller to judge. -1 with errno set when the open fails.
+int OpenWithoutWaiting(const std::string& path, int flags);
 
 // Writes the file atomically (see above); throws AppError when it cannot be written,
 // leaving the old file as it was.
@@ -82,7 +90,9 @@ bool IsTemporaryName(std::string_view fileName);
 // file that another user wrote and that this user may not write by its bits is not
 // read-only: a save replaces the file, which the folder's write permission allows.
 // Judged from the file's permission bits rather than by asking the system, which lets
-// the administrator write anything.
+// the administrator write anything; and from what stands under the name itself, never
+// from where a symbolic link there leads: the mark is the owner's on the file, and a
+// save's rename replaces a link, leaving whatever it leads to untouched.
 void RefuseReadOnlyFile(const std::string& path);
 
 // Deletes the file when it exists; every error is ignored.

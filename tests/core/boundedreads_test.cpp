@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/Error.h"
@@ -36,9 +41,53 @@ TEST(ReadWholeFile, RefusesAFileBeyondItsLimitAsDamaged) {
   }
   // A missing file is still reported as missing, whatever the limit.
   EXPECT_EQ(DamagedOrNot([&] { ReadWholeFile(folder.Path("missing"), 10); }), kErrFileNotFound);
-  // A file without a size is held to the limit while it is read, rather than read
-  // without end.
+  // A device is no file, and is not read without end.
   EXPECT_EQ(DamagedOrNot([] { ReadWholeFile("/dev/zero", 1 << 20); }), kErrDamagedFile);
+}
+
+// Runs `act` in a child process killed after a few seconds: its answer, or -1 when it
+// had to be killed (it waited for something that never came).
+int AnswerWithinSeconds(const std::function<int()>& act) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(5);
+    ::_exit(act());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// What another user may put under a file's name in a shared folder and is no file (a
+// FIFO, with or without a writer at its other end, a device) is refused as damaged,
+// naming it, at once; the probe of a file's presence does not wait on it either. A
+// folder keeps its own error.
+TEST(ReadWholeFile, RefusesWhatIsNoFileWithoutWaiting) {
+  ScratchFolder folder("not_a_file");
+  const std::string fifo = folder.Path("L1CTL");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string dir = folder.Path("CLIST");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  for (bool writer : {false, true}) {
+    SCOPED_TRACE(writer ? "a writer holds the FIFO" : "nobody holds the FIFO");
+    EXPECT_EQ(AnswerWithinSeconds([&] {
+                const int held = writer ? ::open(fifo.c_str(), O_RDWR | O_NONBLOCK) : -1;
+                if (writer && held < 0) return 2;
+                try {
+                  ReadWholeFile(fifo);
+                } catch (const AppError& e) {
+                  return e.number() == kErrDamagedFile &&
+                                 e.text() == "Damaged file " + fifo + ": it is a named pipe, not a file"
+                             ? 0
+                             : 3;
+                }
+                return 4;
+              }),
+              0);
+    EXPECT_EQ(AnswerWithinSeconds([&] { return ProbeFile(fifo).found ? 0 : 1; }), 0);
+  }
+  EXPECT_EQ(DamagedOrNot([] { ReadWholeFile("/dev/null"); }), kErrDamagedFile);
+  EXPECT_EQ(DamagedOrNot([&] { ReadWholeFile(dir); }), kErrPathFileAccess);
 }
 
 // Every way a line can end, as the readers of all text files have always split them.

@@ -242,6 +242,10 @@ TEST(RefuseReadOnlyFile, NamesAFileWithoutWritePermission) {
     EXPECT_EQ(e.number(), kErrPermissionDenied);
     EXPECT_EQ(e.text(), "Permission denied: " + path);
   }
+  // A link to a read-only file is not the file: a save's rename replaces the link.
+  const std::string link = dir.File("LINK");
+  ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+  EXPECT_EQ(ErrorOf([&] { RefuseReadOnlyFile(link); }), 0);
 }
 
 TEST(JournalledSave, ReplacesTogetherAndLeavesOnlyTheFiles) {
