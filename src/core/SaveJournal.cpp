@@ -97,7 +97,8 @@ namespace {
 void RefuseToChange(const std::string& folder, const std::string& path) {
   RefuseReadOnlyFile(path);
   struct stat st, entry, in;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+  // A folder under the name would stop the rename; a link to one is replaced by it.
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     throw AppError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path);
   const uid_t user = ::geteuid();
   if (user != 0 && ::lstat(path.c_str(), &entry) == 0 && entry.st_uid != user && ::stat(folder.c_str(), &in) == 0 &&

@@ -302,6 +302,17 @@ TEST(JournalledSave, RemovesAFileTogetherWithTheRenames) {
   JournalledSave refused(dir.Path(), ops);
   EXPECT_THROW(refused.Remove("D"), AppError);
   EXPECT_THROW(refused.Add("D", "x"), AppError);
+
+  // A link to a folder under a name is not a folder: the save replaces the link, and
+  // the folder it led to stays as it was.
+  Folder elsewhere;
+  ASSERT_EQ(::symlink(elsewhere.Path().c_str(), dir.File("E").c_str()), 0);
+  JournalledSave overLink(dir.Path(), ops);
+  overLink.Add("E", "new e");
+  overLink.Commit();
+  EXPECT_EQ(ReadWholeFile(dir.File("E")), "new e");
+  EXPECT_FALSE(fs::is_symlink(dir.File("E")));
+  EXPECT_TRUE(elsewhere.Names().empty());
 }
 
 // A file moved with the save keeps its bytes and permissions under its new name: the
