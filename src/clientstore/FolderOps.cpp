@@ -60,10 +60,9 @@ int WriteAll(int fd, const char* data, size_t size) {
 
 // A new file beside `path` under a name of its own (made exclusively, so never a file
 // or a link that stands in the folder already), given the permissions a file written
-// as `path` gets, filled by `fill` (0 or an error), flushed and closed. Returns its
-// path; on failure it is removed and the error names `path`.
-// `reached` is the path by which `path` is reached (RealFolderOps::Reach); the new
-// file's path is returned as `path` names it.
+// as `path` gets, filled by `fill` (0 or an error), flushed and closed. `reached` is the
+// path by which `path` is reached (RealFolderOps::Reach). Returns the new file's path
+// as `path` names it; on failure it is removed and the error names `path`.
 template <typename Fill>
 std::string MakeBeside(const std::string& what, const std::string& path, const std::string& reached, Fill fill) {
   // A lone file's name: what a run cut short leaves is not taken for a save's.
