@@ -6,6 +6,7 @@
 
 #include "clientstore/ClientFiles.h"
 #include "core/Error.h"
+#include "core/Files.h"
 #include "core/Paths.h"
 
 namespace clientstore {
@@ -46,9 +47,11 @@ std::string ProposedFolder(const std::string& backupPath, const std::string& cli
 // Copies a folder's files and subfolders, with their times; links are skipped and the
 // lock file of the client folder itself is never copied. Each file is made beside its
 // name and renamed in, so that nothing another user put under that name meanwhile (the
-// folder may be written by others) is written through.
+// folder may be written by others) is written through; and each folder is held while
+// it is copied, so that none is swapped for a link meanwhile.
 void CopyTree(FolderOps& fs, const std::string& from, const std::string& to, bool clientFolder) {
   fs.CreateFolder(to);
+  const HeldFolder heldFrom(fs, from), heldTo(fs, to);
   for (const FolderEntry& e : fs.List(from)) {
     const std::string source = WithSlash(from) + e.Name;
     const std::string target = WithSlash(to) + e.Name;
@@ -105,7 +108,8 @@ RestoreSource RestoreSourceOf(const std::string& chosen) {
 std::vector<std::string> PlainFiles(FolderOps& fs, const std::string& folder) {
   std::vector<std::string> names;
   for (const FolderEntry& e : fs.List(folder))
-    if (e.Type == FolderEntry::Kind::File && !e.Name.empty() && e.Name[0] != '.' && e.Name != kClientLockFile)
+    if (e.Type == FolderEntry::Kind::File && !e.Name.empty() && e.Name[0] != '.' && e.Name != kClientLockFile &&
+        e.Name != kRestoreMark && !core::IsLoneTemporaryName(e.Name))
       names.push_back(e.Name);
   return names;
 }
@@ -211,6 +215,9 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
 
       const std::string sourceFolder = (run.Restore ? folder : run.ClientDataPath) + run.ClientRef + "/";
       const std::string destinationFolder = (run.Restore ? run.ClientDataPath : folder) + run.ClientRef + "/";
+      // Both may lie in folders other users write: neither is reached through a link
+      // another user put in its place, nor swapped for one while it is copied.
+      const HeldFolder heldSource(fs, sourceFolder), heldDestination(fs, destinationFolder);
       if (fs.Exists(destinationFolder + std::string(kClientLockFile))) {
         ui.ShowMessage("Already in use", 0, "Client " + run.ClientRef, kHelpInUse);
         return;
@@ -237,6 +244,8 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
       const std::unordered_set<std::string> present(destinations.begin(), destinations.end());
 
       ui.ShowProgress(item);
+      const std::string mark = destinationFolder + kRestoreMark;
+      bool marked = false;
       int lastKey = 0;
       bool cancelled = false;
       for (size_t i = 0; i < sources.size() && !cancelled; ++i) {
@@ -259,9 +268,17 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
             copy = days > kSameFileDays;
           }
         }
-        if (copy) CopyBesideAndRename(fs, sourceFolder + name, destinationFolder + name);
+        if (copy) {
+          // From the first file replaced until the last, the client is half the
+          // backup's: a run cut short leaves the mark for the next opening to tell.
+          if (run.Restore && !marked) WriteBesideAndRename(fs, mark, "");
+          marked = true;
+          CopyBesideAndRename(fs, sourceFolder + name, destinationFolder + name);
+        }
         ui.UpdateProgress(static_cast<double>(i + 1) / static_cast<double>(sources.size()));
       }
+      // A whole restore clears the mark, also one an earlier run cut short left.
+      if (run.Restore && !cancelled && fs.Exists(mark)) fs.Remove(mark);
       ui.BusyOff();
       ui.EndProgress();
       ui.ShowMessage(cancelled ? "Cancelled" : "Complete", 0, item + " " + run.ClientRef, completeHelp);

@@ -5,6 +5,13 @@
 // folder is copied (under a staging name that is never a client, renamed in when
 // complete); otherwise the plain files are copied one by one, each beside its target
 // and renamed over it, and an older source file is copied only when the user agrees.
+//
+// The client folders at both ends are held (FolderOps::HoldFolder) while they are
+// copied: one that another user has replaced by a link is refused before anything is
+// copied, and one renamed meanwhile is still the one written. A restore file by file
+// marks the client folder (kRestoreMark) before it replaces the first file, and removes
+// the mark only when it has come to its end; the next opening tells of a mark still
+// there.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +29,10 @@ inline constexpr int kRestoreHelpFolder = 6550;
 inline constexpr int kBackupHelpOlderFile = 6555;
 inline constexpr int kBackupHelpComplete = 6570;
 inline constexpr int kRestoreHelpComplete = 6580;
+
+// The mark of a restore file by file that has not come to its end: while it is in the
+// client folder some of the client's files may be the backup's and others not.
+inline constexpr char kRestoreMark[] = "RESTORE.RUN";
 
 // The answers of the older-file window: 1 do not copy this file, 2 copy this file,
 // 3 copy all files, 4 cancel.
@@ -69,7 +80,8 @@ struct RestoreSource {
 RestoreSource RestoreSourceOf(const std::string& chosen);
 
 // The plain files of a folder in listing order: regular files (links are never
-// followed) whose names do not start with "." and which are not the lock file.
+// followed) whose names do not start with "." and which are not the lock file, the
+// restore's mark or a new file that a copy cut short left behind.
 std::vector<std::string> PlainFiles(FolderOps& fs, const std::string& folder);
 
 // Sorts names ascending by their first eight characters; names equal there keep

@@ -60,14 +60,16 @@ int WriteAll(int fd, const char* data, size_t size) {
 
 // A new file beside `path` under a name of its own (made exclusively, so never a file
 // or a link that stands in the folder already), given the permissions a file written
-// as `path` gets, filled by `fill` (0 or an error), flushed and closed. Returns its
-// path; on failure it is removed and the error names `path`.
+// as `path` gets, filled by `fill` (0 or an error), flushed and closed. `reached` is the
+// path by which `path` is reached (RealFolderOps::Reach). Returns the new file's path
+// as `path` names it; on failure it is removed and the error names `path`.
 template <typename Fill>
-std::string MakeBeside(const std::string& what, const std::string& path, Fill fill) {
-  std::string temp = path + ".new~XXXXXX";
+std::string MakeBeside(const std::string& what, const std::string& path, const std::string& reached, Fill fill) {
+  // A lone file's name: what a run cut short leaves is not taken for a save's.
+  std::string temp = core::TemporaryPattern(reached, core::TemporaryKind::Lone);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) Fail(what, path, errno);
-  core::GiveFolderPermissions(fd, path, path);
+  core::GiveFolderPermissions(fd, reached, reached);
   int err = fill(fd);
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
@@ -75,48 +77,88 @@ std::string MakeBeside(const std::string& what, const std::string& path, Fill fi
     ::unlink(temp.c_str());
     Fail(what, path, err);
   }
-  return temp;
+  return path + temp.substr(reached.size());
 }
 
 }  // namespace
 
+RealFolderOps::~RealFolderOps() {
+  for (const Held& h : held_) ::close(h.fd);
+}
+
+std::string RealFolderOps::Reach(const std::string& path) const {
+  const Held* innermost = nullptr;
+  for (const Held& h : held_)
+    if (path.size() >= h.prefix.size() && path.compare(0, h.prefix.size(), h.prefix) == 0 &&
+        (innermost == nullptr || h.prefix.size() >= innermost->prefix.size()))
+      innermost = &h;
+  return innermost ? innermost->reached + path.substr(innermost->prefix.size()) : path;
+}
+
+void RealFolderOps::HoldFolder(const std::string& folder) {
+  const std::string path = WithoutSlash(folder);
+  if (!Exists(path)) return;
+  Held h;
+  h.prefix = path + "/";
+  // A folder inside one held is itself reached through that one.
+  h.fd = core::OpenFolderChecked(Reach(path));
+  h.reached = "/proc/self/fd/" + std::to_string(h.fd) + "/";
+  struct stat opened, named;
+  if (::fstat(h.fd, &opened) != 0 || ::stat(h.reached.c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
+      opened.st_ino != named.st_ino)
+    h.reached = Reach(path) + "/";
+  held_.push_back(std::move(h));
+}
+
+void RealFolderOps::ReleaseFolder(const std::string& folder) {
+  const std::string prefix = WithoutSlash(folder) + "/";
+  for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+    if (it->prefix != prefix) continue;
+    ::close(it->fd);
+    held_.erase(std::next(it).base());
+    return;
+  }
+}
+
 std::string RealFolderOps::WriteBeside(const std::string& path, std::string_view bytes) {
-  return MakeBeside("Cannot write", path, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+  return MakeBeside("Cannot write", path, Reach(path),
+                    [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
 }
 
 void RealFolderOps::RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, WithoutSlash(from).c_str(), AT_FDCWD, WithoutSlash(to).c_str(), RENAME_NOREPLACE) != 0)
+  if (::renameat2(AT_FDCWD, Reach(WithoutSlash(from)).c_str(), AT_FDCWD, Reach(WithoutSlash(to)).c_str(),
+                  RENAME_NOREPLACE) != 0)
     Fail("Cannot rename to", to, errno);
 }
 
 void RealFolderOps::RenameReplace(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename to", to, errno);
+  if (::rename(Reach(from).c_str(), Reach(to).c_str()) != 0) Fail("Cannot rename to", to, errno);
 }
 
 void RealFolderOps::Remove(const std::string& path) {
   std::error_code ec;
-  fsys::remove(WithoutSlash(path), ec);
+  fsys::remove(Reach(WithoutSlash(path)), ec);
   if (ec) Fail("Cannot remove", path, ec.value());
 }
 
 void RealFolderOps::RemoveTree(const std::string& path) {
   std::error_code ec;
-  fsys::remove_all(WithoutSlash(path), ec);
+  fsys::remove_all(Reach(WithoutSlash(path)), ec);
   if (ec) Fail("Cannot remove", path, ec.value());
 }
 
 void RealFolderOps::CreateFolder(const std::string& path) {
-  const std::string folder = WithoutSlash(path);
+  const std::string folder = Reach(WithoutSlash(path));
   if (::mkdir(folder.c_str(), 0755) != 0) Fail("Cannot create folder", path, errno);
   GiveFolderModes(folder, 0755 & ~core::CurrentUmask());
 }
 
 std::string RealFolderOps::CopyBeside(const std::string& from, const std::string& to) {
-  const core::OpenFile source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  const core::OpenFile source(::open(Reach(from).c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st;
   if (source.get() < 0 || ::fstat(source.get(), &st) != 0) Fail("Cannot copy to", to, errno);
   if (!S_ISREG(st.st_mode)) Fail("Cannot copy to", to, EINVAL);
-  return MakeBeside("Cannot copy to", to, [&](int fd) {
+  return MakeBeside("Cannot copy to", to, Reach(to), [&](int fd) {
     char buffer[65536];
     for (;;) {
       const ssize_t n = ::read(source.get(), buffer, sizeof buffer);
@@ -144,20 +186,21 @@ void RealFolderOps::SetModifiedTime(const std::string& path, std::int64_t nanose
     times[1].tv_nsec += 1000000000;
     times[1].tv_sec -= 1;
   }
-  if (::utimensat(AT_FDCWD, WithoutSlash(path).c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+  if (::utimensat(AT_FDCWD, Reach(WithoutSlash(path)).c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
     Fail("Cannot set the time of", path, errno);
 }
 
 std::int64_t RealFolderOps::ModifiedTime(const std::string& path) {
   struct stat st;
-  if (::lstat(WithoutSlash(path).c_str(), &st) != 0) Fail("Cannot read the time of", path, errno);
+  if (::lstat(Reach(WithoutSlash(path)).c_str(), &st) != 0) Fail("Cannot read the time of", path, errno);
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 std::vector<FolderEntry> RealFolderOps::List(const std::string& folder) {
   std::vector<FolderEntry> out;
   std::error_code ec;
-  fsys::directory_iterator it(WithoutSlash(folder), ec);
+  // The content of a held folder itself is reached through it, too.
+  fsys::directory_iterator it(Reach(WithoutSlash(folder) + "/"), ec);
   if (ec) Fail("Cannot list", folder, ec.value());
   for (const fsys::directory_entry& e : it) {
     FolderEntry entry;
@@ -175,7 +218,7 @@ std::vector<FolderEntry> RealFolderOps::List(const std::string& folder) {
 
 bool RealFolderOps::Exists(const std::string& path) {
   struct stat st;
-  return ::lstat(WithoutSlash(path).c_str(), &st) == 0;
+  return ::lstat(Reach(WithoutSlash(path)).c_str(), &st) == 0;
 }
 
 bool RealFolderOps::SamePath(const std::string& a, const std::string& b) {

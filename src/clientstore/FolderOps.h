@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace clientstore {
@@ -29,9 +30,10 @@ class FolderOps {
   // core::AppError with the file's name in the text.
 
   // Writes the bytes into a new file beside `path`, under a name of its own made
-  // exclusively (path + ".new~" + six characters, never an existing file or a link),
-  // with the permissions a file written as `path` gets (core::GiveFolderPermissions),
-  // flushed to disk. Returns the new file's path; a failure leaves no new file.
+  // exclusively (a lone file's, path + ".part~" + six characters, never an existing
+  // file or a link: see core::TemporaryKind), with the permissions a file written as
+  // `path` gets (core::GiveFolderPermissions), flushed to disk. Returns the new file's
+  // path; a failure leaves no new file.
   virtual std::string WriteBeside(const std::string& path, std::string_view bytes) = 0;
   // Renames a file or folder; an existing target of the new name is refused
   // (kErrFileExists), never replaced.
@@ -67,11 +69,43 @@ class FolderOps {
   virtual bool SamePath(const std::string& a, const std::string& b) = 0;
   // True when path exists and lies inside folder (or is the folder), after resolving.
   virtual bool IsInside(const std::string& path, const std::string& folder) = 0;
+
+  // --- Holding a folder: never counted, never failed on purpose.
+
+  // Judges the folder as core::OpenFolderChecked does, so that a link another user put
+  // in its place is refused (AppError 70 naming it) before anything is read or written
+  // there, and until ReleaseFolder reaches every path inside it through the folder so
+  // judged: renaming the folder, or putting a link under its name, meanwhile changes
+  // nothing of where its files are read and written. Nothing is held, and nothing
+  // refused, when the folder is not there. Holds may nest: a path is reached through
+  // the innermost folder held that holds it.
+  virtual void HoldFolder(const std::string& folder) = 0;
+  // Gives up the last hold of the folder.
+  virtual void ReleaseFolder(const std::string& folder) = 0;
 };
 
-// The real file system.
+// A folder held (FolderOps::HoldFolder) for as long as this object lives.
+class HeldFolder {
+ public:
+  HeldFolder(FolderOps& fs, std::string folder) : fs_(fs), folder_(std::move(folder)) { fs_.HoldFolder(folder_); }
+  ~HeldFolder() { fs_.ReleaseFolder(folder_); }
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+
+ private:
+  FolderOps& fs_;
+  std::string folder_;
+};
+
+// The real file system. A held folder is reached through its descriptor, by the name
+// the system gives every open descriptor (/proc/self/fd/N); where that name does not
+// reach it (no /proc) the folder's own path is used, judged when it was held.
 class RealFolderOps : public FolderOps {
  public:
+  RealFolderOps() = default;
+  RealFolderOps(const RealFolderOps&) = delete;
+  RealFolderOps& operator=(const RealFolderOps&) = delete;
+  ~RealFolderOps() override;
   std::string WriteBeside(const std::string& path, std::string_view bytes) override;
   void RenameNoReplace(const std::string& from, const std::string& to) override;
   void RenameReplace(const std::string& from, const std::string& to) override;
@@ -85,6 +119,20 @@ class RealFolderOps : public FolderOps {
   bool Exists(const std::string& path) override;
   bool SamePath(const std::string& a, const std::string& b) override;
   bool IsInside(const std::string& path, const std::string& folder) override;
+  void HoldFolder(const std::string& folder) override;
+  void ReleaseFolder(const std::string& folder) override;
+
+ private:
+  struct Held {
+    std::string prefix;  // the folder's path and "/"
+    int fd = -1;
+    std::string reached;  // the path and "/" by which its content is reached
+  };
+  // The path by which `path` is reached: through the innermost held folder it lies in,
+  // otherwise as it is. A held folder's own path with its final "/" reaches its
+  // content; without it, the folder's name in the folder above.
+  std::string Reach(const std::string& path) const;
+  std::vector<Held> held_;
 };
 
 // The real file system whose n-th changing operation (counted from 1) fails with a

@@ -7,7 +7,6 @@
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/Paths.h"
-#include "core/SaveJournal.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 
@@ -112,6 +111,9 @@ void NewClientWizard::RemoveFolderLeftEmpty() {
 
 NewClientWizard::Next NewClientWizard::Pass(std::string& referenceDefault) {
   if (!AskReference(referenceDefault)) return Next::Quit;
+  // A client folder that another user has replaced by a link is neither recovered nor
+  // written: the error names it, and the wizard starts again.
+  core::RefuseFolderLinkOfAnotherUser(Folder());
   newClient_ = !fs_.Exists(Folder());
   if (newClient_) {
     fs_.CreateFolder(Folder());
@@ -236,19 +238,16 @@ bool NewClientWizard::NewControlFile(std::string nameDefault) {
 
 void NewClientWizard::WriteControlFile() {
   const std::string path = File(std::string(kClientControlFile));
-  // A new control file left beside by a write of this wizard cut short is removed, so
-  // that the opening that follows does not take it for a year-end's. With a journal
-  // still to be followed it may be one, and stays for the opening.
-  if (!fs_.Exists(Folder() + core::kSaveJournalFile)) {
-    const std::string beside = std::string(kClientControlFile) + ".new~";
-    for (const FolderEntry& e : fs_.List(Folder()))
-      if (e.Type == FolderEntry::Kind::File && e.Name.compare(0, beside.size(), beside) == 0 &&
-          core::IsTemporaryName(e.Name))
-        fs_.Remove(Folder() + e.Name);
-  }
+  // A new control file left beside by a write of this wizard cut short is removed.
+  const std::string beside = std::string(kClientControlFile) + ".";
+  for (const FolderEntry& e : fs_.List(Folder()))
+    if (e.Type == FolderEntry::Kind::File && e.Name.compare(0, beside.size(), beside) == 0 &&
+        core::IsLoneTemporaryName(e.Name))
+      fs_.Remove(Folder() + e.Name);
   // Written in full beside, flushed, and renamed over: the client's control file is
-  // never found half written, even after a power cut.
-  core::WriteFileAtomically(path, ClientControlFileBytes(ControlFileOf(c_)), ops_);
+  // never found half written, even after a power cut. The new file is a lone file's,
+  // which the next opening does not take for a year-end's left by one cut short.
+  core::WriteFileAtomically(path, ClientControlFileBytes(ControlFileOf(c_)), ops_, core::TemporaryKind::Lone);
 }
 
 bool NewClientWizard::ValidSource(const std::string& text) {

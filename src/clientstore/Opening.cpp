@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "clientstore/BackupRestore.h"
 #include "clientstore/ClientFiles.h"
 #include "clientstore/ClientLock.h"
 #include "clientstore/TBSummaryFile.h"
@@ -143,6 +144,16 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
   auto pathOf = [&](std::string_view name) { return core::ClientFilePath(dataPath, c.ClientRef, name); };
   c.CurrentPeriod = 0;
 
+  // A client folder that another user has replaced by a link is not opened: the lock
+  // and every save would be written where the link leads.
+  const std::string folder = dataPath + c.ClientRef + "/";
+  try {
+    core::RefuseFolderLinkOfAnotherUser(folder);
+  } catch (const core::AppError& e) {
+    dialogs.ShowMessage(e.text(), 0, ClientTitle(c), 0);
+    return Attempt::Refused;
+  }
+
   // The control file stays read-locked until it has been read, so that a second
   // instance opening the same client now is told it is in use.
   const std::string controlPath = pathOf(kClientControlFile);
@@ -160,7 +171,6 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
     return Attempt::Refused;
   }
 
-  const std::string folder = dataPath + c.ClientRef + "/";
   try {
     // A reopening (OpenRequest 2, after a year-end or a new client) finds the lock this
     // instance kept through it (AlreadyOurs) and goes on; any other lock file is judged
@@ -240,6 +250,13 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
         case core::SaveRecovery::Nothing:
           break;
       }
+      // What the new-client wizard, a backup or a restore cut short left beside is
+      // theirs, not a save's: it goes without a word. A restore cut short after it
+      // began to replace files has left its mark, and the client half the backup's.
+      core::RemoveLoneTemporaries(folder);
+      if (core::FileExists(folder + kRestoreMark))
+        dialogs.ShowMessage("The restore of this client did not finish: some files are the backup's; restore it again.",
+                            0, ClientTitle(c), 0);
       // The control file held open may have been replaced: the new one is locked and
       // read instead.
       if (recovery == core::SaveRecovery::Completed && controlFile) {
@@ -447,6 +464,7 @@ bool CloseClient(ClientState& c, const core::ProgramState& program, ClientHost& 
   host.EndManagementSession();
   if (!c.ClientRef.empty() && host.MainWindowShown()) {
     try {
+      core::RefuseFolderLinkOfAnotherUser(program.settings.ClientDataPath + c.ClientRef + "/");
       WriteClientSettingsFile(core::ClientFilePath(program.settings.ClientDataPath, c.ClientRef, kClientSettingsFile),
                               c.Settings);
     } catch (const core::AppError& e) {

@@ -86,15 +86,33 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t limit) {
   }
 }
 
+namespace {
+
+constexpr std::string_view kSaveEnding = ".new~";
+constexpr std::string_view kLoneEnding = ".part~";
+constexpr size_t kUniqueLength = 6;
+
+// Whether the name is a file's name followed by `ending` and six characters.
+bool EndsAsTemporary(std::string_view fileName, std::string_view ending) {
+  const size_t at = fileName.rfind(ending);
+  return at != std::string_view::npos && at > 0 && fileName.size() == at + ending.size() + kUniqueLength;
+}
+
+}  // namespace
+
+std::string TemporaryPattern(const std::string& path, TemporaryKind kind) {
+  return path + std::string(kind == TemporaryKind::Save ? kSaveEnding : kLoneEnding) + "XXXXXX";
+}
+
 std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops) {
   return WriteTemporaryBeside(path, bytes, ops, path);
 }
 
 std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops,
-                                 const std::string& permissionsOf) {
+                                 const std::string& permissionsOf, TemporaryKind kind) {
   // A name of its own for every write, so that two programs saving the same file at
   // once never write into one temporary file.
-  std::string temp = path + ".new~XXXXXX";
+  std::string temp = TemporaryPattern(path, kind);
   int fd = ops.MakeTemporary(temp);
   if (fd < 0) ThrowErrno(errno, path);
   GiveFolderPermissions(fd, path, permissionsOf);
@@ -123,8 +141,8 @@ std::string WriteTemporaryBeside(const std::string& path, const std::string& byt
   return temp;
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& bytes, FileOps& ops) {
-  std::string temp = WriteTemporaryBeside(path, bytes, ops);
+void WriteFileAtomically(const std::string& path, const std::string& bytes, FileOps& ops, TemporaryKind kind) {
+  std::string temp = WriteTemporaryBeside(path, bytes, ops, path, kind);
   if (ops.Rename(temp, path) != 0) {
     int err = errno;
     ops.Unlink(temp);
@@ -222,9 +240,17 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-bool IsTemporaryName(std::string_view fileName) {
-  size_t at = fileName.rfind(".new~");
-  return at != std::string_view::npos && at > 0 && fileName.size() == at + 5 + 6;
+bool IsTemporaryName(std::string_view fileName) { return EndsAsTemporary(fileName, kSaveEnding); }
+
+bool IsLoneTemporaryName(std::string_view fileName) { return EndsAsTemporary(fileName, kLoneEnding); }
+
+void RemoveLoneTemporaries(const std::string& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // Unlink takes the name only: a link under it goes, and a folder stays.
+    if (IsLoneTemporaryName(name)) ::unlink((folder + name).c_str());
+  }
 }
 
 void RefuseReadOnlyFile(const std::string& path) {

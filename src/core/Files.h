@@ -35,20 +35,40 @@ std::string ReadOpenFile(int fd, const std::string& path, std::uint64_t limit);
 // caller to judge. -1 with errno set when the open fails.
 int OpenWithoutWaiting(const std::string& path, int flags);
 
+// The new files written beside come in two kinds, told apart by their names, because
+// what a crash leaves of each is dealt with differently. A save's (path + ".new~" + six
+// characters) may be one of several files replaced together: the next opening finishes
+// or undoes that save by its journal (core/SaveJournal.h). A lone file's (path +
+// ".part~" + six characters) is written by a procedure that replaces a folder's files
+// one at a time (the new-client wizard, backup and restore): left behind, it is only
+// removed, since no save was cut short.
+enum class TemporaryKind { Save, Lone };
+
+// The name of a new file beside `path` of that kind, ending in the six "X" that
+// mkostemp replaces.
+std::string TemporaryPattern(const std::string& path, TemporaryKind kind);
+
 // Writes the file atomically (see above); throws AppError when it cannot be written,
 // leaving the old file as it was.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
-void WriteFileAtomically(const std::string& path, const std::string& bytes, FileOps& ops);
+void WriteFileAtomically(const std::string& path, const std::string& bytes, FileOps& ops,
+                         TemporaryKind kind = TemporaryKind::Save);
 
-// The first half of an atomic write: the bytes in a new file beside `path` (named
-// path + ".new~" + six characters), with the permissions GiveFolderPermissions gives
-// it, flushed to disk. Returns the new file's path; throws AppError naming `path`,
-// leaving no new file behind.
+// The first half of an atomic write: the bytes in a new file beside `path` (named as
+// its kind says), with the permissions GiveFolderPermissions gives it, flushed to disk.
+// Returns the new file's path; throws AppError naming `path`, leaving no new file
+// behind.
 std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops);
 // The same, the new file taking its permissions from the file `permissionsOf` (when it
 // exists) in place of `path`.
 std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes, FileOps& ops,
-                                 const std::string& permissionsOf);
+                                 const std::string& permissionsOf, TemporaryKind kind = TemporaryKind::Save);
+
+// Whether a file name is a lone file's new file (see TemporaryKind).
+bool IsLoneTemporaryName(std::string_view fileName);
+// Removes the lone files' new files that writes cut short left in the folder (ending in
+// "/"), never following a link; errors are ignored.
+void RemoveLoneTemporaries(const std::string& folder);
 
 // A folder may be shared by several users (a client data path on a file server), and
 // whoever may write a folder may replace the files in it. So a file written as `path`
@@ -81,8 +101,8 @@ int OpenWorkFile(const std::string& path, bool empty, bool* madeAfresh = nullptr
 // be creating files meanwhile.
 mode_t CurrentUmask();
 
-// Whether a file name is one of the new files above (left behind when a write was cut
-// short).
+// Whether a file name is a save's new file (see TemporaryKind; left behind when a save
+// was cut short).
 bool IsTemporaryName(std::string_view fileName);
 
 // Throws AppError 70 "Permission denied" naming the file when it exists and its owner

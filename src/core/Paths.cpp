@@ -1,13 +1,18 @@
 #include "core/Paths.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/Error.h"
+#include "core/OpenFile.h"
 #include "core/Text.h"
 
 namespace core {
@@ -95,6 +100,79 @@ std::string FolderOf(std::string_view path) {
   size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) return "./";
   return std::string(path.substr(0, slash + 1));
+}
+
+namespace {
+
+std::string WithoutFinalSlash(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return p;
+}
+
+std::string UserName(uid_t uid) {
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr && found->pw_name[0] != '\0')
+    return found->pw_name;
+  return "user " + std::to_string(uid);
+}
+
+// Where the link open as `link` (O_PATH, not followed) leads; empty when it cannot be read.
+std::string LinkTarget(int link) {
+  char target[PATH_MAX];
+  const ssize_t n = ::readlinkat(link, "", target, sizeof target);
+  return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+// The link open as `link`, named `path`, judged by who made it; throws when it is
+// another user's.
+void JudgeFolderLink(int link, const struct stat& made, const std::string& path) {
+  const uid_t user = ::geteuid();
+  if (made.st_uid == user || made.st_uid == 0) return;
+  struct stat holder;
+  const std::string holding = FolderOf(path);
+  if (::stat(holding.c_str(), &holder) == 0 && holder.st_uid == made.st_uid) return;
+  throw AppError(kErrPermissionDenied,
+                 ErrorText(kErrPermissionDenied) + ": " + path + " is a link to " + LinkTarget(link) +
+                     " that another user (" + UserName(made.st_uid) +
+                     ") put in place of the folder, and it is not followed: a folder is reached through a link "
+                     "only when this user, the administrator or the owner of " +
+                     holding + " made it");
+}
+
+}  // namespace
+
+void RefuseFolderLinkOfAnotherUser(const std::string& folder) {
+  const std::string path = WithoutFinalSlash(folder);
+  const OpenFile link(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat made;
+  if (link.get() < 0 || ::fstat(link.get(), &made) != 0 || !S_ISLNK(made.st_mode)) return;
+  JudgeFolderLink(link.get(), made, path);
+}
+
+int OpenFolderChecked(const std::string& folder) {
+  const std::string path = WithoutFinalSlash(folder);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  int err = errno;
+  if (err == ENOTDIR || err == ELOOP) {
+    const OpenFile link(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat made;
+    if (link.get() >= 0 && ::fstat(link.get(), &made) == 0 && S_ISLNK(made.st_mode)) {
+      JudgeFolderLink(link.get(), made, path);
+      // The link as judged, not whatever stands under its name by now: its target is
+      // opened from the folder holding it, as the system resolves a link.
+      const std::string target = LinkTarget(link.get());
+      if (target.empty()) throw FileError(errno, folder);
+      const OpenFile holding(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      const int opened = holding.get() < 0 ? -1 : ::openat(holding.get(), target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (opened >= 0) return opened;
+      err = errno;
+    }
+  }
+  throw FileError(err, folder);
 }
 
 }  // namespace core

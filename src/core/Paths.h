@@ -1,6 +1,6 @@
 #pragma once
-// Path building and existence tests. The separator is "/"; a client data path always
-// ends in "/".
+// Path building and existence tests, and the reaching of a folder whose name may be a
+// link. The separator is "/"; a client data path always ends in "/".
 
 #include <optional>
 #include <string>
@@ -41,5 +41,23 @@ std::string UserConfigFolder();
 
 // The folder, with its final "/", of a path ending in a file name.
 std::string FolderOf(std::string_view path);
+
+// A folder that several users may write in (a client data path, a shared backup folder)
+// lets any of them rename another's folder and put a symbolic link under its name, so
+// that a user writing there by that name would write with their own rights where the
+// link's maker may not. As the system itself treats links in such folders, a link in
+// place of a folder is followed only when this user, the administrator or the owner of
+// the folder holding it made it. `folder` may end in "/"; only its last part is judged.
+//
+// Throws AppError 70 naming the folder, where the link leads and who made it when the
+// folder is a link another user made; anything else (a folder, a link that may be
+// followed, nothing under the name) passes.
+void RefuseFolderLinkOfAnotherUser(const std::string& folder);
+
+// Opens the folder as a directory for reading, judged as above: a link that may be
+// followed is followed as it stood when it was judged, so that nothing put under the
+// name meanwhile is ever reached. Returns the descriptor; throws the AppError above, or
+// one naming the folder when it cannot be opened (53 when it is missing).
+int OpenFolderChecked(const std::string& folder);
 
 }  // namespace core

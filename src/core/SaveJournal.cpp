@@ -12,6 +12,7 @@
 #include "core/Error.h"
 #include "core/FileLimits.h"
 #include "core/Files.h"
+#include "core/Paths.h"
 
 namespace core {
 namespace {
@@ -207,6 +208,7 @@ void JournalledSave::Commit() {
 }
 
 SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops, std::vector<std::string>* names) {
+  RefuseFolderLinkOfAnotherUser(folder);
   SaveRecovery outcome = SaveRecovery::Nothing;
   const std::string journalPath = folder + kSaveJournalFile;
   if (Exists(journalPath)) {

@@ -76,9 +76,12 @@ enum class SaveRecovery {
 };
 
 // Finishes or undoes a save of the folder that was cut short (see above), and
-// removes every new file that a cut-short write left behind. Throws AppError when a
-// rename or removal of a journal cannot be done: the folder would otherwise be left
-// mixed. When `names` is given it receives the names of the files the cut-short save
+// removes every new file that a cut-short save left behind. Every save, year-end and
+// opening takes this step first, so it also refuses (AppError 70, before anything is
+// read or changed) a folder that is a link another user made (core/Paths.h,
+// RefuseFolderLinkOfAnotherUser): what follows would write through it. Throws AppError
+// when a rename or removal of a journal cannot be done: the folder would otherwise be
+// left mixed. When `names` is given it receives the names of the files the cut-short save
 // was replacing or removing (those of its journal, or of the new files removed), so
 // that the caller can tell which kind of save it was.
 SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops,

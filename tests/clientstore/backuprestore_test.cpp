@@ -196,6 +196,10 @@ TEST(BackupRestore, FilesOneByOneFollowTheDateRule) {
     }
   }
   Roots::Write(src + ".hidden2", "x");
+  // What a copy cut short left beside, and the mark of a restore cut short, are no
+  // client files.
+  Roots::Write(src + "CLIST.part~Ab3dE9", "left beside");
+  Roots::Write(src + kRestoreMark, "");
   Roots::Write(dst + "EXTRA", "kept");
   ScriptedUi ui;
   ui.folders = {src};
@@ -214,6 +218,8 @@ TEST(BackupRestore, FilesOneByOneFollowTheDateRule) {
   EXPECT_EQ(Roots::Time(dst + "B10MIN"), t + 10 * kMinute);
   EXPECT_EQ(read("EXTRA"), "kept");
   EXPECT_FALSE(fs::exists(dst + ".hidden2"));
+  EXPECT_FALSE(fs::exists(dst + "CLIST.part~Ab3dE9"));
+  EXPECT_FALSE(fs::exists(dst + kRestoreMark));  // the restore came to its end
   EXPECT_FALSE(fs::exists(dst + "NEWSUB"));
   EXPECT_EQ(std::count_if(ui.log.begin(), ui.log.end(), [](const std::string& s) { return s.rfind("older", 0) == 0; }),
             2);
@@ -296,6 +302,7 @@ TEST(BackupRestore, AFailureAtAnyOperationLeavesWholeFilesAndASecondRunSucceeds)
         EXPECT_TRUE(after.empty()) << n;
       } else {
         for (const auto& [name, bytes] : after) {
+          if (name == kRestoreMark) continue;  // told at the next opening
           const auto old = before.find(name), now = wanted.find(name);
           EXPECT_TRUE((old != before.end() && old->second == bytes) || (now != wanted.end() && now->second == bytes))
               << name << " " << n;

@@ -303,7 +303,9 @@ TEST(NewClientWizard, AFailureInTheMainFileWriteLeavesTheClientReadable) {
     EXPECT_EQ(r.errors.size(), 1u) << n;
     EXPECT_EQ(d.Bytes("REC/310324"), testing::YearWithLedger(3)) << n;
     for (const auto& e : fs::directory_iterator(d.root.File("REC")))
-      EXPECT_FALSE(core::IsTemporaryName(e.path().filename().string())) << e.path() << " " << n;
+      EXPECT_FALSE(core::IsTemporaryName(e.path().filename().string()) ||
+                   core::IsLoneTemporaryName(e.path().filename().string()))
+          << e.path() << " " << n;
     EXPECT_FALSE(fs::exists(d.root.File("REC/L.TMP"))) << n;
     WizardRun again(d);
     again.script.texts = {"REC"};

@@ -56,7 +56,8 @@ class DataPath {
     std::vector<std::string> found;
     for (const auto& e : fs::directory_iterator(Folder())) {
       std::string name = e.path().filename().string();
-      if (core::IsTemporaryName(name) || name == core::kSaveJournalFile) found.push_back(name);
+      if (core::IsTemporaryName(name) || core::IsLoneTemporaryName(name) || name == core::kSaveJournalFile)
+        found.push_back(name);
     }
     return found;
   }

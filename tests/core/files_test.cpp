@@ -391,5 +391,41 @@ TEST(FinishInterruptedSave, FollowsOnlyAWholeJournalOfPlainNames) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
 }
 
+// A lone file's new file (the wizard's, a backup's or a restore's) is no save's: the
+// save's recovery neither follows nor reports it, and the opening removes it (a link
+// under such a name is removed, not followed; a folder stays) without a word.
+TEST(RemoveLoneTemporaries, RemovesWhatALoneWriteLeftAndNothingOfASave) {
+  Folder outer;
+  fs::create_directory(outer.File("C"));
+  const std::string folder = outer.File("C/");
+  WriteFileAtomically(outer.File("kept"), "outside");
+  WriteFileAtomically(folder + "L1CTL", "control");
+  FailingFileOps stopped;
+  stopped.failAt = 5;  // made, written, flushed and closed; stopped before the rename
+  stopped.stops = true;
+  EXPECT_THROW(WriteFileAtomically(folder + "L1CTL", "new control", stopped, TemporaryKind::Lone), AppError);
+  fs::create_symlink(outer.File("kept"), folder + "CLIST.part~Ab3dE9");
+  fs::create_directory(folder + "SUB.part~Ab3dE9");
+  std::set<std::string> lone, save;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (IsLoneTemporaryName(name)) lone.insert(name);
+    EXPECT_FALSE(IsTemporaryName(name)) << name;
+  }
+  EXPECT_EQ(lone.size(), 3u);
+  std::vector<std::string> names;
+  EXPECT_EQ(FinishInterruptedSave(folder, &names), SaveRecovery::Nothing);
+  EXPECT_TRUE(names.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 4);
+
+  WriteFileAtomically(folder + "310325.new~abcdef", "a save's");
+  RemoveLoneTemporaries(folder);
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"L1CTL", "SUB.part~Ab3dE9", "310325.new~abcdef"}));
+  EXPECT_EQ(ReadWholeFile(folder + "L1CTL"), "control");
+  EXPECT_EQ(ReadWholeFile(outer.File("kept")), "outside");
+}
+
 }  // namespace
 }  // namespace core
