@@ -154,7 +154,9 @@ void RealFolderOps::CreateFolder(const std::string& path) {
 }
 
 std::string RealFolderOps::CopyBeside(const std::string& from, const std::string& to) {
-  const core::OpenFile source(::open(Reach(from).c_str(), O_RDONLY | O_CLOEXEC));
+  // Never waiting on a FIFO that another user put in a client folder: it is refused
+  // below as no file.
+  const core::OpenFile source(core::OpenWithoutWaiting(Reach(from), O_RDONLY | O_CLOEXEC));
   struct stat st;
   if (source.get() < 0 || ::fstat(source.get(), &st) != 0) Fail("Cannot copy to", to, errno);
   if (!S_ISREG(st.st_mode)) Fail("Cannot copy to", to, EINVAL);
