@@ -57,7 +57,7 @@ App::App()
       startWindow(program, dialogs, [this](int topic) { ShowHelp(topic); }),
       passwordPrompt(&startWindow, screen.TwipsPerPixelX(), screen.TwipsPerPixelY()),
       login(passwordPrompt, systemBox),
-      startup{registry, instance, systemBox, screen, processes, dialogs, login, practiceDb, Today()},
+      startup{registry, instance, systemBox, screen, fontMeasure, processes, dialogs, login, practiceDb, Today()},
       mainForm(screen.TwipsPerPixelX(), screen.TwipsPerPixelY()),
       windowHost(mainForm.Area(), screen.TwipsPerPixelX(), screen.TwipsPerPixelY()),
       lists(program, listwin::ListServices{&dialogs, &screen, &clipboard, &keys, &windowHost, &help}),

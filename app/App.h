@@ -179,6 +179,9 @@ class App {
   platform::LockFileInstanceCheck instance;
   platform::QtMessageBox systemBox;
   platform::QtScreen screen;
+  // Measures the height of a font set's text for its line height: at start-up, on a
+  // switch of font set and when a font is chosen on the font-set screen.
+  platform::QtSurface fontMeasure{screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
   // Filters run last-installed first: a dialog is widened for its title before it is placed.
   platform::DialogPlacement dialogPlacement;  // every modal dialog over the program's window
   platform::DialogTitleFit dialogTitleFit;    // every dialog wide enough for its title
@@ -376,13 +379,11 @@ class App {
 
   // Configuration and the settings screens.
   AppConfigServices configServices{*this};
-  shell::ConfigurationScreen configuration{listPrompts, configServices, configServices};
+  shell::ConfigurationScreen configuration{listPrompts, configServices, configServices, fontMeasure};
   platform::QtFontDialog fontDialog;
   // The hidden heading picture list-window headings are measured on (font set 1).
   platform::QtSurface headingMeasure{screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
   int headingHeight = 0;
-  // Measures the height of a font set's text for its line height.
-  platform::QtSurface fontMeasure{screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
   shell::FontSetScreen fontSetScreen{listPrompts, configServices, fontDialog, fontMeasure};
   shell::MarginsScreen margins{listPrompts, configServices};
   shell::QtNewPasswordPrompt newPasswordPrompt{[this](int topic) { ShowHelp(topic); }};

@@ -471,8 +471,8 @@ void FormingEngine::FinishLine(int k) {
 }
 
 int FormingEngine::FontSet1LineHeight() const {
-  // Font set 1's line height stays 0 until the font-set screen measures it; a graph's
-  // height is a multiple of it, so an unmeasured one is taken as a 12-point line.
+  // A font set in use has its line heights measured; a graph's height is a multiple of
+  // font set 1's, so one that comes without it all the same is taken as a 12-point line.
   return in_.LineHeight >= 1 ? in_.LineHeight : 240;
 }
 

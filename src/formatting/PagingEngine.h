@@ -60,9 +60,9 @@ struct PagingSettings {
 inline constexpr int kMaxMargin = 5000;
 inline int MarginInRange(int twips) { return std::clamp(twips, 0, kMaxMargin); }
 
-// Font set 2's line height stays 0 until its font is measured on the font-set screen;
-// paging divides the space left on a page by the line height, so an unmeasured one is
-// taken as a 12-point line.
+// A font set is given the measured line heights its entries lack as it comes into use;
+// paging divides the space left on a page by the line height, so a set that reaches it
+// without one all the same is taken as a 12-point line.
 inline constexpr int kUnmeasuredLineHeight = 240;
 
 // The paging settings of the accounts as the program state has them: the page length

@@ -293,7 +293,7 @@ void ConfigurationScreen::ChangeFontSet(listwin::ListContext& ctx) {
   // set in use as it was.
   core::FontState fonts = p.fonts;
   if (ReadFontSetInto(p.ProgramFolder, n, fonts)) {
-    DeriveCharWidths(fonts, p.TwipsPerPixelX);
+    PutFontSetInUse(fonts, measure_, p.TwipsPerPixelX);
     p.fonts = std::move(fonts);
     inUse = static_cast<int16_t>(n);
     p.fonts.FontSetNamesChanged = 1;
@@ -327,11 +327,13 @@ void ConfigurationScreen::ChangeFontSet(listwin::ListContext& ctx) {
     if (ReadFontSetInto(p.ProgramFolder, b, fonts)) break;
     ctx.services.dialogs->ShowMessage("File " + basePath, platform::kButtonsOk, "The font set is empty", 0);
   }
-  DeriveCharWidths(fonts, p.TwipsPerPixelX);
   p.fonts = std::move(fonts);
   inUse = static_cast<int16_t>(n);
   p.fonts.FontSetChanged = 1;
+  // Written as made (the blank set, or its base as read); it then comes into use as a
+  // set read at start does.
   SaveFontSets(p);
+  PutFontSetInUse(p.fonts, measure_, p.TwipsPerPixelX);
   p.settings.SettingsChanged = -1;
   links_.ComputePageSize(ctx);
   Own(ctx);

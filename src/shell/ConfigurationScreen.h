@@ -11,6 +11,7 @@
 
 #include "clientstore/ListPrompts.h"
 #include "listwin/Contract.h"
+#include "platform/Surface.h"
 #include "shell/ConfigScreens.h"
 
 namespace shell {
@@ -36,8 +37,11 @@ class ConfigurationHost {
 
 class ConfigurationScreen {
  public:
-  ConfigurationScreen(clientstore::ListPrompts& prompts, ConfigLinks& links, ConfigurationHost& host)
-      : prompts_(prompts), links_(links), host_(host) {}
+  // `measure` is the surface the line heights of a font set switched to are measured on
+  // (the one the font-set screen measures a chosen font on).
+  ConfigurationScreen(clientstore::ListPrompts& prompts, ConfigLinks& links, ConfigurationHost& host,
+                      platform::Surface& measure)
+      : prompts_(prompts), links_(links), host_(host), measure_(measure) {}
 
   // The screen procedure: "open", the cell request, "rtn" and "f2", "esc", "print".
   void operator()(listwin::ListContext& ctx);
@@ -60,6 +64,7 @@ class ConfigurationScreen {
   clientstore::ListPrompts& prompts_;
   ConfigLinks& links_;
   ConfigurationHost& host_;
+  platform::Surface& measure_;
   int rememberedRow_ = 0;
 };
 

@@ -209,9 +209,7 @@ void FontSetScreen::ChooseFont(listwin::ListContext& ctx, int row) {
   e.FontSize = ClampToInt16(RoundHalfEven(chosen->size), 1);
   e.Colour = KeptFontColour(chosen->colour, ctx.program.settings.ProgramVersion);
 
-  measure_.SetFont(platform::FontSpec{e.FontName, e.FontSize, e.Bold == -1, e.Italic == -1, e.Underline == -1});
-  measure_.SetForeColour(e.Colour);
-  e.LineHeight = ClampToInt16(measure_.TextHeight("A"), 0);
+  e.LineHeight = MeasuredLineHeight(measure_, e);
 
   fonts.FontSetChanged = 1;
   SaveFontSets(ctx.program);

@@ -141,7 +141,26 @@ void DeriveCharWidths(FontState& fonts, int twipsPerPixelX) {
     fonts.AccountsCharWidth = CharWidthTwips(fonts.FontSets[2].WidthCode, twipsPerPixelX);
 }
 
-void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPixelX, int helpId) {
+int16_t MeasuredLineHeight(platform::Surface& measure, const FontSetEntry& entry) {
+  measure.SetFont(platform::FontSpec{entry.FontName, entry.FontSize, entry.Bold == -1, entry.Italic == -1,
+                                     entry.Underline == -1});
+  measure.SetForeColour(entry.Colour);
+  const int height = measure.TextHeight("A");
+  // The same 12-point line the accounts' paging takes for a set it cannot measure.
+  if (height < 1) return 240;
+  return static_cast<int16_t>(std::min(height, 32767));
+}
+
+void PutFontSetInUse(FontState& fonts, platform::Surface& measure, int twipsPerPixelX) {
+  DeriveCharWidths(fonts, twipsPerPixelX);
+  for (size_t k = 1; k < fonts.FontSets.size(); ++k) {
+    FontSetEntry& e = fonts.FontSets[k];
+    if (e.LineHeight < 1) e.LineHeight = MeasuredLineHeight(measure, e);
+  }
+}
+
+void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, platform::Surface& measure, int twipsPerPixelX,
+                 int helpId) {
   FontState& fonts = state.fonts;
   int set = SetInUse(state);
   if (!ReadFontSetInto(state.ProgramFolder, set, fonts)) {
@@ -154,7 +173,7 @@ void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPix
     fonts.FontSetChanged = 1;
     SaveFontSets(state);
   }
-  DeriveCharWidths(fonts, twipsPerPixelX);
+  PutFontSetInUse(fonts, measure, twipsPerPixelX);
 }
 
 void SaveFontSets(ProgramState& state) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "listwin/Dialogs.h"
+#include "platform/Surface.h"
 #include "shell/ProgramState.h"
 
 namespace shell {
@@ -29,9 +30,10 @@ std::string FontSetFileName(int set);
 void LoadFontSetNames(ProgramState& state);
 
 // Reads the font-set file named by special code 1 (made from the defaults, with the
-// message "New File will be made", when missing, empty or without a record) and
-// derives the two character widths.
-void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, int twipsPerPixelX, int helpId);
+// message "New File will be made", when missing, empty or without a record) and puts it
+// into use (PutFontSetInUse, measuring on `measure`).
+void LoadFontSet(ProgramState& state, listwin::Dialogs& dialogs, platform::Surface& measure, int twipsPerPixelX,
+                 int helpId);
 
 // Reads the font-set file of `set` into `fonts` as LoadFontSet reads the set in use: its
 // entries replace entries 1..count, a longer set adds empty descriptions, and entries
@@ -42,6 +44,18 @@ bool ReadFontSetInto(const std::string& programFolder, int set, FontState& fonts
 
 // DataCharWidth and AccountsCharWidth from the width codes of entries 1 and 2.
 void DeriveCharWidths(FontState& fonts, int twipsPerPixelX);
+
+// The line height of an entry's font: the height of "A" in it, in twips, on `measure`
+// (the surface keeps the entry's font and colour afterwards). A surface that gives no
+// height at all yields a 12-point line, so the result is always positive.
+int16_t MeasuredLineHeight(platform::Surface& measure, const FontSetEntry& entry);
+
+// What every font set gets as it comes into use (read from its file, made blank or
+// based on another): the two character widths, and every entry whose line height is
+// not a height (0 until its font is chosen on the font-set screen, or below 0 in a
+// damaged file) its measured one, so that nothing draws a line 0 twips high. A stored
+// height is kept.
+void PutFontSetInUse(FontState& fonts, platform::Surface& measure, int twipsPerPixelX);
 
 // Writes the names file when its flag is set, and the file of the set in use when its
 // flag is set.

@@ -54,7 +54,7 @@ bool FirstLoad(ProgramState& state, StartupServices& services, std::string& file
   // Only sets 1 to 9 are font-set files; any other number would name another file.
   if (codes[1] < 1 || codes[1] > 9) codes[1] = 1;
   fileBeingRead = core::JoinPath(state.ProgramFolder, FontSetFileName(codes[1]));
-  LoadFontSet(state, services.dialogs, services.screen.TwipsPerPixelX(), 0);
+  LoadFontSet(state, services.dialogs, services.fontMeasure, services.screen.TwipsPerPixelX(), 0);
   fileBeingRead.clear();
   ComputePageSize(state);
 

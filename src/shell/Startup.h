@@ -11,6 +11,7 @@
 #include "platform/Instance.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "platform/Surface.h"
 #include "platform/Ui.h"
 #include "shell/Login.h"
 #include "clientstore/PracticeDatabase.h"
@@ -35,6 +36,9 @@ struct StartupServices {
   platform::InstanceCheck& instance;
   platform::MessageBox& systemBox;
   platform::Screen& screen;
+  // Where the line heights of the font set in use are measured when it comes without
+  // them (the surface the font-set screen measures a chosen font on).
+  platform::Surface& fontMeasure;
   platform::ProcessRunner& processes;
   listwin::Dialogs& dialogs;
   Login& login;

@@ -11,6 +11,7 @@
 #include "core/Files.h"
 #include "platform/Instance.h"
 #include "platform/Process.h"
+#include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "shell/Login.h"
@@ -89,6 +90,13 @@ class FakeView : public StartWindowView {
   std::string typed;
 };
 
+// Measures a text as tall as its font is large (20 twips a point), so that a line
+// height shows which font it was measured in.
+class PointMeasure : public platform::RecordingSurface {
+ public:
+  int TextHeight(std::string_view) override { return Font().size * 20; }
+};
+
 class NoPracticeDatabase : public PracticeDatabase {
  public:
   bool Open(const std::string&) override { return false; }
@@ -103,7 +111,8 @@ class NoPracticeDatabase : public PracticeDatabase {
 struct StartupRig {
   explicit StartupRig(const std::string& tag) : folder(tag) { state.ProgramFolder = folder.Program(); }
   StartupServices Services() {
-    return StartupServices{registry, instance, systemBox, screen, processes, dialogs, login, practiceDb, {2026, 3, 7}};
+    return StartupServices{registry, instance, systemBox, screen, fontMeasure, processes, dialogs, login, practiceDb,
+                           {2026, 3, 7}};
   }
   LoadResult Load() {
     StartupServices services = Services();
@@ -115,6 +124,7 @@ struct StartupRig {
   platform::FakeInstanceCheck instance;
   platform::FakeMessageBox systemBox;
   platform::FakeScreen screen;
+  PointMeasure fontMeasure;
   platform::FakeProcessRunner processes;
   RecordingDialogs dialogs;
   FakeLogin login;

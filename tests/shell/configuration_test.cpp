@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "ConfigRig.h"
@@ -87,7 +88,8 @@ struct Rig : ConfigRig {
   testing::StartupRig startup;
   ConfigHooks hooks;
   FakeHost host;
-  ConfigurationScreen screen{prompts, links, host};
+  testing::PointMeasure measure;
+  ConfigurationScreen screen{prompts, links, host, measure};
   std::vector<int> opened;
 };
 
@@ -343,6 +345,9 @@ std::string EntryBytes(int widthCode, int correction, int lineHeight, const std:
 
 TEST(Configuration, NewFontSetBasedOnAnotherIsWrittenAndEdited) {
   Rig rig("basedon");
+  // The switch first writes the set in use as the program holds it; the new set must
+  // not land on its file.
+  SaveFontSets(rig.program);
   const std::string set1 = rig.folder.Read("CFF.1");
   // Set 2 holds five entries; the names file lists six, so the sixth repeats the fifth.
   std::string five;
@@ -414,6 +419,73 @@ TEST(Configuration, BadFontSetChoicesChangeNothing) {
   EXPECT_FALSE(rig.folder.Has("CFF.7"));
   EXPECT_EQ(rig.program.settings.SpecialCodes[1], 1);
   EXPECT_EQ(rig.program.fonts.FontSets, before.FontSets);
+}
+
+// Whichever way a font set comes into use, an entry without a line height (0, as every
+// entry has until its font is chosen on the font-set screen, or below 0 in a damaged
+// file) gets the height of "A" in its own font, and a stored height is kept. The
+// measuring surface gives 20 twips a point.
+TEST(Configuration, FontSetEntriesWithoutALineHeightAreMeasuredAsTheSetComesIntoUse) {
+  // Four entries, the fourth repeated into the fifth and sixth: never measured (10 and
+  // 14 points), measured once at 300 twips (11 points), damaged (8 points).
+  const std::string stored = std::string("\x04\x00", 2) + EntryBytes(100, 0, 0, "Arial", 0, 10, 0) +
+                             EntryBytes(100, 0, 300, "Arial", 0, 11, 0) + EntryBytes(0, 0, 0, "Arial", -1, 14, 0) +
+                             EntryBytes(0, 0, -20, "Arial", 0, 8, 0);
+  const std::vector<int> fromStored = {200, 300, 280, 160, 160, 160};
+  // The blank set's sizes: 10, 10, 12 (headings), 10, 8 and 7 points.
+  const std::vector<int> blank = {200, 200, 240, 200, 160, 140};
+  auto atStart = [](const std::string& tag, const std::string* set) {
+    testing::StartupRig start(tag);
+    start.folder.Put("CFG.TVR", Fixture("CFG.TVR"));
+    if (set) start.folder.Put("CFF.1", *set);
+    EXPECT_EQ(start.Load(), LoadResult::Shown);
+    return start.state.fonts;
+  };
+  auto onConfiguration = [](const std::string& tag, std::vector<std::string> replies,
+                            const std::function<void(Rig&)>& before) {
+    Rig rig(tag);
+    before(rig);
+    rig.OpenFrom("frm1");
+    rig.bar.replies.assign(replies.begin(), replies.end());
+    rig.Row(5);
+    EXPECT_EQ(rig.bar.replies.size(), 0u) << tag << ": the font set was not switched as scripted";
+    return rig.program.fonts;
+  };
+  struct Case {
+    const char* way;
+    std::function<core::FontState()> intoUse;
+    std::vector<int> heights;  // entries 1 to 6
+  } cases[] = {
+      {"read from its file at start", [&] { return atStart("lh_read", &stored); }, fromStored},
+      {"made blank at start", [&] { return atStart("lh_blank", nullptr); }, blank},
+      {"switched to on Configuration",
+       [&] {
+         return onConfiguration("lh_switch", {"{right 2}{enter}"},
+                                [&](Rig& rig) { rig.folder.Put("CFF.3", stored); });
+       },
+       fromStored},
+      {"made based on another",
+       [&] {
+         return onConfiguration("lh_based", {"{right 4}{enter}", "{right}{enter}"},
+                                [&](Rig& rig) { rig.folder.Put("CFF.2", stored); });
+       },
+       fromStored},
+      {"made blank on Configuration",
+       [&] {
+         // A blank set keeps the line heights the set in use had: here none.
+         return onConfiguration("lh_blanked", {"{right 4}{enter}", "{right 9}{enter}"}, [](Rig& rig) {
+           for (core::FontSetEntry& e : rig.program.fonts.FontSets) e.LineHeight = 0;
+         });
+       },
+       blank},
+  };
+  for (const Case& c : cases) {
+    const core::FontState fonts = c.intoUse();
+    ASSERT_EQ(fonts.FontSetCount(), 6) << c.way;
+    for (int k = 1; k <= 6; ++k)
+      EXPECT_EQ(fonts.FontSets[static_cast<size_t>(k)].LineHeight, c.heights[static_cast<size_t>(k - 1)])
+          << c.way << ", entry " << k;
+  }
 }
 
 }  // namespace

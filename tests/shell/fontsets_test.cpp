@@ -4,6 +4,7 @@
 
 #include "ShellTestSupport.h"
 #include "core/Error.h"
+#include "platform/RecordingSurface.h"
 #include "shell/FontSets.h"
 
 namespace shell {
@@ -46,6 +47,7 @@ struct FontRig {
   ProgramFolder folder;
   ProgramState state;
   RecordingDialogs dialogs;
+  platform::RecordingSurface measure;
 };
 
 TEST(FontSets, ReadsRecordsAndCopiesTheLastIntoMissingEntries) {
@@ -55,7 +57,7 @@ TEST(FontSets, ReadsRecordsAndCopiesTheLastIntoMissingEntries) {
                                       Record("Sans", 0, 13)},
                                   "old bytes after the last record"));
   LoadFontSetNames(rig.state);
-  LoadFontSet(rig.state, rig.dialogs, 15, 0);
+  LoadFontSet(rig.state, rig.dialogs, rig.measure, 15, 0);
   const auto& sets = rig.state.fonts.FontSets;
   ASSERT_EQ(rig.state.fonts.FontSetCount(), 6);
   EXPECT_EQ(sets[1].FontName, "Arial");
@@ -77,7 +79,7 @@ TEST(FontSets, MoreRecordsThanNamesGrowTheNames) {
   std::vector<std::string> records(8, Record("Arial", 100, 10));
   rig.folder.Put("CFF.1", SetFile(8, records));
   LoadFontSetNames(rig.state);
-  LoadFontSet(rig.state, rig.dialogs, 15, 0);
+  LoadFontSet(rig.state, rig.dialogs, rig.measure, 15, 0);
   EXPECT_EQ(rig.state.fonts.FontSetCount(), 8);
   EXPECT_EQ(rig.state.fonts.FontSetNames[7], "");
   EXPECT_EQ(rig.state.fonts.FontSets.size(), 9u);
@@ -89,7 +91,7 @@ TEST(FontSets, TruncatedSetIsReportedNotReadAsGarbage) {
   std::string record = Record("Arial", 100, 10);
   rig.folder.Put("CFF.1", SetFile(2, {record, record.substr(0, 9)}));
   LoadFontSetNames(rig.state);
-  EXPECT_THROW(LoadFontSet(rig.state, rig.dialogs, 15, 0), core::AppError);
+  EXPECT_THROW(LoadFontSet(rig.state, rig.dialogs, rig.measure, 15, 0), core::AppError);
 }
 
 TEST(FontSets, EmptyOrRecordlessSetIsMadeAnewLikeAMissingOne) {
@@ -107,7 +109,7 @@ TEST(FontSets, EmptyOrRecordlessSetIsMadeAnewLikeAMissingOne) {
     rig.folder.Put("CFF.0", " 6\r\nA\r\nB\r\nC\r\nD\r\nE\r\nF\r\n");
     if (c.bytes) rig.folder.Put("CFF.1", *c.bytes);
     LoadFontSetNames(rig.state);
-    LoadFontSet(rig.state, rig.dialogs, 15, 0);
+    LoadFontSet(rig.state, rig.dialogs, rig.measure, 15, 0);
     ASSERT_EQ(rig.dialogs.shown.size(), 1u) << c.what;
     EXPECT_EQ(rig.dialogs.shown[0].prompt, "New File will be made");
     EXPECT_EQ(rig.dialogs.shown[0].title, "Font Set 1 not found");
@@ -139,7 +141,7 @@ TEST(FontSets, CharacterWidthsAreNeverBelowOnePixel) {
     rig.folder.Put("CFF.0", " 2\r\nA\r\nB\r\n");
     rig.folder.Put("CFF.1", SetFile(2, {Record("Arial", c.dataCode, 10), Record("Serif", c.accountsCode, 10)}));
     LoadFontSetNames(rig.state);
-    LoadFontSet(rig.state, rig.dialogs, c.twipsPerPixel, 0);
+    LoadFontSet(rig.state, rig.dialogs, rig.measure, c.twipsPerPixel, 0);
     EXPECT_EQ(rig.state.fonts.DataCharWidth, c.dataWidth) << int(c.dataCode) << " at " << c.twipsPerPixel;
     EXPECT_EQ(rig.state.fonts.AccountsCharWidth, c.accountsWidth) << int(c.accountsCode) << " at " << c.twipsPerPixel;
   }

@@ -19,13 +19,6 @@ using listwin::kKeyInsert;
 
 constexpr int kSlot = kSettingsSlot;
 
-// Measures a text as tall as its font is large (20 twips a point), so that a line
-// height shows which font it was measured in.
-class PointMeasure : public platform::RecordingSurface {
- public:
-  int TextHeight(std::string_view) override { return Font().size * 20; }
-};
-
 // Typed over a prompt's text: the old text rubbed out, the new one and Enter.
 std::string Over(const std::string& old, const std::string& typed) {
   std::string keys;
@@ -60,12 +53,12 @@ struct FontSetRig : testing::ConfigRig {
     next.ProgramFolder = folder.Program();
     next.settings.SpecialCodes[1] = 1;
     LoadFontSetNames(next);
-    LoadFontSet(next, dialogs, 15, 0);
+    LoadFontSet(next, dialogs, measure, 15, 0);
     return next.fonts;
   }
 
   platform::ScriptedFontDialog fontDialog;
-  PointMeasure measure;
+  testing::PointMeasure measure;
   FontSetScreen fontSetScreen{prompts, links, fontDialog, measure};
   std::vector<std::string> configurationOpens;
 };

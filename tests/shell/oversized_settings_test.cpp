@@ -5,6 +5,7 @@
 
 #include "ShellTestSupport.h"
 #include "core/OversizedFiles.h"
+#include "platform/RecordingSurface.h"
 #include "shell/FontSets.h"
 #include "shell/SettingsFiles.h"
 
@@ -32,12 +33,13 @@ TEST(OversizedSettingsFiles, AreRefusedOrIgnoredInLittleMemory) {
   };
   platform::FakeMessageBox box;
   RecordingDialogs dialogs;
+  platform::RecordingSurface measure;
   const Case cases[] = {
       {kBaseSettingsFile, kRefusedAsDamaged,
        [&](ProgramState& s) { ReadBaseSettingsFile(folder.File(kBaseSettingsFile), s); }},
       {kSettingsFile, kRefusedAsDamaged, [&](ProgramState& s) { LoadSettings(s, box); }},
       {kFontSetNamesFile, kRefusedAsDamaged, [&](ProgramState& s) { LoadFontSetNames(s); }},
-      {"CFF.1", kRefusedAsDamaged, [&](ProgramState& s) { LoadFontSet(s, dialogs, 15, 0); }},
+      {"CFF.1", kRefusedAsDamaged, [&](ProgramState& s) { LoadFontSet(s, dialogs, measure, 15, 0); }},
       {kSessionFile, kRead,
        [&](ProgramState& s) {
          SessionValues before = s.session;

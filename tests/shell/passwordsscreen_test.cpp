@@ -242,8 +242,9 @@ TEST(PasswordsScreen, AReturnToTheStartListKeepsTheTableReadAtStart) {
   testing::FakeView view;
   ScriptedLoginPrompt typed;
   UserTableLogin login(typed, systemBox);
-  StartupServices services{registry, instance, systemBox, rig.screen, processes, rig.dialogs,
-                           login,    practiceDb, {2026, 3, 7}};
+  platform::RecordingSurface fontMeasure;
+  StartupServices services{registry, instance,    systemBox, rig.screen, fontMeasure, processes,
+                           rig.dialogs, login, practiceDb, {2026, 3, 7}};
 
   ASSERT_EQ(LoadStartWindow(rig.program, services, view), LoadResult::Shown);
   EXPECT_EQ(rig.program.Users.Levels[2].Rights, "NNNNNN");
