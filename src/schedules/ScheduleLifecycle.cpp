@@ -37,6 +37,18 @@ void CheckIndex(const clientstore::MainYearTables& t, int index) {
     throw core::AppError(core::kErrSubscript);
 }
 
+// Whether a schedule of `type` other than the one at `index` has the Number `number`.
+// A number belongs to one schedule of a type; a ledger schedule's number is its month,
+// which names the posting file it was posted from.
+bool NumberHeldByAnother(const clientstore::MainYearTables& t, int index, int type, int number) {
+  const char letter = clientstore::ScheduleTypeLetter(type);
+  for (int i = 1; i <= t.ScheduleCount; ++i)
+    if (i != index && t.Schedules[static_cast<size_t>(i)].TypeLetter == letter &&
+        t.Schedules[static_cast<size_t>(i)].Number == number)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 int ProposeScheduleNumber(const clientstore::MainYearTables& t, int index, int type) {
@@ -203,11 +215,8 @@ void ScheduleLifecycle::AskNumber(listwin::ListContext& ctx, int type, std::stri
       return;
     }
     const double number = std::nearbyint(core::Val(*typed));
-    bool ok = number >= 1 && number <= 99 && !(qc && type == kJournalsType && number < 3);
-    for (int i = 1; ok && i <= t.ScheduleCount; ++i)
-      if (i != index && t.Schedules[static_cast<size_t>(i)].TypeLetter == clientstore::ScheduleTypeLetter(type) &&
-          t.Schedules[static_cast<size_t>(i)].Number == number)
-        ok = false;
+    const bool ok = number >= 1 && number <= 99 && !(qc && type == kJournalsType && number < 3) &&
+                    !NumberHeldByAnother(t, index, type, static_cast<int>(number));
     if (!ok) {
       Beep(ctx);
       continue;
@@ -243,8 +252,11 @@ void ScheduleLifecycle::MonthOfLedgerSchedule(listwin::ListContext& ctx, int typ
       RemoveScheduleFromList(ctx);
       return;
     }
-    std::optional<int> month = ParseLedgerMonth(*typed);
-    if (!month) {
+    // Months are compared as the directory holds them (yymm), so "jan25" is the JAN25
+    // already there: posting one month's file twice would double it in the trial
+    // balance. SL-Update / PL-Update on the month's row posts a changed file again.
+    const std::optional<int> month = ParseLedgerMonth(*typed);
+    if (!month || NumberHeldByAnother(t, index, type, *month)) {
       Beep(ctx);
       continue;
     }

@@ -2,7 +2,8 @@
 // Insert and Delete on the List of Data Schedules, and the update of a Sales or
 // Purchase Ledger schedule from its ledger posting file. Insert places a new schedule
 // in the group of the nearest heading above the cursor, numbers it (1 .. 99, or a
-// month for a ledger schedule) and hands it on to be filled or posted. Delete works
+// month for a ledger schedule; never a number or month another schedule of its type
+// holds) and hands it on to be filled or posted. Delete works
 // in two stages: a schedule with entries is emptied, a posted one un-posted (their
 // effect taken off the trial balance); an empty one is then removed.
 

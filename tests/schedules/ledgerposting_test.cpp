@@ -199,6 +199,64 @@ TEST(LedgerPostingUpdate, AMissingFileLeavesTheNewScheduleEmpty) {
   f.ExpectSettled();
 }
 
+// A month another schedule of the same ledger holds is refused whatever case it is typed
+// in (its file would be posted twice); Esc then removes the new row and leaves the
+// postings. The other ledger's schedules do not hold the month.
+TEST(LedgerPostingUpdate, AMonthTheLedgerAlreadyHoldsIsAskedAgain) {
+  PostingFixture f;
+  f.Place("MAR24S", Fixture("MAR24S"));
+  f.Place("APR24S", Fixture("APR24S"));
+  f.prompts.lines = {"MAR24"};
+  f.At(4, "ins");  // rows: 3 the Sales Ledger heading, 4 MAR24, 5 the Purchase Ledger heading
+  ASSERT_EQ(f.client.Tables.Schedules[2].Number, 2403);
+  const std::vector<LedgerRecord> posted = f.Ledger();
+  const std::vector<double> figures = LifecycleFixture::Column1(f.client);
+  auto directory = [&f] {
+    const auto& t = f.client.Tables;
+    return std::vector<ScheduleRecord>(t.Schedules.begin() + 1, t.Schedules.begin() + t.ScheduleCount + 1);
+  };
+  const std::vector<ScheduleRecord> before = directory();
+  const int rows = f.ctx.Slot(4).SlotRowCount;
+
+  f.prompts.asked.clear();
+  f.prompts.lines = {"mar24", "Mar24"};  // then Esc
+  f.At(5, "ins");
+  EXPECT_EQ(f.prompts.asked, (std::vector<std::string>{"Sales Ledger Period (MthYr)|5|APR24|4022",
+                                                       "Sales Ledger Period (MthYr)|5|APR24|4022",
+                                                       "Sales Ledger Period (MthYr)|5|APR24|4022"}));
+  EXPECT_EQ(f.screen.beeps, 2);
+  EXPECT_EQ(directory(), before);
+  EXPECT_EQ(f.ctx.Slot(4).SlotRowCount, rows);
+  EXPECT_EQ(f.Ledger(), posted);
+  EXPECT_EQ(LifecycleFixture::Column1(f.client), figures);
+  EXPECT_TRUE(f.Messages().empty());
+  f.ExpectSettled();
+
+  // Refused, then a month of its own: posted.
+  f.prompts.lines = {"MAR24", "apr24"};
+  f.At(5, "ins");
+  EXPECT_EQ(f.screen.beeps, 3);
+  EXPECT_EQ(f.Types(), (std::vector<char>{'A', 'B', 'B', 'D', 'L', 'L', 'L'}));
+  EXPECT_EQ(f.client.Tables.Schedules[3].Number, 2404);
+  EXPECT_EQ(f.client.Tables.Schedules[3].LedgerCount, 4);
+  f.ExpectSettled();
+
+  // The Purchase Ledger takes MAR24 (no file: it stays empty), then refuses it.
+  f.prompts.lines = {"mar24"};
+  f.At(7, "ins");  // rows: 6 the Purchase Ledger heading, 7 the Sales heading
+  EXPECT_EQ(f.screen.beeps, 3);
+  ASSERT_EQ(f.Types(), (std::vector<char>{'A', 'B', 'B', 'C', 'D', 'L', 'L', 'L'}));
+  EXPECT_EQ(f.client.Tables.Schedules[4].Number, 2403);
+  EXPECT_EQ(f.Messages().size(), 1u);
+  EXPECT_NE(f.Messages().back().find("|File not found|4022"), std::string::npos);
+  f.prompts.lines = {"MAR24"};
+  f.At(8, "ins");
+  EXPECT_EQ(f.screen.beeps, 4);
+  EXPECT_EQ(f.Types(), (std::vector<char>{'A', 'B', 'B', 'C', 'D', 'L', 'L', 'L'}));
+  EXPECT_EQ(f.Messages().size(), 1u);
+  f.ExpectSettled();
+}
+
 TEST(LedgerPostingUpdate, CapacityEdgeForANewSchedule) {
   PostingFixture f;
   f.program.LedgerCapacity = 7;  // two lines in use: five short
