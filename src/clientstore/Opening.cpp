@@ -255,7 +255,7 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
       // began to replace files has left its mark, and the client half the backup's.
       core::RemoveLoneTemporaries(folder);
       if (core::FileExists(folder + kRestoreMark))
-        dialogs.ShowMessage("The restore of this client did not finish: some files are the backup's; restore it again.",
+        dialogs.ShowMessage("the restore of this client did not finish: some files are the backup's; restore it again",
                             0, ClientTitle(c), 0);
       // The control file held open may have been replaced: the new one is locked and
       // read instead.

@@ -38,7 +38,7 @@ constexpr gid_t kShared = testing::kNobody;
 constexpr std::int64_t kHour = 3600LL * 1000000000;
 
 const std::string kRestoreUnfinished =
-    "The restore of this client did not finish: some files are the backup's; restore it again.";
+    "the restore of this client did not finish: some files are the backup's; restore it again";
 const std::string kLeftBehind = "Remove the lock left behind and open?";
 
 std::int64_t TimeOf(const std::string& path) {
