@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -669,6 +670,23 @@ QImage AppRoad::GridRepainted(int slot) {
   }
   Settle();
   return GridImage(slot);
+}
+
+std::string LedgerPostingFile(const std::vector<std::pair<int, double>>& postings) {
+  auto record = [](float date, int code, double amount) {
+    std::string r(56, ' ');
+    const auto c = static_cast<int16_t>(code);
+    const double vat = 0;
+    std::memcpy(r.data(), &date, 4);
+    std::memcpy(r.data() + 4, &c, 2);
+    std::memcpy(r.data() + 6, &amount, 8);
+    std::memcpy(r.data() + 14, &vat, 8);
+    return r;
+  };
+  const int last = 2 + static_cast<int>(postings.size());
+  std::string file = record(static_cast<float>(last), 0, 0) + record(static_cast<float>(last + 2), 0, 0);
+  for (const auto& [code, amount] : postings) file += record(250131, code, amount);
+  return file + record(0, 0, 0) + record(0, 0, 0);
 }
 
 std::string AppRoad::Caption(int slot) { return app->lists.Window(slot).Caption; }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,13 @@ namespace apptest {
 inline constexpr int kOptionsPrintAllRow = 6;
 inline constexpr int kOptionsIxbrlRow = 8;
 inline constexpr int kOptionsSaveAccountsRow = 11;
+
+// One month of a ledger's postings as the ledgers program writes it: 56-byte records
+// (Date float, Code int16, Amount and Vat double, Narrative 34 characters), the first
+// block's two head records (record 1's Date the block's last record, record 2's the
+// file's), its postings dated 31 January 2025, then the second block's two head records
+// and no postings.
+std::string LedgerPostingFile(const std::vector<std::pair<int, double>>& postings);
 
 // A modal window the program showed, as the user saw it.
 struct SeenBox {

@@ -21,25 +21,9 @@ constexpr int kList = schedules::kScheduleListSlot;
 constexpr int kTrialBalance = 2;
 constexpr char kPrompt[] = "Sales Ledger Period (MthYr)";
 
-// A sales ledger month as the ledgers program writes it: 56-byte records (Date float,
-// Code int16, Amount and Vat double, Narrative 34 characters). Block 1: two head records
-// (record 1's Date the block's last record, record 2's the file's), then the postings;
-// block 2: its two head records and no postings. Code 340 gets 100.50 less (a sales
-// ledger's amounts count against the codes), code 1 as much more.
-std::string Jan25SalesFile() {
-  auto record = [](float date, int code, double amount) {
-    std::string r(56, ' ');
-    const auto c = static_cast<int16_t>(code);
-    const double vat = 0;
-    std::memcpy(r.data(), &date, 4);
-    std::memcpy(r.data() + 4, &c, 2);
-    std::memcpy(r.data() + 6, &amount, 8);
-    std::memcpy(r.data() + 14, &vat, 8);
-    return r;
-  };
-  return record(4, 0, 0) + record(6, 0, 0) + record(250131, 340, 100.50) + record(250131, 1, -100.50) +
-         record(0, 0, 0) + record(0, 0, 0);
-}
+// A sales ledger month, JAN25S: code 340 gets 100.50 less (a sales ledger's amounts
+// count against the codes), code 1 as much more.
+std::string Jan25SalesFile() { return LedgerPostingFile({{340, 100.50}, {1, -100.50}}); }
 
 class LedgerMonthRoad : public AppRoad {
  protected:

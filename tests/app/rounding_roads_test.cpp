@@ -235,27 +235,6 @@ TEST_F(RoundingRoad, AFormatOpenedAfterOneFormedInAnotherUnitShowsItsOwnFigures)
   }
 }
 
-// One month of a ledger's postings as the ledgers program writes it: 56-byte records
-// (Date float, Code int16, Amount and Vat double, Narrative 34 characters), the first
-// block's two head records (record 1's Date the block's last record, record 2's the
-// file's), its postings, then the second block's two head records and no postings.
-std::string LedgerPostingFile(const std::vector<std::pair<int, double>>& postings) {
-  auto record = [](float date, int code, double amount) {
-    std::string r(56, ' ');
-    const auto c = static_cast<int16_t>(code);
-    const double vat = 0;
-    std::memcpy(r.data(), &date, 4);
-    std::memcpy(r.data() + 4, &c, 2);
-    std::memcpy(r.data() + 6, &amount, 8);
-    std::memcpy(r.data() + 14, &vat, 8);
-    return r;
-  };
-  const int last = 2 + static_cast<int>(postings.size());
-  std::string file = record(static_cast<float>(last), 0, 0) + record(static_cast<float>(last + 2), 0, 0);
-  for (const auto& [code, amount] : postings) file += record(250131, code, amount);
-  return file + record(0, 0, 0) + record(0, 0, 0);
-}
-
 // The roads that change what the accounts are formed from, each taken by its keys and
 // menus after FRS102 was formed and its Accounts Options popup opened.
 enum class Change {

@@ -57,14 +57,19 @@ class MainWindowHost : public testing::QuietClientHost {
   int mainShown = 0;
 };
 
+// The demo installation's settings, as the program's base settings give them.
+inline void UseDemoSettings(core::ProgramState& program) {
+  program.settings.CodeWidth = 3;
+  program.settings.ProgramVersion = "QA";
+  program.settings.AccountRanges = {0, 299, 499, 799, 999, 998, 996, 997, 1};
+  program.EntryCapacity = 5000;
+  program.TBColumns = 4;
+}
+
 // The demo installation's settings, HARBOUR copied under `root`, and OpenClient.
 struct HarbourOpener {
   void Open(const std::string& root, core::ProgramState& program, ClientState& client) {
-    program.settings.CodeWidth = 3;
-    program.settings.ProgramVersion = "QA";
-    program.settings.AccountRanges = {0, 299, 499, 799, 999, 998, 996, 997, 1};
-    program.EntryCapacity = 5000;
-    program.TBColumns = 4;
+    UseDemoSettings(program);
     OpenCopy(std::string(TAVORA_DEMO) + "/clients/HARBOUR", "HARBOUR", root, program, client);
   }
   // Any client folder copied under `root` as `ref` and opened with the program's settings.

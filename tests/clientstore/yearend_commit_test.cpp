@@ -69,13 +69,9 @@ struct Links : YearEndLinks {
 
 struct Instance {
   explicit Instance(const std::string& root) {
-    program.settings.CodeWidth = 3;
-    program.settings.ProgramVersion = "QA";
-    program.settings.AccountRanges = {0, 299, 499, 799, 999, 998, 996, 997, 1};
+    testing::UseDemoSettings(program);
     program.settings.ClientDataPath = root;
     program.UserRights = "5YYYYYY";
-    program.EntryCapacity = 5000;
-    program.TBColumns = 4;
     recompute = std::make_unique<schedules::TrialBalanceRecompute>(program.settings, schedule, views, dialogs);
   }
   // Opens HARBOUR as a reopening does (no picker); true when the main window showed.
