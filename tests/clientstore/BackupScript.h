@@ -64,4 +64,15 @@ class ScriptedUi : public BackupRestoreUi {
   std::function<void()> onError;
 };
 
+// A file-by-file restore into the client data path `dataPath` from the backup folder
+// `chosen` under `backupPath`, the folder step answered with it; every line it showed.
+inline std::vector<std::string> RestoreFrom(const std::string& dataPath, const std::string& backupPath,
+                                            const std::string& chosen, FolderOps& ops) {
+  ScriptedUi ui;
+  ui.folders = {chosen};
+  BackupRestoreRun run{true, dataPath, backupPath, "", 0};
+  RunBackupRestore(run, ui, ops);
+  return ui.log;
+}
+
 }  // namespace clientstore::testing

@@ -339,12 +339,8 @@ TEST(BackupRestore, ALinkPutBesideARestoredFileByAnotherUserIsNeverWrittenThroug
   ASSERT_TRUE(testing::PlantLinks(bs.Path(), {dst + ".310325.copying"}, kUserA, {kShared}));
   const testing::StepResult b = testing::AsAnotherUser(
       [&](std::string& told) {
-        ScriptedUi ui;
-        ui.folders = {src};
-        BackupRestoreRun run{true, r.data, r.backup, "", 0};
         RealFolderOps ops;
-        RunBackupRestore(run, ui, ops);
-        told = ui.log.back();
+        told = testing::RestoreFrom(r.data, r.backup, src, ops).back();
         return 0;
       },
       kUserB, kUserB, {kShared});

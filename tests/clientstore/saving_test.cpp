@@ -646,12 +646,8 @@ TEST(SaveClientData, AClientRestoredFromReadOnlyOrOpenBackupFilesIsSavedByEachUs
       }
       const testing::StepResult restored = AsAnotherUser(
           [&](std::string& told) {
-            testing::ScriptedUi ui;
-            ui.folders = {backup};
-            BackupRestoreRun run{true, data.Root(), backups.Path(), "", 0};
             RealFolderOps real;
-            RunBackupRestore(run, ui, real);
-            told = ui.log.back();
+            told = testing::RestoreFrom(data.Root(), backups.Path(), backup, real).back();
             return 0;
           },
           kFirst, kFirst, {kNobody});

@@ -137,12 +137,8 @@ bool SwapForALink(const SharedDataPath& d, uid_t user) {
 
 // One restore of HARBOUR from its backup, file by file; every line it showed.
 std::string Restore(const SharedDataPath& d, FolderOps& ops) {
-  testing::ScriptedUi ui;
-  ui.folders = {d.Backup()};
-  BackupRestoreRun run{true, d.Data(), d.Backups(), "", 0};
-  RunBackupRestore(run, ui, ops);
   std::string told;
-  for (const std::string& line : ui.log) told += line + "\n";
+  for (const std::string& line : testing::RestoreFrom(d.Data(), d.Backups(), d.Backup(), ops)) told += line + "\n";
   return told;
 }
 
