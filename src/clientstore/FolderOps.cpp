@@ -29,15 +29,9 @@ namespace {
   throw core::AppError(number, what + " \"" + path + "\": " + std::strerror(err));
 }
 
-std::string WithoutSlash(const std::string& path) {
-  std::string p = path;
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  return p;
-}
-
 bool Canonical(const std::string& path, fsys::path& out) {
   std::error_code ec;
-  out = fsys::canonical(WithoutSlash(path), ec);
+  out = fsys::canonical(core::WithoutFinalSlash(path), ec);
   return !ec;
 }
 
@@ -96,7 +90,7 @@ std::string RealFolderOps::Reach(const std::string& path) const {
 }
 
 void RealFolderOps::HoldFolder(const std::string& folder) {
-  const std::string path = WithoutSlash(folder);
+  const std::string path = core::WithoutFinalSlash(folder);
   if (!Exists(path)) return;
   Held h;
   h.prefix = path + "/";
@@ -111,7 +105,7 @@ void RealFolderOps::HoldFolder(const std::string& folder) {
 }
 
 void RealFolderOps::ReleaseFolder(const std::string& folder) {
-  const std::string prefix = WithoutSlash(folder) + "/";
+  const std::string prefix = core::WithoutFinalSlash(folder) + "/";
   for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
     if (it->prefix != prefix) continue;
     ::close(it->fd);
@@ -126,7 +120,7 @@ std::string RealFolderOps::WriteBeside(const std::string& path, std::string_view
 }
 
 void RealFolderOps::RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, Reach(WithoutSlash(from)).c_str(), AT_FDCWD, Reach(WithoutSlash(to)).c_str(),
+  if (::renameat2(AT_FDCWD, Reach(core::WithoutFinalSlash(from)).c_str(), AT_FDCWD, Reach(core::WithoutFinalSlash(to)).c_str(),
                   RENAME_NOREPLACE) != 0)
     Fail("Cannot rename to", to, errno);
 }
@@ -137,18 +131,18 @@ void RealFolderOps::RenameReplace(const std::string& from, const std::string& to
 
 void RealFolderOps::Remove(const std::string& path) {
   std::error_code ec;
-  fsys::remove(Reach(WithoutSlash(path)), ec);
+  fsys::remove(Reach(core::WithoutFinalSlash(path)), ec);
   if (ec) Fail("Cannot remove", path, ec.value());
 }
 
 void RealFolderOps::RemoveTree(const std::string& path) {
   std::error_code ec;
-  fsys::remove_all(Reach(WithoutSlash(path)), ec);
+  fsys::remove_all(Reach(core::WithoutFinalSlash(path)), ec);
   if (ec) Fail("Cannot remove", path, ec.value());
 }
 
 void RealFolderOps::CreateFolder(const std::string& path) {
-  const std::string folder = Reach(WithoutSlash(path));
+  const std::string folder = Reach(core::WithoutFinalSlash(path));
   if (::mkdir(folder.c_str(), 0755) != 0) Fail("Cannot create folder", path, errno);
   GiveFolderModes(folder, 0755 & ~core::CurrentUmask());
 }
@@ -188,13 +182,13 @@ void RealFolderOps::SetModifiedTime(const std::string& path, std::int64_t nanose
     times[1].tv_nsec += 1000000000;
     times[1].tv_sec -= 1;
   }
-  if (::utimensat(AT_FDCWD, Reach(WithoutSlash(path)).c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+  if (::utimensat(AT_FDCWD, Reach(core::WithoutFinalSlash(path)).c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
     Fail("Cannot set the time of", path, errno);
 }
 
 std::int64_t RealFolderOps::ModifiedTime(const std::string& path) {
   struct stat st;
-  if (::lstat(Reach(WithoutSlash(path)).c_str(), &st) != 0) Fail("Cannot read the time of", path, errno);
+  if (::lstat(Reach(core::WithoutFinalSlash(path)).c_str(), &st) != 0) Fail("Cannot read the time of", path, errno);
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
@@ -202,7 +196,7 @@ std::vector<FolderEntry> RealFolderOps::List(const std::string& folder) {
   std::vector<FolderEntry> out;
   std::error_code ec;
   // The content of a held folder itself is reached through it, too.
-  fsys::directory_iterator it(Reach(WithoutSlash(folder) + "/"), ec);
+  fsys::directory_iterator it(Reach(core::WithoutFinalSlash(folder) + "/"), ec);
   if (ec) Fail("Cannot list", folder, ec.value());
   for (const fsys::directory_entry& e : it) {
     FolderEntry entry;
@@ -220,7 +214,7 @@ std::vector<FolderEntry> RealFolderOps::List(const std::string& folder) {
 
 bool RealFolderOps::Exists(const std::string& path) {
   struct stat st;
-  return ::lstat(Reach(WithoutSlash(path)).c_str(), &st) == 0;
+  return ::lstat(Reach(core::WithoutFinalSlash(path)).c_str(), &st) == 0;
 }
 
 bool RealFolderOps::SamePath(const std::string& a, const std::string& b) {
@@ -296,7 +290,7 @@ void RenameInPlace(FolderOps& fs, const std::string& beside, const std::string& 
 }  // namespace
 
 void GiveFolderModes(const std::string& path, mode_t mode) {
-  const std::string folder = WithoutSlash(path);
+  const std::string folder = core::WithoutFinalSlash(path);
   const core::OpenFile fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat made, parent;
   if (fd.get() < 0 || ::fstat(fd.get(), &made) != 0 || made.st_uid != ::geteuid()) return;

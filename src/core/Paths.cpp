@@ -102,13 +102,13 @@ std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, slash + 1));
 }
 
-namespace {
-
 std::string WithoutFinalSlash(const std::string& path) {
   std::string p = path;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   return p;
 }
+
+namespace {
 
 std::string UserName(uid_t uid) {
   struct passwd entry;

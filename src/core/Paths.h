@@ -42,6 +42,9 @@ std::string UserConfigFolder();
 // The folder, with its final "/", of a path ending in a file name.
 std::string FolderOf(std::string_view path);
 
+// The path without the "/" it may end in (the root "/" stays as it is).
+std::string WithoutFinalSlash(const std::string& path);
+
 // A folder that several users may write in (a client data path, a shared backup folder)
 // lets any of them rename another's folder and put a symbolic link under its name, so
 // that a user writing there by that name would write with their own rights where the

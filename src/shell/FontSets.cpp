@@ -8,6 +8,7 @@
 #include "core/Files.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "formatting/PagingEngine.h"
 #include "shell/SettingsFiles.h"
 
 namespace shell {
@@ -147,7 +148,7 @@ int16_t MeasuredLineHeight(platform::Surface& measure, const FontSetEntry& entry
   measure.SetForeColour(entry.Colour);
   const int height = measure.TextHeight("A");
   // The same 12-point line the accounts' paging takes for a set it cannot measure.
-  if (height < 1) return 240;
+  if (height < 1) return formatting::kUnmeasuredLineHeight;
   return static_cast<int16_t>(std::min(height, 32767));
 }
 
