@@ -11,6 +11,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/OpenFile.h"
 #include "core/Paths.h"
 
@@ -76,39 +77,19 @@ std::string MakeBeside(const std::string& what, const std::string& path, const s
 
 }  // namespace
 
-RealFolderOps::~RealFolderOps() {
-  for (const Held& h : held_) ::close(h.fd);
-}
+RealFolderOps::~RealFolderOps() = default;
 
-std::string RealFolderOps::Reach(const std::string& path) const {
-  const Held* innermost = nullptr;
-  for (const Held& h : held_)
-    if (path.size() >= h.prefix.size() && path.compare(0, h.prefix.size(), h.prefix) == 0 &&
-        (innermost == nullptr || h.prefix.size() >= innermost->prefix.size()))
-      innermost = &h;
-  return innermost ? innermost->reached + path.substr(innermost->prefix.size()) : path;
-}
+std::string RealFolderOps::Reach(const std::string& path) const { return core::ReachPath(path); }
 
 void RealFolderOps::HoldFolder(const std::string& folder) {
-  const std::string path = core::WithoutFinalSlash(folder);
-  if (!Exists(path)) return;
-  Held h;
-  h.prefix = path + "/";
-  // A folder inside one held is itself reached through that one.
-  h.fd = core::OpenFolderChecked(Reach(path));
-  h.reached = "/proc/self/fd/" + std::to_string(h.fd) + "/";
-  struct stat opened, named;
-  if (::fstat(h.fd, &opened) != 0 || ::stat(h.reached.c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
-      opened.st_ino != named.st_ino)
-    h.reached = Reach(path) + "/";
-  held_.push_back(std::move(h));
+  core::FolderHold hold(folder);
+  held_.emplace_back(core::WithoutFinalSlash(folder) + "/", std::move(hold));
 }
 
 void RealFolderOps::ReleaseFolder(const std::string& folder) {
   const std::string prefix = core::WithoutFinalSlash(folder) + "/";
   for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
-    if (it->prefix != prefix) continue;
-    ::close(it->fd);
+    if (it->first != prefix) continue;
     held_.erase(std::next(it).base());
     return;
   }
@@ -290,7 +271,7 @@ void RenameInPlace(FolderOps& fs, const std::string& beside, const std::string& 
 }  // namespace
 
 void GiveFolderModes(const std::string& path, mode_t mode) {
-  const std::string folder = core::WithoutFinalSlash(path);
+  const std::string folder = core::ReachPath(core::WithoutFinalSlash(path));
   const core::OpenFile fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat made, parent;
   if (fd.get() < 0 || ::fstat(fd.get(), &made) != 0 || made.st_uid != ::geteuid()) return;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/HeldFolders.h"
+
 namespace clientstore {
 
 // One entry of a folder listing.
@@ -97,9 +99,8 @@ class HeldFolder {
   std::string folder_;
 };
 
-// The real file system. A held folder is reached through its descriptor, by the name
-// the system gives every open descriptor (/proc/self/fd/N); where that name does not
-// reach it (no /proc) the folder's own path is used, judged when it was held.
+// The real file system. A folder is held as core::FolderHold holds it, so that every file
+// call of the program, not only this object's, reaches its files through it.
 class RealFolderOps : public FolderOps {
  public:
   RealFolderOps() = default;
@@ -123,16 +124,10 @@ class RealFolderOps : public FolderOps {
   void ReleaseFolder(const std::string& folder) override;
 
  private:
-  struct Held {
-    std::string prefix;  // the folder's path and "/"
-    int fd = -1;
-    std::string reached;  // the path and "/" by which its content is reached
-  };
-  // The path by which `path` is reached: through the innermost held folder it lies in,
-  // otherwise as it is. A held folder's own path with its final "/" reaches its
-  // content; without it, the folder's name in the folder above.
+  // The path by which `path` is reached (core::ReachPath).
   std::string Reach(const std::string& path) const;
-  std::vector<Held> held_;
+  // The folders this object holds, by their path and "/", innermost last.
+  std::vector<std::pair<std::string, core::FolderHold>> held_;
 };
 
 // The real file system whose n-th changing operation (counted from 1) fails with a

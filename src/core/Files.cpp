@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/Error.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 
 namespace core {
@@ -32,7 +33,7 @@ namespace {
 }  // namespace
 
 int OpenWithoutWaiting(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY);
+  const int fd = ::open(ReachPath(path).c_str(), flags | O_NONBLOCK | O_NOCTTY);
   if (fd < 0 || (flags & O_NONBLOCK) != 0) return fd;
   const int status = ::fcntl(fd, F_GETFL);
   if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
@@ -159,8 +160,8 @@ void GiveFolderPermissions(int fd, const std::string& path, const std::string& p
   struct stat old, folder;
   // What stands under the name, not what a link there leads to: a rename replaces the
   // link itself.
-  const bool hasOld = !previous.empty() && ::lstat(previous.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  const bool folderKnown = ::stat(FolderOf(path).c_str(), &folder) == 0;
+  const bool hasOld = !previous.empty() && ::lstat(ReachPath(previous).c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool folderKnown = ::stat(ReachPath(FolderOf(path)).c_str(), &folder) == 0;
   // A folder whose files only their owners may remove cannot have them replaced by its
   // other writers: they are given nothing.
   const bool shared = folderKnown && (folder.st_mode & S_ISVTX) == 0;
@@ -190,7 +191,8 @@ int OpenWorkFile(const std::string& path, bool empty, bool* madeAfresh) {
   int err = EEXIST;
   for (int attempt = 0; attempt < 3; ++attempt) {
     // Without blocking and without taking a terminal: a FIFO or a device may stand there.
-    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const std::string reached = ReachPath(path);
+    int fd = ::open(reached.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     err = fd < 0 ? errno : 0;
     if (fd >= 0) {
       struct stat st;
@@ -209,8 +211,8 @@ int OpenWorkFile(const std::string& path, bool empty, bool* madeAfresh) {
     }
     // Whatever stands under the name and is not this user's own file goes; the folder's
     // write permission allows that even where the file's own does not allow opening it.
-    if (err != ENOENT && ::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, path);
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (err != ENOENT && ::unlink(reached.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, path);
+    fd = ::open(reached.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       GiveFolderPermissions(fd, path, "");
       if (madeAfresh) *madeAfresh = true;
@@ -246,25 +248,32 @@ bool IsLoneTemporaryName(std::string_view fileName) { return EndsAsTemporary(fil
 
 void RemoveLoneTemporaries(const std::string& folder) {
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  const std::string reached = ReachPath(folder);
+  for (std::filesystem::directory_iterator it(reached, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     // Unlink takes the name only: a link under it goes, and a folder stays.
-    if (IsLoneTemporaryName(name)) ::unlink((folder + name).c_str());
+    if (IsLoneTemporaryName(name)) ::unlink((reached + name).c_str());
   }
 }
 
 void RefuseReadOnlyFile(const std::string& path) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::lstat(ReachPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   if ((st.st_mode & S_IWUSR) == 0) throw AppError(kErrPermissionDenied, ErrorText(kErrPermissionDenied) + ": " + path);
 }
 
 void DeleteIfExists(const std::string& path) {
   std::error_code ignored;
-  std::filesystem::remove(path, ignored);
+  std::filesystem::remove(ReachPath(path), ignored);
 }
 
-int SystemFileOps::MakeTemporary(std::string& pattern) { return ::mkostemp(pattern.data(), O_CLOEXEC); }
+int SystemFileOps::MakeTemporary(std::string& pattern) {
+  std::string reached = ReachPath(pattern);
+  const int fd = ::mkostemp(reached.data(), O_CLOEXEC);
+  // The name made ends as the pattern does: its last six characters are the new ones.
+  if (fd >= 0) pattern.replace(pattern.size() - 6, 6, reached, reached.size() - 6, 6);
+  return fd;
+}
 
 ssize_t SystemFileOps::Write(int fd, const char* data, size_t size) { return ::write(fd, data, size); }
 
@@ -273,17 +282,17 @@ int SystemFileOps::Sync(int fd) { return ::fsync(fd); }
 int SystemFileOps::Close(int fd) { return ::close(fd); }
 
 int SystemFileOps::Rename(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str());
+  return std::rename(ReachPath(from).c_str(), ReachPath(to).c_str());
 }
 
 int SystemFileOps::Link(const std::string& from, const std::string& to) {
-  return ::link(from.c_str(), to.c_str());
+  return ::link(ReachPath(from).c_str(), ReachPath(to).c_str());
 }
 
-int SystemFileOps::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
+int SystemFileOps::Unlink(const std::string& path) { return ::unlink(ReachPath(path).c_str()); }
 
 int SystemFileOps::SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(folder.empty() ? "." : ReachPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
   int result = ::fsync(fd);
   int err = errno;

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/Error.h"
+#include "core/HeldFolders.h"
 #include "core/OpenFile.h"
 #include "core/Text.h"
 
@@ -43,17 +44,17 @@ std::string FieldText(const std::optional<std::string>& value) {
 
 bool FileExists(const std::string& path) {
   struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return !path.empty() && ::stat(ReachPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FolderExists(const std::string& path) {
   struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return !path.empty() && ::stat(ReachPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool FileHasData(const std::string& path) {
   struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  return !path.empty() && ::stat(ReachPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
 std::string ClientFilePath(std::string_view clientDataPath, std::string_view clientRef,

@@ -12,6 +12,7 @@
 #include "core/Error.h"
 #include "core/FileLimits.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 
 namespace core {
@@ -24,7 +25,7 @@ constexpr std::string_view kJournalEnd = "end";
 
 bool Exists(const std::string& path) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  return ::lstat(ReachPath(path).c_str(), &st) == 0;
 }
 
 // A name that stays inside the folder: the journal is read back from disk, and what
@@ -98,11 +99,12 @@ namespace {
 void RefuseToChange(const std::string& folder, const std::string& path) {
   RefuseReadOnlyFile(path);
   struct stat st, entry, in;
+  const std::string reached = ReachPath(path);
   // A folder under the name would stop the rename; a link to one is replaced by it.
-  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+  if (::lstat(reached.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     throw AppError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path);
   const uid_t user = ::geteuid();
-  if (user != 0 && ::lstat(path.c_str(), &entry) == 0 && entry.st_uid != user && ::stat(folder.c_str(), &in) == 0 &&
+  if (user != 0 && ::lstat(reached.c_str(), &entry) == 0 && entry.st_uid != user && ::stat(ReachPath(folder).c_str(), &in) == 0 &&
       (in.st_mode & S_ISVTX) != 0 && in.st_uid != user)
     throw AppError(kErrPermissionDenied, ErrorText(kErrPermissionDenied) + ": " + path);
 }
@@ -237,7 +239,7 @@ SaveRecovery FinishInterruptedSave(const std::string& folder, FileOps& ops, std:
 
   bool removed = false;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(ReachPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     std::error_code typeError;
     if (!IsTemporaryName(name) || !it->is_regular_file(typeError)) continue;
