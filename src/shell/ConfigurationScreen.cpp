@@ -293,17 +293,10 @@ void ConfigurationScreen::ChangeFontSet(listwin::ListContext& ctx) {
   // set in use as it was.
   core::FontState fonts = p.fonts;
   if (ReadFontSetInto(p.ProgramFolder, n, fonts)) {
-    PutFontSetInUse(fonts, measure_, p.TwipsPerPixelX);
     p.fonts = std::move(fonts);
     inUse = static_cast<int16_t>(n);
     p.fonts.FontSetNamesChanged = 1;
-    p.settings.SettingsChanged = -1;
-    links_.ComputePageSize(ctx);
-    ctx.Slot(kConfigurationSlot).SlotOpen = 1;  // laid out again in the new font
-    links_.SetMeasureFont(ctx);
-    for (int s = 1; s <= listwin::WinSlotCount; ++s)
-      if (s != kConfigurationSlot) listwin::CloseListWindow(ctx, s);
-    listwin::OpenScreen(ctx, kConfigurationScreen);
+    PutNewSetInUse(ctx);
     return;
   }
 
@@ -331,14 +324,26 @@ void ConfigurationScreen::ChangeFontSet(listwin::ListContext& ctx) {
   inUse = static_cast<int16_t>(n);
   p.fonts.FontSetChanged = 1;
   // Written as made (the blank set, or its base as read); it then comes into use as a
-  // set read at start does.
+  // set switched to does, and opens to be edited.
   SaveFontSets(p);
+  PutNewSetInUse(ctx);
+  listwin::OpenScreen(ctx, kFontSetScreen);
+}
+
+// The set just named by special code 1, switched to or made, is drawn from now on as a
+// start with it draws it: its entries without a line height are measured, the page size
+// and the measuring font follow it, and every list window is laid out again in its
+// entry 1 (the other windows close; Configuration opens again at the same row).
+void ConfigurationScreen::PutNewSetInUse(listwin::ListContext& ctx) {
+  core::ProgramState& p = ctx.program;
   PutFontSetInUse(p.fonts, measure_, p.TwipsPerPixelX);
   p.settings.SettingsChanged = -1;
   links_.ComputePageSize(ctx);
-  Own(ctx);
-  listwin::RefreshCurrentRow(ctx);
-  listwin::OpenScreen(ctx, kFontSetScreen);
+  ctx.Slot(kConfigurationSlot).SlotOpen = 1;  // laid out again in the new font
+  links_.SetMeasureFont(ctx);
+  for (int s = 1; s <= listwin::WinSlotCount; ++s)
+    if (s != kConfigurationSlot) listwin::CloseListWindow(ctx, s);
+  listwin::OpenScreen(ctx, kConfigurationScreen);
 }
 
 void ConfigurationScreen::Esc(listwin::ListContext& ctx) {

@@ -37,8 +37,8 @@ class ConfigurationHost {
 
 class ConfigurationScreen {
  public:
-  // `measure` is the surface the line heights of a font set switched to are measured on
-  // (the one the font-set screen measures a chosen font on).
+  // `measure` is the surface the line heights of a font set coming into use (switched
+  // to or made) are measured on (the one the font-set screen measures a chosen font on).
   ConfigurationScreen(clientstore::ListPrompts& prompts, ConfigLinks& links, ConfigurationHost& host,
                       platform::Surface& measure)
       : prompts_(prompts), links_(links), host_(host), measure_(measure) {}
@@ -56,6 +56,7 @@ class ConfigurationScreen {
   void DataPath(listwin::ListContext& ctx);
   void Stamp(listwin::ListContext& ctx, std::string& stamp, const std::string& rowText);
   void ChangeFontSet(listwin::ListContext& ctx);
+  void PutNewSetInUse(listwin::ListContext& ctx);
   void SpecialCodes(listwin::ListContext& ctx);
   void TaxProgram(listwin::ListContext& ctx);
   void Esc(listwin::ListContext& ctx);

@@ -214,6 +214,10 @@ void FontSetScreen::ChooseFont(listwin::ListContext& ctx, int row) {
   fonts.FontSetChanged = 1;
   SaveFontSets(ctx.program);
 
+  // Accounts formed before are out of date whichever entry changed: every formed line
+  // takes its height from entry 1, and the cells are drawn in the entries from 2 on.
+  links_.UnloadSideWindows(ctx);
+  links_.ReleaseEditedLayout(ctx);
   if (row == 1) {
     // Every list window is drawn in entry 1: the others close and this one is rebuilt
     // in the new font.
@@ -222,9 +226,6 @@ void FontSetScreen::ChooseFont(listwin::ListContext& ctx, int row) {
     links_.ProcessPendingEvents();
     Open(ctx);
     links_.ProcessPendingEvents();
-  } else {
-    links_.UnloadSideWindows(ctx);
-    links_.ReleaseEditedLayout(ctx);
   }
   OwnContract(ctx);
   listwin::RefreshCurrentRow(ctx);

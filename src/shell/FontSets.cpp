@@ -196,6 +196,9 @@ void BlankFontSet(FontState& fonts) {
     e.Bold = e.Italic = e.Underline = 0;
     e.FontSize = 10;
     e.Colour = 7;
+    // A height measured for the font the entry held would outlive that font: left at
+    // 0, the entry is measured in its new font as the set comes into use.
+    e.LineHeight = 0;
   }
   auto at = [&fonts](size_t k) -> FontSetEntry* { return k < fonts.FontSets.size() ? &fonts.FontSets[k] : nullptr; };
   if (auto* e = at(3)) {

@@ -61,7 +61,8 @@ void PutFontSetInUse(FontState& fonts, platform::Surface& measure, int twipsPerP
 // flag is set.
 void SaveFontSets(ProgramState& state);
 
-// Every entry gets its default font.
+// Every entry gets its default font, and no line height (0) until the set comes into
+// use (PutFontSetInUse).
 void BlankFontSet(FontState& fonts);
 
 // A font-set file's bytes, and its reader (count and records; bytes after the last

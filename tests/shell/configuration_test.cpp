@@ -357,6 +357,10 @@ TEST(Configuration, NewFontSetBasedOnAnotherIsWrittenAndEdited) {
   five += EntryBytes(100, 0, 240, "Arial", -1, 10, 0);
   five += EntryBytes(100, 0, 200, "Arial", 0, 8, 0);
   rig.folder.Put("CFF.2", std::string("\x05\x00", 2) + five);
+  listwin::testing::TestScreen other;
+  other.id = 4010;
+  other.slot = 4;
+  rig.ListFixture::Open(other);
   rig.OpenFrom("frm1");
   rig.bar.replies = {"{right 4}{enter}", "{right}{enter}"};  // set 5, based upon set 2
   rig.Row(5);
@@ -373,8 +377,13 @@ TEST(Configuration, NewFontSetBasedOnAnotherIsWrittenAndEdited) {
   EXPECT_EQ(rig.opened, std::vector<int>{kFontSetScreen});
   rig.ctx.ScreenId = kConfigurationScreen;
   EXPECT_EQ(rig.Cell(5, 2), "5");
+  // The new set comes into use as a set switched to does: the other windows close and
+  // Configuration is laid out again in its font, at the same row.
+  EXPECT_TRUE(rig.Port(4).closed);
+  EXPECT_EQ(rig.ctx.Slot(kConfigurationSlot).SlotOpen, -1);
+  EXPECT_EQ(rig.ctx.Slot(kConfigurationSlot).SlotRow, 5);
   EXPECT_EQ(rig.links.calls,
-            (std::vector<std::string>{"unload side windows", "release layout", "page size"}));
+            (std::vector<std::string>{"unload side windows", "release layout", "page size", "measure font"}));
 }
 
 TEST(Configuration, SwitchToAnExistingSetLaysTheWindowsOutAgain) {
@@ -472,9 +481,9 @@ TEST(Configuration, FontSetEntriesWithoutALineHeightAreMeasuredAsTheSetComesInto
        fromStored},
       {"made blank on Configuration",
        [&] {
-         // A blank set keeps the line heights the set in use had: here none.
+         // The heights the set in use measured for its own fonts are not the blank set's.
          return onConfiguration("lh_blanked", {"{right 4}{enter}", "{right 9}{enter}"}, [](Rig& rig) {
-           for (core::FontSetEntry& e : rig.program.fonts.FontSets) e.LineHeight = 0;
+           for (core::FontSetEntry& e : rig.program.fonts.FontSets) e.LineHeight = 420;
          });
        },
        blank},

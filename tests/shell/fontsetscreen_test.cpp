@@ -261,7 +261,10 @@ TEST(FontSetScreen, NewFontForEntryOneClosesTheOtherWindowsAndRebuildsThisOne) {
   EXPECT_EQ(rig.Entry(1).LineHeight, 220);
   EXPECT_EQ(rig.ctx.Slot(2).SlotOpen, 1);
   EXPECT_EQ(rig.ctx.Slot(kSlot).SlotOpen, -1);
-  EXPECT_EQ(rig.links.calls, (std::vector<std::string>{"measure font", "events", "events"}));
+  // The accounts are to be formed again, as for any other entry: their lines take their
+  // height from entry 1.
+  EXPECT_EQ(rig.links.calls, (std::vector<std::string>{"unload side windows", "release layout", "measure font",
+                                                       "events", "events"}));
   EXPECT_EQ(rig.ctx.ScreenId, kFontSetScreen);
   EXPECT_EQ(rig.NextStart().FontSets[1].FontName, "Verdana");
 }
