@@ -17,6 +17,7 @@
 #include "core/Error.h"
 #include "core/FileLimits.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 #include "core/Protect.h"
 #include "core/TextFile.h"
@@ -225,6 +226,21 @@ void CopyTree(const fs::path& from, const fs::path& to) {
       CopyTree(e.path(), target);
     } else if (e.is_regular_file()) {
       CopyFileKeepingTime(e.path().string(), target.string());
+    }
+  }
+}
+
+// Copies the downloaded master client's files and subfolders into `to`, each file made
+// beside its name and renamed in, with its time; links are passed over.
+void CopyDownloadedFolder(FolderOps& fs, const std::string& from, const std::string& to) {
+  for (const FolderEntry& e : fs.List(from)) {
+    const std::string source = core::JoinPath(from, e.Name);
+    const std::string target = core::JoinPath(to, e.Name);
+    if (e.Type == FolderEntry::Kind::File) {
+      CopyBesideAndRename(fs, source, target);
+    } else if (e.Type == FolderEntry::Kind::Folder) {
+      fs.CreateFolder(target);
+      CopyDownloadedFolder(fs, source, target);
     }
   }
 }
@@ -551,30 +567,36 @@ void UnpackMasterPackage(MasterContext& ctx, const std::string& packagePath) {
 }
 
 void InstallMasterFolder(MasterContext& ctx) {
+  RealFolderOps fs;
+  InstallMasterFolder(ctx, fs);
+}
+
+void InstallMasterFolder(MasterContext& ctx, FolderOps& fs) {
   ctx.ErrNumber = 0;
   const std::string& mc = ctx.CurrentMasterClient;
-  fs::path source = core::JoinPath(ctx.ProgramFolder, mc + "-T");
-  fs::path target = core::JoinPath(ctx.ClientDataPath, mc);
-  fs::path partial = core::JoinPath(ctx.ClientDataPath, "." + mc + ".installing~");
-  std::error_code ignored;
+  const std::string source = core::JoinPath(ctx.ProgramFolder, mc + "-T");
+  const std::string target = core::JoinPath(ctx.ClientDataPath, mc);
+  const std::string partial = core::JoinPath(ctx.ClientDataPath, "." + mc + ".installing~");
+  const auto removePartial = [&] {
+    try {
+      if (fs.Exists(partial)) fs.RemoveTree(partial);
+    } catch (const core::AppError&) {
+    }
+  };
   try {
     if (!core::IsValidClientRef(mc)) throw core::AppError(core::kErrPathFileAccess, "Not a master client: " + mc);
-    fs::remove_all(partial, ignored);
-    if (fs::exists(target)) throw core::AppError(core::kErrFileExists);
+    removePartial();
+    if (fs.Exists(target)) throw core::AppError(core::kErrFileExists);
     // Made here and now, never an entry that stands under the name (another user may
     // have put a link there), and closed to others until it is whole.
-    if (::mkdir(partial.c_str(), 0700) != 0) throw core::FileError(errno, partial.string());
-    CopyTree(source, partial);
-    GiveFolderModes(partial.string(), 0777 & ~core::CurrentUmask());
-    fs::rename(partial, target);
+    if (::mkdir(core::ReachPath(partial).c_str(), 0700) != 0) throw core::FileError(errno, partial);
+    CopyDownloadedFolder(fs, source, partial);
+    GiveFolderModes(partial, 0777 & ~core::CurrentUmask());
+    fs.RenameNoReplace(partial, target);
   } catch (const core::AppError& e) {
-    fs::remove_all(partial, ignored);
+    removePartial();
     ctx.ErrNumber = e.number();
     Message(ctx, "Copying folder failed: " + e.text(), mc);
-  } catch (const fs::filesystem_error& e) {
-    fs::remove_all(partial, ignored);
-    ctx.ErrNumber = core::kErrPathFileAccess;
-    Message(ctx, "Copying folder failed: " + e.code().message(), mc);
   }
 }
 
