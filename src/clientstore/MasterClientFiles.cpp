@@ -17,6 +17,7 @@
 #include "core/Error.h"
 #include "core/FileLimits.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 #include "core/Protect.h"
 #include "core/TextFile.h"
@@ -227,6 +228,41 @@ void CopyTree(const fs::path& from, const fs::path& to) {
       CopyFileKeepingTime(e.path().string(), target.string());
     }
   }
+}
+
+// Copies the downloaded master client's files and subfolders into `to`, each file made
+// beside its name and renamed in, with its time; links are passed over.
+void CopyDownloadedFolder(FolderOps& fs, const std::string& from, const std::string& to) {
+  for (const FolderEntry& e : fs.List(from)) {
+    const std::string source = core::JoinPath(from, e.Name);
+    const std::string target = core::JoinPath(to, e.Name);
+    if (e.Type == FolderEntry::Kind::File) {
+      CopyBesideAndRename(fs, source, target);
+    } else if (e.Type == FolderEntry::Kind::Folder) {
+      fs.CreateFolder(target);
+      CopyDownloadedFolder(fs, source, target);
+    }
+  }
+}
+
+// Whether the entry `name` (not followed, were it a link) is the folder `folder`.
+bool Names(const std::string& name, const struct stat& folder) {
+  struct stat named;
+  return ::lstat(core::ReachPath(name).c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
+         named.st_dev == folder.st_dev && named.st_ino == folder.st_ino;
+}
+
+// What an installation that failed copied into the folder `partial` is removed through
+// its hold; the folder itself then goes by its name only while that is an empty folder,
+// never a link or anything else another user put in its place.
+void DiscardPartial(FolderOps& fs, const std::string& partial, std::optional<HeldFolder>& held) {
+  try {
+    if (held)
+      for (const FolderEntry& e : fs.List(partial)) fs.RemoveTree(core::JoinPath(partial, e.Name));
+  } catch (const core::AppError&) {
+  }
+  held.reset();
+  ::rmdir(core::ReachPath(partial).c_str());
 }
 
 // The files of an earlier unpacking that the package does not name stay: each is linked
@@ -551,30 +587,50 @@ void UnpackMasterPackage(MasterContext& ctx, const std::string& packagePath) {
 }
 
 void InstallMasterFolder(MasterContext& ctx) {
+  RealFolderOps fs;
+  InstallMasterFolder(ctx, fs);
+}
+
+void InstallMasterFolder(MasterContext& ctx, FolderOps& fs) {
   ctx.ErrNumber = 0;
   const std::string& mc = ctx.CurrentMasterClient;
-  fs::path source = core::JoinPath(ctx.ProgramFolder, mc + "-T");
-  fs::path target = core::JoinPath(ctx.ClientDataPath, mc);
-  fs::path partial = core::JoinPath(ctx.ClientDataPath, "." + mc + ".installing~");
-  std::error_code ignored;
+  const std::string source = core::JoinPath(ctx.ProgramFolder, mc + "-T");
+  const std::string target = core::JoinPath(ctx.ClientDataPath, mc);
+  const std::string partial = core::JoinPath(ctx.ClientDataPath, "." + mc + ".installing~");
+  std::optional<HeldFolder> held;
   try {
     if (!core::IsValidClientRef(mc)) throw core::AppError(core::kErrPathFileAccess, "Not a master client: " + mc);
-    fs::remove_all(partial, ignored);
-    if (fs::exists(target)) throw core::AppError(core::kErrFileExists);
+    try {
+      if (fs.Exists(partial)) fs.RemoveTree(partial);  // left by an installation cut short
+    } catch (const core::AppError&) {
+      // Whatever stays is found by the folder's creation below.
+    }
+    if (fs.Exists(target)) throw core::AppError(core::kErrFileExists);
     // Made here and now, never an entry that stands under the name (another user may
     // have put a link there), and closed to others until it is whole.
-    if (::mkdir(partial.c_str(), 0700) != 0) throw core::FileError(errno, partial.string());
-    CopyTree(source, partial);
-    GiveFolderModes(partial.string(), 0777 & ~core::CurrentUmask());
-    fs::rename(partial, target);
+    if (::mkdir(core::ReachPath(partial).c_str(), 0700) != 0) throw core::FileError(errno, partial);
+    // Whoever may write the data path may rename the folder and put a link in its
+    // place: held from here on, it is still the folder written.
+    held.emplace(fs, partial);
+    struct stat made;
+    if (::stat(core::ReachPath(partial + "/").c_str(), &made) != 0) throw core::FileError(errno, partial);
+    CopyDownloadedFolder(fs, source, partial);
+    GiveFolderModes(partial, 0777 & ~core::CurrentUmask());
+    fs.RenameNoReplace(partial, target);
+    // The rename takes whatever stands under the name by then; anything but the folder
+    // written goes back, and nothing is installed.
+    if (!Names(target, made)) {
+      try {
+        fs.RenameNoReplace(target, partial);
+      } catch (const core::AppError&) {
+      }
+      throw core::AppError(core::kErrPathFileAccess, core::ErrorText(core::kErrPathFileAccess) + ": " + partial +
+                                                         " was replaced while the master client was copied into it");
+    }
   } catch (const core::AppError& e) {
-    fs::remove_all(partial, ignored);
+    DiscardPartial(fs, partial, held);
     ctx.ErrNumber = e.number();
     Message(ctx, "Copying folder failed: " + e.text(), mc);
-  } catch (const fs::filesystem_error& e) {
-    fs::remove_all(partial, ignored);
-    ctx.ErrNumber = core::kErrPathFileAccess;
-    Message(ctx, "Copying folder failed: " + e.code().message(), mc);
   }
 }
 

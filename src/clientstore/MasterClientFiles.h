@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "clientstore/Dialogs.h"
+#include "clientstore/FolderOps.h"
 #include "platform/Http.h"
 #include "platform/Registry.h"
 
@@ -126,6 +127,8 @@ void UnpackMasterPackage(MasterContext& ctx, const std::string& packagePath);
 // installed folder takes the client data path's write bits as a new client's does.
 // Sets `ErrNumber`.
 void InstallMasterFolder(MasterContext& ctx);
+// The same, its files written, renamed and removed through `fs`.
+void InstallMasterFolder(MasterContext& ctx, FolderOps& fs);
 
 // --- The update report and this installation's state of it ----------------------------
 

@@ -51,12 +51,15 @@ void NewClientWizard::Run() {
       if (report_) report_(e);
     }
     if (next == Next::Done) {
+      // The client stays locked for the reopening, which judges its folder afresh.
+      held_.reset();
       madeFolder_.clear();
       c_.ChangeMark = " ";
       c_.OpenRequest = 2;
       return;
     }
     c_.Lock.Release();
+    held_.reset();
     RemoveFolderLeftEmpty();
     if (next == Next::Quit) {
       c_.OpenRequest = 1;
@@ -111,17 +114,18 @@ void NewClientWizard::RemoveFolderLeftEmpty() {
 
 NewClientWizard::Next NewClientWizard::Pass(std::string& referenceDefault) {
   if (!AskReference(referenceDefault)) return Next::Quit;
-  // A client folder that another user has replaced by a link is neither recovered nor
-  // written: the error names it, and the wizard starts again.
-  core::RefuseFolderLinkOfAnotherUser(Folder());
   newClient_ = !fs_.Exists(Folder());
   if (newClient_) {
     fs_.CreateFolder(Folder());
     madeFolder_ = Folder();
-    if (dialogs_.ShowMessage("Confirm New Client", kYesNo, c_.ClientRef, 7110) != kYes) {
-      return Next::StartAgain;  // the empty folder goes when the pass ends
-    }
   }
+  // The client folder is judged once and held until the pass ends: one that another
+  // user has replaced by a link is neither recovered nor written (the error names it,
+  // and the wizard starts again), and one renamed and replaced by a link while the
+  // wizard works is still the one read and written, never the folder the link leads to.
+  held_.emplace(fs_, Folder());
+  if (newClient_ && dialogs_.ShowMessage("Confirm New Client", kYesNo, c_.ClientRef, 7110) != kYes)
+    return Next::StartAgain;  // the empty folder goes when the pass ends
   if (!Lock()) return Next::StartAgain;
   if (newClient_) {
     if (!NewControlFile("")) return Next::StartAgain;

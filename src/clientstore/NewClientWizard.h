@@ -7,9 +7,13 @@
 // only exceeds a capacity of this installation is left as it is.
 //
 // The client is locked for the whole run and stays locked for the reopening that
-// follows (OpenRequest 2 passes this instance's own lock).
+// follows (OpenRequest 2 passes this instance's own lock). Each pass holds the client
+// folder it judged, from that check (or the folder's creation) to its last write, so
+// that every file it reads, writes, moves aside or removes is in that folder, whatever
+// another user puts under its name meanwhile.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "clientstore/ClientState.h"
@@ -84,6 +88,8 @@ class NewClientWizard {
   bool newClient_ = false;
   // The folder this pass created, until the pass ends; removed then while it is empty.
   std::string madeFolder_;
+  // The client folder as this pass judged it, held until the pass ends.
+  std::optional<HeldFolder> held_;
   std::string source_;
 };
 

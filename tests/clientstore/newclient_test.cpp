@@ -12,6 +12,7 @@
 
 #include "AnotherUser.h"
 #include "MainYearBytes.h"
+#include "SwappedFolder.h"
 #include "TestFolder.h"
 #include "clientstore/DatabaseFile.h"
 #include "clientstore/NewClientWizard.h"
@@ -355,6 +356,117 @@ TEST(NewClientWizard, LinksPutBesideTheClientsFilesByAnotherUserAreNeverWrittenT
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_uid, kUserB);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
+  }
+}
+
+// B's clients HARBOUR and OTHER, copies of one client (only B may write OTHER), and the
+// client SRC, in a data path of the administrator's that B and A may write through
+// their group.
+class SharedClients {
+ public:
+  static constexpr uid_t kUserA = 65533, kUserB = testing::kNobody;
+  static constexpr gid_t kShared = testing::kNobody;
+  SharedClients() {
+    ::chmod(root_.Path().c_str(), 0755);
+    fs::create_directory(Data());
+    for (const char* ref : {"HARBOUR", "OTHER", "SRC"}) fs::copy(testing::FixtureClient("DEMO3"), Data() + ref);
+    Own(Data() + "HARBOUR", kUserB, kShared, 02775, 0664);
+    Own(Data() + "OTHER", kUserB, kUserB, 0755, 0644);
+    Own(Data(), 0, kShared, 02775, 0);
+  }
+  std::string Data() const { return root_.File("data/"); }
+  std::string Bytes(const std::string& name) const { return core::ReadWholeFile(Data() + name); }
+  WizardInputs Inputs() const {
+    const core::ProgramState program = testing::FixtureProgram();
+    return {Data(), 3, "QA", CapacitiesOf(program), program.MaxYears, program.DatabaseRowLimit};
+  }
+
+ private:
+  static void Own(const std::string& folder, uid_t user, gid_t group, mode_t folderMode, mode_t fileMode) {
+    if (fileMode != 0)
+      for (const auto& e : fs::directory_iterator(folder)) {
+        EXPECT_EQ(::chown(e.path().c_str(), user, group), 0);
+        EXPECT_EQ(::chmod(e.path().c_str(), fileMode), 0);
+      }
+    EXPECT_EQ(::chown(folder.c_str(), user, group), 0);
+    EXPECT_EQ(::chmod(folder.c_str(), folderMode), 0);
+  }
+  TempFolder root_;
+};
+
+// B's wizard recovers HARBOUR (its code list and Database missing, its main file
+// damaged) or makes the new client NEWCO, each from SRC. Before one of its file
+// operations, the client folder is renamed aside and A's link to B's client OTHER put
+// in its place. The wizard finishes in the folder it judged, never moving OTHER's main
+// file aside nor writing there.
+TEST(NewClientWizard, AClientFolderSwappedForAnotherUsersLinkWhileItRunsIsStillTheOneWritten) {
+  if (!testing::CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  using S = SharedClients;
+  const struct {
+    const char* ref;
+    std::deque<std::string> texts;
+  } runs[] = {
+      {"HARBOUR", {"HARBOUR", "SRC", "SRC", "SRC"}},
+      {"NEWCO", {"NEWCO", "Newco Ltd", "310325", "SRC", "SRC"}},
+  };
+  for (const auto& run : runs) {
+    const std::string ref = run.ref;
+    const auto prepare = [&](S& d) {
+      fs::remove(d.Data() + "HARBOUR/CLIST");
+      fs::remove(d.Data() + "HARBOUR/250331D");
+      core::WriteFileAtomically(d.Data() + "HARBOUR/310325", "damaged");
+      ASSERT_TRUE(testing::PlantLinks(d.Data() + "OTHER", {d.Data() + "SWAP"}, S::kUserA, {S::kShared}));
+    };
+    // B's run, the folder swapped before its n-th file operation (0: never): how it
+    // ended and any error; its answer the number of operations, or 1 when no swap was made.
+    const auto wizardAsB = [&](const S& d, int n) {
+      return testing::AsAnotherUser(
+          [&](std::string& told) {
+            testing::SwappedBefore ops(n, [&] { return testing::SwapForLink(d.Data() + ref, d.Data() + "SWAP"); });
+            ClientState client;
+            Script script;
+            script.texts = run.texts;
+            NewClientWizard wizard(client, d.Inputs(), script, ops,
+                                   [&](const core::AppError& e) { told += e.text() + "\n"; });
+            wizard.Run();
+            told += std::to_string(client.OpenRequest);
+            return n == 0 ? ops.Count() : ops.Swapped() ? 0 : 1;
+          },
+          S::kUserB, S::kUserB, {S::kShared});
+    };
+    int operations = 0;
+    {
+      S d;
+      prepare(d);
+      const testing::StepResult counted = wizardAsB(d, 0);
+      ASSERT_EQ(counted.output, "2") << ref;
+      operations = counted.code;
+    }
+    ASSERT_GE(operations, 6) << ref;
+    int swapped = 0;
+    for (int n = 1; n <= operations; ++n) {
+      SCOPED_TRACE(ref + ", swapped before operation " + std::to_string(n));
+      S d;
+      prepare(d);
+      const auto other = testing::EntriesOf(d.Data() + "OTHER");
+      const testing::StepResult b = wizardAsB(d, n);
+      if (b.code == 1) continue;  // the new client's folder not made yet
+      ASSERT_EQ(b.code, 0) << b.output;
+      ++swapped;
+      EXPECT_EQ(b.output, "2");
+      EXPECT_TRUE(testing::EntriesOf(d.Data() + "OTHER") == other) << "OTHER changed";
+      const std::string own = d.Data() + ref + "-aside/";
+      EXPECT_EQ(d.Data() + "OTHER", fs::read_symlink(d.Data() + ref).string());
+      EXPECT_TRUE(fs::exists(own + "CLIST") && d.Bytes("SRC/CLIST") == d.Bytes(ref + "-aside/CLIST"));
+      EXPECT_NO_THROW(ReadMainYearFile(own + "310325", d.Inputs().Caps, ref));
+      EXPECT_NO_THROW(ReadDatabaseFile(own + "250331D", d.Inputs().DatabaseRowLimit));
+      if (ref == "HARBOUR") {
+        EXPECT_TRUE(fs::exists(own + "310325.bad") && d.Bytes("HARBOUR-aside/310325.bad") == "damaged");
+      }
+      for (const auto& e : fs::directory_iterator(own))
+        EXPECT_FALSE(core::IsLoneTemporaryName(e.path().filename().string())) << e.path();
+    }
+    EXPECT_GE(swapped, operations - 1) << ref;
   }
 }
 
