@@ -3,17 +3,22 @@
 #include "PdfPrint.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <sqlite3.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +28,8 @@
 #include <regex>
 #include <sstream>
 
+#include "clientstore/DatabaseScreen.h"
+#include "core/Encoding.h"
 #include "core/Files.h"
 #include "core/Text.h"
 #include "formatting/AccountsScreens.h"
@@ -323,6 +330,46 @@ bool DemoInstall::InstallUkGaapTree(std::string& why) {
   return true;
 }
 
+std::string FiledForTheYear(const std::map<std::string, std::string>& facts, const std::string& element,
+                            const std::string& previousEnd) {
+  std::string value = "(none)";
+  for (const auto& [key, figure] : facts) {
+    if (key.rfind(element + " ", 0) != 0) continue;
+    const std::string context = key.substr(element.size() + 1);
+    if (context.rfind("Prev", 0) == 0 || context.find(previousEnd) != std::string::npos) continue;
+    if (value != "(none)" && value != figure) return "(several)";
+    value = figure;
+  }
+  return value;
+}
+
+bool PassesSchemaCheck(const std::string& path) {
+  const std::string check = std::string(TAVORA_FIXTURES) + "/xbrl/check-ixbrl '" + path + "' >/dev/null 2>&1";
+  const int status = std::system(check.c_str());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+const std::string& ReadmeText() {
+  static const std::string text = [] {
+    std::string out;
+    for (char ch : ReadFile(TAVORA_README)) {
+      if (ch != ' ' && ch != '\n' && ch != '\r' && ch != '\t') out += ch;
+      else if (!out.empty() && out.back() != ' ') out += ' ';
+    }
+    return out;
+  }();
+  return text;
+}
+
+void ExpectReadmeSays(const std::string& words) {
+  EXPECT_NE(ReadmeText().find(words), std::string::npos) << "the README does not say: " << words;
+}
+
+std::string FromReadme(const std::string& pattern) {
+  std::smatch found;
+  return std::regex_search(ReadmeText(), found, std::regex(pattern)) ? found[1].str() : std::string();
+}
+
 std::map<std::string, std::string> FolderFiles(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder))
@@ -618,10 +665,18 @@ tagging::TreeWindowForm* AppRoad::OpenTurnoverInFrs102Tree(int figure, int& row,
   CursorTo(entry);
   Press("{F9}");
   if (!IsOpen(editor)) return why = "the layout editor did not open", nullptr;
+  return OpenFigureInFrs102Tree("Turnover", figure, row, why);
+}
+
+tagging::TreeWindowForm* AppRoad::OpenFigureInFrs102Tree(const std::string& label, int figure, int& row,
+                                                         std::string& why) {
+  const int editor = formatting::kLayoutEditorSlot;
+  if (!IsOpen(editor)) return why = "the layout editor is not open", nullptr;
+  Activate(editor);
   row = 0;
   for (int r = 1; r <= app->lists.Slot(editor).LastRow() && row == 0; ++r)
-    if (core::Trim(LayoutCell(r, 2)) == "Turnover") row = r;
-  if (row == 0) return why = "no Turnover line", nullptr;
+    if (core::Trim(LayoutCell(r, 2)) == label) row = r;
+  if (row == 0) return why = "no " + label + " line", nullptr;
   CursorTo(row);
   Press("{RIGHT " + std::to_string(figure - app->lists.Slot(editor).SlotCol) + "}");
   RightClickCursorRow(editor, figure);
@@ -635,6 +690,97 @@ tagging::TreeWindowForm* AppRoad::OpenTurnoverInFrs102Tree(int figure, int& row,
     if (auto* tree = dynamic_cast<tagging::TreeWindowForm*>(w); tree && w->isVisible()) return tree;
   why = "no FRS 102 tree window";
   return nullptr;
+}
+
+void AppRoad::ChooseInTree(tagging::TreeWindowForm& tree, const std::string& label, const std::string& element) {
+  QLineEdit* search = tree.findChild<QLineEdit*>();
+  QPushButton* find = nullptr;
+  for (QPushButton* button : tree.findChildren<QPushButton*>())
+    if (button->text() == "Search") find = button;
+  ASSERT_TRUE(search && find) << "the tree window has no search";
+  search->setText(QString::fromStdString(label));
+  find->click();
+  Settle();
+  for (QTreeWidget* hits : tree.findChildren<QTreeWidget*>()) {
+    if (hits->columnCount() < 2) continue;
+    for (int i = 0; i < hits->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* hit = hits->topLevelItem(i);
+      if (hit->text(1).toStdString() != element) continue;
+      emit hits->itemDoubleClicked(hit, 0);
+      Settle();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no search hit " << element << " for \"" << label << "\"";
+}
+
+TaggedCell SplitTags(const std::string& cell) {
+  TaggedCell out;
+  size_t at = cell.find(core::kNotSign);
+  out.shown = cell.substr(0, at);
+  while (at != std::string::npos) {
+    const size_t next = cell.find(core::kNotSign, at + 1);
+    out.tags.push_back(cell.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+    at = next;
+  }
+  return out;
+}
+
+std::vector<std::string> AppRoad::CopyTagsToPreviousYear() {
+  constexpr int contents = formatting::kFormatContentsSlot, editor = formatting::kLayoutEditorSlot;
+  constexpr int current = 4;  // the current year's figure column of a layout with two years
+  std::vector<std::string> copied;
+  const int entries = app->lists.Slot(contents).LastRow();
+  for (int entry = 1; entry <= entries; ++entry) {
+    Activate(contents);
+    const std::string name = core::Trim(Cell(contents, entry, 1));
+    if (name.empty()) continue;
+    CursorTo(entry);
+    Press("{F9}");
+    if (!IsOpen(editor)) continue;
+    int tagged = 0;
+    if (app->lists.Slot(editor).SlotColCount == 6) {
+      for (int r = 1; r <= app->lists.Slot(editor).LastRow() && tagged == 0; ++r) {
+        const TaggedCell cell = SplitTags(LayoutCell(r, current));
+        if (cell.tags.size() == 1 && !cell.tags[0].empty()) tagged = r;
+      }
+    }
+    if (tagged != 0) {
+      SCOPED_TRACE(name);
+      CursorTo(tagged);
+      RightClickCursorRow(editor, current);
+      EXPECT_TRUE(app->tagLabsForm.isVisible()) << "no Tag detail window";
+      QAction* copy = app->tagLabsForm.mop[tagging::TagLabs::kCopyAllToPreviousYear];
+      EXPECT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "no \"Copy all single tags to previous year\"";
+      if (copy && copy->isVisible() && copy->isEnabled()) {
+        EXPECT_EQ(copy->text().toStdString(), "Copy all single tags to previous year");
+        copy->trigger();
+        Settle(100);
+        copied.push_back(name);
+        boxes->Answer("Do you want to save the Layout changes?", "Yes");
+      }
+    }
+    // Back to the accounts; the layout changed is saved when the next is opened.
+    Activate(editor);
+    Press("{ESC}");
+    Settle(100);
+    if (IsOpen(formatting::kPageViewSlot)) CloseWindow(formatting::kPageViewSlot);
+    if (IsOpen(editor)) CloseWindow(editor);
+  }
+  return copied;
+}
+
+void AppRoad::KeyDatabaseText(int entry, const std::string& text) {
+  constexpr int database = clientstore::kDatabaseTable;
+  Menu(shell::MenuCommand::DbEntries);
+  ASSERT_TRUE(IsOpen(database));
+  ASSERT_EQ(core::Trim(Cell(database, entry, 1)), std::to_string(entry));
+  CursorTo(entry);
+  Press("{RIGHT " + std::to_string(3 - app->lists.Slot(database).SlotCol) + "}");
+  Press("{F2}");
+  Press("{END}{BS 40}" + text + "{ENTER}");
+  ASSERT_EQ(Cell(database, entry, 3), text);
+  CloseWindow(database);
 }
 
 void AppRoad::RightClickCursorRow(int slot, int col) {

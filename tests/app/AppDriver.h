@@ -142,6 +142,31 @@ bool ImportReleaseOnce(const std::string& cache, const std::string& release, con
                        const std::function<bool(const std::string& out, std::string& why)>& prepare,
                        std::string& why, const std::string& input = {});
 
+// A layout cell's text cut into its display text and its tags (each without its "¬").
+struct TaggedCell {
+  std::string shown;
+  std::vector<std::string> tags;
+};
+TaggedCell SplitTags(const std::string& cell);
+
+// The number an iXBRL document's numeric facts (as NumericFacts reads them) file for
+// `element` in the year's contexts: those of the previous year begin with "Prev" or name
+// its end (`previousEnd`, ddmmyyyy) and are left out. "(none)" when none is filed there,
+// "(several)" when two values are.
+std::string FiledForTheYear(const std::map<std::string, std::string>& facts, const std::string& element,
+                            const std::string& previousEnd);
+
+// The Inline XBRL schema check of the fixtures passes the document at `path`.
+bool PassesSchemaCheck(const std::string& path);
+
+// The project's README as one line, every run of blanks and line ends made one blank: for
+// the roads that follow its words.
+const std::string& ReadmeText();
+// The README says `words` (as ReadmeText has them).
+void ExpectReadmeSays(const std::string& words);
+// The first group of the regular expression `pattern` in ReadmeText; empty when absent.
+std::string FromReadme(const std::string& pattern);
+
 // Every file of a folder, by name, with its bytes.
 std::map<std::string, std::string> FolderFiles(const std::string& folder);
 
@@ -223,6 +248,21 @@ class AppRoad : public ::testing::Test {
   // window, with `row` the Turnover line of the layout editor; null, with `why`, when a
   // step finds nothing to open.
   tagging::TreeWindowForm* OpenTurnoverInFrs102Tree(int figure, int& row, std::string& why);
+  // In the layout editor, the figure in column `figure` of the line labelled `label`
+  // (column 2) opened the same way; `row` is that line.
+  tagging::TreeWindowForm* OpenFigureInFrs102Tree(const std::string& label, int figure, int& row, std::string& why);
+  // In a tree window, an element chosen as a user finds it: its label searched, the hit
+  // of its name (as "core_CostSales") double-clicked.
+  void ChooseInTree(tagging::TreeWindowForm& tree, const std::string& label, const std::string& element);
+  // The format open in the Format Contents, its layouts one by one in the layout editor
+  // (F9 on the row): in each whose current-year figure column holds a single tag, Menu >
+  // "Copy all single tags to previous year" in the Tag detail window of such a cell, and
+  // Yes to the question to save the changed layout when the next one is opened. Returns
+  // the layouts so treated, by their entries' texts.
+  std::vector<std::string> CopyTagsToPreviousYear();
+  // Database > Entries: the text of entry `entry` keyed anew in place (F2), the window
+  // closed.
+  void KeyDatabaseText(int entry, const std::string& text);
   // The painted grid of slot s as the user sees it, and the same grid once every row
   // shown has been painted afresh from what the screen holds now.
   QImage GridImage(int slot);

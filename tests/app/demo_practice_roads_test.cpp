@@ -1,10 +1,11 @@
 // The shipped demo as a small practice uses it: a new schedule of every type that has
 // control codes is made with the codes the settings propose; minimum tagging shows the
-// demo's minimum set in the FRS 102 tree, and the search still finds the rest; and with
-// pence in the figures, the balance sheets of both formats balance in a period and in a
-// management session, on the page and in the filed document. The documents and the tree
-// need the public releases their databases are imported from; without them those checks
-// are skipped, naming the release.
+// demo's minimum set in the FRS 102 tree, and the search still finds the rest; with pence
+// in the figures, the balance sheets of both formats balance in a period and in a
+// management session, on the page and in the filed document; and figures that moved to
+// the other side of the balance sheet in that period are filed as the README advises. The
+// documents and the tree need the public releases their databases are imported from;
+// without them those checks are skipped, naming the release.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -152,6 +153,37 @@ class DemoPracticeRoad : public AppRoad {
     boxes->Type("Enter Period number", "{BS 3}" + std::to_string(period) + "{ENTER}");
     Press("{F2}");
     ASSERT_EQ(core::Trim(Cell(kList, row, kPeriodColumn)), std::to_string(period));
+  }
+
+  // Period 1 with pence in the figures: September's VAT return keyed as 250.49 in Bank
+  // payments, Sales invoices and Bank payments given period 1, and File > Period, period 1.
+  void ChoosePeriodOneWithPence() {
+    ASSERT_NO_FATAL_FAILURE(KeyPenceIntoBankPayments());
+    ASSERT_NO_FATAL_FAILURE(SetSchedulePeriod("Sales invoices", 1));
+    ASSERT_NO_FATAL_FAILURE(SetSchedulePeriod("Bank payments", 1));
+    boxes->Type("Set Year or Period", "{RIGHT}{ENTER}");
+    boxes->Type("Enter Period number", "1{ENTER}");
+    Menu(C::FilePeriod);
+    ASSERT_EQ(boxes->Pending(), 0u);
+    ASSERT_EQ(app->client.CurrentPeriod, 1);
+  }
+
+  // In the layout editor, the current-year figure of the line `label` given the element
+  // found by searching `search` in the FRS 102 tree window; Save, and the window closed.
+  void Retag(const std::string& label, const std::string& search, const std::string& element) {
+    int row = 0;
+    std::string why;
+    tagging::TreeWindowForm* tree = OpenFigureInFrs102Tree(label, kFigure, row, why);
+    ASSERT_NE(tree, nullptr) << why;
+    ChooseInTree(*tree, search, element);
+    ASSERT_TRUE(tree->CmmSave && tree->CmmSave->isVisible() && tree->CmmSave->Enabled()) << "no Save";
+    tree->CmmSave->Click();
+    Settle(200);
+    if (tree->isVisible() && tree->CmmCancel) tree->CmmCancel->Click();
+    Settle(100);
+    listwin::KeptContract kept(app->lists);
+    const std::string stored = app->layoutEditing.CellText(app->lists, row, kFigure);
+    EXPECT_NE(stored.find("#uk-core_" + element.substr(element.find('_') + 1) + "#"), std::string::npos) << stored;
   }
 
   // The first record of schedule `index`'s slice in Entries.
@@ -316,18 +348,83 @@ TEST_F(DemoPracticeRoad, MinimumTaggingShowsTheMinimumSetAndTheSearchFindsTheRes
 TEST_F(DemoPracticeRoad, APeriodWithPenceBalancesOnThePageAndInTheFiledDocument) {
   StartProgram();
   OpenClient();
-  ASSERT_NO_FATAL_FAILURE(KeyPenceIntoBankPayments());
-  ASSERT_NO_FATAL_FAILURE(SetSchedulePeriod("Sales invoices", 1));
-  ASSERT_NO_FATAL_FAILURE(SetSchedulePeriod("Bank payments", 1));
-  boxes->Type("Set Year or Period", "{RIGHT}{ENTER}");
-  boxes->Type("Enter Period number", "1{ENTER}");
-  Menu(C::FilePeriod);
-  ASSERT_EQ(boxes->Pending(), 0u);
-  ASSERT_EQ(app->client.CurrentPeriod, 1);
+  ASSERT_NO_FATAL_FAILURE(ChoosePeriodOneWithPence());
   // The rounding codes name their receiving codes in the period's column too.
   EXPECT_EQ(core::TbValue(app->client.TbFigures, 996, 1), 155);
   EXPECT_EQ(core::TbValue(app->client.TbFigures, 997, 1), 430);
   ExpectBalanceSheetsBalance("period 1");
+}
+
+// The README's example of figures that moved to the other side of the balance sheet, on
+// its own steps (period 1 with pence, above): cash is an overdraft and the creditors a
+// debit balance, shown as the README quotes them. Tagged as the demo tags them, both are
+// filed as positive amounts of cash and of creditors; tagged as the README advises (the
+// overdraft as bank borrowings and overdrafts, the creditors in debit as other debtors),
+// each is filed as the positive amount of an element of the side it now stands on, and
+// nothing negative is filed where no negative is allowed.
+TEST_F(DemoPracticeRoad, AFigureOnTheOtherSideOfTheBalanceSheetIsFiledAsTheReadmeAdvises) {
+  std::string why;
+  if (!install.InstallConversion("FRS102", why)) GTEST_SKIP() << "No conversion databases: " << why;
+  const std::string cash = FromReadme("cash shown \"\\(([0-9,]+)\\)\"");
+  const std::string creditors = FromReadme("creditors shown \"([0-9,]+)\"");
+  ASSERT_FALSE(cash.empty()) << "the README quotes no cash figure";
+  ASSERT_FALSE(creditors.empty()) << "the README quotes no creditors figure";
+  ExpectReadmeSays("with the bank payment of 5,264.80 (the VAT return of 7 September 2024) keyed as 250.49, "
+                   "\"Sales invoices\" and \"Bank payments\" given period 1 (F2 in the period column of the List "
+                   "of Data Schedules) and period 1 chosen (File > Period)");
+  ExpectReadmeSays("an overdraft as bank borrowings and overdrafts, which stand among the creditors");
+  ExpectReadmeSays("creditors in debit as other debtors");
+  const BalanceSheet& frs102 = kBalanceSheets[1];
+  const std::string document = install.ClientFolder() + frs102.document;
+
+  StartProgram();
+  OpenClient();
+  ASSERT_NO_FATAL_FAILURE(ChoosePeriodOneWithPence());
+  OpenFormat("FRS102");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Figure("FBS", "Cash at bank and in hand"), "(" + cash + ")");
+  EXPECT_EQ(Figure("FBS", "Creditors: amounts falling due within one year"), creditors);
+  std::map<std::string, std::string> facts = FiledFacts(frs102);
+  ASSERT_FALSE(facts.empty());
+  EXPECT_EQ(FiledForTheYear(facts, "uk-core:CashBankOnHand", "31032024"), cash);
+  EXPECT_EQ(FiledForTheYear(facts, "uk-core:Creditors", "31032024"), creditors);
+
+  // Tagged as the README advises, the layout saved at the question the next opening of
+  // the format asks.
+  const int entry = FindRow(kContents, 1, "FBS(");
+  ASSERT_NE(entry, 0);
+  Activate(kContents);
+  CursorTo(entry);
+  Press("{F9}");
+  ASSERT_TRUE(IsOpen(kEditor));
+  ASSERT_NO_FATAL_FAILURE(
+      Retag("Cash at bank and in hand", "Bank borrowings and overdrafts", "core_BankBorrowingsOverdrafts"));
+  ASSERT_NO_FATAL_FAILURE(
+      Retag("Creditors: amounts falling due within one year", "Other debtors", "core_OtherDebtors"));
+  Activate(kEditor);
+  Press("{ESC}");
+  boxes->Answer("Do you want to save the Layout changes?", "Yes");
+  OpenFormat("FRS102");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(boxes->Pending(), 0u) << "the changed layout was not offered for saving";
+
+  facts = FiledFacts(frs102);
+  ASSERT_FALSE(facts.empty());
+  EXPECT_TRUE(boxes->unexpected.empty()) << "the conversion warned: " << Describe(boxes->unexpected.front());
+  EXPECT_TRUE(PassesSchemaCheck(document)) << "check-ixbrl refuses " << frs102.document;
+  EXPECT_EQ(FiledForTheYear(facts, "uk-core:BankBorrowingsOverdrafts", "31032024"), cash);
+  EXPECT_EQ(FiledForTheYear(facts, "uk-core:OtherDebtors", "31032024"), creditors);
+  EXPECT_EQ(FiledForTheYear(facts, "uk-core:CashBankOnHand", "31032024"), "(none)");
+  EXPECT_EQ(FiledForTheYear(facts, "uk-core:Creditors", "31032024"), "(none)");
+  // Elements that allow no negative value carry none, in either year.
+  for (const char* element : {"uk-core:CashBankOnHand", "uk-core:Creditors", "uk-core:BankBorrowingsOverdrafts",
+                              "uk-core:OtherDebtors"}) {
+    for (const auto& [key, figure] : facts) {
+      if (key.rfind(std::string(element) + " ", 0) == 0) {
+        EXPECT_NE(figure.front(), '-') << key << " " << figure;
+      }
+    }
+  }
 }
 
 // With pence keyed into Bank payments, File > Management accounts > Start session: the

@@ -7,16 +7,12 @@
 // profit and loss figure with the sign its print shows, and the new approval date.
 // The conversion needs the public FRS 102 release; the road is skipped without it.
 
-#include <QAction>
-
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 
 #include "AppDriver.h"
-#include "clientstore/DatabaseScreen.h"
-#include "core/Encoding.h"
 #include "core/Files.h"
 #include "core/Text.h"
 #include "formatting/LayoutLine.h"
@@ -28,13 +24,10 @@ namespace fs = std::filesystem;
 using C = shell::MenuCommand;
 
 constexpr int kContents = formatting::kFormatContentsSlot;
-constexpr int kEditor = formatting::kLayoutEditorSlot;
 constexpr int kPages = formatting::kPageViewSlot;
-constexpr int kDatabase = clientstore::kDatabaseTable;
 constexpr int kApprovalEntry = 16;  // the Database entry: the date the accounts were approved
 constexpr int kCurrentFigure = 4, kPreviousFigure = 6;
 constexpr int kIxbrlRow = 8;  // the Accounts Options row "iXBRL"
-constexpr const char* kSaveLayout = "Do you want to save the Layout changes?";
 constexpr const char* kApproved = "10 December 2026";
 
 // Costs and charges: the print shows them in brackets, as deductions, and they are
@@ -44,24 +37,6 @@ const std::set<std::string> kCharges = {"uk-core:CostSales", "uk-core:Distributi
                                         "uk-core:AdministrativeExpenses",
                                         "uk-core:InterestPayableSimilarChargesFinanceCosts",
                                         "uk-core:TaxTaxCreditOnProfitOrLossOnOrdinaryActivities"};
-
-// A cell's display text and its tags.
-struct TaggedCell {
-  std::string shown;
-  std::vector<std::string> tags;
-};
-
-TaggedCell SplitTags(const std::string& cell) {
-  TaggedCell out;
-  size_t at = cell.find(core::kNotSign);
-  out.shown = cell.substr(0, at);
-  while (at != std::string::npos) {
-    const size_t next = cell.find(core::kNotSign, at + 1);
-    out.tags.push_back(cell.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
-    at = next;
-  }
-  return out;
-}
 
 // The element a tag names ("uk-core_ProfitLoss" as "uk-core:ProfitLoss").
 std::string TagElement(const std::string& tag) {
@@ -148,66 +123,6 @@ class RolledYearFiling : public AppRoad {
     boxes->ClearStanding();
   }
 
-  // The open format's layouts one by one in the layout editor (F9 from the Format
-  // Contents): in each whose current-year figure column holds a single tag, "Copy all
-  // single tags to previous year" from the Tag detail window of such a cell, the
-  // question to save the changed layout answered Yes. Returns the entries of the
-  // layouts so treated.
-  std::vector<std::string> CopyTagsToPreviousYear() {
-    std::vector<std::string> copied;
-    const int entries = app->lists.Slot(kContents).LastRow();
-    for (int entry = 1; entry <= entries; ++entry) {
-      Activate(kContents);
-      const std::string name = core::Trim(Cell(kContents, entry, 1));
-      if (name.empty()) continue;
-      CursorTo(entry);
-      Press("{F9}");
-      if (!IsOpen(kEditor)) continue;
-      int tagged = 0;
-      if (app->lists.Slot(kEditor).SlotColCount == 6) {
-        for (int r = 1; r <= app->lists.Slot(kEditor).LastRow() && tagged == 0; ++r) {
-          const TaggedCell cell = SplitTags(LayoutCell(r, kCurrentFigure));
-          if (cell.tags.size() == 1 && !cell.tags[0].empty()) tagged = r;
-        }
-      }
-      if (tagged != 0) {
-        SCOPED_TRACE(name);
-        CursorTo(tagged);
-        RightClickCursorRow(kEditor, kCurrentFigure);
-        EXPECT_TRUE(app->tagLabsForm.isVisible()) << "no Tag detail window";
-        QAction* copy = app->tagLabsForm.mop[tagging::TagLabs::kCopyAllToPreviousYear];
-        EXPECT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "no \"Copy all single tags to previous year\"";
-        if (copy && copy->isVisible() && copy->isEnabled()) {
-          EXPECT_EQ(copy->text().toStdString(), "Copy all single tags to previous year");
-          copy->trigger();
-          Settle(100);
-          copied.push_back(name);
-          boxes->Answer(kSaveLayout, "Yes");
-        }
-      }
-      // Back to the accounts; the layout changed is saved when the next is opened.
-      Activate(kEditor);
-      Press("{ESC}");
-      Settle(100);
-      if (IsOpen(kPages)) CloseWindow(kPages);
-      if (IsOpen(kEditor)) CloseWindow(kEditor);
-    }
-    return copied;
-  }
-
-  // Database > Entries: entry 16's text keyed anew in place.
-  void KeyApprovalDate(const std::string& date) {
-    Menu(C::DbEntries);
-    ASSERT_TRUE(IsOpen(kDatabase));
-    ASSERT_EQ(core::Trim(Cell(kDatabase, kApprovalEntry, 1)), std::to_string(kApprovalEntry));
-    CursorTo(kApprovalEntry);
-    Press("{RIGHT " + std::to_string(3 - app->lists.Slot(kDatabase).SlotCol) + "}");
-    Press("{F2}");
-    Press("{END}{BS 40}" + date + "{ENTER}");
-    ASSERT_EQ(Cell(kDatabase, kApprovalEntry, 3), date);
-    CloseWindow(kDatabase);
-  }
-
   // The FRS102 accounts converted from the page view (F4 > iXBRL); the document's text.
   std::string Convert() {
     OpenFormat("FRS102");
@@ -275,7 +190,7 @@ TEST_F(RolledYearFiling, CopiedTagsAndTheNewApprovalDateFileWhatThePrintShows) {
   // left.
   CloseWindow(kContents);
   EXPECT_EQ(boxes->Pending(), 0u) << "a changed layout was not offered for saving";
-  KeyApprovalDate(kApproved);
+  KeyDatabaseText(kApprovalEntry, kApproved);
   if (HasFatalFailure()) return;
   Menu(C::FileSave);
   EXPECT_EQ(app->client.ChangeMark, " ");

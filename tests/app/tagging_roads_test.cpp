@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 
 #include "AppDriver.h"
@@ -96,28 +94,7 @@ class TreeWindowRoad : public AppRoad {
     return nullptr;
   }
 
-  // The element chosen as a user finds it: its label searched, the hit of its name
-  // double-clicked.
-  void Choose(const std::string& label, const std::string& element) {
-    QLineEdit* search = tree->findChild<QLineEdit*>();
-    QPushButton* find = ChildWithText<QPushButton>("Search");
-    ASSERT_TRUE(search && find);
-    search->setText(QString::fromStdString(label));
-    find->click();
-    Settle();
-    QList<QTreeWidget*> lists = tree->findChildren<QTreeWidget*>();
-    for (QTreeWidget* hits : lists) {
-      if (hits->columnCount() < 2) continue;
-      for (int i = 0; i < hits->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* hit = hits->topLevelItem(i);
-        if (hit->text(1).toStdString() != element) continue;
-        emit hits->itemDoubleClicked(hit, 0);
-        Settle();
-        return;
-      }
-    }
-    FAIL() << "no search hit " << element << " for \"" << label << "\"";
-  }
+  void Choose(const std::string& label, const std::string& element) { ChooseInTree(*tree, label, element); }
 
   void Press(listwin::UCB* button) {
     ASSERT_NE(button, nullptr);
