@@ -5,6 +5,7 @@
 // told at the next opening as what it was, never as a save or a year-end.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,12 +14,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "support/QuietClientHost.h"
 #include "AnotherUser.h"
 #include "BackupScript.h"
 #include "TestFolder.h"
 #include "clientstore/BackupRestore.h"
+#include "clientstore/ClientLock.h"
 #include "clientstore/NewClientWizard.h"
 #include "clientstore/Opening.h"
 #include "core/Files.h"
@@ -490,6 +494,92 @@ TEST(SharedDataPath, OpeningSavingTheWizardAndABackupRefuseAClientFolderLinkOfAn
 
 // --- Runs cut short ------------------------------------------------------------------
 
+// B restores HARBOUR file by file; while B's restore waits after its first file, A
+// opens HARBOUR and would save it as A found it. A is told that the client is in use,
+// as by any holder of its lock (which records B's restore), and opens nothing; B's
+// restore goes on to "Complete", leaving every file the backup's and no lock, and A's
+// next opening says nothing.
+TEST(SharedDataPath, AnOpeningWhileARestoreRunsIsToldTheClientIsInUseAndTheRestoreStands) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  SharedDataPath d;
+  int paused[2], resume[2];
+  ASSERT_EQ(::pipe(paused), 0);
+  ASSERT_EQ(::pipe(resume), 0);
+  // The real file system that, once the first client file has been renamed into place,
+  // tells the test its process and waits for the word to go on.
+  class PausedAfterTheFirstFile : public RealFolderOps {
+   public:
+    PausedAfterTheFirstFile(int tell, int wait) : tell_(tell), wait_(wait) {}
+    void RenameReplace(const std::string& from, const std::string& to) override {
+      RealFolderOps::RenameReplace(from, to);
+      if (waited_ || to.ends_with(kRestoreMark)) return;
+      waited_ = true;
+      const std::string me = std::to_string(::getpid()) + "\n";
+      char go = 0;
+      if (::write(tell_, me.data(), me.size()) != static_cast<ssize_t>(me.size()) || ::read(wait_, &go, 1) != 1) {
+      }
+    }
+
+   private:
+    int tell_, wait_;
+    bool waited_ = false;
+  };
+  StepResult b;
+  std::thread restore([&] {
+    b = RestoreAsB(d, [&](std::string& told) {
+      PausedAfterTheFirstFile ops(paused[1], resume[0]);
+      told = Restore(d, ops);
+      return 0;
+    });
+  });
+  // Whatever happens below, B is let go and waited for.
+  struct LetGo {
+    int fd;
+    std::thread& restore;
+    ~LetGo() {
+      if (!restore.joinable()) return;
+      if (::write(fd, "g", 1) != 1) {
+      }
+      restore.join();
+    }
+  } letGo{resume[1], restore};
+
+  pollfd waiting{paused[0], POLLIN, 0};
+  ASSERT_EQ(::poll(&waiting, 1, 30000), 1) << "B's restore never came to its second file";
+  char text[32] = {};
+  ASSERT_GT(::read(paused[0], text, sizeof text - 1), 0);
+  const long long restorer = std::atoll(text);
+  const std::optional<LockHolder> holder = ParseLockRecord(core::ReadWholeFile(d.Client("HARBOUR") + "L.TMP"));
+  ASSERT_TRUE(holder.has_value()) << "the restore holds no lock";
+  EXPECT_EQ(holder->Process, restorer);
+
+  const auto openAndSaveAsA = [&] {
+    return AsAnotherUser(
+        [&](std::string& told) {
+          Session s(d);
+          const bool opened = s.Open("HARBOUR");
+          if (opened) {
+            s.client.ChangeMark = "*";
+            SaveClientData(s.client, s.program, s.host, s.dialogs);
+          }
+          told = s.Told(opened ? "opened" : "not opened");
+          ReleaseClientLock(s.client);
+          return 0;
+        },
+        kUserA, kUserA, {kShared});
+  };
+  const StepResult a = openAndSaveAsA();
+  EXPECT_EQ(a.output, "Already in use\nnot opened");
+
+  if (::write(resume[1], "g", 1) != 1) FAIL();
+  restore.join();
+  EXPECT_NE(b.output.find("Restore HARBOUR: Complete (6580)"), std::string::npos) << b.output;
+  EXPECT_EQ(d.RestoredAndNot(), std::make_pair(10, 0));
+  EXPECT_FALSE(fs::exists(d.Client("HARBOUR") + "L.TMP"));
+  EXPECT_EQ(OpenAsA(d).output, "opened");
+  for (int fd : {paused[0], paused[1], resume[0], resume[1]}) ::close(fd);
+}
+
 // B's restore of HARBOUR, file by file, killed after each of its file operations in
 // turn; A opens the client next. Once a file is the backup's and the restore has not
 // come to its end, A is told that the restore did not finish, and never of a save or a
@@ -522,8 +612,12 @@ TEST(SharedDataPath, ARestoreKilledPartWayIsToldAtTheNextOpeningAsARestoreThatDi
     ASSERT_EQ(killed.code, 98) << killed.output;
     const auto [restored, notRestored] = d.RestoredAndNot();
 
-    const StepResult a = OpenAsA(d);
+    // The restore held the client's lock from its first file to its last: killed, it
+    // leaves a lock of a process that is gone, which A is asked to remove.
+    StepResult a = OpenAsA(d);
     ASSERT_EQ(a.code, 0);
+    ASSERT_EQ(a.output.rfind(kLeftBehind + "\n", 0), 0u) << a.output;
+    a.output.erase(0, kLeftBehind.size() + 1);
     EXPECT_EQ(a.output.find("interrupted"), std::string::npos) << a.output;
     if (restored > 0 && notRestored > 0) {
       EXPECT_EQ(a.output, kRestoreUnfinished + "\nopened");
