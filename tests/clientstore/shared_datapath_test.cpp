@@ -494,90 +494,118 @@ TEST(SharedDataPath, OpeningSavingTheWizardAndABackupRefuseAClientFolderLinkOfAn
 
 // --- Runs cut short ------------------------------------------------------------------
 
+// A word passed between the test and a step run by another user: one end is written,
+// the other waited for (up to half a minute).
+class Signal {
+ public:
+  Signal() {
+    if (::pipe(ends_) != 0) ends_[0] = ends_[1] = -1;
+  }
+  ~Signal() {
+    for (int fd : ends_)
+      if (fd >= 0) ::close(fd);
+  }
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+  void Give(const std::string& word) const {
+    if (::write(ends_[1], word.data(), word.size()) != static_cast<ssize_t>(word.size())) {
+    }
+  }
+  // The word given, or "" when none came in time.
+  std::string Take() const {
+    pollfd waiting{ends_[0], POLLIN, 0};
+    char text[32] = {};
+    if (::poll(&waiting, 1, 30000) != 1 || ::read(ends_[0], text, sizeof text - 1) <= 0) return {};
+    return text;
+  }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
 // B restores HARBOUR file by file; while B's restore waits after its first file, A
-// opens HARBOUR and would save it as A found it. A is told that the client is in use,
-// as by any holder of its lock (which records B's restore), and opens nothing; B's
-// restore goes on to "Complete", leaving every file the backup's and no lock, and A's
-// next opening says nothing.
+// opens HARBOUR, to save it as A found it once the restore is over. A is told that
+// the client is in use, as by any holder of its lock (which records B's restore), and
+// opens nothing; B's restore comes to "Complete", and every file is the backup's, with
+// no lock left, when A is done. A's next opening says nothing.
 TEST(SharedDataPath, AnOpeningWhileARestoreRunsIsToldTheClientIsInUseAndTheRestoreStands) {
   if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
   SharedDataPath d;
-  int paused[2], resume[2];
-  ASSERT_EQ(::pipe(paused), 0);
-  ASSERT_EQ(::pipe(resume), 0);
+  const Signal paused, resume, opened, save;
   // The real file system that, once the first client file has been renamed into place,
   // tells the test its process and waits for the word to go on.
   class PausedAfterTheFirstFile : public RealFolderOps {
    public:
-    PausedAfterTheFirstFile(int tell, int wait) : tell_(tell), wait_(wait) {}
+    PausedAfterTheFirstFile(const Signal& paused, const Signal& resume) : paused_(paused), resume_(resume) {}
     void RenameReplace(const std::string& from, const std::string& to) override {
       RealFolderOps::RenameReplace(from, to);
       if (waited_ || to.ends_with(kRestoreMark)) return;
       waited_ = true;
-      const std::string me = std::to_string(::getpid()) + "\n";
-      char go = 0;
-      if (::write(tell_, me.data(), me.size()) != static_cast<ssize_t>(me.size()) || ::read(wait_, &go, 1) != 1) {
-      }
+      paused_.Give(std::to_string(::getpid()));
+      resume_.Take();
     }
 
    private:
-    int tell_, wait_;
+    const Signal &paused_, &resume_;
     bool waited_ = false;
   };
-  StepResult b;
+  StepResult a, b;
   std::thread restore([&] {
     b = RestoreAsB(d, [&](std::string& told) {
-      PausedAfterTheFirstFile ops(paused[1], resume[0]);
+      PausedAfterTheFirstFile ops(paused, resume);
       told = Restore(d, ops);
       return 0;
     });
   });
-  // Whatever happens below, B is let go and waited for.
+  std::thread opening;
+  // Whatever happens below, B and A are let go and waited for.
   struct LetGo {
-    int fd;
-    std::thread& restore;
+    const Signal &resume, &save;
+    std::thread &restore, &opening;
     ~LetGo() {
-      if (!restore.joinable()) return;
-      if (::write(fd, "g", 1) != 1) {
-      }
-      restore.join();
+      if (restore.joinable()) resume.Give("g");
+      if (restore.joinable()) restore.join();
+      if (opening.joinable()) save.Give("g");
+      if (opening.joinable()) opening.join();
     }
-  } letGo{resume[1], restore};
+  } letGo{resume, save, restore, opening};
 
-  pollfd waiting{paused[0], POLLIN, 0};
-  ASSERT_EQ(::poll(&waiting, 1, 30000), 1) << "B's restore never came to its second file";
-  char text[32] = {};
-  ASSERT_GT(::read(paused[0], text, sizeof text - 1), 0);
-  const long long restorer = std::atoll(text);
-  const std::optional<LockHolder> holder = ParseLockRecord(core::ReadWholeFile(d.Client("HARBOUR") + "L.TMP"));
-  ASSERT_TRUE(holder.has_value()) << "the restore holds no lock";
-  EXPECT_EQ(holder->Process, restorer);
+  const std::string restorer = paused.Take();
+  ASSERT_FALSE(restorer.empty()) << "B's restore never came to its second file";
+  const std::string lockPath = d.Client("HARBOUR") + "L.TMP";
+  const std::optional<LockHolder> holder =
+      core::FileExists(lockPath) ? ParseLockRecord(core::ReadWholeFile(lockPath)) : std::nullopt;
+  EXPECT_TRUE(holder.has_value()) << "the restore holds no lock";
+  if (holder) EXPECT_EQ(std::to_string(holder->Process), restorer);
 
-  const auto openAndSaveAsA = [&] {
-    return AsAnotherUser(
+  opening = std::thread([&] {
+    a = AsAnotherUser(
         [&](std::string& told) {
           Session s(d);
-          const bool opened = s.Open("HARBOUR");
-          if (opened) {
+          const bool in = s.Open("HARBOUR");
+          told = s.Told(in ? "opened" : "not opened");
+          opened.Give(in ? "opened" : "not opened");
+          if (in) {
+            save.Take();
             s.client.ChangeMark = "*";
             SaveClientData(s.client, s.program, s.host, s.dialogs);
+            ReleaseClientLock(s.client);
           }
-          told = s.Told(opened ? "opened" : "not opened");
-          ReleaseClientLock(s.client);
           return 0;
         },
         kUserA, kUserA, {kShared});
-  };
-  const StepResult a = openAndSaveAsA();
-  EXPECT_EQ(a.output, "Already in use\nnot opened");
-
-  if (::write(resume[1], "g", 1) != 1) FAIL();
+  });
+  EXPECT_FALSE(opened.Take().empty()) << "A's opening never ended";
+  resume.Give("g");
   restore.join();
+  save.Give("g");
+  opening.join();
+
+  EXPECT_EQ(a.output, "Already in use\nnot opened");
   EXPECT_NE(b.output.find("Restore HARBOUR: Complete (6580)"), std::string::npos) << b.output;
   EXPECT_EQ(d.RestoredAndNot(), std::make_pair(10, 0));
-  EXPECT_FALSE(fs::exists(d.Client("HARBOUR") + "L.TMP"));
+  EXPECT_FALSE(fs::exists(lockPath));
   EXPECT_EQ(OpenAsA(d).output, "opened");
-  for (int fd : {paused[0], paused[1], resume[0], resume[1]}) ::close(fd);
 }
 
 // B's restore of HARBOUR, file by file, killed after each of its file operations in
