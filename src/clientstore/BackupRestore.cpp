@@ -54,10 +54,9 @@ bool IsMarkOfARun(std::string_view name) {
 // Copies a folder's files and subfolders, with their times; links are skipped, and so
 // are the marks of runs in the client folder itself (IsMarkOfARun): a copy with a
 // restore's mark would be told at every opening as a restore that did not finish. Each
-// file is made beside its
-// name and renamed in, so that nothing another user put under that name meanwhile (the
-// folder may be written by others) is written through; and each folder is held while
-// it is copied, so that none is swapped for a link meanwhile.
+// file is made beside its name and renamed in, so that nothing another user put under
+// that name meanwhile (the folder may be written by others) is written through; and
+// each folder is held while it is copied, so that none is swapped for a link meanwhile.
 void CopyTree(FolderOps& fs, const std::string& from, const std::string& to, bool clientFolder) {
   fs.CreateFolder(to);
   const HeldFolder heldFrom(fs, from), heldTo(fs, to);

@@ -45,15 +45,15 @@ constexpr int kReadStep = 5;
 
 enum class Probe { Missing, Found, Failed };
 
-// Opens the file for reading and closes it again, without a message. Never waiting:
-// another user who may write the client folder may have put a FIFO or a device under
-// the name, which is refused as no file, its refusal naming it in `errorText`.
-Probe ProbeFile(const std::string& path, int& errorNumber, std::string& errorText) {
+// Opens the file for reading and closes it again, without a message; a failure's text
+// is given in `errorText`. Never waiting: another user who may write the client folder
+// may have put a FIFO or a device under the name, which is refused as no file, naming
+// it.
+Probe ProbeFile(const std::string& path, std::string& errorText) {
   const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
     if (errno == ENOENT) return Probe::Missing;
-    errorNumber = core::ErrorNumberFromErrno(errno);
-    errorText = core::ErrorText(errorNumber);
+    errorText = core::ErrorText(core::ErrorNumberFromErrno(errno));
     return Probe::Failed;
   }
   struct stat st;
@@ -61,7 +61,6 @@ Probe ProbeFile(const std::string& path, int& errorNumber, std::string& errorTex
   try {
     core::RefuseWhatIsNoFile(file.get(), path);
   } catch (const core::AppError& e) {
-    errorNumber = e.number();
     errorText = e.text();
     return Probe::Failed;
   }
@@ -131,12 +130,11 @@ FillOutcome ScheduleFill::FillEmptySchedule(listwin::ListContext& ctx) {
   std::vector<std::string> options = {"New"};
   std::vector<Action> actions = {kNew};
   const std::string folder = FolderPath(ctx);
-  int errorNumber = 0;
   std::string errorText;
   for (const auto& [suffix, action, text] :
        {std::tuple{"", kFromFile, "Data schedule from disk"},
         std::tuple{"S", kFromSummary, "Data schedule summary from disk"}}) {
-    switch (ProbeFile(folder + schedule_.ScheduleFileName + suffix, errorNumber, errorText)) {
+    switch (ProbeFile(folder + schedule_.ScheduleFileName + suffix, errorText)) {
       case Probe::Found:
         options.push_back(text);
         actions.push_back(action);
@@ -362,9 +360,8 @@ FillOutcome ScheduleFill::Transfer(listwin::ListContext& ctx, const std::string&
     const int choice = dialogs_.ChooseFromList(caption_, kCsvChoiceLabel, names, 1, kChoiceHelp);
     if (choice < 1 || choice > static_cast<int>(names.size())) return FillOutcome::BackToNumber;
     const std::string path = FolderPath(ctx) + names[static_cast<size_t>(choice - 1)];
-    int errorNumber = 0;
     std::string errorText;
-    const Probe probe = ProbeFile(path, errorNumber, errorText);
+    const Probe probe = ProbeFile(path, errorText);
     if (probe != Probe::Found) {
       Message(ctx, "File " + path, probe == Probe::Missing ? core::ErrorText(core::kErrFileNotFound) : errorText,
               kChoiceHelp);
