@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "clientstore/ClientFiles.h"
+#include "clientstore/ClientLock.h"
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/Paths.h"
@@ -44,11 +45,18 @@ std::string ProposedFolder(const std::string& backupPath, const std::string& cli
   return slash == std::string::npos ? std::string("/") : parent.substr(0, slash + 1);
 }
 
-// Copies a folder's files and subfolders, with their times; links are skipped and the
-// lock file of the client folder itself is never copied. Each file is made beside its
-// name and renamed in, so that nothing another user put under that name meanwhile (the
-// folder may be written by others) is written through; and each folder is held while
-// it is copied, so that none is swapped for a link meanwhile.
+// Whether a file of a client folder is no file of the client's but the mark of a run:
+// its lock, a restore's mark, or a new file that a copy cut short left beside.
+bool IsMarkOfARun(std::string_view name) {
+  return name == kClientLockFile || name == kRestoreMark || core::IsLoneTemporaryName(name);
+}
+
+// Copies a folder's files and subfolders, with their times; links are skipped, and so
+// are the marks of runs in the client folder itself (IsMarkOfARun): a copy with a
+// restore's mark would be told at every opening as a restore that did not finish. Each
+// file is made beside its name and renamed in, so that nothing another user put under
+// that name meanwhile (the folder may be written by others) is written through; and
+// each folder is held while it is copied, so that none is swapped for a link meanwhile.
 void CopyTree(FolderOps& fs, const std::string& from, const std::string& to, bool clientFolder) {
   fs.CreateFolder(to);
   const HeldFolder heldFrom(fs, from), heldTo(fs, to);
@@ -56,7 +64,7 @@ void CopyTree(FolderOps& fs, const std::string& from, const std::string& to, boo
     const std::string source = WithSlash(from) + e.Name;
     const std::string target = WithSlash(to) + e.Name;
     if (e.Type == FolderEntry::Kind::File) {
-      if (!(clientFolder && e.Name == kClientLockFile)) CopyBesideAndRename(fs, source, target);
+      if (!(clientFolder && IsMarkOfARun(e.Name))) CopyBesideAndRename(fs, source, target);
     } else if (e.Type == FolderEntry::Kind::Folder) {
       CopyTree(fs, source, target, false);
     }
@@ -108,8 +116,7 @@ RestoreSource RestoreSourceOf(const std::string& chosen) {
 std::vector<std::string> PlainFiles(FolderOps& fs, const std::string& folder) {
   std::vector<std::string> names;
   for (const FolderEntry& e : fs.List(folder))
-    if (e.Type == FolderEntry::Kind::File && !e.Name.empty() && e.Name[0] != '.' && e.Name != kClientLockFile &&
-        e.Name != kRestoreMark && !core::IsLoneTemporaryName(e.Name))
+    if (e.Type == FolderEntry::Kind::File && !e.Name.empty() && e.Name[0] != '.' && !IsMarkOfARun(e.Name))
       names.push_back(e.Name);
   return names;
 }
@@ -218,7 +225,15 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
       // Both may lie in folders other users write: neither is reached through a link
       // another user put in its place, nor swapped for one while it is copied.
       const HeldFolder heldSource(fs, sourceFolder), heldDestination(fs, destinationFolder);
-      if (fs.Exists(destinationFolder + std::string(kClientLockFile))) {
+      // A restore into the client's folder holds the client's lock from before its first
+      // file until after its last, however it ends: an opening meanwhile is told the
+      // client is in use, rather than taking it half restored and saving it over what
+      // the restore wrote. A client open anywhere refuses the restore in the same way.
+      ClientLock lock;
+      const bool inUse = run.Restore && fs.Exists(destinationFolder)
+                             ? lock.Acquire(destinationFolder) != LockResult::Created
+                             : fs.Exists(destinationFolder + std::string(kClientLockFile));
+      if (inUse) {
         ui.ShowMessage("Already in use", 0, "Client " + run.ClientRef, kHelpInUse);
         return;
       }
@@ -279,6 +294,7 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
       }
       // A whole restore clears the mark, also one an earlier run cut short left.
       if (run.Restore && !cancelled && fs.Exists(mark)) fs.Remove(mark);
+      lock.Release();
       ui.BusyOff();
       ui.EndProgress();
       ui.ShowMessage(cancelled ? "Cancelled" : "Complete", 0, item + " " + run.ClientRef, completeHelp);

@@ -9,9 +9,11 @@
 // The client folders at both ends are held (FolderOps::HoldFolder) while they are
 // copied: one that another user has replaced by a link is refused before anything is
 // copied, and one renamed meanwhile is still the one written. A restore file by file
-// marks the client folder (kRestoreMark) before it replaces the first file, and removes
-// the mark only when it has come to its end; the next opening tells of a mark still
-// there.
+// holds the client's lock (ClientLock) from before its first file until after its last,
+// so that no opening takes the client meanwhile; it marks the client folder
+// (kRestoreMark) before it replaces the first file, and removes the mark only when it
+// has come to its end; the next opening tells of a mark still there. Neither the lock,
+// the mark nor what a copy cut short left beside is ever copied.
 
 #include <cstdint>
 #include <string>

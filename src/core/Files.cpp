@@ -10,6 +10,7 @@
 
 #include "core/Error.h"
 #include "core/HeldFolders.h"
+#include "core/OpenFile.h"
 #include "core/Paths.h"
 
 namespace core {
@@ -30,10 +31,34 @@ namespace {
   throw AppError(kErrDamagedFile, "Damaged file " + path + ": " + what);
 }
 
+// A file under another process's lease (a file server's delegation or oplock, held on
+// the machine that keeps the data path) refuses a non-blocking open until the lease is
+// given up, where a plain open waits for that. Such a file is opened again the
+// ordinary way, but only when it is a regular file, and through the name the system
+// gives a descriptor that opens nothing (O_PATH, /proc/self/fd/N): whatever is put
+// under the name meanwhile is never the one waited on. -1 with errno set, the first
+// open's error where the file cannot be told to be a regular file.
+int OpenLeasedFile(const std::string& path, int flags) {
+  const int leased = errno;
+  const OpenFile held(::open(path.c_str(), O_PATH | O_CLOEXEC | (flags & O_NOFOLLOW)));
+  struct stat st;
+  if (held.get() < 0 || ::fstat(held.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    errno = leased;
+    return -1;
+  }
+  // The name under /proc is itself a link, and the file is there already.
+  const int again = (flags & ~(O_NOFOLLOW | O_CREAT | O_EXCL)) | O_NOCTTY;
+  const int fd = ::open(("/proc/self/fd/" + std::to_string(held.get())).c_str(), again);
+  if (fd < 0 && errno == ENOENT) errno = leased;  // no /proc to reach it by
+  return fd;
+}
+
 }  // namespace
 
 int OpenWithoutWaiting(const std::string& path, int flags) {
-  const int fd = ::open(ReachPath(path).c_str(), flags | O_NONBLOCK | O_NOCTTY);
+  const std::string reached = ReachPath(path);
+  const int fd = ::open(reached.c_str(), flags | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0 && errno == EWOULDBLOCK && (flags & O_NONBLOCK) == 0) return OpenLeasedFile(reached, flags);
   if (fd < 0 || (flags & O_NONBLOCK) != 0) return fd;
   const int status = ::fcntl(fd, F_GETFL);
   if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
@@ -43,6 +68,12 @@ int OpenWithoutWaiting(const std::string& path, int flags) {
     return -1;
   }
   return fd;
+}
+
+void RefuseWhatIsNoFile(int fd, const std::string& path) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) ThrowErrno(errno, path);
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) ThrowNotAFile(path, st.st_mode);
 }
 
 std::string ReadOpenFile(int fd, const std::string& path, std::uint64_t limit) {

@@ -30,10 +30,18 @@ std::string ReadOpenFile(int fd, const std::string& path, std::uint64_t limit);
 
 // open(2) of `path` with `flags` (O_RDONLY or O_RDWR, with any others), which never
 // waits, whatever stands under the name: a FIFO opens at once, with or without a
-// writer at its other end, and a terminal never becomes the program's. The descriptor
-// is handed back blocking, as an ordinary file's is; what it is open on is for the
-// caller to judge. -1 with errno set when the open fails.
+// writer at its other end, and a terminal never becomes the program's. The one wait it
+// keeps is a plain open's for a regular file that another process holds under a lease
+// (a file server's delegation or oplock): that lasts until the lease is given up. The
+// descriptor is handed back blocking, as an ordinary file's is; what it is open on is
+// for the caller to judge (RefuseWhatIsNoFile). -1 with errno set when the open fails.
 int OpenWithoutWaiting(const std::string& path, int flags);
+
+// Throws AppError kErrDamagedFile ("Damaged file " + path + ": it is a named pipe, not
+// a file", or a device, or a socket) when the open `fd` is none of a regular file and a
+// folder: another user who may write a folder may put such a thing under a file's name,
+// and reading it could wait for ever. `path` names it.
+void RefuseWhatIsNoFile(int fd, const std::string& path);
 
 // The new files written beside come in two kinds, told apart by their names, because
 // what a crash leaves of each is dealt with differently. A save's (path + ".new~" + six

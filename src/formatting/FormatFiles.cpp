@@ -141,7 +141,9 @@ LayoutFile ParseLayoutFile(std::string_view bytes, const std::string& path, int 
 
 const LayoutFile* LayoutFileReader::Open(const std::string& path, int lineCapacity, int& openError) {
   openError = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waiting: a FIFO or a device that another user put under a layout's name is
+  // refused when it is read, naming it.
+  const int fd = core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     std::error_code ec;
     const bool folder = std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec);

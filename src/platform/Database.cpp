@@ -1,11 +1,14 @@
 #include "platform/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
 
 #include "core/Error.h"
+#include "core/Files.h"
+#include "core/OpenFile.h"
 #include "core/Text.h"
 
 namespace platform {
@@ -14,6 +17,18 @@ Database::~Database() { Close(); }
 
 bool Database::Open(const std::string& path, bool readOnly, std::string* error) {
   Close();
+  // The library opens the file by its name and would wait on a FIFO that another user
+  // put there (a database kept in a shared data path): what stands under the name is
+  // looked at first, without waiting, and refused unless it is a file. A missing or
+  // unreadable one is left for the library to report.
+  if (const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC)); file.get() >= 0) {
+    try {
+      core::RefuseWhatIsNoFile(file.get(), path);
+    } catch (const core::AppError& e) {
+      if (error) *error = e.text();
+      return false;
+    }
+  }
   int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);

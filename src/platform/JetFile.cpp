@@ -1,12 +1,18 @@
 #include "platform/JetFile.h"
 
+#include <fcntl.h>
 #include <mdbtools.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <vector>
 
+#include "core/Error.h"
+#include "core/Files.h"
+#include "core/OpenFile.h"
 #include "core/Text.h"
 
 namespace platform {
@@ -20,21 +26,31 @@ constexpr unsigned char kHighestVersion = 0x06;
 
 // Checks the outside of the file before the library reads its pages: a Jet file is a
 // whole number of pages, starting with a definition page that names a known version.
+// The file is looked at without waiting, and what is no file (a FIFO or a device that
+// another user put under the name) is refused, since the library would wait on it.
 bool LooksLikeJetFile(const std::string& path, std::string* reason) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
+  const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
     *reason = "File not found: " + path;
     return false;
   }
-  const std::streamoff end = in.tellg();
-  const std::uint64_t size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+  struct stat st;
+  try {
+    core::RefuseWhatIsNoFile(file.get(), path);
+    if (::fstat(file.get(), &st) != 0) throw core::FileError(errno, path);
+    if (S_ISDIR(st.st_mode)) throw core::FileError(EISDIR, path);
+  } catch (const core::AppError& e) {
+    *reason = e.text();
+    return false;
+  }
+  const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
   if (size == 0) {
     *reason = "The database file is empty: " + path;
     return false;
   }
   unsigned char head[kVersionOffset + 4] = {};
-  in.seekg(0);
-  const bool readHead = size >= sizeof head && static_cast<bool>(in.read(reinterpret_cast<char*>(head), sizeof head));
+  const bool readHead =
+      size >= sizeof head && ::pread(file.get(), head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
   if (!readHead || head[0] != 0 || head[kVersionOffset] > kHighestVersion || head[kVersionOffset + 1] != 0 ||
       head[kVersionOffset + 2] != 0 || head[kVersionOffset + 3] != 0) {
     *reason = "Unrecognized database format: " + path;

@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "core/Encoding.h"
+#include "core/Error.h"
+#include "core/Files.h"
 #include "core/OpenFile.h"
 
 namespace platform {
@@ -179,9 +181,16 @@ std::optional<std::string> FirstBytesOf(int fd, const std::string& path, std::st
 
 // The first bytes of a file, up to a Jet 4 page.
 std::optional<std::string> FirstBytes(const std::string& path, std::string* reason) {
-  const core::OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Never waiting on a FIFO or a device put under the name: refused as no file.
+  const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
     *reason = (errno == ENOENT ? "File not found: " : "The database file cannot be opened: ") + path;
+    return std::nullopt;
+  }
+  try {
+    core::RefuseWhatIsNoFile(file.get(), path);
+  } catch (const core::AppError& e) {
+    *reason = e.text();
     return std::nullopt;
   }
   return FirstBytesOf(file.get(), path, reason);
@@ -256,10 +265,15 @@ JetPasswordMoveResult MoveJetPassword(const std::string& path, const std::string
                                       const std::string& newPassword, core::FileOps& ops) {
   // Opened for writing, as the write lock needs; a file the user may not write fails
   // here.
-  const OpenFile file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  const OpenFile file(core::OpenWithoutWaiting(path, O_RDWR | O_CLOEXEC));
   if (file.get() < 0)
     return Refused(JetPasswordMove::Failed,
                    "The database file cannot be opened for writing: " + path + ": " + std::strerror(errno));
+  try {
+    core::RefuseWhatIsNoFile(file.get(), path);
+  } catch (const core::AppError& e) {
+    return Refused(JetPasswordMove::Failed, e.text());
+  }
   if (auto refused = TakeExclusively(file.get(), path)) return *refused;
 
   std::string reason;

@@ -1,5 +1,8 @@
 #include "schedules/ScheduleFill.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -11,7 +14,9 @@
 
 #include "core/Error.h"
 #include "core/FileLimits.h"
+#include "core/Files.h"
 #include "core/Numbers.h"
+#include "core/OpenFile.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
 #include "listwin/ErrorReport.h"
@@ -40,19 +45,25 @@ constexpr int kReadStep = 5;
 
 enum class Probe { Missing, Found, Failed };
 
-// Opens the file for reading and closes it again, without a message.
-Probe ProbeFile(const std::string& path, int& errorNumber) {
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(path, ec);
-  if (!ec && !exists) return Probe::Missing;
-  if (!ec && std::filesystem::is_directory(path, ec)) return Probe::Missing;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+// Opens the file for reading and closes it again, without a message; a failure's text
+// is given in `errorText`. Never waiting: another user who may write the client folder
+// may have put a FIFO or a device under the name, which is refused as no file, naming
+// it.
+Probe ProbeFile(const std::string& path, std::string& errorText) {
+  const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
     if (errno == ENOENT) return Probe::Missing;
-    errorNumber = core::ErrorNumberFromErrno(errno);
+    errorText = core::ErrorText(core::ErrorNumberFromErrno(errno));
     return Probe::Failed;
   }
-  std::fclose(f);
+  struct stat st;
+  if (::fstat(file.get(), &st) == 0 && S_ISDIR(st.st_mode)) return Probe::Missing;
+  try {
+    core::RefuseWhatIsNoFile(file.get(), path);
+  } catch (const core::AppError& e) {
+    errorText = e.text();
+    return Probe::Failed;
+  }
   return Probe::Found;
 }
 
@@ -119,17 +130,17 @@ FillOutcome ScheduleFill::FillEmptySchedule(listwin::ListContext& ctx) {
   std::vector<std::string> options = {"New"};
   std::vector<Action> actions = {kNew};
   const std::string folder = FolderPath(ctx);
-  int errorNumber = 0;
+  std::string errorText;
   for (const auto& [suffix, action, text] :
        {std::tuple{"", kFromFile, "Data schedule from disk"},
         std::tuple{"S", kFromSummary, "Data schedule summary from disk"}}) {
-    switch (ProbeFile(folder + schedule_.ScheduleFileName + suffix, errorNumber)) {
+    switch (ProbeFile(folder + schedule_.ScheduleFileName + suffix, errorText)) {
       case Probe::Found:
         options.push_back(text);
         actions.push_back(action);
         break;
       case Probe::Failed:
-        Message(ctx, core::ErrorText(errorNumber), "Error", 7060);
+        Message(ctx, errorText, "Error", 7060);
         return NewEmptySchedule(ctx);
       case Probe::Missing:
         break;
@@ -349,11 +360,10 @@ FillOutcome ScheduleFill::Transfer(listwin::ListContext& ctx, const std::string&
     const int choice = dialogs_.ChooseFromList(caption_, kCsvChoiceLabel, names, 1, kChoiceHelp);
     if (choice < 1 || choice > static_cast<int>(names.size())) return FillOutcome::BackToNumber;
     const std::string path = FolderPath(ctx) + names[static_cast<size_t>(choice - 1)];
-    int errorNumber = 0;
-    const Probe probe = ProbeFile(path, errorNumber);
+    std::string errorText;
+    const Probe probe = ProbeFile(path, errorText);
     if (probe != Probe::Found) {
-      Message(ctx, "File " + path,
-              core::ErrorText(probe == Probe::Missing ? static_cast<int>(core::kErrFileNotFound) : errorNumber),
+      Message(ctx, "File " + path, probe == Probe::Missing ? core::ErrorText(core::kErrFileNotFound) : errorText,
               kChoiceHelp);
       return FillOutcome::BackToNumber;
     }

@@ -137,6 +137,32 @@ TEST(BackupRestore, ABackupIntoANewFolderCopiesTheWholeClientWithItsTimes) {
   EXPECT_NE(std::find(ui.log.begin(), ui.log.end(), "saved " + r.backup), ui.log.end());
 }
 
+// A whole-folder copy, either way, leaves out what runs leave in a client folder: the
+// mark of a restore cut short and a new file that a copy cut short left beside (and
+// the lock, as ever). A backup of a client holding them, restored whole, is then never
+// told at its openings as a restore that did not finish.
+TEST(BackupRestore, AWholeFolderCopyLeavesOutARestoresMarkAndWhatACopyLeftBeside) {
+  for (bool restore : {false, true}) {
+    SCOPED_TRACE(restore ? "restore" : "backup");
+    Roots r;
+    const std::string src = (restore ? r.backup : r.data) + "ABC/";
+    if (restore) fs::rename(r.data + "ABC", src);
+    Roots::Write(src + kRestoreMark, "");
+    Roots::Write(src + "CLIST.part~Ab3dE9", "left beside");
+    auto expected = Tree(src);
+    expected.erase(kRestoreMark);
+    expected.erase("CLIST.part~Ab3dE9");
+    ScriptedUi ui;
+    if (!restore) ui.clients = {"ABC"};
+    ui.folders = {restore ? src : r.backup};
+    BackupRestoreRun run{restore, r.data, r.backup, "", 0};
+    RealFolderOps ops;
+    RunBackupRestore(run, ui, ops);
+    EXPECT_EQ(ui.log.back(), restore ? "Restore ABC: Complete (6580)" : "Backup ABC: Complete (6570)");
+    EXPECT_EQ(Tree((restore ? r.data : r.backup) + "ABC/"), expected);
+  }
+}
+
 TEST(BackupRestore, RefusalsAskAgain) {
   Roots r;
   fs::create_directories(r.backup + "ABC");

@@ -20,6 +20,7 @@
 #include "core/Files.h"
 #include "core/Paths.h"
 #include "core/UmaskCalls.h"
+#include "support/LeasedFile.h"
 
 namespace clientstore {
 namespace {
@@ -619,6 +620,23 @@ TEST(ControlFileGuard, HoldsTheControlFileWhileAClientOpens) {
   } catch (const core::AppError& e) {
     EXPECT_EQ(e.number(), core::kErrFileNotFound);
   }
+}
+
+// A control file that another process holds under a read lease (a file server's
+// delegation to another workstation that reads it) is opened for locking as a plain
+// open would open it: once the server has recalled the lease. The opening then locks
+// and reads it as ever; a hang ends the test program.
+TEST(ControlFileGuard, LocksAControlFileUnderAnotherProcesssLeaseOnceTheLeaseIsGivenUp) {
+  TempFolder dir;
+  core::WriteFileAtomically(dir.File("L1CTL"), "X\r\n");
+  testsupport::LeasedFile leased(dir.File("L1CTL"), testsupport::LeasedFile::Lease::Read);
+  if (!leased.Held()) GTEST_SKIP() << "no lease can be taken here";
+  ControlFileGuard guard;
+  ::alarm(30);  // a lease never given up lasts the system's lease-break-time (45 s)
+  EXPECT_TRUE(guard.Lock(dir.File("L1CTL")));
+  ::alarm(0);
+  EXPECT_EQ(guard.ReadAll(), "X\r\n");
+  EXPECT_TRUE(leased.Broken()) << "the lease was not asked for";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // told at the next opening as what it was, never as a save or a year-end.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,12 +14,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "support/QuietClientHost.h"
 #include "AnotherUser.h"
 #include "BackupScript.h"
 #include "TestFolder.h"
 #include "clientstore/BackupRestore.h"
+#include "clientstore/ClientLock.h"
 #include "clientstore/NewClientWizard.h"
 #include "clientstore/Opening.h"
 #include "core/Files.h"
@@ -490,6 +494,120 @@ TEST(SharedDataPath, OpeningSavingTheWizardAndABackupRefuseAClientFolderLinkOfAn
 
 // --- Runs cut short ------------------------------------------------------------------
 
+// A word passed between the test and a step run by another user: one end is written,
+// the other waited for (up to half a minute).
+class Signal {
+ public:
+  Signal() {
+    if (::pipe(ends_) != 0) ends_[0] = ends_[1] = -1;
+  }
+  ~Signal() {
+    for (int fd : ends_)
+      if (fd >= 0) ::close(fd);
+  }
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+  void Give(const std::string& word) const {
+    if (::write(ends_[1], word.data(), word.size()) != static_cast<ssize_t>(word.size())) {
+    }
+  }
+  // The word given, or "" when none came in time.
+  std::string Take() const {
+    pollfd waiting{ends_[0], POLLIN, 0};
+    char text[32] = {};
+    if (::poll(&waiting, 1, 30000) != 1 || ::read(ends_[0], text, sizeof text - 1) <= 0) return {};
+    return text;
+  }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+// B restores HARBOUR file by file; while B's restore waits after its first file, A
+// opens HARBOUR, to save it as A found it once the restore is over. A is told that
+// the client is in use, as by any holder of its lock (which records B's restore), and
+// opens nothing; B's restore comes to "Complete", and every file is the backup's, with
+// no lock left, when A is done. A's next opening says nothing.
+TEST(SharedDataPath, AnOpeningWhileARestoreRunsIsToldTheClientIsInUseAndTheRestoreStands) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  SharedDataPath d;
+  const Signal paused, resume, opened, save;
+  // The real file system that, once the first client file has been renamed into place,
+  // tells the test its process and waits for the word to go on.
+  class PausedAfterTheFirstFile : public RealFolderOps {
+   public:
+    PausedAfterTheFirstFile(const Signal& paused, const Signal& resume) : paused_(paused), resume_(resume) {}
+    void RenameReplace(const std::string& from, const std::string& to) override {
+      RealFolderOps::RenameReplace(from, to);
+      if (waited_ || to.ends_with(kRestoreMark)) return;
+      waited_ = true;
+      paused_.Give(std::to_string(::getpid()));
+      resume_.Take();
+    }
+
+   private:
+    const Signal &paused_, &resume_;
+    bool waited_ = false;
+  };
+  StepResult a, b;
+  std::thread restore([&] {
+    b = RestoreAsB(d, [&](std::string& told) {
+      PausedAfterTheFirstFile ops(paused, resume);
+      told = Restore(d, ops);
+      return 0;
+    });
+  });
+  std::thread opening;
+  // Whatever happens below, B and A are let go and waited for.
+  struct LetGo {
+    const Signal &resume, &save;
+    std::thread &restore, &opening;
+    ~LetGo() {
+      if (restore.joinable()) resume.Give("g");
+      if (restore.joinable()) restore.join();
+      if (opening.joinable()) save.Give("g");
+      if (opening.joinable()) opening.join();
+    }
+  } letGo{resume, save, restore, opening};
+
+  const std::string restorer = paused.Take();
+  ASSERT_FALSE(restorer.empty()) << "B's restore never came to its second file";
+  const std::string lockPath = d.Client("HARBOUR") + "L.TMP";
+  const std::optional<LockHolder> holder =
+      core::FileExists(lockPath) ? ParseLockRecord(core::ReadWholeFile(lockPath)) : std::nullopt;
+  EXPECT_TRUE(holder.has_value()) << "the restore holds no lock";
+  if (holder) EXPECT_EQ(std::to_string(holder->Process), restorer);
+
+  opening = std::thread([&] {
+    a = AsAnotherUser(
+        [&](std::string& told) {
+          Session s(d);
+          const bool in = s.Open("HARBOUR");
+          told = s.Told(in ? "opened" : "not opened");
+          opened.Give(in ? "opened" : "not opened");
+          if (in) {
+            save.Take();
+            s.client.ChangeMark = "*";
+            SaveClientData(s.client, s.program, s.host, s.dialogs);
+            ReleaseClientLock(s.client);
+          }
+          return 0;
+        },
+        kUserA, kUserA, {kShared});
+  });
+  EXPECT_FALSE(opened.Take().empty()) << "A's opening never ended";
+  resume.Give("g");
+  restore.join();
+  save.Give("g");
+  opening.join();
+
+  EXPECT_EQ(a.output, "Already in use\nnot opened");
+  EXPECT_NE(b.output.find("Restore HARBOUR: Complete (6580)"), std::string::npos) << b.output;
+  EXPECT_EQ(d.RestoredAndNot(), std::make_pair(10, 0));
+  EXPECT_FALSE(fs::exists(lockPath));
+  EXPECT_EQ(OpenAsA(d).output, "opened");
+}
+
 // B's restore of HARBOUR, file by file, killed after each of its file operations in
 // turn; A opens the client next. Once a file is the backup's and the restore has not
 // come to its end, A is told that the restore did not finish, and never of a save or a
@@ -522,8 +640,12 @@ TEST(SharedDataPath, ARestoreKilledPartWayIsToldAtTheNextOpeningAsARestoreThatDi
     ASSERT_EQ(killed.code, 98) << killed.output;
     const auto [restored, notRestored] = d.RestoredAndNot();
 
-    const StepResult a = OpenAsA(d);
+    // The restore held the client's lock from its first file to its last: killed, it
+    // leaves a lock of a process that is gone, which A is asked to remove.
+    StepResult a = OpenAsA(d);
     ASSERT_EQ(a.code, 0);
+    ASSERT_EQ(a.output.rfind(kLeftBehind + "\n", 0), 0u) << a.output;
+    a.output.erase(0, kLeftBehind.size() + 1);
     EXPECT_EQ(a.output.find("interrupted"), std::string::npos) << a.output;
     if (restored > 0 && notRestored > 0) {
       EXPECT_EQ(a.output, kRestoreUnfinished + "\nopened");

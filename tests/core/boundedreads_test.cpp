@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/Files.h"
 #include "core/TextFile.h"
 #include "core/OversizedFiles.h"
+#include "support/LeasedFile.h"
 
 namespace core {
 namespace {
@@ -88,6 +91,37 @@ TEST(ReadWholeFile, RefusesWhatIsNoFileWithoutWaiting) {
   }
   EXPECT_EQ(DamagedOrNot([] { ReadWholeFile("/dev/null"); }), kErrDamagedFile);
   EXPECT_EQ(DamagedOrNot([&] { ReadWholeFile(dir); }), kErrPathFileAccess);
+}
+
+// A file that another process holds under a lease (a file server's delegation or
+// oplock on the machine that keeps the data path) is opened as a plain open opens it:
+// once the lease is given up. A write lease is broken by any open, so the whole-file
+// read waits for it; a read lease by an open for writing, as the lock's open of a
+// control file makes. Each is read as it stands; a hang ends the test program.
+TEST(OpenWithoutWaiting, AFileUnderALeaseOpensOnceTheLeaseIsGivenUp) {
+  using testsupport::LeasedFile;
+  ScratchFolder folder("leased");
+  for (const LeasedFile::Lease lease : {LeasedFile::Lease::Write, LeasedFile::Lease::Read}) {
+    const bool write = lease == LeasedFile::Lease::Write;
+    SCOPED_TRACE(write ? "a write lease" : "a read lease");
+    const std::string path = folder.Path(write ? "CLIST" : "L1CTL");
+    WriteFileAtomically(path, "the client's own");
+    LeasedFile leased(path, lease);
+    if (!leased.Held()) GTEST_SKIP() << "no lease can be taken on " << path;
+    ::alarm(30);  // a lease the holder never gives up lasts the system's lease-break-time (45 s)
+    if (write) {
+      EXPECT_EQ(ReadWholeFile(path), "the client's own");
+    } else {
+      const int fd = OpenWithoutWaiting(path, O_RDWR | O_CLOEXEC);
+      EXPECT_GE(fd, 0) << std::strerror(errno);
+      if (fd >= 0) {
+        EXPECT_EQ(ReadOpenFile(fd, path, kAnyFileLimit), "the client's own");
+        ::close(fd);
+      }
+    }
+    ::alarm(0);
+    EXPECT_TRUE(leased.Broken()) << "the lease was not asked for";
+  }
 }
 
 // Every way a line can end, as the readers of all text files have always split them.

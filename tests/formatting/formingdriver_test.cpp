@@ -1,7 +1,10 @@
 // The forming driver over a small client folder: layouts are written as layout files,
 // the format's entries formed in order into the formed accounts. The formed lines are
 // those of the end-to-end client, worked out by hand from its trial balance.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -437,6 +440,30 @@ TEST_F(FormingDriverTest, LayoutThatCannotBeReadGivesItsReason) {
   ASSERT_EQ(h.ui.errors.size(), 1u);
   EXPECT_EQ(h.ui.errors[0].number(), core::kErrPathFileAccess);
   EXPECT_EQ(run.FormingMode, kFormStoppedAtStart);
+}
+
+// A FIFO that another user put under a layout file's name is refused when the format
+// is formed, at once and whether or not anyone holds its other end: the error names
+// it, and forming stops as for any layout that cannot be read. A hang ends the test
+// program.
+TEST_F(FormingDriverTest, AFifoUnderALayoutFileIsRefusedNamingItWithoutWaiting) {
+  const std::string path = root_ + "/CLIENT/PL.L";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  AddEntry("PL");
+  for (bool writer : {false, true}) {
+    SCOPED_TRACE(writer ? "a writer holds it" : "nobody holds it");
+    const int held = writer ? ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+    h.ui.errors.clear();
+    h.ui.choices = {1};  // Attempt-display
+    ::alarm(20);
+    Run(kFormWholeFormat);
+    ::alarm(0);
+    if (held >= 0) ::close(held);
+    ASSERT_EQ(h.ui.errors.size(), 1u);
+    EXPECT_EQ(h.ui.errors[0].number(), core::kErrDamagedFile);
+    EXPECT_EQ(h.ui.errors[0].text(), "Damaged file " + path + ": it is a named pipe, not a file");
+    EXPECT_EQ(run.FormingMode, kFormStoppedAtStart);
+  }
 }
 
 TEST_F(FormingDriverTest, InsertedLayoutNewFileBasedOnAMasterClientsLayout) {

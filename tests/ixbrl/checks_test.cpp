@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ConversionFixture.h"
 #include "core/Error.h"
@@ -70,6 +72,18 @@ TEST(ReadContexts, AFileReadInPiecesReadsAsTheWholeText) {
     }
   }
   EXPECT_THROW(ReadContextsOfFile(folder.Root() + "missing.html"), core::AppError);
+  // A FIFO put under the document's name is refused, naming it, without waiting (a hang
+  // ends the test program).
+  const std::string fifo = folder.Root() + "fifo.html";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ::alarm(20);
+  try {
+    ReadContextsOfFile(fifo);
+    ADD_FAILURE() << "a FIFO was read";
+  } catch (const core::AppError& e) {
+    EXPECT_EQ(e.text(), "Damaged file " + fifo + ": it is a named pipe, not a file");
+  }
+  ::alarm(0);
 }
 
 TEST(CheckForErrorsFRS102, Duplicates) {

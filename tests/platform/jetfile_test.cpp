@@ -2,6 +2,8 @@
 // connection answers the same column questions with quoted names.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "platform/Database.h"
 #include "platform/JetFile.h"
+#include "platform/JetHeader.h"
 #include "support/TempFolder.h"
 
 namespace platform {
@@ -132,6 +135,30 @@ TEST(JetFile, AJet4FileCutShortOrSpoiltIsRefusedOrReadSafely) {
       EXPECT_FALSE(reason.empty()) << c.name;
     }
   }
+}
+
+// A FIFO that another user put under a database's name (one kept in a shared data
+// path) is refused without waiting, naming it, by the database opener, the Jet reader
+// and the Jet header's check, read-only or not. A hang ends the test program.
+TEST(Database, AFifoUnderADatabaseNameIsRefusedNamingItWithoutWaiting) {
+  testsupport::TempFolder folder;
+  const std::string sqlitePath = folder.Root() + "Practice.sqlite", jetPath = folder.Root() + "Practice.mdb";
+  for (const std::string& path : {sqlitePath, jetPath}) ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  const auto refused = [](const std::string& path) { return "Damaged file " + path + ": it is a named pipe, not a file"; };
+  ::alarm(20);
+  for (bool readOnly : {true, false}) {
+    Database db;
+    std::string error;
+    EXPECT_FALSE(db.Open(sqlitePath, readOnly, &error));
+    EXPECT_EQ(error, refused(sqlitePath)) << readOnly;
+  }
+  JetFile jet;
+  std::string reason;
+  EXPECT_FALSE(jet.Open(jetPath, &reason));
+  EXPECT_EQ(reason, refused(jetPath));
+  EXPECT_FALSE(IsJetDatabase(jetPath));
+  EXPECT_EQ(CheckJetPassword(jetPath, "").reason, refused(jetPath));
+  ::alarm(0);
 }
 
 TEST(Database, ColumnQuestionsQuoteTheirNames) {

@@ -3,7 +3,10 @@
 // and CSV transfers, and every way back to the number prompt. After every fill the
 // trial balance equals what the recompute builds from scratch.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -380,6 +383,32 @@ TEST(ScheduleFill, ShortTruncatedAndLyingFilesAreReportedAndChangeNothing) {
     EXPECT_EQ(f.fillDialogs.beeps, 1);
     EXPECT_TRUE(f.Take() == before);
     EXPECT_EQ(f.editorOpens, 0);
+  }
+}
+
+// A FIFO that another user put under a new schedule's file name (the schedule file or
+// its summary) is refused by the probe at once, whether or not anyone holds its other
+// end, with a message naming it; the new empty schedule is then made, as after any
+// probe that fails. A hang ends the test program.
+TEST(ScheduleFill, AFifoUnderAScheduleFileNameIsRefusedNamingItWithoutWaiting) {
+  for (const char* name : {"2503L02", "2503L02S"}) {
+    for (bool writer : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (writer ? ", a writer holds it" : ", nobody holds it"));
+      FillFixture f;
+      const std::string path = f.Folder() + name;
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      const int held = writer ? ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+      f.prompts.lines = {"220", "100"};
+      ::alarm(20);
+      f.At(kJournals2Row, "rtn");
+      ::alarm(0);
+      if (held >= 0) ::close(held);
+      EXPECT_EQ(f.Shown(), std::vector<std::string>{"Damaged file " + path + ": it is a named pipe, not a file|Error|7060"});
+      EXPECT_TRUE(f.fillDialogs.lists.empty());
+      EXPECT_EQ(f.client.Tables.Schedules[4].EntryCount, 2);
+      EXPECT_EQ(f.editorOpens, 1);
+      f.ExpectSettled();
+    }
   }
 }
 

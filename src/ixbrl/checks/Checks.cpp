@@ -1,5 +1,7 @@
 #include "ixbrl/checks/Checks.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -8,6 +10,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/OpenFile.h"
 #include "ixbrl/Helpers.h"
 #include "ixbrl/contexts/FactRegister.h"
 #include "ixbrl/frs102/Passes.h"
@@ -311,8 +314,13 @@ std::unordered_map<std::string, ContextReading> ReadContexts(std::string_view do
 }
 
 std::unordered_map<std::string, ContextReading> ReadContextsOfFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // Never waiting on a FIFO or a device put under the document's name: refused as no file.
+  core::OpenFile opened(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC));
+  if (opened.get() < 0) throw core::FileError(errno, path);
+  core::RefuseWhatIsNoFile(opened.get(), path);
+  std::FILE* file = ::fdopen(opened.get(), "rb");
   if (!file) throw core::FileError(errno, path);
+  opened.release();
   // Read in pieces: a large document is never held whole for its contexts.
   ContextScanner scanner;
   std::string pending;
