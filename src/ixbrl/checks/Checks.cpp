@@ -8,6 +8,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "ixbrl/Helpers.h"
 #include "ixbrl/contexts/FactRegister.h"
 #include "ixbrl/frs102/Passes.h"
@@ -311,7 +312,7 @@ std::unordered_map<std::string, ContextReading> ReadContexts(std::string_view do
 }
 
 std::unordered_map<std::string, ContextReading> ReadContextsOfFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = std::fopen(core::ReachPath(path).c_str(), "rb");
   if (!file) throw core::FileError(errno, path);
   // Read in pieces: a large document is never held whole for its contexts.
   ContextScanner scanner;
