@@ -208,8 +208,8 @@ bool WriteAll(LockSystem& system, int fd, const std::string& bytes) {
 
 bool SameFile(int fd, const std::string& path) {
   struct stat opened, now;
-  return ::fstat(fd, &opened) == 0 && ::stat(core::ReachPath(path).c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
-         opened.st_ino == now.st_ino;
+  return ::fstat(fd, &opened) == 0 && ::stat(core::ReachPath(path).c_str(), &now) == 0 &&
+         opened.st_dev == now.st_dev && opened.st_ino == now.st_ino;
 }
 
 // Writes the record into the new lock file. A disk too full for it keeps the record

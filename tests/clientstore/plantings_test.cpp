@@ -284,7 +284,6 @@ TEST(Plantings, ALinkToAReadOnlyFileStopsNeitherASaveNorAYearEnd) {
   }
 }
 
-
 // --- A client folder swapped while its client is open --------------------------------
 
 constexpr uid_t kDataOwner = 65532;
@@ -390,8 +389,9 @@ class NoListPrompts : public ListPrompts {
 enum class Road { Save, YearEnd, YearEndDate, NominalLedger };
 
 // The second user opens HARBOUR of the data path `data` and takes the road; `swap`,
-// when given, is made between two of the road's files, or right after the opening
-// when the road writes but one. The client is given up at the end.
+// when given, is made between two of the road's files, or, for the nominal ledger,
+// which makes one work file, right after the opening. The client is given up at the
+// end.
 std::string TakeRoad(Road road, const std::string& data, const std::function<bool()>& swap) {
   Instance b(data);
   if (!b.Open()) return b.Told("not opened");
