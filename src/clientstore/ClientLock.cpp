@@ -17,6 +17,7 @@
 #include "clientstore/ClientFiles.h"
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/OpenFile.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
@@ -207,8 +208,8 @@ bool WriteAll(LockSystem& system, int fd, const std::string& bytes) {
 
 bool SameFile(int fd, const std::string& path) {
   struct stat opened, now;
-  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
-         opened.st_ino == now.st_ino;
+  return ::fstat(fd, &opened) == 0 && ::stat(core::ReachPath(path).c_str(), &now) == 0 &&
+         opened.st_dev == now.st_dev && opened.st_ino == now.st_ino;
 }
 
 // Writes the record into the new lock file. A disk too full for it keeps the record
@@ -227,10 +228,11 @@ int WriteRecord(LockSystem& system, int fd, const std::string& record, int& fail
 // file system cannot link, the file is created exclusively, locked and written at
 // once. On a full disk it is made empty and `recordFailure` gets the error. Returns
 // the held descriptor, or -1 when a lock file exists; throws on any other failure,
-// leaving no file behind.
+// leaving no file behind. Every name is reached through the client folder's hold.
 int CreateLocked(const std::string& path, LockSystem& system, const std::string& record, int& recordFailure) {
   recordFailure = 0;
-  std::string temp = path + ".new~XXXXXX";
+  const std::string reached = core::ReachPath(path);
+  std::string temp = reached + ".new~XXXXXX";
   OpenFile made(::mkostemp(temp.data(), O_CLOEXEC));
   if (made.get() >= 0) {
     core::GiveFolderPermissions(made.get(), path, "");
@@ -246,7 +248,7 @@ int CreateLocked(const std::string& path, LockSystem& system, const std::string&
       ::unlink(temp.c_str());
       err == EWOULDBLOCK ? ThrowLockCallError(err, path) : ThrowLockError(err, path);
     }
-    if (::link(temp.c_str(), path.c_str()) == 0) {
+    if (::link(temp.c_str(), reached.c_str()) == 0) {
       ::unlink(temp.c_str());
       return made.release();
     }
@@ -255,7 +257,7 @@ int CreateLocked(const std::string& path, LockSystem& system, const std::string&
     if (err == EEXIST) return -1;
   }
   recordFailure = 0;
-  OpenFile fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  OpenFile fd(::open(reached.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (fd.get() < 0) {
     if (errno == EEXIST) return -1;
     ThrowLockError(errno, path);
@@ -267,7 +269,7 @@ int CreateLocked(const std::string& path, LockSystem& system, const std::string&
   }
   const int err = locked != 0 ? errno : WriteRecord(system, fd.get(), record, recordFailure);
   if (err != 0) {
-    ::unlink(path.c_str());
+    ::unlink(reached.c_str());
     locked != 0 ? ThrowLockCallError(err, path) : ThrowLockError(err, path);
   }
   return fd.release();
@@ -315,7 +317,7 @@ bool RemoveIf(const std::string& path, LockSystem& system, Test removable) {
   // Holding its lock, and removing it only when it is still the file looked at, no
   // lock file of a newly opening instance can be removed by mistake.
   const bool same = SameFile(fd.get(), path);
-  if (same && ::unlink(path.c_str()) != 0) ThrowLockError(errno, path);
+  if (same && ::unlink(core::ReachPath(path).c_str()) != 0) ThrowLockError(errno, path);
   return same;
 }
 
@@ -402,7 +404,7 @@ void ClientLock::Release() {
   if (fd_ < 0) return;
   // Someone may have removed our lock and another instance made a new one; that one
   // is not ours to delete.
-  if (Ours()) ::unlink(path_.c_str());
+  if (Ours()) ::unlink(core::ReachPath(path_).c_str());
   ::close(fd_);
   fd_ = -1;
   path_.clear();

@@ -29,6 +29,10 @@
 // descriptor open for reading: it is not this user's to take or remove, and is judged
 // in use by the holder it records.
 //
+// Every name of the lock is reached through the client folder's hold when the folder
+// is held (core/HeldFolders.h), as every other file of the open client is, so the
+// lock stays in the folder the opening judged.
+//
 // A disk too full for the record does not stop the lock: it is taken as an empty file,
 // which others judge as a lock that records no holder (as older programs leave it).
 

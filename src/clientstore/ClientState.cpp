@@ -49,8 +49,14 @@ void ResetClientState(ClientState& s, const core::ProgramState& program) {
   }
 }
 
-void ResetForPicker(ClientState& s) {
+void GiveUpClientFolder(ClientState& s) {
+  // The lock file is removed through the hold, from the folder it was made in.
   s.Lock.Release();
+  s.Hold.Release();
+}
+
+void ResetForPicker(ClientState& s) {
+  GiveUpClientFolder(s);
   s.YearCode.clear();
   s.YearCount = 1;
   s.CurrentYearIndex = 1;

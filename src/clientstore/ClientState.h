@@ -12,6 +12,7 @@
 #include "clientstore/ClientSettingsFile.h"
 #include "clientstore/DatabaseFile.h"
 #include "clientstore/MainYearFile.h"
+#include "core/HeldFolders.h"
 #include "core/Types.h"
 #include "core/ProgramState.h"
 
@@ -34,6 +35,11 @@ struct ClientState {
   int OpenRequest = 1;  // 1 picker, 2 reopen ClientRef, 5 open ClientRef from the client list
   int ModuleChoice = 1;
   int MultiUser = 1;
+  // The client folder as the opening judged it, held until the client is given up:
+  // other users may write the data path and put something else under the folder's
+  // name meanwhile, and every file of the folder is reached through this hold, the
+  // lock file too. Declared before the lock, so that the lock goes first.
+  core::FolderHold Hold;
   ClientLock Lock;  // its LockCreated() is 1 while this instance holds the lock file
   std::string ChangeMark = " ";
   int DatabaseChanged = 0;
@@ -67,15 +73,18 @@ MainYearCapacities CapacitiesOf(const core::ProgramState& program);
 
 // Resets the per-client state at the start of every opening: no change mark, every
 // table sized afresh and empty to the program's capacities, the format work record
-// set to its start values, no format open. The lock is left alone (the picker
-// releases it).
+// set to its start values, no format open. The lock and the folder's hold are left
+// alone (the picker gives them up).
 void ResetClientState(ClientState& state, const core::ProgramState& program);
 
 // The start values of the format work record (Formats element 0).
 FormatRecord FormatWorkRecord();
 
-// What showing the client picker does to the state: the previous client's lock is
-// released and no year is open.
+// Gives the open client up: its lock file is released, then the hold on its folder.
+void GiveUpClientFolder(ClientState& state);
+
+// What showing the client picker does to the state: the previous client is given up
+// (its lock, then its folder) and no year is open.
 void ResetForPicker(ClientState& state);
 
 // Takes the client's name and years from its control file and names the open year's

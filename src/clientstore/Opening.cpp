@@ -144,14 +144,22 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
   auto pathOf = [&](std::string_view name) { return core::ClientFilePath(dataPath, c.ClientRef, name); };
   c.CurrentPeriod = 0;
 
-  // A client folder that another user has replaced by a link is not opened: the lock
-  // and every save would be written where the link leads.
+  // The client folder is judged once and held from here until the client is given up:
+  // the lock, the recovery of a save cut short, every read and every save reach the
+  // folder judged, whatever another user puts under its name meanwhile. A folder that
+  // another user has replaced by a link is not opened. A reopening of the client this
+  // instance has kept locked (after a year-end or a new client) goes on in the folder
+  // it holds; the lock of another client is given up first.
   const std::string folder = dataPath + c.ClientRef + "/";
-  try {
-    core::RefuseFolderLinkOfAnotherUser(folder);
-  } catch (const core::AppError& e) {
-    dialogs.ShowMessage(e.text(), 0, ClientTitle(c), 0);
-    return Attempt::Refused;
+  const bool sameLock = c.Lock.LockCreated() == 1 && c.Lock.LockPath() == core::JoinPath(folder, kClientLockFile);
+  if (!sameLock) GiveUpClientFolder(c);
+  if (!sameLock || !c.Hold.IsHeld()) {
+    try {
+      c.Hold = core::FolderHold(folder);
+    } catch (const core::AppError& e) {
+      dialogs.ShowMessage(e.text(), 0, ClientTitle(c), 0);
+      return Attempt::Refused;
+    }
   }
 
   // The control file stays read-locked until it has been read, so that a second
@@ -444,7 +452,7 @@ void SaveClientData(ClientState& c, const core::ProgramState& program, ClientHos
   }
 }
 
-void ReleaseClientLock(ClientState& c) { c.Lock.Release(); }
+void ReleaseClientLock(ClientState& c) { GiveUpClientFolder(c); }
 
 void DeleteClientTempFiles(const ClientState& c, const core::ProgramState& program) {
   if (c.ClientRef.empty()) return;
@@ -464,7 +472,6 @@ bool CloseClient(ClientState& c, const core::ProgramState& program, ClientHost& 
   host.EndManagementSession();
   if (!c.ClientRef.empty() && host.MainWindowShown()) {
     try {
-      core::RefuseFolderLinkOfAnotherUser(program.settings.ClientDataPath + c.ClientRef + "/");
       WriteClientSettingsFile(core::ClientFilePath(program.settings.ClientDataPath, c.ClientRef, kClientSettingsFile),
                               c.Settings);
     } catch (const core::AppError& e) {

@@ -1,11 +1,17 @@
 #pragma once
 // Opening, saving and closing a client year. OpenClient turns a request into an open
-// client: the client picker (or the reference it was given), the read lock on the
-// control file while it is read, the client's lock file, the code list, the main
-// year file, the recompute, the comparative trial balances, the Database and the
-// client settings, and then the main window. Every refusal goes back to the picker,
-// whose first step releases the lock this instance created and drops whatever was
-// loaded, so a failed opening leaves no lock file and nothing half-loaded.
+// client: the client picker (or the reference it was given), the hold on the client
+// folder, the read lock on the control file while it is read, the client's lock
+// file, the code list, the main year file, the recompute, the comparative trial
+// balances, the Database and the client settings, and then the main window. Every
+// refusal goes back to the picker, whose first step releases the lock this instance
+// created and the folder's hold and drops whatever was loaded, so a failed opening
+// leaves no lock file, no hold and nothing half-loaded.
+//
+// From the opening until the client is given up, every file of the client folder
+// (the saves, the year-end, the work files, outputs written there) is reached through
+// the folder as the opening judged and held it (core/HeldFolders.h), so a folder that
+// another user renames and replaces meanwhile is never written through.
 //
 // The windows (picker, start window, main window, client list, error report) and the
 // trial-balance recompute belong to other subsystems and are reached through the two
@@ -124,7 +130,7 @@ void SaveClientData(ClientState& client, const core::ProgramState& program, Clie
                     ClientDialogs& dialogs, core::FileOps& ops);
 
 // Gives the client up for other instances: deletes the lock file when this instance
-// created it. Never fails.
+// created it, then ends the hold on the client folder. Never fails.
 void ReleaseClientLock(ClientState& client);
 
 // Deletes the client's work files "nlf.tmp" and "nls.tmp".
@@ -133,7 +139,8 @@ void DeleteClientTempFiles(const ClientState& client, const core::ProgramState& 
 // Closing the main window: refused while there are unsaved changes (File > Quit
 // opens instead); otherwise saves a changed layout, writes the session file, ends a
 // management session, writes the client settings file, deletes the work files and
-// releases the lock last. Returns false when refused.
+// gives the client up last (the lock, then the folder's hold). Returns false when
+// refused.
 bool CloseClient(ClientState& client, const core::ProgramState& program, ClientHost& host);
 
 }  // namespace clientstore

@@ -9,6 +9,7 @@
 #include "clientstore/YearEndChange.h"
 #include "clientstore/YearEndDates.h"
 #include "core/Error.h"
+#include "core/HeldFolders.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
 #include "core/SaveJournal.h"
@@ -191,9 +192,10 @@ struct NewYearFile {
   std::optional<std::string> Bytes;
 };
 
+// Whether anything stands under the name, in the folder the opening holds.
 bool Present(const std::string& path) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  return ::lstat(core::ReachPath(path).c_str(), &st) == 0;
 }
 
 // Replaces the year-end's files of the client folder as File > Save replaces a year's:

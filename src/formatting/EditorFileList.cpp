@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "core/FixedRecord.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 #include "formatting/FormingDriver.h"
 #include "formatting/LineTable.h"
@@ -28,7 +29,9 @@ std::string Fit(const std::string& text, size_t width) {
 std::vector<std::string> ListSavedDocuments(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  // The open client's folder is listed as the opening holds it.
+  const std::string reached = core::ReachPath(core::WithoutFinalSlash(folder) + "/");
+  for (std::filesystem::directory_iterator it(reached, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string file = it->path().filename().string();
     if (file.size() > 2 && file.compare(file.size() - 2, 2, ".W") == 0) names.push_back(file.substr(0, file.size() - 2));

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/Error.h"
+#include "core/HeldFolders.h"
 
 namespace formatting {
 
@@ -21,7 +22,7 @@ std::string FileDateText(std::time_t stamp) {
 FileDate GetFileDate(const std::string& fullPath) {
   FileDate date;
   struct stat info {};
-  if (::stat(fullPath.c_str(), &info) != 0) {
+  if (::stat(core::ReachPath(fullPath).c_str(), &info) != 0) {
     date.ErrNumber = core::ErrorNumberFromErrno(errno);
     return date;
   }

@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "formatting/FileDate.h"
@@ -179,7 +180,7 @@ bool MasterChecks::RevertFormat(listwin::ListContext& ctx, MasterChecksView& vie
   if (!core::FileExists(current)) return false;
   // One rename puts the client's format aside and replaces the older copy at once, so
   // there is never a moment with neither file.
-  if (std::rename(current.c_str(), ClientFile(name + ".F1").c_str()) != 0) {
+  if (std::rename(core::ReachPath(current).c_str(), core::ReachPath(ClientFile(name + ".F1")).c_str()) != 0) {
     a_.ui.ReportError(core::FileError(errno, current));
     return false;
   }

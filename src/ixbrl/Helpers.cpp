@@ -7,6 +7,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 
 namespace ixbrl {
@@ -41,7 +42,7 @@ void WriteScratchFile(const std::string& path, std::string_view bytes) {
 }
 
 void RenameOver(const std::string& from, const std::string& to) {
-  if (std::rename(from.c_str(), to.c_str()) != 0) throw core::FileError(errno, to);
+  if (std::rename(core::ReachPath(from).c_str(), core::ReachPath(to).c_str()) != 0) throw core::FileError(errno, to);
 }
 
 int ShowConversionError(ConversionState& state, ConversionUi& ui, const std::string& procedure,

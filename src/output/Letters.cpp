@@ -8,6 +8,7 @@
 #include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/MonthNames.h"
 #include "core/Paths.h"
 #include "core/Text.h"
@@ -40,7 +41,9 @@ std::vector<LetterFile> ListLetterFiles(const std::string& folder, std::string_v
                                         std::string_view extension) {
   std::vector<LetterFile> files;
   std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
+  // The client's folder as the opening holds it, while it is open.
+  const std::string reached = folder.empty() ? folder : core::ReachPath(core::WithoutFinalSlash(folder) + "/");
+  std::filesystem::directory_iterator it(reached, error);
   for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     const std::string name = it->path().filename().string();
     if (name.starts_with(".") || IsLockFileName(name) || name.size() <= extension.size()) continue;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/Error.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 #include "formatting/PageSettings.h"
 #include "listwin/TagText.h"
@@ -203,7 +204,7 @@ bool WordOutput::AskFileName(std::string& fullPath) {
     const std::string path = core::ClientFilePath(ctx_.program.settings.ClientDataPath, acc_.client.ClientRef,
                                                   name + ".docx");
     std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
+    const bool exists = std::filesystem::exists(core::ReachPath(path), ec);
     if (ec) {
       ui.ReportError(core::AppError(75, "Path/File access error: " + path));
       continue;

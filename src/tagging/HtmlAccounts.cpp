@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
@@ -98,7 +99,9 @@ void DeleteConversionWorkFiles(const std::string& clientFolder) {
   namespace fs = std::filesystem;
   std::error_code error;
   std::vector<fs::path> doomed;
-  for (fs::directory_iterator it(clientFolder, error), end; !error && it != end; it.increment(error))
+  // Listed and removed in the folder the opening holds, whatever stands under its name.
+  const std::string reached = core::ReachPath(core::WithoutFinalSlash(clientFolder) + "/");
+  for (fs::directory_iterator it(reached, error), end; !error && it != end; it.increment(error))
     if (it->is_regular_file(error) && IsConversionWorkFile(it->path().filename().string()))
       doomed.push_back(it->path());
   for (const fs::path& path : doomed) fs::remove(path, error);

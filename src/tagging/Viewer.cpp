@@ -10,6 +10,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 
 namespace tagging {
 namespace {
@@ -157,7 +158,7 @@ void ViewerModel::SaveClicked() {
   if (!chosen || chosen->empty() || *chosen == fg_) return;
   try {
     std::error_code ec;
-    if (std::filesystem::equivalent(fg_, *chosen, ec))
+    if (std::filesystem::equivalent(core::ReachPath(fg_), core::ReachPath(*chosen), ec))
       throw core::AppError(core::kErrPermissionDenied, "A file cannot be copied onto itself");
     core::WriteFileAtomically(*chosen, core::ReadWholeFile(fg_, core::kAnyFileLimit));
   } catch (const core::AppError& error) {

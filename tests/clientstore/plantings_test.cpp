@@ -8,6 +8,10 @@
 // The first user is 65533, the second "nobody"; where the test does not run as the
 // administrator both are this user, which shows the FIFO all the same and the link as
 // well as one user can.
+//
+// And a client folder swapped, while its client is open, for a link of the first
+// user's to another client: whatever the second user's program does with the open
+// client afterwards is done in the folder it opened, never through the link.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,14 +26,17 @@
 #include <string>
 #include <vector>
 
+#include "../listwin/ListTestSupport.h"
 #include "AnotherUser.h"
 #include "HarbourClient.h"
 #include "TestFolder.h"
 #include "clientstore/ClientFiles.h"
 #include "clientstore/Opening.h"
 #include "clientstore/YearEnd.h"
+#include "clientstore/YearEndChange.h"
 #include "core/Files.h"
 #include "schedules/EntryEffect.h"
+#include "schedules/NominalLedger.h"
 #include "schedules/ScheduleFile.h"
 
 namespace clientstore {
@@ -274,6 +281,208 @@ TEST(Plantings, ALinkToAReadOnlyFileStopsNeitherASaveNorAYearEnd) {
     EXPECT_EQ(st.st_mode & 07777, 0444u);
     EXPECT_EQ(core::ReadWholeFile(copy), copied);
     EXPECT_FALSE(fs::exists(data.File("L.TMP")));
+  }
+}
+
+// --- A client folder swapped while its client is open --------------------------------
+
+constexpr uid_t kDataOwner = 65532;
+constexpr gid_t kShared = kNobody;  // the group the first and the second user share
+
+// A data path of a third user's that the first and the second user may write (every
+// user, or its group without the sticky bit), holding the second user's clients
+// HARBOUR, which the group may write, and OTHER, which only the second user may write
+// (both the demo client); and the first user's link SWAP to OTHER.
+class SwappableHarbour {
+ public:
+  explicit SwappableHarbour(mode_t dataMode) {
+    ::chmod(root_.Path().c_str(), 0755);
+    fs::create_directories(Data());
+    for (const char* ref : {"HARBOUR", "OTHER"}) fs::copy(std::string(TAVORA_DEMO) + "/clients/HARBOUR", Data() + ref);
+    Own(Data() + "HARBOUR", kNobody, kShared, 02775, 0664);
+    Own(Data() + "OTHER", kNobody, kNobody, 0755, 0644);
+    Own(Data(), kDataOwner, kShared, dataMode, 0);
+    planted_ = testing::PlantLinks(Data() + "OTHER/", {Data() + "SWAP"}, kPlanter, {kShared});
+  }
+  std::string Data() const { return root_.File("data/"); }
+  bool Planted() const { return planted_; }
+  // HARBOUR goes aside and the first user's link takes its name, moved there by the
+  // second user's own program (a rename keeps a link's maker).
+  bool Swap() const {
+    const std::string harbour = Data() + "HARBOUR";
+    return ::rename(harbour.c_str(), (harbour + "-aside").c_str()) == 0 &&
+           ::rename((Data() + "SWAP").c_str(), harbour.c_str()) == 0;
+  }
+
+ private:
+  void Own(const std::string& folder, uid_t user, gid_t group, mode_t folderMode, mode_t fileMode) {
+    fs::create_directories(folder);
+    if (fileMode != 0)
+      for (const auto& e : fs::directory_iterator(folder)) {
+        EXPECT_EQ(::chown(e.path().c_str(), user, group), 0);
+        EXPECT_EQ(::chmod(e.path().c_str(), fileMode), 0);
+      }
+    EXPECT_EQ(::chown(folder.c_str(), user, group), 0);
+    EXPECT_EQ(::chmod(folder.c_str(), folderMode), 0);
+  }
+  testing::TempFolder root_;
+  bool planted_ = false;
+};
+
+// Each entry of a folder: its size and a digest of its bytes, or where a link leads;
+// with `owners` also its owner and time, which a file rewritten with the same bytes
+// would change.
+std::map<std::string, std::string> Snapshot(const std::string& folder, bool owners) {
+  std::map<std::string, std::string> entries;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    struct stat st;
+    if (::lstat(e.path().c_str(), &st) != 0) continue;
+    std::string what = owners ? std::to_string(st.st_uid) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                                    std::to_string(st.st_mtim.tv_nsec) + " "
+                              : std::string();
+    if (S_ISLNK(st.st_mode)) what += "link " + fs::read_symlink(e.path()).string();
+    else if (S_ISREG(st.st_mode)) {
+      const std::string bytes = core::ReadWholeFile(e.path().string());
+      what += std::to_string(bytes.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(bytes));
+    } else {
+      what += "folder";
+    }
+    entries[e.path().filename().string()] = what;
+  }
+  return entries;
+}
+
+// The real calls, with `swap` made once the run's first file is written in full and
+// closed: between two of the files the run writes.
+class SwappedAfterTheFirstFile : public core::FileOps {
+ public:
+  explicit SwappedAfterTheFirstFile(std::function<bool()> swap) : swap_(std::move(swap)) {}
+  int MakeTemporary(std::string& pattern) override { return real_.MakeTemporary(pattern); }
+  ssize_t Write(int fd, const char* data, size_t size) override { return real_.Write(fd, data, size); }
+  int Sync(int fd) override { return real_.Sync(fd); }
+  int Close(int fd) override {
+    const int closed = real_.Close(fd);
+    if (swap_ && !swapped) swapped = swap_();
+    return closed;
+  }
+  int Rename(const std::string& from, const std::string& to) override { return real_.Rename(from, to); }
+  int Link(const std::string& from, const std::string& to) override { return real_.Link(from, to); }
+  int Unlink(const std::string& path) override { return real_.Unlink(path); }
+  int SyncFolder(const std::string& folder) override { return real_.SyncFolder(folder); }
+  bool swapped = false;
+
+ private:
+  core::SystemFileOps real_;
+  std::function<bool()> swap_;
+};
+
+class NoListPrompts : public ListPrompts {
+ public:
+  std::optional<std::string> AskLine(listwin::ListContext&, const std::string&, int, const std::string&, int) override {
+    return std::nullopt;
+  }
+  int ChooseOptionFirst(listwin::ListContext&, const std::string&, const std::string&, int) override { return 0; }
+  int ChooseOption(listwin::ListContext&, const std::string&, const std::string&, int, int) override { return 0; }
+  void PrintCurrentList(listwin::ListContext&) override {}
+};
+
+enum class Road { Save, YearEnd, YearEndDate, NominalLedger };
+
+// The second user opens HARBOUR of the data path `data` and takes the road; `swap`,
+// when given, is made between two of the road's files, or, for the nominal ledger,
+// which makes one work file, right after the opening. The client is given up at the
+// end.
+std::string TakeRoad(Road road, const std::string& data, const std::function<bool()>& swap) {
+  Instance b(data);
+  if (!b.Open()) return b.Told("not opened");
+  b.dialogs.shown.clear();
+  const bool afterTheOpening = road == Road::NominalLedger;
+  if (swap && afterTheOpening && !swap()) return "not swapped";
+  SwappedAfterTheFirstFile ops(afterTheOpening ? nullptr : swap);
+  std::string end;
+  switch (road) {
+    case Road::Save: {
+      std::vector<DatabaseRow>& rows = b.client.Database.Rows;
+      if (rows.size() < 2) rows.resize(2);
+      rows[1].Text = "Noted before the save";
+      b.client.Database.DatabaseRowCount = std::max(b.client.Database.DatabaseRowCount, 1);
+      b.client.DatabaseChanged = 1;
+      b.client.ChangeMark = "*";
+      SaveClientData(b.client, b.program, b.host, b.dialogs, ops);
+      end = b.client.ChangeMark == " " ? "saved" : "not saved";
+      break;
+    }
+    case Road::YearEnd:
+      YearEnd(b.client, b.program, 1, b.links, *b.recompute, b.dialogs, ops);
+      end = "year-end run";
+      break;
+    case Road::YearEndDate: {
+      RealFolderOps folders;
+      ChangeYearEndModel model(b.client, data, folders, ops);
+      end = model.Enter("300325") == ChangeYearEndModel::Outcome::Done ? "done" : "failed: " + model.FailureText();
+      break;
+    }
+    case Road::NominalLedger: {
+      listwin::testing::ListFixture lists;
+      testing::UseDemoSettings(lists.program);
+      lists.program.settings.ClientDataPath = data;
+      lists.program.session.NlFirstCode = 1;
+      lists.program.session.NlLastCode = 999;
+      NoListPrompts prompts;
+      schedules::NominalLedgerScreen ledger(b.client, prompts);
+      schedules::RegisterNominalLedgerScreen(lists.ctx, ledger);
+      lists.ctx.NlRebuild = 1;
+      lists.ctx.ScreenId = schedules::kNominalLedgerScreen;
+      lists.ctx.ScreenKey = "print";
+      listwin::DispatchScreen(lists.ctx);
+      ledger.CloseWorkFile();
+      end = "listed " + std::to_string(ledger.State.NlBuiltRows[1] - 1) + " lines";
+      break;
+    }
+  }
+  if (swap && !afterTheOpening && !ops.swapped) end = "not swapped";
+  ReleaseClientLock(b.client);
+  return b.Told(end);
+}
+
+// The second user has HARBOUR open; HARBOUR is swapped for the first user's link to
+// OTHER between two of the files of a save, a year-end or a change of year-end date,
+// or before the nominal ledger makes its work file, in a data path every user may
+// write and in one its group may write. Each road ends in the folder it opened as a
+// run without the swap ends there, leaves nothing beside, and OTHER is as it was.
+TEST(Plantings, AClientFolderSwappedForALinkWhileOpenIsStillTheOneWritten) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  const struct {
+    const char* name;
+    Road road;
+    const char* end;  // how the road itself ends, with or without the swap
+  } roads[] = {{"a save", Road::Save, "\nsaved"},
+               {"the year-end", Road::YearEnd, "year-end run"},
+               {"a change of year-end date", Road::YearEndDate, "\ndone"},
+               {"the nominal ledger's work file", Road::NominalLedger, " lines"}};
+  for (const auto& r : roads) {
+    for (const mode_t dataMode : {mode_t{0777}, mode_t{02775}}) {
+      SCOPED_TRACE(std::string(r.name) + (dataMode == 0777 ? ", data path 0777" : ", data path 2775"));
+      SwappableHarbour unswapped(dataMode), swapped(dataMode);
+      ASSERT_TRUE(swapped.Planted());
+      const testing::StepResult alone = AsTheSecondUser([&](std::string& told) {
+        told = TakeRoad(r.road, unswapped.Data(), nullptr);
+        return 0;
+      });
+      ASSERT_EQ(alone.code, 0) << alone.output;
+      ASSERT_TRUE(("\n" + alone.output).ends_with(r.end)) << alone.output;
+      const auto other = Snapshot(swapped.Data() + "OTHER", true);
+
+      const testing::StepResult run = AsTheSecondUser([&](std::string& told) {
+        told = TakeRoad(r.road, swapped.Data(), [&] { return swapped.Swap(); });
+        return 0;
+      });
+      ASSERT_EQ(run.code, 0) << run.output;
+      EXPECT_TRUE(("\n" + run.output).ends_with(r.end)) << run.output;
+      EXPECT_EQ(Snapshot(swapped.Data() + "OTHER", true), other) << run.output;
+      EXPECT_EQ(Snapshot(swapped.Data() + "HARBOUR-aside", false), Snapshot(unswapped.Data() + "HARBOUR", false))
+          << "alone: " << alone.output << "\nswapped: " << run.output;
+    }
   }
 }
 

@@ -21,6 +21,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtSurface.h"
 
@@ -142,9 +143,9 @@ class QtPrinters::QtPrinter : public Printer {
     CloseDrawn();
     if (pdf_) {
       std::error_code failed;
-      fs::rename(drawn, pdfPath_, failed);
+      fs::rename(core::ReachPath(drawn), core::ReachPath(pdfPath_), failed);
       if (failed) {
-        fs::remove(drawn, failed);
+        fs::remove(core::ReachPath(drawn), failed);
         throw core::AppError(core::kErrPathFileAccess, "The PDF file could not be written: " + pdfPath_);
       }
       written_ = pdfPath_;
@@ -251,7 +252,8 @@ class QtPrinters::QtPrinter : public Printer {
   // PDF beside its target (the "PDF file" printer) or in the temporary folder. Either
   // folder may be written by other users, so the drawing's file is made under a name of
   // its own, exclusively, and the printer is handed that very file through its open
-  // descriptor, never a name that something else could be put under meanwhile.
+  // descriptor, never a name that something else could be put under meanwhile. In the
+  // open client's folder every name is reached through the folder the opening holds.
   QPainter* Begin() {
     if (painter_.isActive()) return &painter_;
     written_.clear();
@@ -266,8 +268,12 @@ class QtPrinters::QtPrinter : public Printer {
       part = (fs::temp_directory_path(ignored) / "tavora-print-XXXXXX.pdf").string();
       suffix = 4;
     }
-    drawnFd_ = ::mkostemps(part.data(), suffix, O_CLOEXEC);
+    std::string reached = core::ReachPath(part);
+    drawnFd_ = ::mkostemps(reached.data(), suffix, O_CLOEXEC);
     if (drawnFd_ < 0) throw core::AppError(kPrinterErrorNumber, "The printer could not start the document");
+    // The name made, kept as the folder's path names it: it is reached again at each use.
+    const size_t made = 6 + static_cast<size_t>(suffix);
+    part.replace(part.size() - made, 6, reached.substr(reached.size() - made, 6));
     partPath_ = part;
     // The PDF file is a file of its folder like any other the program writes there.
     if (pdf_) core::GiveFolderPermissions(drawnFd_, pdfPath_, pdfPath_);
@@ -287,7 +293,7 @@ class QtPrinters::QtPrinter : public Printer {
     CloseDrawn();
     if (partPath_.empty()) return;
     std::error_code ignored;
-    fs::remove(partPath_, ignored);
+    fs::remove(core::ReachPath(partPath_), ignored);
     partPath_.clear();
   }
 
