@@ -426,7 +426,8 @@ std::optional<std::time_t> LocalTimeOfOleDate(double oleDate) {
 bool StampFileTime(const std::string& path, double oleDate) {
   std::optional<std::time_t> when = LocalTimeOfOleDate(oleDate);
   if (!when) return false;
-  int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Never waiting on a FIFO put under the name: its open for writing fails at once.
+  int fd = core::OpenWithoutWaiting(path, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct timespec times[2];
   times[0].tv_sec = 0;
