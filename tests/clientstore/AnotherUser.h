@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,6 +115,19 @@ inline bool PlantLinks(const std::string& target, const std::vector<std::string>
              },
              uid, uid, groups)
              .code == 0;
+}
+
+// Gives the folder, and every file in it when `fileMode` is not 0, to `user` and
+// `group` with those modes: a client folder as another user left it. Folders and files
+// are reached by name; a test's own folders hold no links.
+inline void GiveFolderTo(const std::string& folder, uid_t user, gid_t group, mode_t folderMode, mode_t fileMode) {
+  if (fileMode != 0)
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      EXPECT_EQ(::chown(e.path().c_str(), user, group), 0);
+      EXPECT_EQ(::chmod(e.path().c_str(), fileMode), 0);
+    }
+  EXPECT_EQ(::chown(folder.c_str(), user, group), 0);
+  EXPECT_EQ(::chmod(folder.c_str(), folderMode), 0);
 }
 
 }  // namespace clientstore::testing

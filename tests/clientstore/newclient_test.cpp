@@ -383,13 +383,7 @@ class SharedClients {
 
  private:
   static void Own(const std::string& folder, uid_t user, gid_t group, mode_t folderMode, mode_t fileMode) {
-    if (fileMode != 0)
-      for (const auto& e : fs::directory_iterator(folder)) {
-        EXPECT_EQ(::chown(e.path().c_str(), user, group), 0);
-        EXPECT_EQ(::chmod(e.path().c_str(), fileMode), 0);
-      }
-    EXPECT_EQ(::chown(folder.c_str(), user, group), 0);
-    EXPECT_EQ(::chmod(folder.c_str(), folderMode), 0);
+    testing::GiveFolderTo(folder, user, group, folderMode, fileMode);
   }
   TempFolder root_;
 };
