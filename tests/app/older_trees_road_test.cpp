@@ -83,30 +83,6 @@ class OlderTreeRoad : public AppRoad {
     button->Click();
     Settle(200);
   }
-
-  // The element chosen as a user finds it: its label searched, the hit of its name
-  // double-clicked.
-  void Choose(tagging::TreeWindowForm* tree, const std::string& label, const std::string& element) {
-    QLineEdit* search = tree->findChild<QLineEdit*>();
-    QPushButton* find = nullptr;
-    for (QPushButton* b : tree->findChildren<QPushButton*>())
-      if (b->text() == "Search") find = b;
-    ASSERT_TRUE(search && find);
-    search->setText(QString::fromStdString(label));
-    find->click();
-    Settle();
-    for (QTreeWidget* hits : tree->findChildren<QTreeWidget*>()) {
-      if (hits->columnCount() < 2) continue;
-      for (int i = 0; i < hits->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* hit = hits->topLevelItem(i);
-        if (hit->text(1).toStdString() != element) continue;
-        emit hits->itemDoubleClicked(hit, 0);
-        Settle();
-        return;
-      }
-    }
-    FAIL() << "no search hit " << element << " for \"" << label << "\"";
-  }
 };
 
 // ABBR's tangible fixed assets, tagged on a path of an older wording of the tree: the
@@ -129,7 +105,7 @@ TEST_F(OlderTreeRoad, UkGaapTreeOpensOnTheCellsElementAndItsNewChoiceIsFiled) {
   ASSERT_NE(elements->currentItem(), nullptr) << "nothing is chosen in the tree";
   EXPECT_EQ(elements->currentItem()->text(0).toStdString(), "Tangible fixed assets");
 
-  Choose(tree, "Intangible fixed assets", "uk-gaap_IntangibleFixedAssets");
+  ChooseInTree(*tree, "Intangible fixed assets", "uk-gaap_IntangibleFixedAssets");
   Click(tree->CmmSave);
   const std::string stored = StoredCell(row, kFigure);
   EXPECT_NE(stored.find("#uk-gaap_IntangibleFixedAssets#Y=CY"), std::string::npos) << stored;
