@@ -65,13 +65,16 @@ bool AppAccountsExports::PortalHelperInstalled() {
   return portal.Make().PortalHelperInstalled(app_.program.PortalHelperFolder);
 }
 
-// The filer and the corporation-tax export over the open client, year and format.
+// The filer and the corporation-tax export over the open client, year and format. The
+// session's document is offered only for the format it was converted from: another
+// format's accounts are never filed by mistake.
 void AppAccountsExports::ShowFiler() {
   const tagging::HtmlAccountsWriter::WrittenDocument& written = app_.htmlWriter.LastDocument();
-  const bool thisYear = written.ClientRef == app_.client.ClientRef && written.YearCode == app_.client.YearCode;
+  const bool ours = written.ClientRef == app_.client.ClientRef && written.YearCode == app_.client.YearCode &&
+                    !written.Format.empty() && written.Format == output::OpenFormatName(app_.formatting);
   const tagging::FilerInputs in{app_.program.ProgramFolder,  app_.program.settings.ClientDataPath,
                                 app_.client.ClientRef,       app_.client.YearCode,
-                                app_.formatting.AccountsStandardCode, thisYear ? written.Path : std::string()};
+                                app_.formatting.AccountsStandardCode, ours ? written.Path : std::string()};
   tagging::RunFiler(in, app_.client.Settings.FilingAuthorisationCode, app_.filerServices,
                     {app_.systemBox, app_.clipboard, app_.registry, app_.processes}, &app_.mainForm);
 }

@@ -121,17 +121,11 @@ void FCHFiler::ReadMapping(const std::string& path) {
 
 std::string FCHFiler::DocumentLocation() const {
   if (!in_.WrittenDocument.empty() && core::FileExists(in_.WrittenDocument)) return in_.WrittenDocument;
+  // Without this format's own conversion the name is the one of its kind, written or
+  // not: a document of another kind for the date may be another format's accounts, and
+  // the user would file them unawares.
   const std::string expected = IxbrlAccountsFileName(in_.YearCode, IxbrlKind(in_.AccountsStandardCode));
-  if (expected.empty()) return {};
-  const std::string path = ClientFolderFile(expected);
-  if (path.empty() || core::FileExists(path)) return path;
-  // The conversion names its document by the kind of accounts it made, which need not
-  // be the kind the format's name suggests (full accounts in a format named "A...").
-  for (const char* kind : {"XBRL", "ABBR", "DORM", "s444"}) {
-    const std::string found = ClientFolderFile(IxbrlAccountsFileName(in_.YearCode, kind));
-    if (core::FileExists(found)) return found;
-  }
-  return path;
+  return expected.empty() ? std::string() : ClientFolderFile(expected);
 }
 
 void FCHFiler::Load() {

@@ -48,8 +48,8 @@ struct FilerInputs {
   std::string ClientRef;
   std::string YearCode;
   std::string AccountsStandardCode;
-  // The iXBRL document the conversion last wrote for this client year (full path),
-  // empty when there has been none since the program started.
+  // The iXBRL document the conversion last wrote for this client year from the format
+  // in hand (full path), empty when there has been none since the program started.
   std::string WrittenDocument;
 };
 
@@ -95,9 +95,10 @@ class FCHFiler {
       : in_(inputs), code_(filingAuthorisationCode), services_(services), p_(platform), display_(display) {}
 
   // Fills the rows; an error shows its message and leaves the rows filled so far. The
-  // location row names the document the conversion wrote: the one it last returned,
-  // else the one of the year's end date and the accounts' kind in the client folder,
-  // else one of another kind for that date, else the kind's name even though missing.
+  // location row names the document the conversion last returned for the format in
+  // hand, else the one of the year's end date and the format's kind in the client
+  // folder, whether written or not (never a document of another kind, which may be
+  // another format's).
   // A registration-number mapping beyond the Database leaves its row empty rather than
   // showing another entry's text there.
   void Load();

@@ -11,6 +11,7 @@
 #include "core/Text.h"
 #include "core/TextFile.h"
 #include "formatting/AccountsScreens.h"
+#include "output/AccountsExports.h"
 #include "schedules/LedgerPosting.h"
 #include "tagging/HtmlLines.h"
 
@@ -231,7 +232,7 @@ void HtmlAccountsWriter::Run() {
     Message("iXBRL file: " + result, "File not found");
     return;
   }
-  lastDocument_ = {client_.ClientRef, client_.YearCode, result};
+  lastDocument_ = {client_.ClientRef, client_.YearCode, output::OpenFormatName(formatting_), result};
   viewer_.Unload();
   viewer_.Show(result);
 }

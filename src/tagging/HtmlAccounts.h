@@ -101,10 +101,10 @@ class HtmlAccountsWriter {
 
   bool HtmlWriteBusy = false;
 
-  // The iXBRL document the last conversion wrote, with the client and year it is of
-  // (all empty before the first); the filer hand-off names it.
+  // The iXBRL document the last conversion wrote, with the client, year and format it is
+  // of (all empty before the first); the filer hand-off names it for that format only.
   struct WrittenDocument {
-    std::string ClientRef, YearCode, Path;
+    std::string ClientRef, YearCode, Format, Path;
   };
   const WrittenDocument& LastDocument() const { return lastDocument_; }
 

@@ -95,8 +95,8 @@ TEST(Filer, LocationOfTheAccountsByStandardCodeAndCentury) {
     const char *standard, *year, *name;
   } cases[] = {
       {"FRS102", "310324", "31-03-2024XBRL.html"}, {"CA1", "310324", "31-03-2024XBRL.html"},
-      // No ABBR document for that date, but the conversion wrote the full accounts'.
-      {"S444", "310324", "31-03-2024XBRL.html"},   {"ABBR", "310324", "31-03-2024XBRL.html"},
+      // The full accounts' document stands beside, but it may be another format's.
+      {"S444", "310324", "31-03-2024XBRL.html"},   {"ABBR", "310324", "31-03-2024ABBR.html"},
       {"DORM", "050449", "05-04-2049DORM.html"},   {"FRS102", "311250", "31-12-1950XBRL.html"},
       {"FRS102", "290223", ""},                    {"FRS102", "", ""},
   };
@@ -171,8 +171,9 @@ TEST(Filer, TheRegisteredNumberNeverShowsTheCompanyName) {
   EXPECT_EQ(mapped.Entry(2), "09876543");
 }
 
-// The location names the document the conversion wrote: the path it returned when there
-// is one, else the year's document of the accounts' kind, else one of another kind.
+// The location names the document the conversion wrote for the format in hand: the path
+// it returned when there is one, else the year's document of the format's kind, written
+// or not. A document of another kind for the date may be another format's: never named.
 TEST(Filer, TheLocationIsTheDocumentTheConversionWrote) {
   struct Case {
     const char* what;
@@ -183,7 +184,7 @@ TEST(Filer, TheLocationIsTheDocumentTheConversionWrote) {
   const Case cases[] = {
       {"the conversion's own result", "elsewhere/FAXBRL.html", {"31-03-2024ABBR.html"}, "elsewhere/FAXBRL.html"},
       {"the kind's document", "", {"31-03-2024ABBR.html", "31-03-2024DORM.html"}, "31-03-2024ABBR.html"},
-      {"another kind's document", "", {"31-03-2024DORM.html"}, "31-03-2024DORM.html"},
+      {"another kind's document", "", {"31-03-2024DORM.html", "31-03-2024XBRL.html"}, "31-03-2024ABBR.html"},
       {"a result since removed", "gone/31-03-2024XBRL.html", {"31-03-2024ABBR.html"}, "31-03-2024ABBR.html"},
       {"none at all", "", {}, "31-03-2024ABBR.html"},
   };
