@@ -18,6 +18,7 @@
 #include "core/FileLimits.h"
 #include "core/Files.h"
 #include "core/HeldFolders.h"
+#include "core/OpenFile.h"
 #include "core/Paths.h"
 #include "core/Protect.h"
 #include "core/TextFile.h"
@@ -217,21 +218,19 @@ std::vector<PackageRecord> ReadPackageRecords(const std::string& b) {
   return records;
 }
 
-void CopyTree(const fs::path& from, const fs::path& to) {
-  fs::create_directories(to);
-  for (const fs::directory_entry& e : fs::directory_iterator(from)) {
-    fs::path target = to / e.path().filename();
-    if (e.is_symlink()) continue;  // nothing received is a link; never follow one
-    if (e.is_directory()) {
-      CopyTree(e.path(), target);
-    } else if (e.is_regular_file()) {
-      CopyFileKeepingTime(e.path().string(), target.string());
-    }
-  }
+// Holds the folder `path` as the opening judges a client folder (another user's link
+// in its place refused); one that is not there is not held and is refused as missing.
+core::FolderHold HoldThere(const std::string& path) {
+  core::FolderHold held(path);
+  if (!held.IsHeld())
+    throw core::AppError(core::kErrPathNotFound, core::ErrorText(core::kErrPathNotFound) + ": " + path);
+  return held;
 }
 
-// Copies the downloaded master client's files and subfolders into `to`, each file made
-// beside its name and renamed in, with its time; links are passed over.
+// Copies the downloaded master client's files and subfolders into the folder `to`, each
+// file made beside its name and renamed in, with its time; a subfolder is made when
+// missing and held while it is copied into, so that a link another user put in its
+// place is refused rather than written through. Links are passed over.
 void CopyDownloadedFolder(FolderOps& fs, const std::string& from, const std::string& to) {
   for (const FolderEntry& e : fs.List(from)) {
     const std::string source = core::JoinPath(from, e.Name);
@@ -239,8 +238,30 @@ void CopyDownloadedFolder(FolderOps& fs, const std::string& from, const std::str
     if (e.Type == FolderEntry::Kind::File) {
       CopyBesideAndRename(fs, source, target);
     } else if (e.Type == FolderEntry::Kind::Folder) {
-      fs.CreateFolder(target);
+      if (!fs.Exists(target)) fs.CreateFolder(target);
+      const core::FolderHold held = HoldThere(target);
       CopyDownloadedFolder(fs, source, target);
+    }
+  }
+}
+
+// Gives everything inside the installed master client `folder` the modes that the data
+// path gave the folder itself (`mode` as GiveFolderModes takes it), as a new client's
+// folder and files take them: copied while the folder was closed to others, they took
+// nothing of the data path's writers. Each subfolder is held while its content is given
+// its modes; only this user's own files and folders are changed, never through a link.
+void GiveModesInside(FolderOps& fs, const std::string& folder, mode_t mode) {
+  for (const FolderEntry& e : fs.List(folder)) {
+    const std::string path = core::JoinPath(folder, e.Name);
+    if (e.Type == FolderEntry::Kind::Folder) {
+      GiveFolderModes(path, mode);
+      const core::FolderHold held = HoldThere(path);
+      GiveModesInside(fs, path, mode);
+    } else if (e.Type == FolderEntry::Kind::File) {
+      const core::OpenFile file(core::OpenWithoutWaiting(core::ReachPath(path), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+      struct stat st;
+      if (file.get() >= 0 && ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        core::GiveFolderPermissions(file.get(), path, "");
     }
   }
 }
@@ -458,12 +479,21 @@ void CopyFileKeepingTime(const std::string& source, const std::string& destinati
     throw core::AppError(core::kErrPathFileAccess, "Cannot set the time of " + destination);
 }
 
-void CopyFolderKeepingTimes(const std::string& from, const std::string& to) {
-  try {
-    CopyTree(from, to);
-  } catch (const fs::filesystem_error& e) {
-    throw core::AppError(core::kErrPathFileAccess, e.code().message());
+void CopyFolderKeepingTimes(FolderOps& fs, const std::string& from, const std::string& to) {
+  CopyDownloadedFolder(fs, from, to);
+}
+
+void CopyFileInto(FolderOps& fs, const std::string& source, const std::string& folder, const std::string& name) {
+  // Each folder on the way is made when missing and held, as a subfolder of a whole copy is.
+  std::vector<core::FolderHold> way;
+  std::string at = core::WithoutFinalSlash(folder);
+  std::vector<std::string> parts = SplitAny(name, "\\/");
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    at = core::JoinPath(at, parts[i]);
+    if (!fs.Exists(at)) fs.CreateFolder(at);
+    way.push_back(HoldThere(at));
   }
+  CopyBesideAndRename(fs, source, MasterFilePath(folder, name));
 }
 
 // --- Steps ----------------------------------------------------------------------------
@@ -616,7 +646,9 @@ void InstallMasterFolder(MasterContext& ctx, FolderOps& fs) {
     struct stat made;
     if (::stat(core::ReachPath(partial + "/").c_str(), &made) != 0) throw core::FileError(errno, partial);
     CopyDownloadedFolder(fs, source, partial);
-    GiveFolderModes(partial, 0777 & ~core::CurrentUmask());
+    const mode_t mode = 0777 & ~core::CurrentUmask();
+    GiveFolderModes(partial, mode);
+    GiveModesInside(fs, partial, mode);
     fs.RenameNoReplace(partial, target);
     // The rename takes whatever stands under the name by then; anything but the folder
     // written goes back, and nothing is installed.

@@ -77,9 +77,16 @@ void EnsureFolder(const std::string& path);
 // last-write time. Throws core::AppError.
 void CopyFileKeepingTime(const std::string& source, const std::string& destination);
 
-// Copies a folder with everything in it into `to` (made when missing), overwriting
-// files of the same names and keeping their times; links are passed over. Throws.
-void CopyFolderKeepingTimes(const std::string& from, const std::string& to);
+// Copies a folder with everything in it into the folder `to`, which the caller holds
+// (core::FolderHold), overwriting files of the same names: each file made beside its
+// name and renamed in with its source's time, each subfolder made when missing and held
+// while it is copied into (a link another user put in its place is refused, never
+// written through); links in `from` are passed over. Throws core::AppError.
+void CopyFolderKeepingTimes(FolderOps& fs, const std::string& from, const std::string& to);
+// Copies the file `source` over `name` (IsSafeMasterFileName) in the folder `folder`,
+// which the caller holds, as CopyFolderKeepingTimes copies each file; the folders on
+// the way are made when missing and held. Throws core::AppError.
+void CopyFileInto(FolderOps& fs, const std::string& source, const std::string& folder, const std::string& name);
 
 // --- The state of the master-client steps -----------------------------------------------
 
@@ -101,6 +108,9 @@ struct MasterContext {
   bool RequestRunning = false;
 
   platform::HttpClient* http = nullptr;
+  // The file operations by which the Master Clients window installs a master client and
+  // copies into one installed; the real file system when null.
+  FolderOps* folderOps = nullptr;
   ClientDialogs* dialogs = nullptr;
   std::function<void()> processEvents;  // while a request runs
   std::function<void(bool)> busy;       // hourglass on / off
@@ -124,7 +134,8 @@ std::string MasterClientDate(MasterContext& ctx);
 void UnpackMasterPackage(MasterContext& ctx, const std::string& packagePath);
 // Copies the program folder's `CurrentMasterClient` + "-T" to `ClientDataPath` +
 // `CurrentMasterClient`, through a folder beside it renamed when complete; the
-// installed folder takes the client data path's write bits as a new client's does.
+// installed folder, its subfolders and its files take the client data path's write
+// bits as a new client's folder and files do.
 // Sets `ErrNumber`.
 void InstallMasterFolder(MasterContext& ctx);
 // The same, its files written, renamed and removed through `fs`.

@@ -8,6 +8,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 #include "platform/Ui.h"
 
@@ -76,6 +77,7 @@ std::string MasterUpd::ProgramFile(const std::string& name) const { return core:
 std::string MasterUpd::InstalledFolder() const {
   return core::JoinPath(ctx_.ClientDataPath, ctx_.CurrentMasterClient);
 }
+FolderOps& MasterUpd::Ops() { return ctx_.folderOps != nullptr ? *ctx_.folderOps : realOps_; }
 std::string MasterUpd::DownloadedFolder() const { return ProgramFile(ctx_.CurrentMasterClient + "-T"); }
 
 void MasterUpd::Message(const std::string& text, const std::string& title) {
@@ -261,15 +263,30 @@ MasterUpd::Step MasterUpd::Turn() {
   const std::string mc = ctx_.CurrentMasterClient;
   const std::string updates = ProgramFile(mc + "-Updates.txt");
   bool needPackage = !core::FileExists(ProgramFile(mc + "-P.txt")) || !core::FolderExists(DownloadedFolder());
+  // The installed master client, judged as an opening judges a client folder and held
+  // from here to the reading of its files' times: another user's link under its name is
+  // no installed master client, and is neither read nor installed over.
+  core::FolderHold installed;
   for (;;) {
     if (needPackage) {
       if (FetchPackage() == Step::Failed) return Step::Failed;
       needPackage = false;
     }
-    if (!core::FolderExists(InstalledFolder())) {
-      InstallMasterFolder(ctx_);
-      if (ctx_.ErrNumber > 0) return Step::Failed;
-      masterInstalled_ = true;
+    if (!installed.IsHeld()) {
+      try {
+        installed = core::FolderHold(InstalledFolder());
+        if (!installed.IsHeld()) {
+          InstallMasterFolder(ctx_, Ops());
+          if (ctx_.ErrNumber > 0) return Step::Failed;
+          masterInstalled_ = true;
+          installed = core::FolderHold(InstalledFolder());
+        }
+      } catch (const core::AppError& e) {
+        // Told as a failed step is, with the reason.
+        ctx_.ErrNumber = e.number();
+        Message(e.text(), mc);
+        return Step::Failed;
+      }
     }
     view_.ShowProgressView("Checking for Updates...");
     if (core::FileExists(updates)) {
@@ -291,6 +308,7 @@ MasterUpd::Step MasterUpd::Turn() {
     ShowReport(ReadMasterClientUpdateList(updates));
     break;
   }
+  installed.Release();  // the user's copies hold it afresh
   if (reportRequested_ == 0 && !newUpdateRows_) return Step::Next;
   reportShowing_ = true;
   RefreshReport();
@@ -338,7 +356,8 @@ void MasterUpd::DeriveStatuses() {
     if (r.Status == MasterUpdateStatus::None) r.Status = MasterUpdateStatus::Ready;
     if (!IsSafeMasterFileName(r.File)) continue;
     struct stat st {};
-    if (::stat(MasterFilePath(InstalledFolder(), r.File).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::stat(core::ReachPath(MasterFilePath(InstalledFolder(), r.File)).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      continue;
     std::string text = UkDateTimeText(st.st_mtim.tv_sec);
     if (r.Status == MasterUpdateStatus::Hold) {
       r.Master = text;
@@ -411,12 +430,20 @@ bool MasterUpd::Locked(const std::string& title) {
   return true;
 }
 
+bool MasterUpd::HoldInstalled(core::FolderHold& held, std::string& error) const {
+  try {
+    held = core::FolderHold(InstalledFolder());
+    if (held.IsHeld()) return true;
+    error = core::ErrorText(core::kErrPathNotFound) + ": " + InstalledFolder();
+  } catch (const core::AppError& e) {
+    error = e.text();
+  }
+  return false;
+}
+
 bool MasterUpd::CopyOne(const MasterUpdateRow& row, std::string& error) {
   try {
-    std::string target = MasterFilePath(InstalledFolder(), row.File);
-    std::error_code ignored;
-    fs::create_directories(fs::path(target).parent_path(), ignored);
-    CopyFileKeepingTime(MasterFilePath(DownloadedFolder(), row.File), target);
+    CopyFileInto(Ops(), MasterFilePath(DownloadedFolder(), row.File), InstalledFolder(), row.File);
     return true;
   } catch (const core::AppError& e) {
     error = e.text();
@@ -429,8 +456,13 @@ void MasterUpd::DoUpdateAtCursor() {
   if (at < 0 || static_cast<size_t>(at) >= rows_.size()) return;
   MasterUpdateRow& row = rows_[static_cast<size_t>(at)];
   if (row.Status != MasterUpdateStatus::Ready || !IsSafeMasterFileName(row.File)) return;
-  if (Locked("Cannot update")) return;
+  core::FolderHold held;
   std::string error;
+  if (!HoldInstalled(held, error)) {
+    Message(error + " : " + row.File, "Cannot update");
+    return;
+  }
+  if (Locked("Cannot update")) return;
   if (!CopyOne(row, error)) {
     Message(error + " : " + row.File, "Cannot update");
     return;
@@ -441,11 +473,16 @@ void MasterUpd::DoUpdateAtCursor() {
 }
 
 void MasterUpd::DoUpdateAllReady() {
+  core::FolderHold held;
+  std::string error;
+  if (!HoldInstalled(held, error)) {
+    Message(error, "Cannot update");
+    return;
+  }
   if (Locked("Cannot update")) return;
   for (size_t i = 0; i < rows_.size(); ++i) {
     MasterUpdateRow& row = rows_[i];
     if (row.Status != MasterUpdateStatus::Ready || !IsSafeMasterFileName(row.File)) continue;
-    std::string error;
     if (CopyOne(row, error)) {
       row.Status = MasterUpdateStatus::Done;
     } else {
@@ -458,8 +495,12 @@ void MasterUpd::DoUpdateAllReady() {
 
 std::vector<std::string> MasterUpd::FormatOverwriteItems() const {
   std::vector<std::string> items;
+  core::FolderHold held;
+  std::string refused;
+  if (!HoldInstalled(held, refused)) return items;  // no installed master client to list
   std::error_code error;
-  for (fs::directory_iterator it(InstalledFolder(), error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it(core::ReachPath(InstalledFolder() + "/"), error), end; !error && it != end;
+       it.increment(error)) {
     std::string name = it->path().filename().string();
     if (name.size() > 2 && name.compare(name.size() - 2, 2, ".F") == 0 && it->is_regular_file()) items.push_back(name);
   }
@@ -475,15 +516,22 @@ void MasterUpd::FormatOverwrite(const std::string& formatFile) {
                                 platform::kButtonsYesNo, "Overwrite", kMasterHelpTopic) != platform::kYes)
     return;
   if (!IsSafeMasterFileName(formatFile)) return;
-  if (Locked("Cannot replace " + mc)) return;
   const std::string source = MasterFilePath(DownloadedFolder(), formatFile);
   const std::string target = MasterFilePath(InstalledFolder(), formatFile);
+  // Held from here to the last layout copied.
+  core::FolderHold held;
+  std::string refused;
+  if (!HoldInstalled(held, refused)) {
+    Message(refused + kNewLine + source + " to" + kNewLine + target, "Cannot copy");
+    return;
+  }
+  if (Locked("Cannot replace " + mc)) return;
   if (!core::FileExists(source)) {
     Message("Missing " + source, "Cannot replace " + mc);
     return;
   }
   try {
-    CopyFileKeepingTime(source, target);
+    CopyFileInto(Ops(), source, InstalledFolder(), formatFile);
   } catch (const core::AppError& e) {
     Message(e.text() + kNewLine + source + " to" + kNewLine + target, "Cannot copy");
     return;
@@ -507,7 +555,7 @@ void MasterUpd::FormatOverwrite(const std::string& formatFile) {
       continue;
     }
     try {
-      CopyFileKeepingTime(from, MasterFilePath(InstalledFolder(), name));
+      CopyFileInto(Ops(), from, InstalledFolder(), name);
     } catch (const core::AppError& e) {
       Message(e.text() + " : " + from, "Cannot copy");
       return;
@@ -527,9 +575,15 @@ void MasterUpd::ClientOverwrite() {
     Message("Missing folder " + source, "Cannot replace " + mc);
     return;
   }
+  core::FolderHold held;
+  std::string refused;
+  if (!HoldInstalled(held, refused)) {
+    Message("Cannot copy folder: " + mc + kNewLine + refused, "Copy");
+    return;
+  }
   if (Locked("Cannot replace " + mc)) return;
   try {
-    CopyFolderKeepingTimes(source, InstalledFolder());
+    CopyFolderKeepingTimes(Ops(), source, InstalledFolder());
   } catch (const core::AppError& e) {
     Message("Cannot copy folder: " + mc + kNewLine + e.text(), "Copy");
     return;

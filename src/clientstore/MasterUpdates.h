@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clientstore/MasterClientFiles.h"
+#include "core/HeldFolders.h"
 #include "core/ProgramState.h"
 
 namespace clientstore {
@@ -111,7 +112,15 @@ class MasterUpd {
   Step FetchPackage();
   // True (and told under `title`) while the installed master client is open.
   bool Locked(const std::string& title);
+  // Holds the installed master client's folder as an opening judges a client folder
+  // (another user's link in its place refused, its maker named); false with the reason
+  // in `error` when refused, not there or not to be opened. Every copy into it is made
+  // under such a hold, taken before the copy is judged and kept to its last file.
+  bool HoldInstalled(core::FolderHold& held, std::string& error) const;
   bool CopyOne(const MasterUpdateRow& row, std::string& error);
+  // The file operations of the installation and of the copies into the installed
+  // master client.
+  FolderOps& Ops();
   std::string InstalledFolder() const;
   std::string DownloadedFolder() const;
   std::string ProgramFile(const std::string& name) const;
@@ -120,6 +129,7 @@ class MasterUpd {
   MasterContext& ctx_;
   core::ProgramState& program_;
   MasterUpdView& view_;
+  RealFolderOps realOps_;
   int reportRequested_ = 0;
   std::vector<std::string> workList_;
   size_t position_ = 0;  // the next entry to take

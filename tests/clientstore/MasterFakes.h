@@ -1,16 +1,19 @@
 #pragma once
 // Fakes and byte builders shared by the master-client tests.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "clientstore/Dialogs.h"
 #include "clientstore/MasterClientFiles.h"
+#include "clientstore/MasterUpdates.h"
 
 namespace clientstore {
 
@@ -21,6 +24,53 @@ inline void UseTestFolders(MasterContext& ctx, const std::string& root) {
   ctx.ProgramFolder = root + "prog/";
   ctx.ClientDataPath = root + "data/";
 }
+
+// The Master Clients window as a test sees it: what it was last asked to show.
+class FakeMasterView : public MasterUpdView {
+ public:
+  void SetCaption(const std::string& c) override { caption = c; }
+  void ShowSelectionView(const MasterSelectionView& v) override {
+    selection = v;
+    view = "selection";
+  }
+  void ShowProgressView(const std::string& text) override {
+    progress = text;
+    view = "progress";
+  }
+  void ShowReportView(const std::vector<MasterUpdateRow>& r, const std::vector<bool>& s,
+                      const int (&w)[kMasterColumns]) override {
+    rows = r;
+    shownRows = s;
+    view = "report";
+    ++reports;
+    (void)w;
+  }
+  bool IsShown() const override { return visible; }
+  void ShowModal() override {
+    visible = true;
+    ++modals;
+    if (onModal) onModal();
+    visible = false;
+  }
+  void CloseWindow() override { ++closeRequests; }
+  int CursorRow() const override { return cursor; }
+  void SetCursorRow(int row) override { cursor = row; }
+  MasterWindowPlace Place() const override { return {100, 200, 6000}; }
+  void SetPlace(const MasterWindowPlace& p) override { placed = p; }
+  void ColumnWidths(int (&w)[kMasterColumns]) const override {
+    const int widths[kMasterColumns] = {960, 1000, 5000, 0, 1900, 1900, 1900, 1800};
+    std::copy(std::begin(widths), std::end(widths), std::begin(w));
+  }
+
+  std::string caption, progress, view;
+  MasterSelectionView selection;
+  std::vector<MasterUpdateRow> rows;
+  std::vector<bool> shownRows;
+  bool visible = false;
+  int modals = 0, reports = 0, closeRequests = 0, cursor = -1;
+  MasterWindowPlace placed;
+  std::function<void()> onModal;
+};
 
 // Records every message; answers Yes/No questions from a script (Yes when it runs out).
 class ScriptedMasterDialogs : public ClientDialogs {

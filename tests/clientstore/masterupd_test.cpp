@@ -19,52 +19,6 @@ const std::string kServer = "https://mc.example.test/registrations/docs/Tavora/"
 const double kJan = 46037 + (10 * 3600 + 20 * 60 + 30) / 86400.0;  // 15/01/2026 10:20:30
 const char* kJanText = "15/01/2026 10:20:30";
 
-class FakeMasterView : public MasterUpdView {
- public:
-  void SetCaption(const std::string& c) override { caption = c; }
-  void ShowSelectionView(const MasterSelectionView& v) override {
-    selection = v;
-    view = "selection";
-  }
-  void ShowProgressView(const std::string& text) override {
-    progress = text;
-    view = "progress";
-  }
-  void ShowReportView(const std::vector<MasterUpdateRow>& r, const std::vector<bool>& s,
-                      const int (&w)[kMasterColumns]) override {
-    rows = r;
-    shownRows = s;
-    view = "report";
-    ++reports;
-    (void)w;
-  }
-  bool IsShown() const override { return visible; }
-  void ShowModal() override {
-    visible = true;
-    ++modals;
-    if (onModal) onModal();
-    visible = false;
-  }
-  void CloseWindow() override { ++closeRequests; }
-  int CursorRow() const override { return cursor; }
-  void SetCursorRow(int row) override { cursor = row; }
-  MasterWindowPlace Place() const override { return {100, 200, 6000}; }
-  void SetPlace(const MasterWindowPlace& p) override { placed = p; }
-  void ColumnWidths(int (&w)[kMasterColumns]) const override {
-    const int widths[kMasterColumns] = {960, 1000, 5000, 0, 1900, 1900, 1900, 1800};
-    std::copy(std::begin(widths), std::end(widths), std::begin(w));
-  }
-
-  std::string caption, progress, view;
-  MasterSelectionView selection;
-  std::vector<MasterUpdateRow> rows;
-  std::vector<bool> shownRows;
-  bool visible = false;
-  int modals = 0, reports = 0, closeRequests = 0, cursor = -1;
-  MasterWindowPlace placed;
-  std::function<void()> onModal;
-};
-
 class MasterUpdTest : public ::testing::Test {
  protected:
   void SetUp() override {
