@@ -2,9 +2,10 @@
 // control codes is made with the codes the settings propose; minimum tagging shows the
 // demo's minimum set in the FRS 102 tree, and the search still finds the rest; with pence
 // in the figures, the balance sheets of both formats balance in a period and in a
-// management session, on the page and in the filed document; and figures that moved to
-// the other side of the balance sheet in that period are filed as the README advises. The
-// documents and the tree need the public releases their databases are imported from;
+// management session, on the page and in the filed document; in that period the bank's
+// overdraft and the creditors in debit stand on their own sides, printed and filed there,
+// while the year prints and files as it did before the balance sheets were so laid out.
+// The documents and the tree need the public releases their databases are imported from;
 // without them those checks are skipped, naming the release.
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <regex>
@@ -63,7 +63,6 @@ const BalanceSheet kBalanceSheets[] = {
     {"FRS102", "FBS", "31-03-2025XBRL.html", "uk-core:NetAssetsLiabilities", "uk-core:Equity"},
 };
 
-
 // Where a tagged format's balance sheet puts each side: its layouts and the elements it
 // files, and the note that analyses its creditors (none in the abbreviated accounts,
 // whose balance sheet shows the overdraft within the creditors).
@@ -74,9 +73,9 @@ struct Sides {
   const char *fixedAssets, *stocks, *debtors, *cash, *currentAssets, *creditors, *netCurrentAssets, *overdraft;
 };
 const Sides kSides[] = {
-    {kBalanceSheets[1], "FCREDITS", false, "uk-core:PropertyPlantEquipment", "uk-core:TotalInventories", "uk-core:Debtors",
-     "uk-core:CashBankOnHand", "uk-core:CurrentAssets", "uk-core:Creditors", "uk-core:NetCurrentAssetsLiabilities",
-     "uk-core:BankBorrowingsOverdrafts"},
+    {kBalanceSheets[1], "FCREDITS", false, "uk-core:PropertyPlantEquipment", "uk-core:TotalInventories",
+     "uk-core:Debtors", "uk-core:CashBankOnHand", "uk-core:CurrentAssets", "uk-core:Creditors",
+     "uk-core:NetCurrentAssetsLiabilities", "uk-core:BankBorrowingsOverdrafts"},
     {kBalanceSheets[0], nullptr, true, "uk-gaap:TangibleFixedAssets", "uk-gaap:StocksInventory", "uk-gaap:Debtors",
      "uk-gaap:CashBankInHand", "uk-gaap:CurrentAssets", "uk-gaap:CreditorsDueWithinOneYear",
      "uk-gaap:NetCurrentAssetsLiabilities", "uk-gaap:BankBorrowingsOverdrafts"},
@@ -260,7 +259,8 @@ class DemoPracticeRoad : public AppRoad {
       }
       const std::string path = install.ClientFolder() + f.sheet->document;
       FiledFacts(*f.sheet);
-      out += std::string("== ") + f.format + " filed\n" + (fs::exists(path) ? DocumentFacts(core::ReadWholeFile(path)) : "");
+      out += std::string("== ") + f.format + " filed\n";
+      if (fs::exists(path)) out += DocumentFacts(core::ReadWholeFile(path));
     }
     return out;
   }
@@ -490,7 +490,7 @@ TEST_F(DemoPracticeRoad, APeriodWithPenceBalancesOnThePageAndInTheFiledDocument)
 // creditor code stands in debit. Laid out by the side of each code's balance, both tagged
 // formats print the overdraft among the creditors and file it there as bank borrowings
 // and overdrafts due within one year, a positive amount, with no tag changed; cash at
-// bank shows nothing; on the page and in the document, current assets, creditors, net
+// bank and in hand holds only the petty cash; on the page and in the document, current assets, creditors, net
 // current assets and net assets are each the sum of their parts; nothing negative is
 // filed where no negative is allowed, and the document passes the schema check with no
 // conversion warning but the period's missing number of employees.
@@ -518,8 +518,8 @@ TEST_F(DemoPracticeRoad, APeriodsOverdraftIsPrintedAndFiledAmongTheCreditors) {
     OpenFormat(sides.sheet.format);
     if (HasFatalFailure()) return;
 
-    // The page: the overdraft among the creditors, no cash at bank, every total the sum
-    // of its lines.
+    // The page: the overdraft among the creditors, the petty cash alone as cash, every
+    // total the sum of its lines.
     const Lines sheet = LayoutLines(sides.sheet.layout);
     const auto figure = [&sheet](const std::string& label) { return FigureOf(sheet, label); };
     EXPECT_EQ(figure("Cash at bank and in hand"), pettyCash) << "the bank's balance is not left out of the cash";
@@ -579,7 +579,6 @@ TEST_F(DemoPracticeRoad, APeriodsOverdraftIsPrintedAndFiledAmongTheCreditors) {
       return value == "(none)" ? 0.0 : AmountOf(value);
     };
     EXPECT_EQ(filed(sides.overdraft), overdraft) << "the overdraft is not filed as bank borrowings";
-    EXPECT_NE(FiledForTheYear(facts, sides.overdraft, "31032024"), "(none)");
     EXPECT_EQ(filed(sides.cash), pettyCash);
     const double filedCurrent = filed(sides.stocks) + filed(sides.debtors) + filed(sides.cash);
     EXPECT_EQ(filed(sides.currentAssets), filedCurrent);
@@ -599,6 +598,7 @@ TEST_F(DemoPracticeRoad, APeriodsOverdraftIsPrintedAndFiledAmongTheCreditors) {
 // facts of each tagged format's document are those of before the balance sheets were laid
 // out by the side of each code's balance (kept in demo_year_documents.txt).
 TEST_F(DemoPracticeRoad, TheYearsDocumentsAreThoseOfBeforeTheSidesWereLaidOut) {
+  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   std::string why;
   for (const char* format : {"FRS102", "ABBR"})
     if (!install.InstallConversion(format, why)) GTEST_SKIP() << "No conversion databases: " << why;
