@@ -2,23 +2,28 @@
 // control codes is made with the codes the settings propose; minimum tagging shows the
 // demo's minimum set in the FRS 102 tree, and the search still finds the rest; with pence
 // in the figures, the balance sheets of both formats balance in a period and in a
-// management session, on the page and in the filed document; and figures that moved to
-// the other side of the balance sheet in that period are filed as the README advises. The
-// documents and the tree need the public releases their databases are imported from;
+// management session, on the page and in the filed document; in that period the bank's
+// overdraft and the creditors in debit stand on their own sides, printed and filed there,
+// while the year prints and files as it did before the balance sheets were so laid out.
+// The documents and the tree need the public releases their databases are imported from;
 // without them those checks are skipped, naming the release.
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "AppDriver.h"
+#include "PdfPrint.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
 #include "core/Numbers.h"
@@ -57,6 +62,63 @@ const BalanceSheet kBalanceSheets[] = {
      "uk-gaap:ShareholderFunds"},
     {"FRS102", "FBS", "31-03-2025XBRL.html", "uk-core:NetAssetsLiabilities", "uk-core:Equity"},
 };
+
+// Where a tagged format's balance sheet puts each side: its layouts and the elements it
+// files, and the note that analyses its creditors (none in the abbreviated accounts,
+// whose balance sheet shows the overdraft within the creditors).
+struct Sides {
+  const BalanceSheet& sheet;
+  const char* creditorsNote;
+  bool warnsOfEmployees;  // the conversion's check warns that a period has no number of employees
+  const char *fixedAssets, *stocks, *debtors, *cash, *currentAssets, *creditors, *netCurrentAssets, *overdraft;
+};
+const Sides kSides[] = {
+    {kBalanceSheets[1], "FCREDITS", false, "uk-core:PropertyPlantEquipment", "uk-core:TotalInventories",
+     "uk-core:Debtors", "uk-core:CashBankOnHand", "uk-core:CurrentAssets", "uk-core:Creditors",
+     "uk-core:NetCurrentAssetsLiabilities", "uk-core:BankBorrowingsOverdrafts"},
+    {kBalanceSheets[0], nullptr, true, "uk-gaap:TangibleFixedAssets", "uk-gaap:StocksInventory", "uk-gaap:Debtors",
+     "uk-gaap:CashBankInHand", "uk-gaap:CurrentAssets", "uk-gaap:CreditorsDueWithinOneYear",
+     "uk-gaap:NetCurrentAssetsLiabilities", "uk-gaap:BankBorrowingsOverdrafts"},
+};
+
+// A figure as shown or filed ("1,234", "(1,234)", "-1,234", "-" for nothing) as a number.
+double AmountOf(const std::string& text) {
+  std::string digits;
+  bool negative = false;
+  for (char ch : text) {
+    if (ch == '(' || ch == '-') negative = true;
+    if ((ch >= '0' && ch <= '9') || ch == '.') digits += ch;
+  }
+  if (digits.empty()) return 0;
+  return (negative ? -1 : 1) * std::stod(digits);
+}
+
+// A layout's formed lines as the page view shows them, each by its display texts.
+using Lines = std::vector<std::vector<std::string>>;
+
+// The current-year figure of the line labelled `label` (the whole text of column 2; an
+// empty label: the last unlabelled figure line, a note's total); 0 when no line shows it.
+double FigureOf(const Lines& lines, const std::string& label) {
+  double figure = 0;
+  for (const std::vector<std::string>& cells : lines) {
+    if (cells.size() <= 4 || cells[2] != label || cells[4].empty() || cells[4] == "--" || cells[4] == "=") continue;
+    figure = AmountOf(cells[4]);
+    if (!label.empty()) break;
+  }
+  return figure;
+}
+
+// The balance sheet's current assets: the unlabelled figure line after the stocks.
+double CurrentAssetsTotal(const Lines& lines) {
+  bool stocks = false;
+  for (const std::vector<std::string>& cells : lines) {
+    if (cells.size() <= 4) continue;
+    if (cells[2] == "Stocks") stocks = true;
+    if (stocks && cells[2].empty() && !cells[4].empty() && cells[4] != "--") return AmountOf(cells[4]);
+  }
+  ADD_FAILURE() << "no current assets total";
+  return 0;
+}
 
 }  // namespace
 
@@ -116,6 +178,93 @@ class DemoPracticeRoad : public AppRoad {
     }
   }
 
+  // The format open: the formed lines of the layout `layout`, as its page view shows them.
+  Lines LayoutLines(const std::string& layout) {
+    Lines lines;
+    const int first = PageViewAt(layout, "");
+    if (first == 0) return lines;
+    const int entry = PageRow(first).contentsIndex;
+    const int rows = app->lists.Slot(kPages).LastRow();
+    for (int row = first; row <= rows; ++row)
+      if (PageRow(row).contentsIndex == entry) lines.push_back(ShownCells(row));
+    Activate(kContents);
+    return lines;
+  }
+
+  // The format open, its accounts printed whole (Print all pages from the Accounts
+  // Options of the page view of `layout`) to a PDF file: the text of the print.
+  std::string PrintedAccounts(const std::string& format, const std::string& layout) {
+    if (PageViewAt(layout, "") == 0) return {};
+    const std::string pdf = PrintAllPagesToPdf(format);
+    const std::string text = PdfText(pdf);
+    EXPECT_FALSE(text.empty()) << "no print of " << format;
+    Activate(kContents);
+    return text;
+  }
+
+  static std::string Escaped(const std::string& text) {
+    std::string out;
+    for (unsigned char ch : text) {
+      if (ch >= 0x20 && ch < 0x7f && ch != '\\') {
+        out += static_cast<char>(ch);
+      } else {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", ch);
+        out += hex;
+      }
+    }
+    return out;
+  }
+
+  // The facts of an iXBRL document, one a line in the document's order: the element, its
+  // context, the attributes that say how it is filed (sign, scale, decimals, format,
+  // unit) and its value as written, markup cut out.
+  static std::string DocumentFacts(const std::string& document) {
+    static const std::regex fact("<ix:(nonFraction|nonNumeric)([^>]*)>([\\s\\S]*?)</ix:\\1>");
+    static const std::regex attribute("(name|contextRef|sign|scale|decimals|format|unitRef)='([^']*)'");
+    static const std::regex markup("<[^>]*>");
+    std::string out;
+    for (auto it = std::sregex_iterator(document.begin(), document.end(), fact); it != std::sregex_iterator(); ++it) {
+      const std::string attributes = (*it)[2];
+      std::map<std::string, std::string> named;
+      for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attribute); a != std::sregex_iterator();
+           ++a)
+        named[(*a)[1]] = (*a)[2];
+      std::string line = (*it)[1].str();
+      for (const auto& [key, value] : named) line += " " + key + "=" + value;
+      out += Escaped(line + " : " + std::regex_replace((*it)[3].str(), markup, "")) + "\n";
+    }
+    return out;
+  }
+
+  // The year's documents of the demo's formats: each format's accounts as printed and,
+  // for the tagged ones, the facts of the document its conversion writes.
+  std::string YearDocuments() {
+    std::string out;
+    const struct {
+      const char* format;
+      const char* first;  // the format's first layout
+      const BalanceSheet* sheet;
+    } formats[] = {{"ACCTS", "COVER", nullptr}, {"FRS102", "XBRLFRS", &kBalanceSheets[1]},
+                   {"ABBR", "XBRL", &kBalanceSheets[0]}};
+    for (const auto& f : formats) {
+      OpenFormat(f.format);
+      if (HasFatalFailure()) return out;
+      out += std::string("== ") + f.format + " printed\n" + PrintedAccounts(f.format, f.first);
+      if (f.sheet == nullptr) continue;
+      std::string why;
+      if (!install.InstallConversion(f.format, why)) {
+        ADD_FAILURE() << why;
+        continue;
+      }
+      const std::string path = install.ClientFolder() + f.sheet->document;
+      FiledFacts(*f.sheet);
+      out += std::string("== ") + f.format + " filed\n";
+      if (fs::exists(path)) out += DocumentFacts(core::ReadWholeFile(path));
+    }
+    return out;
+  }
+
   // Bank payments opened from the List of Data Schedules, September's VAT return
   // (5264.80) keyed as 250.49: pence in the figures, the bank control keeping the
   // schedule balanced.
@@ -166,24 +315,6 @@ class DemoPracticeRoad : public AppRoad {
     Menu(C::FilePeriod);
     ASSERT_EQ(boxes->Pending(), 0u);
     ASSERT_EQ(app->client.CurrentPeriod, 1);
-  }
-
-  // In the layout editor, the current-year figure of the line `label` given the element
-  // found by searching `search` in the FRS 102 tree window; Save, and the window closed.
-  void Retag(const std::string& label, const std::string& search, const std::string& element) {
-    int row = 0;
-    std::string why;
-    tagging::TreeWindowForm* tree = OpenFigureInFrs102Tree(label, kFigure, row, why);
-    ASSERT_NE(tree, nullptr) << why;
-    ChooseInTree(*tree, search, element);
-    ASSERT_TRUE(tree->CmmSave && tree->CmmSave->isVisible() && tree->CmmSave->Enabled()) << "no Save";
-    tree->CmmSave->Click();
-    Settle(200);
-    if (tree->isVisible() && tree->CmmCancel) tree->CmmCancel->Click();
-    Settle(100);
-    listwin::KeptContract kept(app->lists);
-    const std::string stored = app->layoutEditing.CellText(app->lists, row, kFigure);
-    EXPECT_NE(stored.find("#uk-core_" + element.substr(element.find('_') + 1) + "#"), std::string::npos) << stored;
   }
 
   // The first record of schedule `index`'s slice in Entries.
@@ -355,76 +486,145 @@ TEST_F(DemoPracticeRoad, APeriodWithPenceBalancesOnThePageAndInTheFiledDocument)
   ExpectBalanceSheetsBalance("period 1");
 }
 
-// The README's example of figures that moved to the other side of the balance sheet, on
-// its own steps (period 1 with pence, above): cash is an overdraft and the creditors a
-// debit balance, shown as the README quotes them. Tagged as the demo tags them, both are
-// filed as positive amounts of cash and of creditors; tagged as the README advises (the
-// overdraft as bank borrowings and overdrafts, the creditors in debit as other debtors),
-// each is filed as the positive amount of an element of the side it now stands on, and
-// nothing negative is filed where no negative is allowed.
-TEST_F(DemoPracticeRoad, AFigureOnTheOtherSideOfTheBalanceSheetIsFiledAsTheReadmeAdvises) {
-  std::string why;
-  if (!install.InstallConversion("FRS102", why)) GTEST_SKIP() << "No conversion databases: " << why;
-  const std::string cash = FromReadme("cash shown \"\\(([0-9,]+)\\)\"");
-  const std::string creditors = FromReadme("creditors shown \"([0-9,]+)\"");
-  ASSERT_FALSE(cash.empty()) << "the README quotes no cash figure";
-  ASSERT_FALSE(creditors.empty()) << "the README quotes no creditors figure";
+// The README's period 1 with pence, on its own steps: the bank is overdrawn and a
+// creditor code stands in debit. Laid out by the side of each code's balance, both tagged
+// formats print the overdraft among the creditors and file it there as bank borrowings
+// and overdrafts due within one year, a positive amount, with no tag changed; cash at
+// bank and in hand holds only the petty cash; on the page and in the document, current assets, creditors, net
+// current assets and net assets are each the sum of their parts; nothing negative is
+// filed where no negative is allowed, and the document passes the schema check with no
+// conversion warning but the period's missing number of employees.
+TEST_F(DemoPracticeRoad, APeriodsOverdraftIsPrintedAndFiledAmongTheCreditors) {
   ExpectReadmeSays("with the bank payment of 5,264.80 (the VAT return of 7 September 2024) keyed as 250.49, "
                    "\"Sales invoices\" and \"Bank payments\" given period 1 (F2 in the period column of the List "
                    "of Data Schedules) and period 1 chosen (File > Period)");
-  ExpectReadmeSays("an overdraft as bank borrowings and overdrafts, which stand among the creditors");
-  ExpectReadmeSays("creditors in debit as other debtors");
-  const BalanceSheet& frs102 = kBalanceSheets[1];
-  const std::string document = install.ClientFolder() + frs102.document;
+  ExpectReadmeSays("a \"+\" at the start of a line's text (column 2 of the layout) counts only the debit balance "
+                   "of each of the line's codes, a \"-\" only their credit balance");
+  ExpectReadmeSays("A practice lays out its own formats the same way");
+  ExpectReadmeSays("The reverse sign is only for an element that allows a negative value, such as a profit or "
+                   "loss, net current assets or liabilities, or a reserve");
+  const double overdraft = AmountOf(FromReadme("a bank overdraft of ([0-9,]+)"));
+  const double creditorInDebit = AmountOf(FromReadme("other debtors of ([0-9,]+)"));
+  const double pettyCash = AmountOf(FromReadme("the petty cash of ([0-9,]+)"));
+  ASSERT_GT(pettyCash, 0) << "the README quotes no petty cash";
+  ASSERT_GT(overdraft, 0) << "the README quotes no overdraft";
+  ASSERT_GT(creditorInDebit, 0) << "the README quotes no creditor in debit";
 
   StartProgram();
   OpenClient();
   ASSERT_NO_FATAL_FAILURE(ChoosePeriodOneWithPence());
-  OpenFormat("FRS102");
-  if (HasFatalFailure()) return;
-  EXPECT_EQ(Figure("FBS", "Cash at bank and in hand"), "(" + cash + ")");
-  EXPECT_EQ(Figure("FBS", "Creditors: amounts falling due within one year"), creditors);
-  std::map<std::string, std::string> facts = FiledFacts(frs102);
-  ASSERT_FALSE(facts.empty());
-  EXPECT_EQ(FiledForTheYear(facts, "uk-core:CashBankOnHand", "31032024"), cash);
-  EXPECT_EQ(FiledForTheYear(facts, "uk-core:Creditors", "31032024"), creditors);
+  for (const Sides& sides : kSides) {
+    SCOPED_TRACE(sides.sheet.format);
+    OpenFormat(sides.sheet.format);
+    if (HasFatalFailure()) return;
 
-  // Tagged as the README advises, the layout saved at the question the next opening of
-  // the format asks.
-  const int entry = FindRow(kContents, 1, "FBS(");
-  ASSERT_NE(entry, 0);
-  Activate(kContents);
-  CursorTo(entry);
-  Press("{F9}");
-  ASSERT_TRUE(IsOpen(kEditor));
-  ASSERT_NO_FATAL_FAILURE(
-      Retag("Cash at bank and in hand", "Bank borrowings and overdrafts", "core_BankBorrowingsOverdrafts"));
-  ASSERT_NO_FATAL_FAILURE(
-      Retag("Creditors: amounts falling due within one year", "Other debtors", "core_OtherDebtors"));
-  Activate(kEditor);
-  Press("{ESC}");
-  boxes->Answer("Do you want to save the Layout changes?", "Yes");
-  OpenFormat("FRS102");
-  if (HasFatalFailure()) return;
-  EXPECT_EQ(boxes->Pending(), 0u) << "the changed layout was not offered for saving";
+    // The page: the overdraft among the creditors, the petty cash alone as cash, every
+    // total the sum of its lines.
+    const Lines sheet = LayoutLines(sides.sheet.layout);
+    const auto figure = [&sheet](const std::string& label) { return FigureOf(sheet, label); };
+    EXPECT_EQ(figure("Cash at bank and in hand"), pettyCash) << "the bank's balance is not left out of the cash";
+    const double currentAssets = figure("Stocks") + figure("Debtors") + figure("Cash at bank and in hand");
+    EXPECT_EQ(CurrentAssetsTotal(sheet), currentAssets);
+    const double creditors = figure("Creditors: amounts falling due within one year");
+    EXPECT_LE(creditors, -overdraft) << "the overdraft is not among the creditors";
+    EXPECT_EQ(figure("Net current assets"), currentAssets + creditors);
+    EXPECT_EQ(figure("Net assets"), figure("Tangible assets") + currentAssets + creditors);
+    EXPECT_EQ(figure("Net assets"), figure("Shareholders' funds"));
+    if (sides.creditorsNote != nullptr) {
+      // The notes: the creditors note lists the overdraft and adds up to the balance
+      // sheet's creditors; the debtors note shows the creditor in debit.
+      const Lines note = LayoutLines(sides.creditorsNote);
+      EXPECT_EQ(FigureOf(note, "Bank overdraft"), overdraft);
+      double lines = 0;
+      for (const char* label : {"Bank overdraft", "Trade creditors", "Taxation and social security", "Accruals",
+                                "Corporation tax", "Other creditors"})
+        lines += FigureOf(note, label);
+      EXPECT_EQ(FigureOf(note, ""), lines) << "the creditors note's total";
+      EXPECT_EQ(lines, -creditors) << "the creditors note against the balance sheet";
+      const Lines debtors = LayoutLines("DEBTORS");
+      EXPECT_EQ(FigureOf(debtors, "Other debtors"), creditorInDebit);
+      EXPECT_EQ(FigureOf(debtors, ""), figure("Debtors")) << "the debtors note against the balance sheet";
+    } else {
+      EXPECT_EQ(figure("Bank overdraft included in creditors"), -overdraft);
+    }
 
-  facts = FiledFacts(frs102);
-  ASSERT_FALSE(facts.empty());
-  EXPECT_TRUE(boxes->unexpected.empty()) << "the conversion warned: " << Describe(boxes->unexpected.front());
-  EXPECT_TRUE(PassesSchemaCheck(document)) << "check-ixbrl refuses " << frs102.document;
-  EXPECT_EQ(FiledForTheYear(facts, "uk-core:BankBorrowingsOverdrafts", "31032024"), cash);
-  EXPECT_EQ(FiledForTheYear(facts, "uk-core:OtherDebtors", "31032024"), creditors);
-  EXPECT_EQ(FiledForTheYear(facts, "uk-core:CashBankOnHand", "31032024"), "(none)");
-  EXPECT_EQ(FiledForTheYear(facts, "uk-core:Creditors", "31032024"), "(none)");
-  // Elements that allow no negative value carry none, in either year.
-  for (const char* element : {"uk-core:CashBankOnHand", "uk-core:Creditors", "uk-core:BankBorrowingsOverdrafts",
-                              "uk-core:OtherDebtors"}) {
-    for (const auto& [key, figure] : facts) {
-      if (key.rfind(std::string(element) + " ", 0) == 0) {
-        EXPECT_NE(figure.front(), '-') << key << " " << figure;
-      }
+    // The document: the same figures, the overdraft as bank borrowings and overdrafts
+    // within one year, positive.
+    std::string why;
+    if (!install.InstallConversion(sides.sheet.format, why)) {
+      std::cout << "The filed document of " << sides.sheet.format << " is not checked: " << why << "\n";
+      continue;
+    }
+    // A period holds no average number of employees, the whole year's figure: the
+    // UK-GAAP check warns of that, and of nothing else.
+    std::vector<std::string> issues;
+    if (sides.warnsOfEmployees)
+      boxes->Then("correct these warnings", [&issues](QWidget& window) {
+        if (auto* table = window.findChild<QTableWidget*>())
+          for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, 0)) issues.push_back(table->item(row, 0)->text().toStdString());
+        for (QPushButton* button : window.findChildren<QPushButton*>())
+          if (button->text() == "Close ") button->click();
+      });
+    const std::map<std::string, std::string> facts = FiledFacts(sides.sheet);
+    ASSERT_FALSE(facts.empty());
+    EXPECT_EQ(boxes->Pending(), 0u) << "no warning of the period's employees";
+    for (const std::string& issue : issues)
+      EXPECT_NE(issue.find("AverageNumberEmployees"), std::string::npos) << "the conversion warned: " << issue;
+    EXPECT_TRUE(boxes->unexpected.empty()) << "the conversion warned: " << Describe(boxes->unexpected.front());
+    EXPECT_TRUE(PassesSchemaCheck(install.ClientFolder() + sides.sheet.document)) << "check-ixbrl refuses it";
+    const auto filed = [&facts](const char* element) {
+      const std::string value = FiledForTheYear(facts, element, "31032024");
+      EXPECT_NE(value, "(several)") << element;
+      return value == "(none)" ? 0.0 : AmountOf(value);
+    };
+    EXPECT_EQ(filed(sides.overdraft), overdraft) << "the overdraft is not filed as bank borrowings";
+    EXPECT_EQ(filed(sides.cash), pettyCash);
+    const double filedCurrent = filed(sides.stocks) + filed(sides.debtors) + filed(sides.cash);
+    EXPECT_EQ(filed(sides.currentAssets), filedCurrent);
+    EXPECT_EQ(filed(sides.currentAssets), currentAssets);
+    EXPECT_EQ(filed(sides.creditors), -creditors);
+    EXPECT_GE(filed(sides.creditors), filed(sides.overdraft));
+    EXPECT_EQ(filed(sides.netCurrentAssets), filedCurrent - filed(sides.creditors));
+    EXPECT_EQ(filed(sides.sheet.netAssets), filed(sides.fixedAssets) + filed(sides.netCurrentAssets));
+    // Elements that allow no negative value carry none, in either year.
+    for (const char* element : {sides.cash, sides.debtors, sides.creditors, sides.overdraft, sides.currentAssets})
+      for (const auto& [key, value] : facts)
+        if (key.rfind(std::string(element) + " ", 0) == 0) EXPECT_GE(AmountOf(value), 0) << key << " " << value;
+  }
+}
+
+// The year, where no code's balance changes side: each format's printed accounts and the
+// facts of each tagged format's document are those of before the balance sheets were laid
+// out by the side of each code's balance (kept in demo_year_documents.txt).
+TEST_F(DemoPracticeRoad, TheYearsDocumentsAreThoseOfBeforeTheSidesWereLaidOut) {
+  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  std::string why;
+  for (const char* format : {"FRS102", "ABBR"})
+    if (!install.InstallConversion(format, why)) GTEST_SKIP() << "No conversion databases: " << why;
+  StartProgram();
+  OpenClient();
+  const std::string kept =
+      core::ReadWholeFile((fs::path(__FILE__).parent_path() / "demo_year_documents.txt").string());
+  ASSERT_FALSE(kept.empty());
+  const std::string now = YearDocuments();
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  if (now == kept) return;
+  // The first line that differs, with its section.
+  std::istringstream a(kept), b(now);
+  std::string was, is, section;
+  for (int line = 1; a || b; ++line) {
+    was.clear();
+    is.clear();
+    std::getline(a, was);
+    std::getline(b, is);
+    if (was.rfind("== ", 0) == 0) section = was;
+    if (was != is) {
+      ADD_FAILURE() << section << ", line " << line << ":\n  was: " << was << "\n  now: " << is;
+      return;
     }
   }
+  ADD_FAILURE() << "the year's documents differ";
 }
 
 // With pence keyed into Bank payments, File > Management accounts > Start session: the

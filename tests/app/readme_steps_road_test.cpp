@@ -155,7 +155,7 @@ TEST_P(ReadmeYearEnd, TheThreeStepsLeaveADocumentThatFilesTheNewYear) {
 INSTANTIATE_TEST_SUITE_P(
     DemoFormats, ReadmeYearEnd,
     ::testing::Values(YearEndFormat{"FRS102", "FBS", "31-03-2026XBRL.html",
-                                    "uk-core:AverageNumberEmployeesDuringPeriod", {"FPL", "FBS", "FSTAFF"}},
+                                    "uk-core:AverageNumberEmployeesDuringPeriod", {"FPL", "FBS", "FSTAFF", "FCREDITS"}},
                       YearEndFormat{"ABBR", "ABS", "31-03-2026ABBR.html",
                                     "uk-gaap:AverageNumberEmployeesDuringPeriod", {"ABS", "ASTAFF"}}),
     [](const ::testing::TestParamInfo<YearEndFormat>& road) { return std::string(road.param.format); });

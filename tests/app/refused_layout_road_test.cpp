@@ -84,14 +84,16 @@ class RefusedLayoutRoad : public AppRoad {
     ASSERT_TRUE(IsOpen(kEditor));
     ASSERT_EQ(ActiveSlot(), kEditor);
     int row = 0;
+    // The line's text begins with the sign that keeps each code's debit balance; the
+    // label after it is keyed anew.
     for (int r = 1; r <= app->lists.Slot(kEditor).LastRow() && row == 0; ++r)
-      if (core::Trim(LayoutCell(r, 2)) == "Debtors") row = r;
+      if (core::Trim(LayoutCell(r, 2)) == "+Debtors") row = r;
     ASSERT_NE(row, 0) << "no Debtors line";
     CursorTo(row);
     Press("{RIGHT " + std::to_string(2 - app->lists.Slot(kEditor).SlotCol) + "}");
     Press("{F2}");
     Press(std::string("{END}{BS 7}") + kNewLabel + "{ENTER}");
-    ASSERT_EQ(core::Trim(LayoutCell(row, 2)), kNewLabel) << "the label was not changed";
+    ASSERT_EQ(core::Trim(LayoutCell(row, 2)), std::string("+") + kNewLabel) << "the label was not changed";
     Press("{ESC}");
     Settle(200);
   }

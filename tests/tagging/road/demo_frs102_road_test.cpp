@@ -141,8 +141,8 @@ TEST(DemoFrs102Format, GeneratorMakesTheCommittedFilesAndLeavesTheReusedLayouts)
         << name << " differs";
   }
   std::sort(written.begin(), written.end());
-  EXPECT_EQ(written, (std::vector<std::string>{"FBS.L", "FCONTS.L", "FCOVER.L", "FCOVGAP.L", "FDIRREP.L", "FPL.L",
-                                               "FRS102.F", "FSTAFF.L", "XBRLCO.L", "XBRLFRS.L"}));
+  EXPECT_EQ(written, (std::vector<std::string>{"FBS.L", "FCONTS.L", "FCOVER.L", "FCOVGAP.L", "FCREDITS.L", "FDIRREP.L",
+                                               "FPL.L", "FRS102.F", "FSTAFF.L", "XBRLCO.L", "XBRLFRS.L"}));
   // Entries in the source's order, the reused ones among them.
   ASSERT_EQ(source.Format.Entries.size(), 20u);
   EXPECT_EQ(source.Format.Entries[0].LayoutFileName, "XBRLFRS ");
