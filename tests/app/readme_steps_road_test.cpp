@@ -110,7 +110,7 @@ class ReadmeYearEnd : public ReadmeRoad, public ::testing::WithParamInterface<Ye
 TEST_P(ReadmeYearEnd, TheThreeStepsLeaveADocumentThatFilesTheNewYear) {
   const YearEndFormat& road = GetParam();
   ExpectReadmeSays("Three steps are the user's before the new year's accounts are filed");
-  ExpectReadmeSays("the demo's FRS102: FPL, FBS and FSTAFF; its ABBR: ABS and ASTAFF");
+  ExpectReadmeSays("the demo's FRS102: FPL, FBS, FSTAFF and FCREDITS; its ABBR: ABS and ASTAFF");
   ExpectReadmeSays("open the layout in the layout editor (F9 on its row of the Format Contents), right-click a "
                    "tagged current-year figure and choose Menu > \"Copy all single tags to previous year\"");
   ExpectReadmeSays("in Database > Entries, key the new year's date into entry 16");
