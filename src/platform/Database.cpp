@@ -12,6 +12,7 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/OpenFile.h"
 #include "core/Text.h"
 
@@ -33,27 +34,42 @@ std::optional<std::string> RefusedAsNoFile(const std::string& path) {
   return std::nullopt;
 }
 
+// Whether SQLite may go on with what it opened as `fd` under `path`: a file or a
+// folder, or one of the two devices it opens itself (its source of random bytes, and
+// the null device with which it fills the standard descriptors when they are closed).
+bool OpenedForSqlite(int fd, const char* path) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return true;
+  return S_ISCHR(st.st_mode) && (std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0);
+}
+
 // SQLite's own open(2) of its files (the database, its journals, their folder), which
-// never waits: SQLite opens by name, and a FIFO put under the name after the check
-// above would keep a plain open for reading waiting for ever, and a journal that is a
-// FIFO would keep its writes waiting. What is opened is refused unless it is a file or
-// a folder, or the system's source of random bytes that SQLite reads.
+// never waits: SQLite opens by name, and a FIFO put under the name after the check in
+// Database::Open would keep a plain open for reading waiting for ever, and a journal
+// that is a FIFO would keep its writes waiting. Anything else than the above is
+// refused. Names inside a held folder are reached through it, as the check reaches
+// them.
 int OpenNeverWaiting(const char* path, int flags, int mode) {
   int fd;
   if ((flags & O_CREAT) == 0) {
     fd = core::OpenWithoutWaiting(path, flags);
   } else {
-    fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY, static_cast<mode_t>(mode));
-    const int status = fd < 0 ? 0 : ::fcntl(fd, F_GETFL);
-    if (fd >= 0 && (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1)) {
-      ::close(fd);
-      fd = -1;
+    fd = ::open(core::ReachPath(path).c_str(), flags | O_NONBLOCK | O_NOCTTY, static_cast<mode_t>(mode));
+    if (fd < 0 && errno == EWOULDBLOCK) {
+      // A file there already, under another process's lease: opened as any other.
+      fd = core::OpenWithoutWaiting(path, flags & ~(O_CREAT | O_EXCL));
+    } else if (fd >= 0) {
+      const int status = ::fcntl(fd, F_GETFL);
+      if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+      }
     }
   }
-  struct stat st;
-  if (fd < 0 || (::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ||
-                                            (S_ISCHR(st.st_mode) && std::strcmp(path, "/dev/urandom") == 0))))
-    return fd;
+  if (fd < 0 || OpenedForSqlite(fd, path)) return fd;
   ::close(fd);
   errno = ENXIO;
   return -1;
