@@ -6,6 +6,7 @@
 #include "clientstore/YearEndChange.h"
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
@@ -51,15 +52,15 @@ void NewClientWizard::Run() {
       if (report_) report_(e);
     }
     if (next == Next::Done) {
-      // The client stays locked for the reopening, which judges its folder afresh.
-      held_.reset();
+      // The client stays locked, and its folder held, for the reopening, which goes on
+      // in the folder held; whoever gives up the client then removes the lock from it.
       madeFolder_.clear();
       c_.ChangeMark = " ";
       c_.OpenRequest = 2;
       return;
     }
-    c_.Lock.Release();
-    held_.reset();
+    // The lock is removed through the hold, from the folder it was made in.
+    GiveUpClientFolder(c_);
     RemoveFolderLeftEmpty();
     if (next == Next::Quit) {
       c_.OpenRequest = 1;
@@ -119,11 +120,12 @@ NewClientWizard::Next NewClientWizard::Pass(std::string& referenceDefault) {
     fs_.CreateFolder(Folder());
     madeFolder_ = Folder();
   }
-  // The client folder is judged once and held until the pass ends: one that another
-  // user has replaced by a link is neither recovered nor written (the error names it,
-  // and the wizard starts again), and one renamed and replaced by a link while the
-  // wizard works is still the one read and written, never the folder the link leads to.
-  held_.emplace(fs_, Folder());
+  // The client folder is judged once and held until the pass ends, or with the client
+  // it makes: one that another user has replaced by a link is neither recovered nor
+  // written (the error names it, and the wizard starts again), and one renamed and
+  // replaced by a link while the wizard works is still the one read and written, its
+  // lock made and removed there, never in the folder the link leads to.
+  c_.Hold = core::FolderHold(Folder());
   if (newClient_ && dialogs_.ShowMessage("Confirm New Client", kYesNo, c_.ClientRef, 7110) != kYes)
     return Next::StartAgain;  // the empty folder goes when the pass ends
   if (!Lock()) return Next::StartAgain;

@@ -8,9 +8,11 @@
 //
 // The client is locked for the whole run and stays locked for the reopening that
 // follows (OpenRequest 2 passes this instance's own lock). Each pass holds the client
-// folder it judged, from that check (or the folder's creation) to its last write, so
-// that every file it reads, writes, moves aside or removes is in that folder, whatever
-// another user puts under its name meanwhile.
+// folder it judged, from that check (or the folder's creation), as the client's own
+// hold (ClientState::Hold), so that every file it reads, writes, moves aside or
+// removes, the lock too, is in that folder, whatever another user puts under its name
+// meanwhile. A pass that ends otherwise gives up the lock and then the hold; a run
+// that makes the client keeps both, and the reopening goes on in that folder.
 
 #include <functional>
 #include <optional>
@@ -88,8 +90,6 @@ class NewClientWizard {
   bool newClient_ = false;
   // The folder this pass created, until the pass ends; removed then while it is empty.
   std::string madeFolder_;
-  // The client folder as this pass judged it, held until the pass ends.
-  std::optional<HeldFolder> held_;
   std::string source_;
 };
 

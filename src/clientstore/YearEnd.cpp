@@ -217,6 +217,19 @@ void CommitYearFiles(const std::string& folder, core::FileOps& ops, const std::s
   save.Commit();
 }
 
+// Whether `e` is the refusal of the client folder `folder` as a link that another user
+// put in its place, the folder still being that link: the files are written into the
+// folder only, never through such a link.
+bool RefusedFolderLink(const core::AppError& e, const std::string& folder) {
+  if (e.number() != core::kErrPermissionDenied) return false;
+  try {
+    core::RefuseFolderLinkOfAnotherUser(folder);
+  } catch (const core::AppError& refusal) {
+    return refusal.number() == e.number() && refusal.text() == e.text();
+  }
+  return false;
+}
+
 class YearEndRun {
  public:
   YearEndRun(ClientState& c, const core::ProgramState& p, YearEndLinks& l, TrialBalanceService& tb,
@@ -427,9 +440,16 @@ void YearEnd(ClientState& client, const core::ProgramState& program, int choice,
     // A held year's main file the tables cannot take: told, and nothing written.
     dialogs.ShowMessage(e.text(), 0, e.title(), e.helpTopic());
   } catch (const core::AppError& e) {
-    const std::string title = e.number() == core::kErrFileNotFound ? std::string(e.what()) + " Not found"
-                                                                   : std::string(e.what()) + " Ref." + Str(run.step) + " n1ye";
-    dialogs.ShowMessage("System unable to recover without restarting", 0, title, 7060);
+    if (RefusedFolderLink(e, core::ClientFilePath(program.settings.ClientDataPath, client.ClientRef, ""))) {
+      // Not a failure: nothing was written through the link, and the refusal's own
+      // words say why, as a save's and a change of year-end date's do.
+      dialogs.ShowMessage(e.text(), 0, "Client " + client.ClientRef, kYearEndHelp);
+    } else {
+      const std::string title = e.number() == core::kErrFileNotFound
+                                    ? std::string(e.what()) + " Not found"
+                                    : std::string(e.what()) + " Ref." + Str(run.step) + " n1ye";
+      dialogs.ShowMessage("System unable to recover without restarting", 0, title, 7060);
+    }
   }
   links.Reopen();
 }

@@ -2,32 +2,100 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/OpenFile.h"
 #include "core/Text.h"
 
 namespace platform {
+namespace {
+
+// The reason the thing under `path` is refused, looked at without waiting: a FIFO, a
+// device or a socket that another user put under a database's name (one kept in a
+// shared data path). Nothing for a file, and for a name that cannot be opened, which
+// is left for the library to report.
+std::optional<std::string> RefusedAsNoFile(const std::string& path) {
+  const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return std::nullopt;
+  try {
+    core::RefuseWhatIsNoFile(file.get(), path);
+  } catch (const core::AppError& e) {
+    return e.text();
+  }
+  return std::nullopt;
+}
+
+// Whether SQLite may go on with what it opened as `fd` under `path`: a file or a
+// folder, or one of the two devices it opens itself (its source of random bytes, and
+// the null device with which it fills the standard descriptors when they are closed).
+bool OpenedForSqlite(int fd, const char* path) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return true;
+  return S_ISCHR(st.st_mode) && (std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0);
+}
+
+// SQLite's own open(2) of its files (the database, its journals, their folder), which
+// never waits: SQLite opens by name, and a FIFO put under the name after the check in
+// Database::Open would keep a plain open for reading waiting for ever, and a journal
+// that is a FIFO would keep its writes waiting. Anything else than the above is
+// refused. Names inside a held folder are reached through it, as the check reaches
+// them.
+int OpenNeverWaiting(const char* path, int flags, int mode) {
+  int fd;
+  if ((flags & O_CREAT) == 0) {
+    fd = core::OpenWithoutWaiting(path, flags);
+  } else {
+    fd = ::open(core::ReachPath(path).c_str(), flags | O_NONBLOCK | O_NOCTTY, static_cast<mode_t>(mode));
+    if (fd < 0 && errno == EWOULDBLOCK) {
+      // A file there already, under another process's lease: opened as any other.
+      fd = core::OpenWithoutWaiting(path, flags & ~(O_CREAT | O_EXCL));
+    } else if (fd >= 0) {
+      const int status = ::fcntl(fd, F_GETFL);
+      if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+      }
+    }
+  }
+  if (fd < 0 || OpenedForSqlite(fd, path)) return fd;
+  ::close(fd);
+  errno = ENXIO;
+  return -1;
+}
+
+// Put in place as the program starts, before any connection and any other thread
+// (SQLite's system calls are not to be changed while it is in use).
+bool OpensNeverWait() {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  return vfs && vfs->iVersion >= 3 && vfs->xSetSystemCall &&
+         vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenNeverWaiting)) == SQLITE_OK;
+}
+[[maybe_unused]] const bool kOpensNeverWait = OpensNeverWait();
+
+}  // namespace
 
 Database::~Database() { Close(); }
 
 bool Database::Open(const std::string& path, bool readOnly, std::string* error) {
   Close();
-  // The library opens the file by its name and would wait on a FIFO that another user
-  // put there (a database kept in a shared data path): what stands under the name is
-  // looked at first, without waiting, and refused unless it is a file. A missing or
-  // unreadable one is left for the library to report.
-  if (const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC)); file.get() >= 0) {
-    try {
-      core::RefuseWhatIsNoFile(file.get(), path);
-    } catch (const core::AppError& e) {
-      if (error) *error = e.text();
-      return false;
-    }
+  // What stands under the name is looked at first, without waiting, and refused unless
+  // it is a file. The library then opens the name again: what another user put there
+  // in between is refused by its open, and named here.
+  if (std::optional<std::string> refused = RefusedAsNoFile(path)) {
+    if (error) *error = *refused;
+    return false;
   }
   int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   sqlite3* db = nullptr;
@@ -37,7 +105,7 @@ bool Database::Open(const std::string& path, bool readOnly, std::string* error) 
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
-    if (error) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (error) *error = RefusedAsNoFile(path).value_or(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close(db);
     return false;
   }

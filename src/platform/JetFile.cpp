@@ -24,20 +24,20 @@ constexpr std::uint64_t kFewestPages = 3;
 constexpr std::size_t kVersionOffset = 0x14;
 constexpr unsigned char kHighestVersion = 0x06;
 
-// Checks the outside of the file before the library reads its pages: a Jet file is a
-// whole number of pages, starting with a definition page that names a known version.
-// The file is looked at without waiting, and what is no file (a FIFO or a device that
-// another user put under the name) is refused, since the library would wait on it.
-bool LooksLikeJetFile(const std::string& path, std::string* reason) {
-  const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
+// Checks the outside of the file, open as `fd` (-1 when it could not be opened),
+// before the library reads its pages: a Jet file is a whole number of pages, starting
+// with a definition page that names a known version. What is no file (a FIFO or a
+// device that another user put under the name) is refused, since the library would
+// wait on it.
+bool LooksLikeJetFile(int fd, const std::string& path, std::string* reason) {
+  if (fd < 0) {
     *reason = "File not found: " + path;
     return false;
   }
   struct stat st;
   try {
-    core::RefuseWhatIsNoFile(file.get(), path);
-    if (::fstat(file.get(), &st) != 0) throw core::FileError(errno, path);
+    core::RefuseWhatIsNoFile(fd, path);
+    if (::fstat(fd, &st) != 0) throw core::FileError(errno, path);
     if (S_ISDIR(st.st_mode)) throw core::FileError(EISDIR, path);
   } catch (const core::AppError& e) {
     *reason = e.text();
@@ -50,7 +50,7 @@ bool LooksLikeJetFile(const std::string& path, std::string* reason) {
   }
   unsigned char head[kVersionOffset + 4] = {};
   const bool readHead =
-      size >= sizeof head && ::pread(file.get(), head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+      size >= sizeof head && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
   if (!readHead || head[0] != 0 || head[kVersionOffset] > kHighestVersion || head[kVersionOffset + 1] != 0 ||
       head[kVersionOffset + 2] != 0 || head[kVersionOffset + 3] != 0) {
     *reason = "Unrecognized database format: " + path;
@@ -62,6 +62,19 @@ bool LooksLikeJetFile(const std::string& path, std::string* reason) {
     return false;
   }
   return true;
+}
+
+// The name by which the library opens the file checked, open as `fd`: the one the
+// system gives the descriptor, which opens that very file, a regular one, whatever
+// stands under the file's own name by now. Empty where that name does not reach it
+// (no /proc).
+std::string NameOfCheckedFile(int fd) {
+  const std::string name = "/proc/self/fd/" + std::to_string(fd);
+  struct stat checked, named;
+  if (::fstat(fd, &checked) != 0 || ::stat(name.c_str(), &named) != 0 || checked.st_dev != named.st_dev ||
+      checked.st_ino != named.st_ino)
+    return {};
+  return name;
 }
 
 }  // namespace
@@ -102,13 +115,19 @@ JetFile::~JetFile() = default;
 bool JetFile::Open(const std::string& path, std::string* error) {
   Close();
   path_ = path;
+  // The file is looked at without waiting, and the library is handed the file so
+  // judged, never the name again: another user who may write the folder could put a
+  // FIFO there in between, on which the library's own open would wait for ever.
+  const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC));
   std::string reason;
-  if (!LooksLikeJetFile(path, &reason)) {
+  if (!LooksLikeJetFile(file.get(), path, &reason)) {
     if (error) *error = reason;
     return false;
   }
+  AfterCheck(path);
+  const std::string checked = NameOfCheckedFile(file.get());
   auto handle = std::make_unique<Handle>();
-  handle->mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
+  if (!checked.empty()) handle->mdb = mdb_open(checked.c_str(), MDB_NOFLAGS);
   if (!handle->mdb || !mdb_read_catalog(handle->mdb, MDB_TABLE)) {
     if (error) *error = "The database file cannot be read: " + path;
     return false;

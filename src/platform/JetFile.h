@@ -37,6 +37,11 @@ class JetFile : public ColumnReader {
   // alike, so an empty value is nothing too.
   std::optional<std::string> FirstValue(const std::string& table, const std::string& column) const override;
 
+ protected:
+  // Between the check of the file and the library's opening of it; nothing here. A
+  // test puts something else under the name at this point.
+  virtual void AfterCheck(const std::string& path) { (void)path; }
+
  private:
   struct Handle;
   std::unique_ptr<Handle> handle_;

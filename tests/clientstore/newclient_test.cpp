@@ -392,7 +392,8 @@ class SharedClients {
 // damaged) or makes the new client NEWCO, each from SRC. Before one of its file
 // operations, the client folder is renamed aside and A's link to B's client OTHER put
 // in its place. The wizard finishes in the folder it judged, never moving OTHER's main
-// file aside nor writing there.
+// file aside nor writing there, and its lock, kept for the reopening, goes from that
+// folder when the client is given up.
 TEST(NewClientWizard, AClientFolderSwappedForAnotherUsersLinkWhileItRunsIsStillTheOneWritten) {
   if (!testing::CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
   using S = SharedClients;
@@ -424,6 +425,8 @@ TEST(NewClientWizard, AClientFolderSwappedForAnotherUsersLinkWhileItRunsIsStillT
                                    [&](const core::AppError& e) { told += e.text() + "\n"; });
             wizard.Run();
             told += std::to_string(client.OpenRequest);
+            // Given up as the client picker gives up a client before the next.
+            GiveUpClientFolder(client);
             return n == 0 ? ops.Count() : ops.Swapped() ? 0 : 1;
           },
           S::kUserB, S::kUserB, {S::kShared});
@@ -459,6 +462,7 @@ TEST(NewClientWizard, AClientFolderSwappedForAnotherUsersLinkWhileItRunsIsStillT
       }
       for (const auto& e : fs::directory_iterator(own))
         EXPECT_FALSE(core::IsLoneTemporaryName(e.path().filename().string())) << e.path();
+      EXPECT_FALSE(fs::exists(own + "L.TMP")) << "the wizard's lock left behind";
     }
     EXPECT_GE(swapped, operations - 1) << ref;
   }

@@ -383,14 +383,14 @@ class NoListPrompts : public ListPrompts {
 enum class Road { Save, YearEnd, YearEndDate, NominalLedger };
 
 // The second user opens HARBOUR of the data path `data` and takes the road; `swap`,
-// when given, is made between two of the road's files, or, for the nominal ledger,
-// which makes one work file, right after the opening. The client is given up at the
-// end.
-std::string TakeRoad(Road road, const std::string& data, const std::function<bool()>& swap) {
+// when given, is made between two of the road's files, or right after the opening for
+// the nominal ledger, which makes one work file, and when `swapFirst` is set. The
+// client is given up at the end.
+std::string TakeRoad(Road road, const std::string& data, const std::function<bool()>& swap, bool swapFirst = false) {
   Instance b(data);
   if (!b.Open()) return b.Told("not opened");
   b.dialogs.shown.clear();
-  const bool afterTheOpening = road == Road::NominalLedger;
+  const bool afterTheOpening = road == Road::NominalLedger || swapFirst;
   if (swap && afterTheOpening && !swap()) return "not swapped";
   SwappedAfterTheFirstFile ops(afterTheOpening ? nullptr : swap);
   std::string end;
@@ -477,6 +477,41 @@ TEST(Plantings, AClientFolderSwappedForALinkWhileOpenIsStillTheOneWritten) {
       EXPECT_EQ(Snapshot(swapped.Data() + "HARBOUR-aside", false), Snapshot(unswapped.Data() + "HARBOUR", false))
           << "alone: " << alone.output << "\nswapped: " << run.output;
     }
+  }
+}
+
+// HARBOUR swapped for the first user's link to OTHER once the second user has it open,
+// before a save, a year-end or a change of year-end date begins: each refuses to write
+// through the link and says so in the refusal's own words alone, never as a failure
+// the system cannot recover from. Nothing is written to OTHER nor to HARBOUR.
+TEST(Plantings, ARoadRefusedForAClientFolderSwappedBeforeItSaysTheLinkAlone) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  const struct {
+    const char* name;
+    Road road;
+    const char* end;
+  } roads[] = {{"a save", Road::Save, "not saved"},
+               {"the year-end", Road::YearEnd, "year-end run"},
+               {"a change of year-end date", Road::YearEndDate, "failed: "}};
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.name);
+    SwappableHarbour swapped(0777);
+    ASSERT_TRUE(swapped.Planted());
+    const auto harbour = Snapshot(swapped.Data() + "HARBOUR", true);
+    const auto other = Snapshot(swapped.Data() + "OTHER", true);
+    const testing::StepResult run = AsTheSecondUser([&](std::string& told) {
+      told = TakeRoad(r.road, swapped.Data(), [&] { return swapped.Swap(); }, true);
+      return 0;
+    });
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::string link = "Permission denied: " + swapped.Data() + "HARBOUR is a link to " + swapped.Data() +
+                             "OTHER/ that another user (";
+    EXPECT_NE(run.output.find(link), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("System unable to recover"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(" Ref."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(r.end), std::string::npos) << run.output;
+    EXPECT_EQ(Snapshot(swapped.Data() + "OTHER", true), other);
+    EXPECT_EQ(Snapshot(swapped.Data() + "HARBOUR-aside", true), harbour) << run.output;
   }
 }
 

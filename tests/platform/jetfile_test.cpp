@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Database.h"
@@ -159,6 +161,102 @@ TEST(Database, AFifoUnderADatabaseNameIsRefusedNamingItWithoutWaiting) {
   EXPECT_FALSE(IsJetDatabase(jetPath));
   EXPECT_EQ(CheckJetPassword(jetPath, "").reason, refused(jetPath));
   ::alarm(0);
+}
+
+// Another user's FIFO put under a Jet file's name once the file has been checked,
+// before the library opens it (the checked file moved aside or removed): the file
+// checked is the one read, and the opening ends at once, with the file's values or
+// with the reason it cannot be read. A hang ends the test program.
+class SwappedAfterTheCheck : public JetFile {
+ public:
+  explicit SwappedAfterTheCheck(bool removed) : removed_(removed) {}
+  bool swapped = false;
+
+ protected:
+  void AfterCheck(const std::string& path) override {
+    const bool away = removed_ ? ::unlink(path.c_str()) == 0 : std::rename(path.c_str(), (path + "-aside").c_str()) == 0;
+    swapped = away && ::mkfifo(path.c_str(), 0644) == 0;
+  }
+
+ private:
+  bool removed_;
+};
+
+TEST(JetFile, AFifoPutUnderTheNameAfterTheCheckIsNeverWaitedOn) {
+  const std::string whole = Fixture();
+  const std::string emptyPages = Jet4Pages(3, [](std::size_t) { return '\0'; });
+  const struct {
+    const char* name;
+    const std::string& bytes;
+    bool removed;
+    std::optional<std::string> upgradeNumber;  // nothing: refused
+  } cases[] = {
+      {"the practice database moved aside", whole, false, "31"},
+      {"the practice database removed", whole, true, "31"},
+      {"a file of empty pages moved aside", emptyPages, false, std::nullopt},
+      {"a file of empty pages removed", emptyPages, true, std::nullopt},
+  };
+  ::alarm(20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder folder;
+    const std::string path = folder.Root() + "Hesperline.mdb";
+    WriteBytes(path, c.bytes);
+    SwappedAfterTheCheck jet(c.removed);
+    std::string reason;
+    const bool opened = jet.Open(path, &reason);
+    ASSERT_TRUE(jet.swapped);
+    EXPECT_EQ(opened, c.upgradeNumber.has_value()) << reason;
+    if (c.upgradeNumber) {
+      EXPECT_EQ(jet.FirstValue("SYSTEM_INFO", "db_upgrade_no"), c.upgradeNumber);
+    } else {
+      EXPECT_EQ(reason, "The database file cannot be read: " + path);
+    }
+  }
+  ::alarm(0);
+}
+
+// SQLite's own open(2), replaced while a test runs: the first time it is asked for a
+// file named `target`, that file is moved aside and a FIFO put under its name, as
+// another user may do between the database opener's check and SQLite's opening.
+struct FifoBeforeSqliteOpens {
+  static inline std::string target;
+  static inline sqlite3_syscall_ptr previous = nullptr;
+  static int Open(const char* path, int flags, int mode) {
+    if (!target.empty() && std::string_view(path).ends_with("/" + target)) {
+      std::rename(path, (std::string(path) + "-aside").c_str());
+      ::mkfifo(path, 0644);
+      target.clear();
+    }
+    return reinterpret_cast<int (*)(const char*, int, int)>(previous)(path, flags, mode);
+  }
+};
+
+// The same for a SQLite database, read-only or not: refused at once, naming the FIFO.
+TEST(Database, AFifoPutUnderTheNameAfterTheCheckIsRefusedWithoutWaiting) {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  ASSERT_NE(vfs, nullptr);
+  FifoBeforeSqliteOpens::previous = vfs->xGetSystemCall(vfs, "open");
+  ASSERT_EQ(vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&FifoBeforeSqliteOpens::Open)),
+            SQLITE_OK);
+  ::alarm(20);
+  for (const bool readOnly : {true, false}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "read and write");
+    testsupport::TempFolder folder;
+    const std::string path = folder.Root() + "Practice.sqlite";
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE t (a TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    FifoBeforeSqliteOpens::target = "Practice.sqlite";
+    Database db;
+    std::string error;
+    EXPECT_FALSE(db.Open(path, readOnly, &error));
+    EXPECT_TRUE(FifoBeforeSqliteOpens::target.empty()) << "not swapped";
+    EXPECT_EQ(error, "Damaged file " + path + ": it is a named pipe, not a file");
+  }
+  ::alarm(0);
+  vfs->xSetSystemCall(vfs, "open", FifoBeforeSqliteOpens::previous);
 }
 
 TEST(Database, ColumnQuestionsQuoteTheirNames) {
