@@ -20,13 +20,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A client folder HARBOUR holding the subfolder SUB that its user may not read (0000),
-// copied whole by a backup (from the data path) or a restore (from a backup folder),
-// as another user where the test may act as one. The message names SUB in the client
-// folder it was copied from; nothing is left in the destination.
-TEST(BackupPaths, AnUnreadableSubfolderIsNamedByItsPathNeverByTheHeldFolders) {
-  for (const bool restore : {false, true}) {
-    SCOPED_TRACE(restore ? "restore" : "backup");
+// A client folder HARBOUR holding a subfolder SUB, or a file SECRET, that its user may
+// not read (0000), copied whole by a backup (from the data path) or a restore (from a
+// backup folder), as another user where the test may act as one. The message names
+// what could not be read by its path in the client folder it was copied from, never by
+// the path its held folder is reached by nor by the copy that was to be made; nothing
+// is left in the destination.
+TEST(BackupPaths, WhatCannotBeReadIsNamedByItsPathInTheFolderCopied) {
+  const struct {
+    bool restore;
+    const char* unreadable;
+    const char* told;  // after the item's text
+  } cases[] = {{false, "SUB", " Error: Permission denied: {}SUB  Ref 170"},
+               {true, "SUB", " Error: Permission denied: {}SUB  Ref 170"},
+               {false, "SECRET", " Error: Cannot read \"{}SECRET\": Permission denied  Ref 170"},
+               {true, "SECRET", " Error: Cannot read \"{}SECRET\": Permission denied  Ref 170"}};
+  for (const auto& c : cases) {
+    const bool restore = c.restore;
+    SCOPED_TRACE(std::string(restore ? "restore, " : "backup, ") + c.unreadable);
     testing::TempFolder root;
     const std::string data = root.File("data/"), backups = root.File("bk/");
     const std::string source = (restore ? backups : data) + "HARBOUR/";
@@ -34,14 +45,16 @@ TEST(BackupPaths, AnUnreadableSubfolderIsNamedByItsPathNeverByTheHeldFolders) {
     fs::create_directories(restore ? data : backups);
     core::WriteFileAtomically(source + "L1CTL", "control");
     core::WriteFileAtomically(source + "SUB/inner", "inner");
+    core::WriteFileAtomically(source + "SECRET", "secret");
+    const std::string unreadable = source + c.unreadable;
     ASSERT_EQ(::chmod(root.Path().c_str(), 0755), 0);
     if (testing::CanActAsAnotherUser())
       for (const auto& e : fs::recursive_directory_iterator(root.Path()))
         ASSERT_EQ(::lchown(e.path().c_str(), testing::kNobody, testing::kNobody), 0);
-    ASSERT_EQ(::chmod((source + "SUB").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
 
     const testing::StepResult run = testing::AsAnotherUser([&](std::string& told) {
-      const int readable = ::open((source + "SUB").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const int readable = ::open(unreadable.c_str(), O_RDONLY | O_CLOEXEC);
       if (readable >= 0) {
         ::close(readable);
         return testing::kCannotActAsAnotherUser;
@@ -55,14 +68,13 @@ TEST(BackupPaths, AnUnreadableSubfolderIsNamedByItsPathNeverByTheHeldFolders) {
       for (const std::string& line : ui.log) told += line + "\n";
       return 0;
     });
-    ::chmod((source + "SUB").c_str(), 0755);
+    ::chmod(unreadable.c_str(), 0755);
     if (run.code == testing::kCannotActAsAnotherUser) GTEST_SKIP() << "the subfolder cannot be made unreadable";
     ASSERT_EQ(run.code, 0) << run.output;
-    const std::string item = restore ? "Restore" : "Backup";
-    EXPECT_NE(run.output.find(item + " Error: Permission denied: " + source + "SUB  Ref 170 (" +
-                              std::to_string(restore ? kRestoreHelpFolder : kBackupHelpFolder) + ")\n"),
-              std::string::npos)
-        << run.output;
+    std::string told = (restore ? "Restore" : "Backup") + std::string(c.told);
+    told.replace(told.find("{}"), 2, source);
+    told += " (" + std::to_string(restore ? kRestoreHelpFolder : kBackupHelpFolder) + ")\n";
+    EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("/proc/"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists((restore ? data : backups) + "HARBOUR"));
     EXPECT_FALSE(fs::exists((restore ? data : backups) + "HARBOUR-copying"));
