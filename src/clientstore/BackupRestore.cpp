@@ -132,24 +132,29 @@ void DiscardStaging(FolderOps& fs, const std::string& staging, std::optional<Hel
 
 // The whole client folder copied under a staging name and renamed in when complete.
 // The staging folder is held from its creation, so its files go into the folder made
-// here whatever another user renames or puts in its place meanwhile; and the rename,
-// which takes whatever stands under the staging name by then, is judged afterwards:
-// when what stands under the client's name is not the folder filled here, it is moved
-// out again and the copy fails, telling where the copied files are. On any other
-// failure the staging folder is removed. The source folder is held by the caller.
+// here whatever another user renames or puts in its place meanwhile; what the hold
+// found under the name must be that folder (this user's, empty, and no link). The
+// rename, which takes whatever stands under the staging name by then, is judged
+// afterwards: when what stands under the client's name is not the folder filled here,
+// it is moved out again and the copy fails, telling where the copied files are. On any
+// other failure the staging folder is removed. The source folder is held by the caller.
 void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::string& destinationFolder) {
   const std::string target = core::WithoutFinalSlash(destinationFolder);
   const std::string staging = target + kStagingEnding;
   if (fs.Exists(staging)) fs.RemoveTree(staging);
   std::optional<HeldFolder> held;
-  bool created = false;
+  bool ours = false;       // the folder held is the one made here
   bool elsewhere = false;  // the copied files are no longer under the staging name
   try {
     fs.CreateFolder(staging);
-    created = true;
     held.emplace(fs, staging);
     struct stat made;
     if (::stat(core::ReachPath(staging + "/").c_str(), &made) != 0) throw core::FileError(errno, staging);
+    ours = Names(staging, made) && made.st_uid == ::geteuid() && fs.List(staging).empty();
+    if (!ours)
+      throw core::AppError(core::kErrPathFileAccess,
+                           core::ErrorText(core::kErrPathFileAccess) + ": " + staging +
+                               " is not the folder made for the copy: another user put something in its place");
     CopyTree(fs, sourceFolder, staging, true);
     fs.RenameNoReplace(staging, target);
     if (!Names(target, made)) {
@@ -166,8 +171,9 @@ void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::
                                "; the copied files are in " + where);
     }
   } catch (...) {
-    // Copied files that went elsewhere stay there, as the message says.
-    if (created && !elsewhere) DiscardStaging(fs, staging, held);
+    // Copied files that went elsewhere stay there, as the message says; whatever
+    // another user put under the staging name is left as it is.
+    if (ours && !elsewhere) DiscardStaging(fs, staging, held);
     throw;
   }
 }

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "support/QuietClientHost.h"
 #include "AnotherUser.h"
@@ -732,19 +733,42 @@ TEST(SharedDataPath, AKilledWizardIsNotToldAsASave) {
 
 // --- A whole-folder restore and a restore after a killed one ---------------------------
 
+// The real file system that runs `step` once, right after the staging folder of a
+// whole-folder copy is made.
+class AfterMakingTheStagingFolder : public RealFolderOps {
+ public:
+  explicit AfterMakingTheStagingFolder(std::function<bool()> step) : step_(std::move(step)) {}
+  void CreateFolder(const std::string& path) override {
+    RealFolderOps::CreateFolder(path);
+    if (step_ && path.ends_with("-copying")) std::exchange(step_, {})();
+  }
+
+ private:
+  std::function<bool()> step_;
+};
+
 // B restores HARBOUR, which the data path no longer holds, as a whole folder. Paused
-// before its last step (the rename of the staging folder into place), the user who
-// planted a link to OTHER renames the staging folder aside and puts the link in its
-// place: whoever made the link (another user, or the data path's owner, whose links
-// are followed), the restore is not "Complete", HARBOUR is no link, OTHER is as it was,
-// and the message says where B's restored files are.
+// right after making its staging folder, or before its last step (the rename of the
+// staging folder into place), the user who planted a link to OTHER renames the staging
+// folder aside and puts the link in its place. Whoever made the link (another user, or
+// the data path's owner, whose links are followed), the restore is not "Complete",
+// HARBOUR is no link, OTHER is as it was, and the message says why and, once files are
+// copied, where B's restored files are.
 TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysWhereItsFilesAre) {
   if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
-  const auto wholeRestoreAsB = [](const SharedDataPath& d, int n, const std::function<bool()>& before) {
+  // The restore as B, with `pause` run at the moment chosen (0 the staging folder's
+  // making, otherwise before that changing operation); counts the operations when
+  // there is no pause.
+  const auto wholeRestoreAsB = [](const SharedDataPath& d, int before, const std::function<bool()>& pause) {
     return RestoreAsB(d, [&](std::string& told) {
-      testing::SwappedBefore ops(n, before);
+      if (before == 0 && pause) {
+        AfterMakingTheStagingFolder ops(pause);
+        told = Restore(d, ops);
+        return 0;
+      }
+      testing::SwappedBefore ops(before, pause);
       told = Restore(d, ops);
-      return n == 0 ? ops.Count() : 0;
+      return pause ? 0 : ops.Count();
     });
   };
   int operations = 0;
@@ -757,11 +781,22 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
   }
   ASSERT_GE(operations, 3);
   const struct {
-    const char* who;
+    const char* what;
+    bool last;  // before the last step, or once the staging folder is made
     uid_t maker;
-  } cases[] = {{"another user", kUserA}, {"the data path's owner", kDataOwner}};
+    const char* told;  // after "Restore Error: " and the data path
+  } cases[] = {
+      {"another user's link before the last step", true, kUserA,
+       "Path/File access error: {}HARBOUR is not the folder the files were copied into"},
+      {"the data path owner's link before the last step", true, kDataOwner,
+       "Path/File access error: {}HARBOUR is not the folder the files were copied into"},
+      {"another user's link once the staging folder is made", false, kUserA,
+       "Permission denied: {}HARBOUR-copying is a link to "},
+      {"the data path owner's link once the staging folder is made", false, kDataOwner,
+       "Path/File access error: {}HARBOUR-copying is not the folder made for the copy"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.who);
+    SCOPED_TRACE(c.what);
     SharedDataPath d;
     fs::remove_all(d.Client("HARBOUR"));
     const auto other = Snapshot(d.Client("OTHER"));
@@ -770,7 +805,7 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
     const Signal paused, resume;
     StepResult b;
     std::thread restore([&] {
-      b = wholeRestoreAsB(d, operations, [&] {
+      b = wholeRestoreAsB(d, c.last ? operations : 0, [&] {
         paused.Give("p");
         return !resume.Take().empty();
       });
@@ -783,7 +818,7 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
         if (restore.joinable()) restore.join();
       }
     } letGo{resume, restore};
-    ASSERT_FALSE(paused.Take().empty()) << "B's restore never came to its last step";
+    ASSERT_FALSE(paused.Take().empty()) << "B's restore never came to the moment";
     const StepResult swap = AsAnotherUser(
         [&](std::string&) {
           return ::rename(staging.c_str(), (staging + "-aside").c_str()) == 0 &&
@@ -797,15 +832,20 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
     ASSERT_EQ(swap.code, 0);
     ASSERT_EQ(b.code, 0) << b.output;
 
+    std::string told = std::string("Restore Error: ") + c.told;
+    told.replace(told.find("{}"), 2, d.Data());
     EXPECT_EQ(b.output.find("Complete"), std::string::npos) << b.output;
-    EXPECT_NE(b.output.find("Restore Error: Path/File access error: " + d.Data() +
-                            "HARBOUR is not the folder the files were copied into"), std::string::npos) << b.output;
-    EXPECT_NE(b.output.find("the copied files are in " + staging + "-aside  Ref 170"), std::string::npos)
-        << b.output;
+    EXPECT_NE(b.output.find(told), std::string::npos) << b.output;
     struct stat st;
     EXPECT_FALSE(::lstat((d.Data() + "HARBOUR").c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << "HARBOUR is a link";
     EXPECT_EQ(Snapshot(d.Client("OTHER")), other);
-    EXPECT_EQ(d.RestoredAndNot(staging + "-aside/"), std::make_pair(10, 0));
+    if (c.last) {
+      EXPECT_NE(b.output.find("the copied files are in " + staging + "-aside  Ref 170"), std::string::npos)
+          << b.output;
+      EXPECT_EQ(d.RestoredAndNot(staging + "-aside/"), std::make_pair(10, 0));
+    } else {
+      EXPECT_TRUE(fs::is_empty(staging + "-aside"));
+    }
   }
 }
 
