@@ -1,13 +1,21 @@
 #include "clientstore/BackupRestore.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
+#include <optional>
+#include <random>
 #include <unordered_set>
 
 #include "clientstore/ClientFiles.h"
 #include "clientstore/ClientLock.h"
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 
 namespace clientstore {
@@ -51,42 +59,121 @@ bool IsMarkOfARun(std::string_view name) {
   return name == kClientLockFile || name == kRestoreMark || core::IsLoneTemporaryName(name);
 }
 
-// Copies a folder's files and subfolders, with their times; links are skipped, and so
-// are the marks of runs in the client folder itself (IsMarkOfARun): a copy with a
-// restore's mark would be told at every opening as a restore that did not finish. Each
-// file is made beside its name and renamed in, so that nothing another user put under
-// that name meanwhile (the folder may be written by others) is written through; and
-// each folder is held while it is copied, so that none is swapped for a link meanwhile.
+// Copies a folder's files and subfolders, with their times, into the existing folder
+// `to`; both are held by the caller. Links are skipped, and so are the marks of runs in
+// the client folder itself (IsMarkOfARun): a copy with a restore's mark would be told at
+// every opening as a restore that did not finish. Each file is made beside its name and
+// renamed in, so that nothing another user put under that name meanwhile (the folder
+// may be written by others) is written through; and each subfolder is held, reached
+// through the folder holding it, while it is copied, so that none is swapped for a link
+// meanwhile.
 void CopyTree(FolderOps& fs, const std::string& from, const std::string& to, bool clientFolder) {
-  fs.CreateFolder(to);
-  const HeldFolder heldFrom(fs, from), heldTo(fs, to);
   for (const FolderEntry& e : fs.List(from)) {
     const std::string source = WithSlash(from) + e.Name;
     const std::string target = WithSlash(to) + e.Name;
     if (e.Type == FolderEntry::Kind::File) {
       if (!(clientFolder && IsMarkOfARun(e.Name))) CopyBesideAndRename(fs, source, target);
     } else if (e.Type == FolderEntry::Kind::Folder) {
+      fs.CreateFolder(target);
+      const HeldFolder heldFrom(fs, source), heldTo(fs, target);
       CopyTree(fs, source, target, false);
     }
   }
   fs.SetModifiedTime(to, fs.ModifiedTime(from));
 }
 
-// The whole client folder copied under a staging name and renamed in when complete;
-// on failure the staging folder is removed.
+// Whether what stands under `name` (not followed) is the folder `folder`.
+bool Names(const std::string& name, const struct stat& folder) {
+  struct stat named;
+  return ::lstat(core::ReachPath(name).c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
+         named.st_dev == folder.st_dev && named.st_ino == folder.st_ino;
+}
+
+// Where the held folder `folder` stands now, whatever it has been renamed to: the
+// system names the folder that its hold reaches; `folder` itself where it cannot.
+std::string WhereItStandsNow(const std::string& folder) {
+  const std::string reached = core::WithoutFinalSlash(core::ReachPath(WithSlash(folder)));
+  char now[PATH_MAX];
+  const ssize_t n = ::readlink(reached.c_str(), now, sizeof now);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof now || now[0] != '/') return folder;
+  return std::string(now, static_cast<size_t>(n));
+}
+
+// Renames away, without replacing anything, what stands under `name`: to `first`, or
+// where that is taken to a name of its own beside it. The name it went to, or "" when
+// it could not be moved.
+std::string MoveAside(FolderOps& fs, const std::string& name, const std::string& first) {
+  std::random_device random;
+  std::string to = first;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    try {
+      fs.RenameNoReplace(name, to);
+      return to;
+    } catch (const core::AppError&) {
+      if (!fs.Exists(name)) return "";
+    }
+    to = first + "-" + std::to_string(random() % 1000000);
+  }
+  return "";
+}
+
+// What a whole-folder copy that failed put into its staging folder is removed through
+// its hold; the folder itself then goes by its name only while that is an empty
+// folder, never a folder or a link that another user put in its place.
+void DiscardStaging(FolderOps& fs, const std::string& staging, std::optional<HeldFolder>& held) {
+  try {
+    if (held)
+      for (const FolderEntry& e : fs.List(staging)) fs.RemoveTree(WithSlash(staging) + e.Name);
+  } catch (...) {
+  }
+  held.reset();
+  ::rmdir(core::ReachPath(staging).c_str());
+}
+
+// The whole client folder copied under a staging name and renamed in when complete.
+// The staging folder is held from its creation, so its files go into the folder made
+// here whatever another user renames or puts in its place meanwhile; what the hold
+// found under the name must be that folder (this user's, empty, and no link). The
+// rename, which takes whatever stands under the staging name by then, is judged
+// afterwards: when what stands under the client's name is not the folder filled here,
+// it is moved out again and the copy fails, telling where the copied files are. On any
+// other failure the staging folder is removed. The source folder is held by the caller.
 void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::string& destinationFolder) {
-  std::string target = destinationFolder;
-  while (!target.empty() && target.back() == '/') target.pop_back();
+  const std::string target = core::WithoutFinalSlash(destinationFolder);
   const std::string staging = target + kStagingEnding;
   if (fs.Exists(staging)) fs.RemoveTree(staging);
+  std::optional<HeldFolder> held;
+  bool ours = false;       // the folder held is the one made here
+  bool elsewhere = false;  // the copied files are no longer under the staging name
   try {
+    fs.CreateFolder(staging);
+    held.emplace(fs, staging);
+    struct stat made;
+    if (::stat(core::ReachPath(staging + "/").c_str(), &made) != 0) throw core::FileError(errno, staging);
+    ours = Names(staging, made) && made.st_uid == ::geteuid() && fs.List(staging).empty();
+    if (!ours)
+      throw core::AppError(core::kErrPathFileAccess,
+                           core::ErrorText(core::kErrPathFileAccess) + ": " + staging +
+                               " is not the folder made for the copy: another user put something in its place");
     CopyTree(fs, sourceFolder, staging, true);
     fs.RenameNoReplace(staging, target);
-  } catch (...) {
-    try {
-      fs.RemoveTree(staging);
-    } catch (...) {
+    if (!Names(target, made)) {
+      elsewhere = true;
+      const std::string away = MoveAside(fs, target, staging);
+      const std::string where = WhereItStandsNow(staging);
+      throw core::AppError(core::kErrPathFileAccess,
+                           core::ErrorText(core::kErrPathFileAccess) + ": " + target +
+                               " is not the folder the files were copied into: another user moved that folder, or "
+                               "put something in its place, before it was renamed from " +
+                               staging + ". " +
+                               (away.empty() ? "What stands under " + target + " could not be moved away"
+                                             : "What stood under " + target + " is now " + away) +
+                               "; the copied files are in " + where);
     }
+  } catch (...) {
+    // Copied files that went elsewhere stay there, as the message says; whatever
+    // another user put under the staging name is left as it is.
+    if (ours && !elsewhere) DiscardStaging(fs, staging, held);
     throw;
   }
 }
@@ -229,10 +316,23 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
       // file until after its last, however it ends: an opening meanwhile is told the
       // client is in use, rather than taking it half restored and saving it over what
       // the restore wrote. A client open anywhere refuses the restore in the same way.
+      // A lock whose holder is gone from this machine (an instance or a restore killed
+      // part-way) is judged as the opening judges it and offered for removal as there;
+      // without it the restore could never be run again.
       ClientLock lock;
-      const bool inUse = run.Restore && fs.Exists(destinationFolder)
-                             ? lock.Acquire(destinationFolder) != LockResult::Created
-                             : fs.Exists(destinationFolder + std::string(kClientLockFile));
+      bool inUse = false;
+      if (run.Restore && fs.Exists(destinationFolder)) {
+        LockResult taken = lock.Acquire(destinationFolder);
+        if (taken == LockResult::LeftBehind) {
+          if (ui.ShowMessage("Remove the lock left behind and restore?", 4, "Client " + run.ClientRef, kHelpInUse) !=
+              6)
+            return;
+          taken = lock.RemoveFound(destinationFolder) ? lock.Acquire(destinationFolder) : LockResult::InUse;
+        }
+        inUse = taken != LockResult::Created;
+      } else {
+        inUse = fs.Exists(destinationFolder + std::string(kClientLockFile));
+      }
       if (inUse) {
         ui.ShowMessage("Already in use", 0, "Client " + run.ClientRef, kHelpInUse);
         return;

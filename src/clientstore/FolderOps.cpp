@@ -133,8 +133,9 @@ std::string RealFolderOps::CopyBeside(const std::string& from, const std::string
   // below as no file.
   const core::OpenFile source(core::OpenWithoutWaiting(Reach(from), O_RDONLY | O_CLOEXEC));
   struct stat st;
-  if (source.get() < 0 || ::fstat(source.get(), &st) != 0) Fail("Cannot copy to", to, errno);
-  if (!S_ISREG(st.st_mode)) Fail("Cannot copy to", to, EINVAL);
+  // A source that cannot be read is named, not the copy that was to be made of it.
+  if (source.get() < 0 || ::fstat(source.get(), &st) != 0) Fail("Cannot read", from, errno);
+  if (!S_ISREG(st.st_mode)) Fail("Cannot read", from, EINVAL);
   return MakeBeside("Cannot copy to", to, Reach(to), [&](int fd) {
     char buffer[65536];
     for (;;) {

@@ -9,6 +9,7 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "core/Error.h"
 #include "core/Paths.h"
 
 namespace core {
@@ -44,6 +45,24 @@ std::string ReachLocked(const std::vector<Held>& held, const std::string& path) 
   return innermost ? innermost->reached + path.substr(innermost->prefix.size()) : path;
 }
 
+// OpenFolderChecked of `reached`, the path by which the folder `path` is reached: a
+// refusal names the folder, and the folder that holds it, by the paths the user knows,
+// never by the held folder's descriptor ("/proc/self/fd/4/SUB").
+int OpenFolderNamedAsKnown(const std::string& reached, const std::string& path) {
+  try {
+    return OpenFolderChecked(reached);
+  } catch (const AppError& e) {
+    if (reached == path) throw;
+    // Both end in the same name, so what is reached for the holding folder is what the
+    // message says of the folder itself and of where it lies.
+    const std::string reachedFolder = FolderOf(reached), knownFolder = FolderOf(path);
+    std::string text = e.text();
+    for (size_t at = 0; (at = text.find(reachedFolder, at)) != std::string::npos; at += knownFolder.size())
+      text.replace(at, reachedFolder.size(), knownFolder);
+    throw AppError(e.number(), text);
+  }
+}
+
 }  // namespace
 
 FolderHold::FolderHold(const std::string& folder) {
@@ -53,7 +72,7 @@ FolderHold::FolderHold(const std::string& folder) {
   if (::lstat(reachedPath.c_str(), &there) != 0 && errno == ENOENT) return;
   Held h;
   h.prefix = path + "/";
-  h.fd = OpenFolderChecked(reachedPath);
+  h.fd = OpenFolderNamedAsKnown(reachedPath, path);
   // The system names every open descriptor; where that name does not reach the folder
   // (no /proc), the folder's own path as judged is the best there is.
   h.reached = "/proc/self/fd/" + std::to_string(h.fd) + "/";

@@ -23,7 +23,8 @@ class FolderHold {
   // is refused with AppError 70 naming it) and holds it. `folder` may end in "/". A
   // folder that is not there is not held and nothing is refused; any other failure to
   // open it throws AppError naming it. A folder inside one already held is itself
-  // reached through that one.
+  // reached through that one; its messages still name it (and the folder holding it)
+  // by `folder`, never by the path it is reached by.
   explicit FolderHold(const std::string& folder);
   ~FolderHold() { Release(); }
   FolderHold(FolderHold&& other) noexcept : id_(other.id_) { other.id_ = 0; }

@@ -16,10 +16,12 @@
 #include <map>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "support/QuietClientHost.h"
 #include "AnotherUser.h"
 #include "BackupScript.h"
+#include "SwappedFolder.h"
 #include "TestFolder.h"
 #include "clientstore/BackupRestore.h"
 #include "clientstore/ClientLock.h"
@@ -726,6 +728,180 @@ TEST(SharedDataPath, AKilledWizardIsNotToldAsASave) {
       EXPECT_NE(a.output.find("\nopened"), std::string::npos) << a.output;
       EXPECT_TRUE(d.LeftBeside("HARBOUR").empty());
     }
+  }
+}
+
+// --- A whole-folder restore and a restore after a killed one ---------------------------
+
+// The real file system that runs `step` once, right after the staging folder of a
+// whole-folder copy is made.
+class AfterMakingTheStagingFolder : public RealFolderOps {
+ public:
+  explicit AfterMakingTheStagingFolder(std::function<bool()> step) : step_(std::move(step)) {}
+  void CreateFolder(const std::string& path) override {
+    RealFolderOps::CreateFolder(path);
+    if (step_ && path.ends_with("-copying")) std::exchange(step_, {})();
+  }
+
+ private:
+  std::function<bool()> step_;
+};
+
+// B restores HARBOUR, which the data path no longer holds, as a whole folder. Paused
+// right after making its staging folder, or before its last step (the rename of the
+// staging folder into place), the user who planted a link to OTHER renames the staging
+// folder aside and puts the link in its place. Whoever made the link (another user, or
+// the data path's owner, whose links are followed), the restore is not "Complete",
+// HARBOUR is no link, OTHER is as it was, and the message says why and, once files are
+// copied, where B's restored files are.
+TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysWhereItsFilesAre) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  // The restore as B, with `pause` run at the moment chosen (0 the staging folder's
+  // making, otherwise before that changing operation); counts the operations when
+  // there is no pause.
+  const auto wholeRestoreAsB = [](const SharedDataPath& d, int before, const std::function<bool()>& pause) {
+    return RestoreAsB(d, [&](std::string& told) {
+      if (before == 0 && pause) {
+        AfterMakingTheStagingFolder ops(pause);
+        told = Restore(d, ops);
+        return 0;
+      }
+      testing::SwappedBefore ops(before, pause);
+      told = Restore(d, ops);
+      return pause ? 0 : ops.Count();
+    });
+  };
+  int operations = 0;
+  {
+    SharedDataPath d;
+    fs::remove_all(d.Client("HARBOUR"));
+    const StepResult counted = wholeRestoreAsB(d, 0, {});
+    ASSERT_NE(counted.output.find("Restore HARBOUR: Complete (6580)"), std::string::npos) << counted.output;
+    operations = counted.code;  // the last is the rename into place
+  }
+  ASSERT_GE(operations, 3);
+  const struct {
+    const char* what;
+    bool last;  // before the last step, or once the staging folder is made
+    uid_t maker;
+    const char* told;  // after "Restore Error: " and the data path
+  } cases[] = {
+      {"another user's link before the last step", true, kUserA,
+       "Path/File access error: {}HARBOUR is not the folder the files were copied into"},
+      {"the data path owner's link before the last step", true, kDataOwner,
+       "Path/File access error: {}HARBOUR is not the folder the files were copied into"},
+      {"another user's link once the staging folder is made", false, kUserA,
+       "Permission denied: {}HARBOUR-copying is a link to "},
+      {"the data path owner's link once the staging folder is made", false, kDataOwner,
+       "Path/File access error: {}HARBOUR-copying is not the folder made for the copy"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SharedDataPath d;
+    fs::remove_all(d.Client("HARBOUR"));
+    const auto other = Snapshot(d.Client("OTHER"));
+    ASSERT_TRUE(testing::PlantLinks(d.Client("OTHER"), {d.Data() + "SWAP"}, c.maker, {kShared}));
+    const std::string staging = d.Data() + "HARBOUR-copying";
+    const Signal paused, resume;
+    StepResult b;
+    std::thread restore([&] {
+      b = wholeRestoreAsB(d, c.last ? operations : 0, [&] {
+        paused.Give("p");
+        return !resume.Take().empty();
+      });
+    });
+    struct LetGo {
+      const Signal& resume;
+      std::thread& restore;
+      ~LetGo() {
+        if (restore.joinable()) resume.Give("g");
+        if (restore.joinable()) restore.join();
+      }
+    } letGo{resume, restore};
+    ASSERT_FALSE(paused.Take().empty()) << "B's restore never came to the moment";
+    const StepResult swap = AsAnotherUser(
+        [&](std::string&) {
+          return ::rename(staging.c_str(), (staging + "-aside").c_str()) == 0 &&
+                         ::rename((d.Data() + "SWAP").c_str(), staging.c_str()) == 0
+                     ? 0
+                     : 1;
+        },
+        c.maker, c.maker, {kShared});
+    resume.Give("g");
+    restore.join();
+    ASSERT_EQ(swap.code, 0);
+    ASSERT_EQ(b.code, 0) << b.output;
+
+    std::string told = std::string("Restore Error: ") + c.told;
+    told.replace(told.find("{}"), 2, d.Data());
+    EXPECT_EQ(b.output.find("Complete"), std::string::npos) << b.output;
+    EXPECT_NE(b.output.find(told), std::string::npos) << b.output;
+    struct stat st;
+    EXPECT_FALSE(::lstat((d.Data() + "HARBOUR").c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << "HARBOUR is a link";
+    EXPECT_EQ(Snapshot(d.Client("OTHER")), other);
+    if (c.last) {
+      EXPECT_NE(b.output.find("the copied files are in " + staging + "-aside  Ref 170"), std::string::npos)
+          << b.output;
+      EXPECT_EQ(d.RestoredAndNot(staging + "-aside/"), std::make_pair(10, 0));
+    } else {
+      EXPECT_TRUE(fs::is_empty(staging + "-aside"));
+    }
+  }
+}
+
+// B's restore of HARBOUR, file by file, killed part-way, leaves its lock; B's next
+// restore is asked whether to remove it (as an opening is), and with Yes comes to
+// "Complete" with every file the backup's and neither lock nor mark left; with No it
+// copies nothing. A lock whose holder still runs is refused as before, without the
+// question.
+TEST(SharedDataPath, ARestoreAfterAKilledOneIsOfferedTheLockLeftBehind) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  const std::string asked = "Client HARBOUR: Remove the lock left behind and restore? (7070)\n";
+  const std::string lockPath = "L.TMP";
+  for (const int answer : {7, 6}) {
+    SCOPED_TRACE(answer == 6 ? "Yes" : "No");
+    SharedDataPath d;
+    const StepResult killed = RestoreAsB(d, [&](std::string& told) {
+      KilledAfter ops(4);  // the mark and the first file in place
+      told = Restore(d, ops);
+      return 0;
+    });
+    ASSERT_EQ(killed.code, 98) << killed.output;
+    ASSERT_TRUE(fs::exists(d.Client("HARBOUR") + lockPath));
+    ASSERT_EQ(d.RestoredAndNot(), std::make_pair(1, 9));
+    const StepResult again = RestoreAsB(d, [&](std::string& told) {
+      testing::ScriptedUi ui;
+      ui.folders = {d.Backup()};
+      ui.confirms = {6, answer};
+      BackupRestoreRun run{true, d.Data(), d.Backups(), "", 0};
+      RealFolderOps ops;
+      RunBackupRestore(run, ui, ops);
+      for (const std::string& line : ui.log) told += line + "\n";
+      return 0;
+    });
+    ASSERT_EQ(again.code, 0);
+    EXPECT_NE(again.output.find(asked), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("Already in use"), std::string::npos) << again.output;
+    if (answer == 6) {
+      EXPECT_NE(again.output.find("Restore HARBOUR: Complete (6580)"), std::string::npos) << again.output;
+      EXPECT_EQ(d.RestoredAndNot(), std::make_pair(10, 0));
+      EXPECT_FALSE(fs::exists(d.Client("HARBOUR") + lockPath));
+      EXPECT_FALSE(fs::exists(d.Client("HARBOUR") + kRestoreMark));
+    } else {
+      EXPECT_EQ(again.output.find("Complete"), std::string::npos) << again.output;
+      EXPECT_EQ(d.RestoredAndNot(), std::make_pair(1, 9));
+      EXPECT_TRUE(fs::exists(d.Client("HARBOUR") + lockPath));
+    }
+  }
+  {
+    SCOPED_TRACE("a holder that runs");
+    SharedDataPath d;
+    ClientLock held;
+    ASSERT_EQ(held.Acquire(d.Client("HARBOUR")), LockResult::Created);
+    const StepResult b = RestoreAsB(d);
+    EXPECT_NE(b.output.find("Client HARBOUR: Already in use (7070)"), std::string::npos) << b.output;
+    EXPECT_EQ(b.output.find(asked), std::string::npos) << b.output;
+    EXPECT_EQ(d.RestoredAndNot(), std::make_pair(0, 10));
   }
 }
 

@@ -1,0 +1,68 @@
+// A restore from the start window after one that was killed: the lock the killed run
+// left (its process gone from this machine) is offered for removal, and the restore then
+// runs to its end.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <ctime>
+#include <filesystem>
+
+#include "AppDriver.h"
+#include "clientstore/ClientLock.h"
+#include "clientstore/FolderOps.h"
+#include "clientstore/forms/DataPath.h"
+#include "core/Files.h"
+#include "platform/qt/QtPlatform.h"
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+
+TEST_F(AppRoad, ARestoreAfterAKilledOneOffersTheLockLeftBehindAndCompletes) {
+  // A backup of HARBOUR whose files are an hour newer, so that each is restored.
+  const std::string backups = fs::path(install.dataPath).parent_path().parent_path().string() + "/backups/";
+  const std::string backup = backups + "HARBOUR/";
+  fs::create_directories(backups);
+  fs::copy(install.ClientFolder(), backup);
+  clientstore::RealFolderOps ops;
+  for (const auto& e : fs::directory_iterator(backup))
+    if (e.is_regular_file()) ops.SetModifiedTime(e.path().string(), ops.ModifiedTime(e.path().string()) + 3600LL * 1000000000);
+  // The lock of a restore killed part-way: this machine's, of a process that is gone.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  clientstore::LockHolder holder = clientstore::MachineLockSystem().Self();
+  holder.Process = gone;
+  holder.Started.clear();
+  holder.Since = static_cast<long long>(std::time(nullptr));
+  core::WriteFileAtomically(install.ClientFolder() + "L.TMP", clientstore::LockRecordText(holder));
+
+  StartProgram();
+  boxes->Then("Enter source drive and path", [&](QWidget& window) {
+    auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
+    ASSERT_NE(picker, nullptr);
+    picker->Text1->setText(platform::ToQt(backup));
+    emit picker->Text1->textEdited(picker->Text1->text());  // as typed
+    picker->CmdOk->click();
+  });
+  boxes->Answer("Client:  HARBOUR", "Yes");
+  boxes->Answer("Remove the lock left behind and restore?", "Yes");
+  boxes->Answer("Complete", "OK");
+  app->launcher.RunBackupRestore(true);
+  Settle(100);
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  EXPECT_FALSE(fs::exists(install.ClientFolder() + "L.TMP"));
+  for (const auto& e : fs::directory_iterator(backup))
+    if (e.is_regular_file())
+      EXPECT_EQ(ops.ModifiedTime(install.ClientFolder() + e.path().filename().string()),
+                ops.ModifiedTime(e.path().string()))
+          << e.path().filename();
+}
+
+}  // namespace apptest
