@@ -141,7 +141,11 @@ void DiscardStaging(FolderOps& fs, const std::string& staging, std::optional<Hel
 void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::string& destinationFolder) {
   const std::string target = core::WithoutFinalSlash(destinationFolder);
   const std::string staging = target + kStagingEnding;
-  if (fs.Exists(staging)) fs.RemoveTree(staging);
+  // A folder already under the staging name was not made by this run: what a copy
+  // killed part way left, or another client's folder that someone who may write the
+  // data path renamed to that name. It is moved out of the way with its files, never
+  // removed; should it stay, making the staging folder below fails and says so.
+  if (fs.Exists(staging)) MoveAside(fs, staging, staging + "-left");
   std::optional<HeldFolder> held;
   bool ours = false;       // the folder held is the one made here
   bool elsewhere = false;  // the copied files are no longer under the staging name

@@ -163,6 +163,27 @@ TEST(BackupRestore, AWholeFolderCopyLeavesOutARestoresMarkAndWhatACopyLeftBeside
   }
 }
 
+// A folder already standing under a whole-folder copy's staging name was not made by
+// this run: what a copy killed part way left, or another client's folder that someone
+// who may write the data path renamed to that name. It is moved out of the way with
+// its files, never removed, and the copy completes.
+TEST(BackupRestore, AFolderUnderTheStagingNameIsMovedAsideWithItsFiles) {
+  Roots r;
+  fs::rename(r.data + "ABC", r.backup + "ABC");
+  fs::create_directories(r.data + "OTHER");
+  Roots::Write(r.data + "OTHER/310325", "the other client's year");
+  fs::rename(r.data + "OTHER", r.data + "ABC-copying");
+  ScriptedUi ui;
+  ui.folders = {r.backup + "ABC/"};
+  BackupRestoreRun run{true, r.data, r.backup, "", 0};
+  RealFolderOps ops;
+  RunBackupRestore(run, ui, ops);
+  EXPECT_EQ(ui.log.back(), "Restore ABC: Complete (6580)");
+  EXPECT_EQ(Tree(r.data + "ABC/"), Tree(r.backup + "ABC/"));
+  EXPECT_EQ(Tree(r.data + "ABC-copying-left/"),
+            (std::map<std::string, std::string>{{"310325", "the other client's year"}}));
+}
+
 TEST(BackupRestore, RefusalsAskAgain) {
   Roots r;
   fs::create_directories(r.backup + "ABC");
