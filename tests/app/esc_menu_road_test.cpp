@@ -6,6 +6,7 @@
 // Esc gives the screen back.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -40,6 +41,8 @@ class EscMenu : public AppRoad, public ::testing::WithParamInterface<EscCase> {
   void Do(C command) { Menu(command); }
   void Open(const std::string& format) { OpenFormat(format); }
 };
+
+void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
 
 std::string CaseName(const ::testing::TestParamInfo<EscCase>& info) { return info.param.name; }
 
@@ -120,5 +123,30 @@ TEST_P(EscMenu, EscLeavesTheMenuBarActiveOnTheScreensTitle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EscMenu, ::testing::ValuesIn(kCases), CaseName);
+
+// Esc on the toolbar strip (it comes there from the ticked-total box in it) is the Alt
+// key on its own: menu mode on the first title, nothing dropped down; the arrows then
+// walk the titles and Esc hands the keys back to the window.
+TEST_F(AppRoad, EscOnTheToolbarStripPutsTheMenuBarIntoMenuMode) {
+  StartProgram();
+  OpenClient();
+  const int list = schedules::kScheduleListSlot;
+  ASSERT_EQ(ActiveSlot(), list);
+  QWidget* strip = app->mainForm.findChild<QWidget*>("Pic");
+  ASSERT_NE(strip, nullptr);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+  QApplication::sendEvent(strip, &esc);
+  Settle(100);
+  EXPECT_EQ(ActiveTitle(*app), "&File");
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu dropped down";
+  Press("{right 5}");
+  EXPECT_EQ(ActiveTitle(*app), "&Trial balance");
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  Press("{ESC}");
+  EXPECT_EQ(ActiveTitle(*app), "");
+  EXPECT_EQ(ActiveSlot(), list);
+  EXPECT_TRUE(IsOpen(list));
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
 
 }  // namespace apptest
