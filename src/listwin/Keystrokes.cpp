@@ -86,8 +86,8 @@ std::vector<KeyStroke> ParseKeystrokes(std::string_view keys) {
   int group = 0;         // modifiers held through a group in parentheses
   bool inGroup = false;
 
-  // A lone "%" is the Alt key on its own; only outside a group, where nothing else is
-  // held with it.
+  // "%" pending alone, outside a group, stands for the Alt key on its own (at the end,
+  // or before the left and right arrows); with another modifier or in a group it is held.
   auto loneAlt = [&] { return pending == kAlt && !inGroup; };
   const KeyStroke altAlone{kKeyAlt, 0, 0};
 
