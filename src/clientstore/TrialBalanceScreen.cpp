@@ -129,8 +129,9 @@ void TrialBalanceScreen::operator()(listwin::ListContext& ctx) {
       Enter(ctx);
     } else if (key == "esc") {
       SaveSummaries(ctx);
-      // The menu bar opened on its sixth title, the Trial balance menu.
-      listwin::SendKeystrokes(*ctx.services.keys, "%{right 5}", false);
+      // The menu bar in menu mode, moved on to its sixth title, the Trial balance menu.
+      listwin::SendKeystrokes(*ctx.services.keys, "%", false);
+      listwin::SendKeystrokes(*ctx.services.keys, "{right 5}", false);
     } else if (key == "f4" || key == "print") {
       Print(ctx);
     } else if (key == "f2" || key == "-f2") {

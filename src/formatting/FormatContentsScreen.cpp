@@ -257,8 +257,8 @@ void FormatContentsScreen::Enter(listwin::ListContext& ctx) {
 void FormatContentsScreen::Escape(listwin::ListContext& ctx) {
   links_.SaveFormat(ctx);
   if (a_.state.CurrentFormat >= 1) {
-    // Back to the main menu bar, on its Accounts title. Alt alone cannot be sent, so
-    // the title is opened by its own letter, which finds it whichever titles are shown.
+    // Back to the main menu bar, on its Accounts title, dropped down by the title's own
+    // letter, which finds it whichever titles are shown.
     listwin::SendKeystrokes(*ctx.services.keys, "%a", false);
     return;
   }

@@ -77,10 +77,13 @@ void FormatListScreen::operator()(listwin::ListContext& ctx) {
     } else if (key == "rtn") {
       Enter(ctx);
     } else if (key == "esc") {
-      if (a_.state.CurrentFormat > 0)
+      if (a_.state.CurrentFormat > 0) {
         listwin::OpenScreen(ctx, kFormatOptionsScreen);
-      else
-        listwin::SendKeystrokes(*ctx.services.keys, "%{right 3}", false);
+      } else {
+        // The menu bar in menu mode, moved on to its fourth title, the Accounts menu.
+        listwin::SendKeystrokes(*ctx.services.keys, "%", false);
+        listwin::SendKeystrokes(*ctx.services.keys, "{right 3}", false);
+      }
     } else if (key == "f2") {
       Edit(ctx);
     } else if (key == "ins") {

@@ -86,6 +86,11 @@ std::vector<KeyStroke> ParseKeystrokes(std::string_view keys) {
   int group = 0;         // modifiers held through a group in parentheses
   bool inGroup = false;
 
+  // "%" pending alone, outside a group, stands for the Alt key on its own (at the end,
+  // or before the left and right arrows); with another modifier or in a group it is held.
+  auto loneAlt = [&] { return pending == kAlt && !inGroup; };
+  const KeyStroke altAlone{kKeyAlt, 0, 0};
+
   auto emit = [&](KeyStroke k, int count) {
     k.modifiers |= pending | group;
     for (int i = 0; i < count; ++i) out.push_back(k);
@@ -132,6 +137,10 @@ std::vector<KeyStroke> ParseKeystrokes(std::string_view keys) {
         }
         KeyStroke k;
         if (inside.empty() || !LookUpName(inside, k)) Invalid(keys, "unknown key {" + std::string(inside) + "}");
+        if ((k.key == kKeyLeft || k.key == kKeyRight) && loneAlt()) {
+          out.push_back(altAlone);
+          pending = 0;
+        }
         emit(k, count);
         i = close;
         break;
@@ -140,6 +149,10 @@ std::vector<KeyStroke> ParseKeystrokes(std::string_view keys) {
     }
   }
   if (inGroup) Invalid(keys, "\"(\" without \")\"");
+  if (loneAlt()) {
+    out.push_back(altAlone);
+    pending = 0;
+  }
   if (pending) Invalid(keys, "a modifier with no key after it");
   return out;
 }

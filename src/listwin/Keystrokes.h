@@ -5,6 +5,12 @@
 // braces ("{enter}", "{F5}", "{pgdn}"); "{down 3}" repeats a key; "{+}", "{{}", "{}}"
 // and the like give the special characters themselves.
 //
+// "%" with no key after it is the Alt key pressed and released on its own, which puts
+// the main window's menu bar into menu mode on its first title. "%" before "{left}" or
+// "{right}" is the same lone Alt followed by the arrows, which then move along the
+// menu bar's titles ("%{right 5}": the sixth title): Alt held down on an arrow does
+// nothing anywhere in the program, and the callers that write it mean the menu bar.
+//
 // Sent keys go only to the program's own window that has the focus, and only after the
 // event handler that sent them has returned: callers rely on that order (a screen sends
 // itself "{enter}" and returns, and the key then reaches the control with the focus).
@@ -22,6 +28,7 @@ enum KeyCode : int {
   kKeyBackspace = 8,
   kKeyTab = 9,
   kKeyEnter = 13,
+  kKeyAlt = 18,  // the Alt key pressed on its own
   kKeyBreak = 19,
   kKeyCapsLock = 20,
   kKeyEsc = 27,
@@ -55,7 +62,8 @@ struct KeyStroke {
 
 // The keys a text in the key notation stands for. Throws core::AppError (5) for a text
 // that is not valid notation: unbalanced braces or parentheses, an unknown key name, a
-// modifier with no key after it, a repeat count that is not a number from 0 to 1000.
+// modifier other than a lone "%" with no key after it, a repeat count that is not a
+// number from 0 to 1000.
 std::vector<KeyStroke> ParseKeystrokes(std::string_view keys);
 
 // Delivers keys to the program's own focused window.

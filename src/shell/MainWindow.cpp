@@ -749,7 +749,7 @@ bool MainWindow::QueryUnload(bool userClosed) {
 
 void MainWindow::StripKeyPress(int character) {
   Trap("key", [&] {
-    // Alt alone has no form in the key notation: the window enters menu mode itself.
+    // Esc on the strip is the Alt key on its own: the menu bar goes into menu mode.
     if (character == 27) view_.EnterMenuMode();
   });
 }

@@ -41,10 +41,34 @@ TEST(ParseKeystrokes, NotationsGiveTheirKeys) {
   for (const Case& c : cases) EXPECT_EQ(ParseKeystrokes(c.notation), c.keys) << c.notation;
 }
 
+// A lone "%" is the Alt key on its own (the menu bar's menu mode); before the left and
+// right arrows it is pressed alone too and the arrows follow, moving along the titles.
+// Everything else keeps Alt held on the next key.
+TEST(ParseKeystrokes, LoneAltAndAltBeforeLeftOrRight) {
+  const KeyStroke alt = K(kKeyAlt);
+  const KeyStroke right = K(kKeyRight);
+  struct Case {
+    const char* notation;
+    std::vector<KeyStroke> keys;
+  };
+  const Case cases[] = {
+      {"%", {alt}},
+      {"{esc}%", {K(kKeyEsc, 27), alt}},
+      {"%{right 5}", {alt, right, right, right, right, right}},
+      {"%{RIGHT}{right 2}", {alt, right, right, right}},
+      {"%{left}", {alt, K(kKeyLeft)}},
+      {"%{down}", {K(kKeyDown, 0, kAlt)}},
+      {"%d", {K('D', 'd', kAlt)}},
+      {"^%{right}", {K(kKeyRight, 0, kCtrl | kAlt)}},
+      {"%({right}a)", {K(kKeyRight, 0, kAlt), K('A', 'a', kAlt)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseKeystrokes(c.notation), c.keys) << c.notation;
+}
+
 TEST(ParseKeystrokes, BadNotationIsAnError) {
   for (const char* bad : {"{enter", "enter}", "{", "}", "{}", "{down", "a{b", "{nokey}", "{down x}",
                           "{down 1001}", "{down 99999}", "{f0}", "{f17}", "+", "abc^", "(ab", "ab)",
-                          "((a))", "+(a^)"}) {
+                          "((a))", "+(a^)", "^%", "%+", "(a%)", "%("}) {
     try {
       ParseKeystrokes(bad);
       ADD_FAILURE() << "no error for " << bad;

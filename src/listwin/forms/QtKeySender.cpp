@@ -91,6 +91,11 @@ KeyStroke ToKeyStroke(const QKeyEvent& event) {
   return k;
 }
 
+void PostAltAlone(QWidget& target) {
+  QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+  QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier));
+}
+
 void QtKeySender::Send(const std::vector<KeyStroke>& keys, bool wait) {
   queue_.insert(queue_.end(), keys.begin(), keys.end());
   if (!scheduled_) {
@@ -119,7 +124,9 @@ void QtKeySender::DeliverNext() {
     if (!window) window = QApplication::activeWindow();
     if (window) target = window->focusWidget() ? window->focusWidget() : window;
   }
-  if (target) {
+  if (target && k.key == kKeyAlt) {
+    PostAltAlone(*target);
+  } else if (target) {
     int qtKey = 0;
     QString text;
     ToQt(k, qtKey, text);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 
+#include "listwin/forms/QtKeySender.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace shell {
@@ -432,9 +433,12 @@ void mdif::FocusStartWindow() {
   if (focusStartWindow) focusStartWindow();
 }
 
+// The Alt key on its own, as the keyboard gives it: the menu bar takes it as the desktop
+// does, active on its first shown title with no menu dropped down, the arrows then
+// moving along the titles and Esc handing the focus back.
 void mdif::EnterMenuMode() {
-  menuBar()->setFocus(Qt::MenuBarFocusReason);
-  if (!menuBar()->actions().isEmpty()) menuBar()->setActiveAction(menuBar()->actions().first());
+  QWidget* target = QApplication::focusWidget();
+  listwin::PostAltAlone(target ? *target : *static_cast<QWidget*>(this));
 }
 
 void mdif::closeEvent(QCloseEvent* event) {
