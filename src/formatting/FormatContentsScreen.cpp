@@ -257,9 +257,10 @@ void FormatContentsScreen::Enter(listwin::ListContext& ctx) {
 void FormatContentsScreen::Escape(listwin::ListContext& ctx) {
   links_.SaveFormat(ctx);
   if (a_.state.CurrentFormat >= 1) {
-    // Back to the main menu bar, on its Accounts title, dropped down by the title's own
-    // letter, which finds it whichever titles are shown.
-    listwin::SendKeystrokes(*ctx.services.keys, "%a", false);
+    // Back to the main menu bar in menu mode, moved on to its fourth title, the Accounts
+    // menu (with every title shown, as in the Accounts module).
+    listwin::SendKeystrokes(*ctx.services.keys, "%", false);
+    listwin::SendKeystrokes(*ctx.services.keys, "{right 3}", false);
     return;
   }
   // A saved-accounts document: its windows go and the Editor list comes back.

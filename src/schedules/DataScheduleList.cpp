@@ -32,8 +32,11 @@ int16_t PeriodOf(const std::string& typed) {
 
 }  // namespace
 
+// The menu bar in menu mode, moved on to its third title, the Data menu.
 void ScheduleListLinks::ReturnToDataMenu(listwin::ListContext& ctx) {
-  if (ctx.services.keys) listwin::SendKeystrokes(*ctx.services.keys, "%d", false);
+  if (!ctx.services.keys) return;
+  listwin::SendKeystrokes(*ctx.services.keys, "%", false);
+  listwin::SendKeystrokes(*ctx.services.keys, "{right 2}", false);
 }
 void ScheduleListLinks::FullPrint(listwin::ListContext& ctx, const clientstore::ClientState& client,
                                   clientstore::ListPrompts& prompts) {

@@ -596,7 +596,7 @@ TEST_F(DemoPracticeRoad, APeriodsOverdraftIsPrintedAndFiledAmongTheCreditors) {
 
 // The year, where no code's balance changes side: each format's printed accounts and the
 // facts of each tagged format's document are those of before the balance sheets were laid
-// out by the side of each code's balance (kept in demo_year_documents.txt).
+// out by the side of each code's balance (kept in tests/fixtures/app/demo_year_documents.txt).
 TEST_F(DemoPracticeRoad, TheYearsDocumentsAreThoseOfBeforeTheSidesWereLaidOut) {
   if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   std::string why;
@@ -604,8 +604,7 @@ TEST_F(DemoPracticeRoad, TheYearsDocumentsAreThoseOfBeforeTheSidesWereLaidOut) {
     if (!install.InstallConversion(format, why)) GTEST_SKIP() << "No conversion databases: " << why;
   StartProgram();
   OpenClient();
-  const std::string kept =
-      core::ReadWholeFile((fs::path(__FILE__).parent_path() / "demo_year_documents.txt").string());
+  const std::string kept = core::ReadWholeFile(std::string(TAVORA_FIXTURES) + "/app/demo_year_documents.txt");
   ASSERT_FALSE(kept.empty());
   const std::string now = YearDocuments();
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());

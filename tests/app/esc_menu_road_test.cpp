@@ -1,8 +1,8 @@
 // Esc on a screen that hands the user back to the main window's menus. The trial
-// balance and the List of Formats (no format open) put the menu bar into menu mode and
-// move it on to their own title, as the Alt key and the arrows do: the title active,
-// no menu dropped down, the window left as it was. Others drop their menu down by its
-// letter. Either way the user sees the menu bar active on the title, and leaving it with
+// balance, the List of Data Schedules, Format Contents and the List of Formats (no
+// format open) put the menu bar into menu mode and move it on to their own title, as
+// the Alt key and the arrows do: the title active, no menu dropped down, the window
+// left as it was. Others drop their menu down by its letter. Either way the user sees the menu bar active on the title, and leaving it with
 // Esc gives the screen back.
 
 #include <QApplication>
@@ -69,9 +69,9 @@ const EscCase kCases[] = {
      formatting::kFormatListSlot, false, "&Accounts", false},
     {"ListOfFormatsNoneOpenOkEscButton", [](EscMenu& r) { r.Do(C::AccountsFormats); },
      formatting::kFormatListSlot, true, "&Accounts", false},
-    {"ListOfDataSchedules", [](EscMenu&) {}, schedules::kScheduleListSlot, false, "&Data", true},
+    {"ListOfDataSchedules", [](EscMenu&) {}, schedules::kScheduleListSlot, false, "&Data", false},
     {"FormatContents", [](EscMenu& r) { r.Open("FRS102"); },
-     formatting::kFormatContentsSlot, false, "&Accounts", true},
+     formatting::kFormatContentsSlot, false, "&Accounts", false},
     {"TrialBalancesManagement", [](EscMenu& r) { r.Do(C::TbManagement); },
      clientstore::kSlotOne, false, "&Trial balance", true},
     {"NominalLedger", [](EscMenu& r) { r.Do(C::NominalDisplay); },

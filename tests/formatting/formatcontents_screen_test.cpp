@@ -595,7 +595,7 @@ TEST(FormatContentsKeys, EscAndF4) {
     f.Open();
     f.Event("esc");
     EXPECT_EQ(f.links.calls, std::vector<Call>{{"saveformat"}});
-    EXPECT_EQ(f.keys.sent, (std::vector<listwin::KeyStroke>{{'A', 'a', listwin::kAlt}}));
+    EXPECT_EQ(f.keys.sent, listwin::ParseKeystrokes("%{right 3}"));
     EXPECT_EQ(f.ctx.Slot(kFormatContentsSlot).SlotOpen, -1);
   }
   {

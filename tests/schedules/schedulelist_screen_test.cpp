@@ -383,9 +383,7 @@ TEST(DataScheduleListScreen, EscInsertAndDelete) {
   f.KeyAt(21, 1, listwin::kKeyDelete);  // no schedule on the spare row: nothing
   EXPECT_EQ(f.links.calls, (std::vector<std::string>{"insert 21", "delete 7"}));
   f.KeyAt(7, 1, listwin::kKeyEsc);
-  ASSERT_EQ(f.keys.sent.size(), 1u);
-  EXPECT_EQ(f.keys.sent[0].key, 'D');
-  EXPECT_EQ(f.keys.sent[0].modifiers, listwin::kAlt);
+  EXPECT_EQ(f.keys.sent, listwin::ParseKeystrokes("%{right 2}"));
 }
 
 // The menu's choice is asked in the prompt bar as options; Print with no printer says so.

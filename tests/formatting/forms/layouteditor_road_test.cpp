@@ -452,7 +452,7 @@ TEST(PageViewToEditor, EveryWayOpensTheLayoutOfTheCursorRowAtItsLine) {
     EXPECT_EQ(road.state.EditedContents, bs);
     EXPECT_EQ(road.state.LayoutTitle.substr(0, 4), "BS: ");
     EXPECT_EQ(road.lists.Slot(kLayoutEditorSlot).SlotRow, line);
-    EXPECT_EQ(road.editing.CellText(road.lists, line, 2), "Debtors");
+    EXPECT_EQ(road.editing.CellText(road.lists, line, 2), "+Debtors");  // the layout keeps its debit-balance filter
     EXPECT_EQ(road.view.CurrentPage, road.PageOfRow(row));
     EXPECT_TRUE(road.ui.errors.empty());
   }
