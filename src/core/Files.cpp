@@ -60,6 +60,10 @@ int OpenWithoutWaiting(const std::string& path, int flags) {
   const int fd = ::open(reached.c_str(), flags | O_NONBLOCK | O_NOCTTY);
   if (fd < 0 && errno == EWOULDBLOCK && (flags & O_NONBLOCK) == 0) return OpenLeasedFile(reached, flags);
   if (fd < 0 || (flags & O_NONBLOCK) != 0) return fd;
+  return MadeBlocking(fd);
+}
+
+int MadeBlocking(int fd) {
   const int status = ::fcntl(fd, F_GETFL);
   if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
     const int err = errno;

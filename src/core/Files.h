@@ -37,6 +37,10 @@ std::string ReadOpenFile(int fd, const std::string& path, std::uint64_t limit);
 // for the caller to judge (RefuseWhatIsNoFile). -1 with errno set when the open fails.
 int OpenWithoutWaiting(const std::string& path, int flags);
 
+// Makes a descriptor opened with O_NONBLOCK blocking again, as an ordinary file's is.
+// Returns `fd`, or -1 with errno set after closing it when that fails.
+int MadeBlocking(int fd);
+
 // Throws AppError kErrDamagedFile ("Damaged file " + path + ": it is a named pipe, not
 // a file", or a device, or a socket) when the open `fd` is none of a regular file and a
 // folder: another user who may write a folder may put such a thing under a file's name,

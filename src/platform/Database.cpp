@@ -60,13 +60,8 @@ int OpenNeverWaiting(const char* path, int flags, int mode) {
       // A file there already, under another process's lease: opened as any other.
       fd = core::OpenWithoutWaiting(path, flags & ~(O_CREAT | O_EXCL));
     } else if (fd >= 0) {
-      const int status = ::fcntl(fd, F_GETFL);
-      if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return -1;
-      }
+      fd = core::MadeBlocking(fd);
+      if (fd < 0) return -1;
     }
   }
   if (fd < 0 || OpenedForSqlite(fd, path)) return fd;

@@ -39,6 +39,7 @@
 #include "output/AccountsOptions.h"
 #include "platform/qt/QtPlatform.h"
 #include "tagging/forms/TagLabsForm.h"
+#include "tagging/forms/ViewerForm.h"
 
 namespace apptest {
 namespace fs = std::filesystem;
@@ -858,6 +859,15 @@ std::string AppRoad::PrintAllPagesToPdf(const std::string& format) {
   boxes->ClearStanding();
   EXPECT_EQ(boxes->Pending(), 0u) << "no print dialog";
   return install.ClientFolder() + format + ".pdf";
+}
+
+void AppRoad::ConvertToIxbrl() {
+  AccountsOptionsAt(kOptionsIxbrlRow);
+  Press("{ENTER}");
+  Settle(500);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* viewer = dynamic_cast<tagging::ViewerWindow*>(w); viewer && viewer->isVisible()) viewer->close();
+  Settle(100);
 }
 
 }  // namespace apptest

@@ -275,6 +275,9 @@ class AppRoad : public ::testing::Test {
   // "Print all pages" from the Accounts Options on the PDF file printer; returns the path
   // of the PDF of format `format` in the client folder.
   std::string PrintAllPagesToPdf(const std::string& format);
+  // iXBRL from the Accounts Options of the page view: the conversion run and the viewer
+  // it opens closed again.
+  void ConvertToIxbrl();
 
   DemoInstall install;
   std::unique_ptr<App> app;

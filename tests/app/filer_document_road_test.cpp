@@ -12,7 +12,6 @@
 
 #include "AppDriver.h"
 #include "tagging/forms/FilerForm.h"
-#include "tagging/forms/ViewerForm.h"
 
 namespace apptest {
 namespace {
@@ -41,12 +40,7 @@ class FilerDocumentRoad : public AppRoad {
   void Convert(const std::string& format, const std::string& layout, const std::string& document) {
     PageView(format, layout);
     ASSERT_FALSE(HasFatalFailure());
-    AccountsOptionsAt(kOptionsIxbrlRow);
-    Press("{ENTER}");
-    Settle(500);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* viewer = dynamic_cast<tagging::ViewerWindow*>(w); viewer && viewer->isVisible()) viewer->close();
-    Settle(100);
+    ConvertToIxbrl();
     ASSERT_TRUE(fs::exists(install.ClientFolder() + document)) << "no document " << document;
   }
 

@@ -15,7 +15,6 @@
 #include "AppDriver.h"
 #include "core/Files.h"
 #include "core/Text.h"
-#include "tagging/forms/ViewerForm.h"
 
 namespace apptest {
 namespace {
@@ -38,12 +37,7 @@ class ReadmeRoad : public AppRoad {
     const std::string path = install.ClientFolder() + document;
     fs::remove(path);
     if (PageViewAt(layout, "Stocks") == 0) return {};
-    AccountsOptionsAt(kOptionsIxbrlRow);
-    Press("{ENTER}");
-    Settle(500);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* viewer = dynamic_cast<tagging::ViewerWindow*>(w); viewer && viewer->isVisible()) viewer->close();
-    Settle(100);
+    ConvertToIxbrl();
     EXPECT_TRUE(fs::exists(path)) << "no document " << document;
     EXPECT_TRUE(!fs::exists(path) || PassesSchemaCheck(path)) << "check-ixbrl refuses " << document;
     return fs::exists(path) ? core::ReadWholeFile(path) : std::string();

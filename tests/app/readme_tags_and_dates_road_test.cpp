@@ -17,7 +17,6 @@
 #include "AppDriver.h"
 #include "tagging/forms/TagLabsForm.h"
 #include "tagging/forms/TreeWindowForm.h"
-#include "tagging/forms/ViewerForm.h"
 
 namespace apptest {
 namespace {
@@ -55,12 +54,7 @@ class ReadmeWordsRoad : public AppRoad {
     for (const auto& [name, bytes] : FolderFiles(install.ClientFolder()))
       if (name.ends_with(".html")) fs::remove(install.ClientFolder() + name);
     AbbrLine("ABS", "Stocks");
-    AccountsOptionsAt(kOptionsIxbrlRow);
-    Press("{ENTER}");
-    Settle(500);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* viewer = dynamic_cast<tagging::ViewerWindow*>(w); viewer && viewer->isVisible()) viewer->close();
-    Settle(100);
+    ConvertToIxbrl();
     std::set<std::string> documents;
     for (const auto& [name, bytes] : FolderFiles(install.ClientFolder()))
       if (name.ends_with(".html")) documents.insert(name);

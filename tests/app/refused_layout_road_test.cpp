@@ -18,7 +18,6 @@
 #include "core/Files.h"
 #include "core/Text.h"
 #include "output/AccountsOptions.h"
-#include "tagging/forms/ViewerForm.h"
 
 namespace apptest {
 namespace {
@@ -57,12 +56,7 @@ class RefusedLayoutRoad : public AppRoad {
     fs::remove(pdf);
 
     if (filing_) {
-      AccountsOptionsAt(kOptionsIxbrlRow);
-      Press("{ENTER}");
-      Settle(500);
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* viewer = dynamic_cast<tagging::ViewerWindow*>(w); viewer && viewer->isVisible()) viewer->close();
-      Settle(100);
+      ConvertToIxbrl();
       const std::string document = install.ClientFolder() + "31-03-2025XBRL.html";
       EXPECT_TRUE(fs::exists(document)) << "no document";
       out.document = core::ReadWholeFile(document);
