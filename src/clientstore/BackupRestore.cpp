@@ -82,13 +82,6 @@ void CopyTree(FolderOps& fs, const std::string& from, const std::string& to, boo
   fs.SetModifiedTime(to, fs.ModifiedTime(from));
 }
 
-// Whether what stands under `name` (not followed) is the folder `folder`.
-bool Names(const std::string& name, const struct stat& folder) {
-  struct stat named;
-  return ::lstat(core::ReachPath(name).c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
-         named.st_dev == folder.st_dev && named.st_ino == folder.st_ino;
-}
-
 // Where the held folder `folder` stands now, whatever it has been renamed to: the
 // system names the folder that its hold reaches; `folder` itself where it cannot.
 std::string WhereItStandsNow(const std::string& folder) {
@@ -154,14 +147,14 @@ void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::
     held.emplace(fs, staging);
     struct stat made;
     if (::stat(core::ReachPath(staging + "/").c_str(), &made) != 0) throw core::FileError(errno, staging);
-    ours = Names(staging, made) && made.st_uid == ::geteuid() && fs.List(staging).empty();
+    ours = NamesFolder(staging, made) && made.st_uid == ::geteuid() && fs.List(staging).empty();
     if (!ours)
       throw core::AppError(core::kErrPathFileAccess,
                            core::ErrorText(core::kErrPathFileAccess) + ": " + staging +
                                " is not the folder made for the copy: another user put something in its place");
     CopyTree(fs, sourceFolder, staging, true);
     fs.RenameNoReplace(staging, target);
-    if (!Names(target, made)) {
+    if (!NamesFolder(target, made)) {
       elsewhere = true;
       const std::string away = MoveAside(fs, target, staging);
       const std::string where = WhereItStandsNow(staging);

@@ -295,4 +295,17 @@ void CopyBesideAndRename(FolderOps& fs, const std::string& from, const std::stri
   RenameInPlace(fs, fs.CopyBeside(from, to), to);
 }
 
+bool NamesFolder(const std::string& name, const struct stat& folder) {
+  struct stat named;
+  return ::lstat(core::ReachPath(name).c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
+         named.st_dev == folder.st_dev && named.st_ino == folder.st_ino;
+}
+
+core::FolderHold HoldExistingFolder(const std::string& path) {
+  core::FolderHold held(path);
+  if (!held.IsHeld())
+    throw core::AppError(core::kErrPathNotFound, core::ErrorText(core::kErrPathNotFound) + ": " + path);
+  return held;
+}
+
 }  // namespace clientstore

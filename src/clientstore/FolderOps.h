@@ -5,6 +5,7 @@
 // interface so that a test can fail any single operation and check that the folder is
 // left as it was.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -161,6 +162,15 @@ class FailingFolderOps : public RealFolderOps {
 // folder is reached without following a link, and one that is not this user's own is
 // left as it is. Failures are ignored.
 void GiveFolderModes(const std::string& path, mode_t mode);
+
+// Whether what stands under `name` (not followed, were it a link) is the folder
+// `folder`, as stat gave it when the folder was made or held.
+bool NamesFolder(const std::string& name, const struct stat& folder);
+
+// Holds the folder `path` as the opening judges a client folder (another user's link in
+// its place refused, naming its maker); one that is not there is refused as missing.
+// Throws core::AppError.
+core::FolderHold HoldExistingFolder(const std::string& path);
 
 // Writes the file beside its name and renames it over: a failure leaves the old file
 // (or none) in place and removes the part written.

@@ -218,33 +218,6 @@ std::vector<PackageRecord> ReadPackageRecords(const std::string& b) {
   return records;
 }
 
-// Holds the folder `path` as the opening judges a client folder (another user's link
-// in its place refused); one that is not there is not held and is refused as missing.
-core::FolderHold HoldThere(const std::string& path) {
-  core::FolderHold held(path);
-  if (!held.IsHeld())
-    throw core::AppError(core::kErrPathNotFound, core::ErrorText(core::kErrPathNotFound) + ": " + path);
-  return held;
-}
-
-// Copies the downloaded master client's files and subfolders into the folder `to`, each
-// file made beside its name and renamed in, with its time; a subfolder is made when
-// missing and held while it is copied into, so that a link another user put in its
-// place is refused rather than written through. Links are passed over.
-void CopyDownloadedFolder(FolderOps& fs, const std::string& from, const std::string& to) {
-  for (const FolderEntry& e : fs.List(from)) {
-    const std::string source = core::JoinPath(from, e.Name);
-    const std::string target = core::JoinPath(to, e.Name);
-    if (e.Type == FolderEntry::Kind::File) {
-      CopyBesideAndRename(fs, source, target);
-    } else if (e.Type == FolderEntry::Kind::Folder) {
-      if (!fs.Exists(target)) fs.CreateFolder(target);
-      const core::FolderHold held = HoldThere(target);
-      CopyDownloadedFolder(fs, source, target);
-    }
-  }
-}
-
 // Gives everything inside the installed master client `folder` the modes that the data
 // path gave the folder itself (`mode` as GiveFolderModes takes it), as a new client's
 // folder and files take them: copied while the folder was closed to others, they took
@@ -255,22 +228,15 @@ void GiveModesInside(FolderOps& fs, const std::string& folder, mode_t mode) {
     const std::string path = core::JoinPath(folder, e.Name);
     if (e.Type == FolderEntry::Kind::Folder) {
       GiveFolderModes(path, mode);
-      const core::FolderHold held = HoldThere(path);
+      const core::FolderHold held = HoldExistingFolder(path);
       GiveModesInside(fs, path, mode);
     } else if (e.Type == FolderEntry::Kind::File) {
-      const core::OpenFile file(core::OpenWithoutWaiting(core::ReachPath(path), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+      const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
       struct stat st;
       if (file.get() >= 0 && ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
         core::GiveFolderPermissions(file.get(), path, "");
     }
   }
-}
-
-// Whether the entry `name` (not followed, were it a link) is the folder `folder`.
-bool Names(const std::string& name, const struct stat& folder) {
-  struct stat named;
-  return ::lstat(core::ReachPath(name).c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
-         named.st_dev == folder.st_dev && named.st_ino == folder.st_ino;
 }
 
 // What an installation that failed copied into the folder `partial` is removed through
@@ -480,7 +446,17 @@ void CopyFileKeepingTime(const std::string& source, const std::string& destinati
 }
 
 void CopyFolderKeepingTimes(FolderOps& fs, const std::string& from, const std::string& to) {
-  CopyDownloadedFolder(fs, from, to);
+  for (const FolderEntry& e : fs.List(from)) {
+    const std::string source = core::JoinPath(from, e.Name);
+    const std::string target = core::JoinPath(to, e.Name);
+    if (e.Type == FolderEntry::Kind::File) {
+      CopyBesideAndRename(fs, source, target);
+    } else if (e.Type == FolderEntry::Kind::Folder) {
+      if (!fs.Exists(target)) fs.CreateFolder(target);
+      const core::FolderHold held = HoldExistingFolder(target);
+      CopyFolderKeepingTimes(fs, source, target);
+    }
+  }
 }
 
 void CopyFileInto(FolderOps& fs, const std::string& source, const std::string& folder, const std::string& name) {
@@ -491,7 +467,7 @@ void CopyFileInto(FolderOps& fs, const std::string& source, const std::string& f
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     at = core::JoinPath(at, parts[i]);
     if (!fs.Exists(at)) fs.CreateFolder(at);
-    way.push_back(HoldThere(at));
+    way.push_back(HoldExistingFolder(at));
   }
   CopyBesideAndRename(fs, source, MasterFilePath(folder, name));
 }
@@ -645,14 +621,14 @@ void InstallMasterFolder(MasterContext& ctx, FolderOps& fs) {
     held.emplace(fs, partial);
     struct stat made;
     if (::stat(core::ReachPath(partial + "/").c_str(), &made) != 0) throw core::FileError(errno, partial);
-    CopyDownloadedFolder(fs, source, partial);
+    CopyFolderKeepingTimes(fs, source, partial);
     const mode_t mode = 0777 & ~core::CurrentUmask();
     GiveFolderModes(partial, mode);
     GiveModesInside(fs, partial, mode);
     fs.RenameNoReplace(partial, target);
     // The rename takes whatever stands under the name by then; anything but the folder
     // written goes back, and nothing is installed.
-    if (!Names(target, made)) {
+    if (!NamesFolder(target, made)) {
       try {
         fs.RenameNoReplace(target, partial);
       } catch (const core::AppError&) {

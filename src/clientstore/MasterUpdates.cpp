@@ -432,9 +432,8 @@ bool MasterUpd::Locked(const std::string& title) {
 
 bool MasterUpd::HoldInstalled(core::FolderHold& held, std::string& error) const {
   try {
-    held = core::FolderHold(InstalledFolder());
-    if (held.IsHeld()) return true;
-    error = core::ErrorText(core::kErrPathNotFound) + ": " + InstalledFolder();
+    held = HoldExistingFolder(InstalledFolder());
+    return true;
   } catch (const core::AppError& e) {
     error = e.text();
   }

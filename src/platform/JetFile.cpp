@@ -113,19 +113,22 @@ JetFile::JetFile() = default;
 JetFile::~JetFile() = default;
 
 bool JetFile::Open(const std::string& path, std::string* error) {
-  Close();
-  path_ = path;
   // The file is looked at without waiting, and the library is handed the file so
   // judged, never the name again: another user who may write the folder could put a
   // FIFO there in between, on which the library's own open would wait for ever.
   const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC));
+  return Open(file.get(), path, error);
+}
+
+bool JetFile::Open(int fd, const std::string& path, std::string* error) {
+  Close();
+  path_ = path;
   std::string reason;
-  if (!LooksLikeJetFile(file.get(), path, &reason)) {
+  if (!LooksLikeJetFile(fd, path, &reason)) {
     if (error) *error = reason;
     return false;
   }
-  AfterCheck(path);
-  const std::string checked = NameOfCheckedFile(file.get());
+  const std::string checked = NameOfCheckedFile(fd);
   auto handle = std::make_unique<Handle>();
   if (!checked.empty()) handle->mdb = mdb_open(checked.c_str(), MDB_NOFLAGS);
   if (!handle->mdb || !mdb_read_catalog(handle->mdb, MDB_TABLE)) {

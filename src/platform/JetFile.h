@@ -25,6 +25,10 @@ class JetFile : public ColumnReader {
   // Opens an existing file for reading; false (with the reason in `error`) when it is
   // missing or is not a readable Jet 3 or Jet 4 database.
   bool Open(const std::string& path, std::string* error = nullptr);
+  // The same for the file open as `fd` (-1 when it could not be opened), which messages
+  // name `path`: that very file is checked and read, whatever stands under the name by
+  // now. `fd` stays the caller's.
+  bool Open(int fd, const std::string& path, std::string* error = nullptr);
   void Close();
   bool IsOpen() const;
   // The file last asked for by Open, kept after Close and after a failed opening, as a
@@ -36,11 +40,6 @@ class JetFile : public ColumnReader {
   // or a row is missing, and for a null value: the library reads null and empty text
   // alike, so an empty value is nothing too.
   std::optional<std::string> FirstValue(const std::string& table, const std::string& column) const override;
-
- protected:
-  // Between the check of the file and the library's opening of it; nothing here. A
-  // test puts something else under the name at this point.
-  virtual void AfterCheck(const std::string& path) { (void)path; }
 
  private:
   struct Handle;

@@ -29,7 +29,6 @@
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "formatting/LayoutLine.h"
-#include "tagging/forms/ViewerForm.h"
 
 namespace apptest {
 namespace {
@@ -44,7 +43,6 @@ constexpr int kEditor = formatting::kLayoutEditorSlot;
 constexpr int kPages = formatting::kPageViewSlot;
 constexpr int kPeriodColumn = 3;  // the List of Data Schedules' period column
 constexpr int kDr = 3;            // the entries window's debit column
-constexpr int kIxbrlRow = 8;      // the Accounts Options row "iXBRL"
 constexpr int kFigure = 4;        // a layout's current-year figure column
 constexpr int kPreviousFigure = 6;
 
@@ -132,12 +130,7 @@ class DemoPracticeRoad : public AppRoad {
     if (PageViewAt(sheet.layout, "Net assets") == 0) return {};
     Press("{F4}");
     EXPECT_EQ(app->lists.Window(1).Caption, "Accounts Options");
-    CursorTo(kIxbrlRow);
-    Press("{ENTER}");
-    Settle(500);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* viewer = dynamic_cast<tagging::ViewerWindow*>(w); viewer && viewer->isVisible()) viewer->close();
-    Settle(100);
+    ConvertToIxbrl();
     EXPECT_TRUE(fs::exists(path)) << "no document " << sheet.document;
     Activate(kContents);
     return fs::exists(path) ? NumericFacts(core::ReadWholeFile(path)) : std::map<std::string, std::string>{};
@@ -590,7 +583,9 @@ TEST_F(DemoPracticeRoad, APeriodsOverdraftIsPrintedAndFiledAmongTheCreditors) {
     // Elements that allow no negative value carry none, in either year.
     for (const char* element : {sides.cash, sides.debtors, sides.creditors, sides.overdraft, sides.currentAssets})
       for (const auto& [key, value] : facts)
-        if (key.rfind(std::string(element) + " ", 0) == 0) EXPECT_GE(AmountOf(value), 0) << key << " " << value;
+        if (key.rfind(std::string(element) + " ", 0) == 0) {
+          EXPECT_GE(AmountOf(value), 0) << key << " " << value;
+        }
   }
 }
 

@@ -30,7 +30,6 @@
 #include "schedules/CalculationsScreen.h"
 #include "shell/ConfigScreens.h"
 #include "schedules/EntryEffect.h"
-#include "tagging/forms/ViewerForm.h"
 
 namespace apptest {
 namespace {
@@ -42,7 +41,6 @@ constexpr int kContents = formatting::kFormatContentsSlot;
 constexpr int kPages = formatting::kPageViewSlot;
 constexpr int kEntries = schedules::kScheduleEditorSlot;
 constexpr int kDr = 3;         // the entries window's debit column
-constexpr int kIxbrlRow = 8;   // the Accounts Options row "iXBRL"
 constexpr int kRoundingsRow = 7;  // the Format Options row "Roundings"
 
 class RoundingRoad : public AppRoad {
@@ -116,12 +114,7 @@ class RoundingRoad : public AppRoad {
     if (PageViewAt(layout, "Stocks") == 0) return {};
     Press("{F4}");
     EXPECT_EQ(app->lists.Window(1).Caption, "Accounts Options");
-    CursorTo(kIxbrlRow);
-    Press("{ENTER}");
-    Settle(500);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* viewer = dynamic_cast<tagging::ViewerWindow*>(w); viewer && viewer->isVisible()) viewer->close();
-    Settle(100);
+    ConvertToIxbrl();
     EXPECT_TRUE(fs::exists(path)) << "no document " << document;
     Activate(kContents);
     return fs::exists(path) ? NumericFacts(core::ReadWholeFile(path)) : std::map<std::string, std::string>{};

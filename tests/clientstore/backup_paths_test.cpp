@@ -48,9 +48,10 @@ TEST(BackupPaths, WhatCannotBeReadIsNamedByItsPathInTheFolderCopied) {
     core::WriteFileAtomically(source + "SECRET", "secret");
     const std::string unreadable = source + c.unreadable;
     ASSERT_EQ(::chmod(root.Path().c_str(), 0755), 0);
-    if (testing::CanActAsAnotherUser())
+    if (testing::CanActAsAnotherUser()) {
       for (const auto& e : fs::recursive_directory_iterator(root.Path()))
         ASSERT_EQ(::lchown(e.path().c_str(), testing::kNobody, testing::kNobody), 0);
+    }
     ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
 
     const testing::StepResult run = testing::AsAnotherUser([&](std::string& told) {

@@ -572,7 +572,9 @@ TEST(SharedDataPath, AnOpeningWhileARestoreRunsIsToldTheClientIsInUseAndTheResto
   const std::optional<LockHolder> holder =
       core::FileExists(lockPath) ? ParseLockRecord(core::ReadWholeFile(lockPath)) : std::nullopt;
   EXPECT_TRUE(holder.has_value()) << "the restore holds no lock";
-  if (holder) EXPECT_EQ(std::to_string(holder->Process), restorer);
+  if (holder) {
+    EXPECT_EQ(std::to_string(holder->Process), restorer);
+  }
 
   opening = std::thread([&] {
     a = AsAnotherUser(

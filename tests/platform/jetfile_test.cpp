@@ -1,5 +1,6 @@
 // The Jet file reader refuses files it cannot trust before reading them, and the SQLite
 // connection answers the same column questions with quoted names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -15,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Files.h"
+#include "core/OpenFile.h"
 #include "platform/Database.h"
 #include "platform/JetFile.h"
 #include "platform/JetHeader.h"
@@ -163,25 +166,10 @@ TEST(Database, AFifoUnderADatabaseNameIsRefusedNamingItWithoutWaiting) {
   ::alarm(0);
 }
 
-// Another user's FIFO put under a Jet file's name once the file has been checked,
-// before the library opens it (the checked file moved aside or removed): the file
+// Another user's FIFO put under a Jet file's name once the file has been opened to be
+// checked, before the library opens it (the file moved aside or removed): the file
 // checked is the one read, and the opening ends at once, with the file's values or
 // with the reason it cannot be read. A hang ends the test program.
-class SwappedAfterTheCheck : public JetFile {
- public:
-  explicit SwappedAfterTheCheck(bool removed) : removed_(removed) {}
-  bool swapped = false;
-
- protected:
-  void AfterCheck(const std::string& path) override {
-    const bool away = removed_ ? ::unlink(path.c_str()) == 0 : std::rename(path.c_str(), (path + "-aside").c_str()) == 0;
-    swapped = away && ::mkfifo(path.c_str(), 0644) == 0;
-  }
-
- private:
-  bool removed_;
-};
-
 TEST(JetFile, AFifoPutUnderTheNameAfterTheCheckIsNeverWaitedOn) {
   const std::string whole = Fixture();
   const std::string emptyPages = Jet4Pages(3, [](std::size_t) { return '\0'; });
@@ -202,10 +190,14 @@ TEST(JetFile, AFifoPutUnderTheNameAfterTheCheckIsNeverWaitedOn) {
     testsupport::TempFolder folder;
     const std::string path = folder.Root() + "Hesperline.mdb";
     WriteBytes(path, c.bytes);
-    SwappedAfterTheCheck jet(c.removed);
+    const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC));
+    const bool away =
+        c.removed ? ::unlink(path.c_str()) == 0 : std::rename(path.c_str(), (path + "-aside").c_str()) == 0;
+    const bool swapped = away && ::mkfifo(path.c_str(), 0644) == 0;
+    JetFile jet;
     std::string reason;
-    const bool opened = jet.Open(path, &reason);
-    ASSERT_TRUE(jet.swapped);
+    const bool opened = jet.Open(file.get(), path, &reason);
+    ASSERT_TRUE(swapped);
     EXPECT_EQ(opened, c.upgradeNumber.has_value()) << reason;
     if (c.upgradeNumber) {
       EXPECT_EQ(jet.FirstValue("SYSTEM_INFO", "db_upgrade_no"), c.upgradeNumber);
