@@ -6,6 +6,7 @@
 // Esc gives the screen back.
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,6 +51,22 @@ std::string CaseName(const ::testing::TestParamInfo<EscCase>& info) { return inf
 std::string ActiveTitle(App& app) {
   QAction* a = app.mainForm.menuBar()->activeAction();
   return a ? a->text().toStdString() : std::string();
+}
+
+// Whether the menu bar's active title is drawn highlighted, as the user sees it: some
+// pixels of its place in the highlight colour.
+bool ActiveTitleDrawn(App& app) {
+  QMenuBar* bar = app.mainForm.menuBar();
+  QAction* a = bar->activeAction();
+  if (!a) return false;
+  const QImage drawn = bar->grab().toImage();
+  const QRect place = bar->actionGeometry(a);
+  const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+  int lit = 0;
+  for (int y = place.top(); y <= place.bottom(); ++y)
+    for (int x = place.left(); x <= place.right(); ++x)
+      if (drawn.valid(x, y) && drawn.pixel(x, y) == highlight) ++lit;
+  return lit > place.width() * place.height() / 4;
 }
 
 // The titles the menu bar shows, in order.
@@ -100,6 +117,7 @@ TEST_P(EscMenu, EscLeavesTheMenuBarActiveOnTheScreensTitle) {
     Press("{ESC}");
   Settle(100);
   EXPECT_EQ(ActiveTitle(*app), c.title);
+  EXPECT_TRUE(ActiveTitleDrawn(*app)) << "the active title is not drawn highlighted";
   QWidget* popup = QApplication::activePopupWidget();
   EXPECT_EQ(popup != nullptr, c.dropped) << (popup ? popup->windowTitle().toStdString() : "no menu dropped down");
   if (popup && c.dropped) {
@@ -138,6 +156,7 @@ TEST_F(AppRoad, EscOnTheToolbarStripPutsTheMenuBarIntoMenuMode) {
   QApplication::sendEvent(strip, &esc);
   Settle(100);
   EXPECT_EQ(ActiveTitle(*app), "&File");
+  EXPECT_TRUE(ActiveTitleDrawn(*app)) << "the active title is not drawn highlighted";
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu dropped down";
   Press("{right 5}");
   EXPECT_EQ(ActiveTitle(*app), "&Trial balance");

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolTip>
@@ -25,6 +26,25 @@
 
 namespace shell {
 namespace {
+
+// The menu bar's look: a title made current from the keyboard (Alt, then the arrows) is
+// drawn as an open one is. Left to itself the style draws a title highlighted only
+// while its menu is dropped down, so menu mode would show nothing at all.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuBarItem && (option->state & State_Selected) && widget && widget->hasFocus()) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+        QStyleOptionMenuItem current = *item;
+        current.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &current, painter, widget);
+        return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
 
 QRect PixelRect(const StripRect& r, int tx, int ty) {
   return QRect(r.left / tx, r.top / ty, r.width / tx, r.height / ty);
@@ -233,6 +253,9 @@ mdif::mdif(int twipsPerPixelX, int twipsPerPixelY) : tx_(twipsPerPixelX), ty_(tw
   setCentralWidget(central);
   const char* names[kTitleCount] = {"&File",          "&Edit",     "&Data",   "&Accounts", "&Nominal",
                                     "&Trial balance", "Data&base", "&Window", "&Help",     "Popup"};
+  auto* menuStyle = new MenuBarStyle;
+  menuStyle->setParent(menuBar());
+  menuBar()->setStyle(menuStyle);
   for (int t = 0; t < kTitleCount; ++t) {
     QMenu* menu = menuBar()->addMenu(names[t]);
     titles_[static_cast<size_t>(t)] = menu;
