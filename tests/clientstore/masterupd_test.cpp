@@ -123,6 +123,46 @@ TEST_F(MasterUpdTest, APackageFailingAtItsSecondRecordInstallsNothingAndTheNextI
   }
 }
 
+// The installed folder moved away the moment its installation ends (by whoever may
+// write the data path): the hold taken after the installation finds no folder, and the
+// turn fails saying so, rather than going on as if the master client were installed.
+TEST_F(MasterUpdTest, AnInstalledFolderGoneBeforeItIsHeldFailsItsTurnNamingIt) {
+  // Moves the installed master client away once it stands whole under its name, when
+  // the installation gives up its hold of the folder it copied into.
+  class MovingAway : public RealFolderOps {
+   public:
+    MovingAway(std::string installed, std::string away) : installed_(std::move(installed)), away_(std::move(away)) {}
+    void ReleaseFolder(const std::string& folder) override {
+      RealFolderOps::ReleaseFolder(folder);
+      MoveOnce();
+    }
+    bool moved = false;
+
+   private:
+    void MoveOnce() {
+      std::error_code ec;
+      if (moved || !fs::is_regular_file(installed_ + "/B.L", ec)) return;
+      fs::rename(installed_, away_, ec);
+      moved = !ec;
+    }
+    std::string installed_, away_;
+  } movingAway(Data("MA"), Data("MOVED"));
+  ctx_.folderOps = &movingAway;
+  Serve("MCdates.txt", "0\r\nMA\r\n01/02/2026\r\n");
+  ServeMaster("MA", "01/02/2026", std::string("A.F|F1|First|1||") + kJanText + "|\r\n");
+  MasterUpd upd(ctx_, program_, view_);
+  upd.MCtype = 3;
+  view_.onModal = [&] { upd.Install(); };
+  upd.MCstart();
+  ASSERT_TRUE(movingAway.moved) << ::testing::PrintToString(dialogs_.shown);
+  EXPECT_FALSE(fs::exists(Data("MA")));
+  EXPECT_EQ(ReadBytes(Data("MOVED/A.F")), "format");
+  EXPECT_NE(std::find(dialogs_.shown.begin(), dialogs_.shown.end(), "MA: Path not found: " + Data("MA")),
+            dialogs_.shown.end())
+      << ::testing::PrintToString(dialogs_.shown);
+  EXPECT_EQ(ctx_.ErrNumber, 76);
+}
+
 TEST_F(MasterUpdTest, InstallWithNothingTickedDoesNothing) {
   Serve("MCdates.txt", "0\r\nMA\r\n01/02/2026\r\n");
   MasterUpd upd(ctx_, program_, view_);
