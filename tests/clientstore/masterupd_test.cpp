@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
+#include "AnotherUser.h"
 #include "MasterFakes.h"
 #include "clientstore/MasterUpdates.h"
 #include "support/TempFolder.h"
@@ -123,12 +125,17 @@ TEST_F(MasterUpdTest, APackageFailingAtItsSecondRecordInstallsNothingAndTheNextI
   }
 }
 
-// The installed folder moved away the moment its installation ends (by whoever may
-// write the data path): the hold taken after the installation finds no folder, and the
+// The installed folder moved away the moment its installation ends, by another user of
+// the data path's group: the hold taken after the installation finds no folder, and the
 // turn fails saying so, rather than going on as if the master client were installed.
 TEST_F(MasterUpdTest, AnInstalledFolderGoneBeforeItIsHeldFailsItsTurnNamingIt) {
-  // Moves the installed master client away once it stands whole under its name, when
-  // the installation gives up its hold of the folder it copied into.
+  // A data path that the group "nogroup" may write; user 65533 of that group moves the
+  // installed master client away once it stands whole under its name, when the
+  // installation gives up its hold of the folder it copied into. (Not run as the
+  // administrator, the move is this user's own.)
+  ::chmod(temp_.Root().c_str(), 0755);
+  if (testing::CanActAsAnotherUser()) ASSERT_EQ(::chown(ctx_.ClientDataPath.c_str(), ::geteuid(), testing::kNobody), 0);
+  ::chmod(ctx_.ClientDataPath.c_str(), 02775);
   class MovingAway : public RealFolderOps {
    public:
     MovingAway(std::string installed, std::string away) : installed_(std::move(installed)), away_(std::move(away)) {}
@@ -142,8 +149,10 @@ TEST_F(MasterUpdTest, AnInstalledFolderGoneBeforeItIsHeldFailsItsTurnNamingIt) {
     void MoveOnce() {
       std::error_code ec;
       if (moved || !fs::is_regular_file(installed_ + "/B.L", ec)) return;
-      fs::rename(installed_, away_, ec);
-      moved = !ec;
+      moved = testing::AsAnotherUser(
+                  [&](std::string&) { return ::rename(installed_.c_str(), away_.c_str()) == 0 ? 0 : 1; }, 65533,
+                  65533, {testing::kNobody})
+                  .code == 0;
     }
     std::string installed_, away_;
   } movingAway(Data("MA"), Data("MOVED"));
