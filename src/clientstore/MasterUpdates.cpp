@@ -279,7 +279,9 @@ MasterUpd::Step MasterUpd::Turn() {
           InstallMasterFolder(ctx_, Ops());
           if (ctx_.ErrNumber > 0) return Step::Failed;
           masterInstalled_ = true;
-          installed = core::FolderHold(InstalledFolder());
+          // What was installed is judged and held as any installed master client; one
+          // gone from under its name already is not looked for there by name.
+          installed = HoldExistingFolder(InstalledFolder());
         }
       } catch (const core::AppError& e) {
         // Told as a failed step is, with the reason.

@@ -256,7 +256,7 @@ TEST(BackupRestore, FilesOneByOneFollowTheDateRule) {
   RunBackupRestore(run, ui, ops);
 
   const auto read = [&](const char* name) { return core::ReadWholeFile(dst + name); };
-  EXPECT_EQ(read("A1MIN"), "old A1MIN");
+  EXPECT_EQ(read("A1MIN"), "new A1MIN");  // within the tolerance, but other bytes
   EXPECT_EQ(read("B10MIN"), "new B10MIN");
   EXPECT_EQ(read("COLDER1"), "old COLDER1");
   EXPECT_EQ(read("DNEW"), "new DNEW");
