@@ -308,8 +308,16 @@ Probe ProbeLockFile(const std::string& path, LockSystem& system, LockFinding& fo
 // looked at and removed in the folder judged, never by its name: a folder held already
 // is held as that hold holds it; one that is not there is refused as the lock file
 // would be (error 53 naming it).
+core::FolderHold LockFolderHold(const std::string& clientFolder, const std::string& path) {
+  try {
+    return core::FolderHold(clientFolder);
+  } catch (const core::AppError& e) {
+    throw ClientFileError(e.number(), e.text(), "Error in File " + path, 7080);
+  }
+}
+
 core::FolderHold HoldLockFolder(const std::string& clientFolder, const std::string& path) {
-  core::FolderHold hold(clientFolder);
+  core::FolderHold hold = LockFolderHold(clientFolder, path);
   if (!hold.IsHeld()) ThrowLockError(ENOENT, path);
   return hold;
 }
@@ -318,7 +326,7 @@ core::FolderHold HoldLockFolder(const std::string& clientFolder, const std::stri
 // client folder that is not there has no lock file.
 template <typename Test>
 bool RemoveIf(const std::string& clientFolder, const std::string& path, LockSystem& system, Test removable) {
-  const core::FolderHold hold(clientFolder);
+  const core::FolderHold hold = LockFolderHold(clientFolder, path);
   if (!hold.IsHeld()) return true;
   OpenFile fd(OpenForLocking(path));
   if (fd.get() < 0) {

@@ -115,8 +115,8 @@ class ClientLock {
   // Locks the client folder (ending in "/" or not). A lock held for another folder is
   // released first. Throws ClientFileError (title "Error in File " + the lock file's
   // path, help topic 7080) when the lock file can be neither created nor found (the
-  // folder not there included), or a lock call fails other than by the lock being
-  // held; AppError 70 when the folder is another user's link (core::FolderHold).
+  // folder not there, or another user's link in its place, included), or a lock call
+  // fails other than by the lock being held.
   LockResult Acquire(const std::string& clientFolder);
   // What the last Acquire that answered InUse or LeftBehind found.
   const LockFinding& Found() const { return found_; }
