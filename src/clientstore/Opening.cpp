@@ -468,7 +468,9 @@ void SaveClientData(ClientState& c, const core::ProgramState& program, ClientHos
 void ReleaseClientLock(ClientState& c) { GiveUpClientFolder(c); }
 
 void DeleteClientTempFiles(const ClientState& c, const core::ProgramState& program) {
-  if (c.ClientRef.empty()) return;
+  // The work files are this session's only in the client folder it holds; under the
+  // folder's name, unheld, they may be anyone's.
+  if (c.ClientRef.empty() || !c.Hold.IsHeld()) return;
   for (const char* name : {"nlf.tmp", "nls.tmp"})
     core::DeleteIfExists(core::ClientFilePath(program.settings.ClientDataPath, c.ClientRef, name));
 }

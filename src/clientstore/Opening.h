@@ -139,7 +139,8 @@ void SaveClientData(ClientState& client, const core::ProgramState& program, Clie
 // created it, then ends the hold on the client folder. Never fails.
 void ReleaseClientLock(ClientState& client);
 
-// Deletes the client's work files "nlf.tmp" and "nls.tmp".
+// Deletes the client's work files "nlf.tmp" and "nls.tmp" through the hold on its folder;
+// nothing without one.
 void DeleteClientTempFiles(const ClientState& client, const core::ProgramState& program);
 
 // Closing the main window: refused while there are unsaved changes (File > Quit
