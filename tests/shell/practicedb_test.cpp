@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "../clientstore/AnotherUser.h"
+#include "PlantedBeside.h"
 #include "ShellTestSupport.h"
 #include "clientstore/PracticeDatabase.h"
 #include "core/Protect.h"
@@ -126,57 +127,20 @@ TEST(PracticeDatabase, UpgradeNumberOfTheSystemInfoRow) {
   }
 }
 
-// What another user leaves beside the practice database in its folder, which anyone may
-// write (0777, or 1777 with the sticky bit): the rollback journal of an unfinished change
-// he made in a copy of the database holding a number of his own, or a write-ahead log
-// holding it. Either, taken in, would put his number into the database.
-enum class Planted { Journal, WriteAheadLog };
-
-// Run as that user: `path`'s copy "mine.sqlite" gets upgrade number 99, and the journal
-// or log that holds it is left under `path`'s own journal or log name, mode 0666.
-int PlantBeside(const std::string& path, Planted planted, std::string& output) {
-  const std::string folder = path.substr(0, path.rfind('/') + 1), copy = folder + "mine.sqlite";
-  std::ofstream(copy, std::ios::binary) << Slurp(path);
-  sqlite3* raw = nullptr;
-  if (sqlite3_open(copy.c_str(), &raw) != SQLITE_OK) return 1;
-  // The connection is left open and its change unfinished: the step's process ends
-  // without closing it, as a program that is killed does.
-  const char* sql = planted == Planted::Journal
-                        ? "UPDATE SYSTEM_INFO SET db_upgrade_no = 99; PRAGMA synchronous = OFF; BEGIN;"
-                          " UPDATE SYSTEM_INFO SET db_upgrade_no = 1;"
-                        : "PRAGMA journal_mode = WAL; UPDATE SYSTEM_INFO SET db_upgrade_no = 99;";
-  if (sqlite3_exec(raw, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    output = sqlite3_errmsg(raw);
-    return 2;
-  }
-  const std::string made = copy + (planted == Planted::Journal ? "-journal" : "-wal");
-  const std::string target = path + (planted == Planted::Journal ? "-journal" : "-wal");
-  if (planted == Planted::Journal) {
-    if (std::rename(made.c_str(), target.c_str()) != 0) return 3;
-  } else {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    const std::string log = Slurp(made);
-    const bool written = fd >= 0 && ::write(fd, log.data(), log.size()) == static_cast<ssize_t>(log.size());
-    if (fd >= 0) ::close(fd);
-    if (!written) return 3;
-  }
-  return ::chmod(target.c_str(), 0666) == 0 ? 0 : 4;
-}
-
 // The practice database is only read: what another user left beside it is never played
 // into it, the opening stops naming that file, and nothing beside is removed or made.
 TEST(PracticeDatabase, AnotherUsersJournalOrLogBesideItIsNeverTakenIn) {
   if (!clientstore::testing::CanActAsAnotherUser()) GTEST_SKIP() << "needs the administrator to act as another user";
   const struct {
     const char* name;
-    Planted planted;
+    testing::Planted planted;
     const char* suffix;
     mode_t folderMode;
   } cases[] = {
-      {"a hot journal, a folder anyone may write", Planted::Journal, "-journal", 0777},
-      {"a hot journal, a sticky folder", Planted::Journal, "-journal", 01777},
-      {"a write-ahead log, a folder anyone may write", Planted::WriteAheadLog, "-wal", 0777},
-      {"a write-ahead log, a sticky folder", Planted::WriteAheadLog, "-wal", 01777},
+      {"a hot journal, a folder anyone may write", testing::Planted::Journal, "-journal", 0777},
+      {"a hot journal, a sticky folder", testing::Planted::Journal, "-journal", 01777},
+      {"a write-ahead log, a folder anyone may write", testing::Planted::WriteAheadLog, "-wal", 0777},
+      {"a write-ahead log, a sticky folder", testing::Planted::WriteAheadLog, "-wal", 01777},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,7 +150,7 @@ TEST(PracticeDatabase, AnotherUsersJournalOrLogBesideItIsNeverTakenIn) {
     MakeDatabase(path, "CREATE TABLE SYSTEM_INFO (db_upgrade_no); INSERT INTO SYSTEM_INFO VALUES (32);");
     const std::string before = Slurp(path);
     const clientstore::testing::StepResult step = clientstore::testing::AsAnotherUser(
-        [&](std::string& output) { return PlantBeside(path, c.planted, output); });
+        [&](std::string& output) { return testing::PlantBeside(path, c.planted, output); });
     ASSERT_EQ(step.code, 0) << step.output;
     const std::string plantedBytes = Slurp(planted);
 
@@ -199,7 +163,7 @@ TEST(PracticeDatabase, AnotherUsersJournalOrLogBesideItIsNeverTakenIn) {
     EXPECT_TRUE(Slurp(path) == before) << "the database changed";
     EXPECT_TRUE(Slurp(planted) == plantedBytes) << "the planted file changed or went";
     EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
-    EXPECT_FALSE(std::filesystem::exists(path + (c.planted == Planted::Journal ? "-wal" : "-journal")));
+    EXPECT_FALSE(std::filesystem::exists(path + (c.planted == testing::Planted::Journal ? "-wal" : "-journal")));
   }
 }
 
