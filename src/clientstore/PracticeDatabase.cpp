@@ -33,7 +33,10 @@ bool FilePracticeDatabase::Open(const std::string& folder) {
   }
   const std::string sqlitePath = core::JoinPath(folder_, "Hesperline.sqlite");
   if (core::FileExists(sqlitePath)) {
-    if (!sqlite_.Open(sqlitePath, false, &error_)) return false;
+    // Only read, as the Jet file is: a journal or a log that another user put beside it
+    // is never played into it (the opening stops, naming it), and nothing is made or
+    // removed beside it.
+    if (!sqlite_.Open(sqlitePath, /*readOnly=*/true, &error_)) return false;
     reader_ = &sqlite_;
     return true;
   }

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <tuple>
 
 #include "core/Error.h"
 #include "core/Files.h"
@@ -34,12 +35,22 @@ std::optional<std::string> RefusedAsNoFile(const std::string& path) {
   return std::nullopt;
 }
 
+// The kind of the descriptors handed to SQLite while it opens a connection's main
+// database file, the last one kept: the one it goes on with. SQLite opens the name it
+// has worked out from the one it was given, with any link followed to its end, so the
+// name tells nothing of what the database is; only the descriptor does.
+struct MainFileOpening {
+  bool active = false;
+  bool seen = false;
+  mode_t mode = 0;
+};
+thread_local MainFileOpening tMainFile;
+
 // Whether SQLite may go on with what it opened as `fd` under `path`: a file or a
-// folder, or one of the two devices it opens itself (its source of random bytes, and
-// the null device with which it fills the standard descriptors when they are closed).
-bool OpenedForSqlite(int fd, const char* path) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return false;
+// folder, or one of the two devices it opens itself by their names (its source of
+// random bytes, and the null device with which it fills the standard descriptors when
+// they are closed). The main database file itself is judged by CheckedOpen.
+bool OpenedForSqlite(const struct stat& st, const char* path) {
   if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return true;
   return S_ISCHR(st.st_mode) && (std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0);
 }
@@ -64,7 +75,11 @@ int OpenNeverWaiting(const char* path, int flags, int mode) {
       if (fd < 0) return -1;
     }
   }
-  if (fd < 0 || OpenedForSqlite(fd, path)) return fd;
+  if (fd < 0) return fd;
+  struct stat st;
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && tMainFile.active) tMainFile = {true, true, st.st_mode};
+  if (known && OpenedForSqlite(st, path)) return fd;
   ::close(fd);
   errno = ENXIO;
   return -1;
@@ -79,6 +94,113 @@ bool OpensNeverWait() {
 }
 [[maybe_unused]] const bool kOpensNeverWait = OpensNeverWait();
 
+// Why the checked file layer below stopped the opening of a database, for its message.
+struct Stopped {
+  enum Kind { None, NotAFile, LogBeside, LogToMake, Removal } kind = None;
+  mode_t mode = 0;    // NotAFile: what the main database file is
+  std::string name;   // the log or the file to be removed
+};
+thread_local Stopped tStopped;
+
+// The file layer of every Database connection: SQLite's own, with what it opens as the
+// main database file judged by its descriptor (a file, nothing else), and, for a
+// connection that only reads, nothing beside the database made, removed or taken in
+// from a write-ahead log. A journal is then only ever looked at: SQLite refuses to read
+// a database with a journal of an unfinished change beside it rather than play the
+// journal in (Database::Open names it).
+struct CheckedFiles {
+  sqlite3_vfs vfs;
+  bool readOnly;
+};
+sqlite3_vfs* gSystemFiles = nullptr;
+CheckedFiles gReadingFiles{}, gWritingFiles{};
+
+int CheckedOpen(sqlite3_vfs* self, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+  const bool readOnly = reinterpret_cast<CheckedFiles*>(self)->readOnly;
+  if ((flags & SQLITE_OPEN_MAIN_DB) != 0) {
+    tMainFile = {true, false, 0};
+    int rc = gSystemFiles->xOpen(gSystemFiles, name, file, flags, outFlags);
+    const MainFileOpening opened = tMainFile;
+    tMainFile = {};
+    if (opened.seen && !S_ISREG(opened.mode)) {
+      if (rc == SQLITE_OK && file->pMethods) file->pMethods->xClose(file);
+      file->pMethods = nullptr;
+      tStopped = {Stopped::NotAFile, opened.mode, {}};
+      return SQLITE_CANTOPEN;
+    }
+    return rc;
+  }
+  if (readOnly && ((flags & SQLITE_OPEN_WAL) != 0 ||
+                   ((flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && (flags & SQLITE_OPEN_READONLY) == 0))) {
+    int exists = 0;
+    if (gSystemFiles->xAccess(gSystemFiles, name, SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK) exists = 1;
+    tStopped = {exists ? Stopped::LogBeside : Stopped::LogToMake, 0, name ? name : ""};
+    file->pMethods = nullptr;
+    return SQLITE_CANTOPEN;
+  }
+  return gSystemFiles->xOpen(gSystemFiles, name, file, flags, outFlags);
+}
+
+int CheckedDelete(sqlite3_vfs* self, const char* name, int syncFolder) {
+  if (reinterpret_cast<CheckedFiles*>(self)->readOnly) {
+    tStopped = {Stopped::Removal, 0, name ? name : ""};
+    return SQLITE_IOERR_DELETE;
+  }
+  return gSystemFiles->xDelete(gSystemFiles, name, syncFolder);
+}
+
+// Registered once, beside SQLite's own file layer, which stays the default.
+const char* CheckedFilesName(bool readOnly) {
+  static const bool registered = [] {
+    gSystemFiles = sqlite3_vfs_find(nullptr);
+    if (!gSystemFiles) return false;
+    for (auto [files, name, reading] : {std::tuple{&gReadingFiles, "tavora-reading", true},
+                                        std::tuple{&gWritingFiles, "tavora-writing", false}}) {
+      files->vfs = *gSystemFiles;
+      files->vfs.pNext = nullptr;
+      files->vfs.zName = name;
+      files->vfs.xOpen = &CheckedOpen;
+      files->vfs.xDelete = &CheckedDelete;
+      files->readOnly = reading;
+      if (sqlite3_vfs_register(&files->vfs, 0) != SQLITE_OK) return false;
+    }
+    return true;
+  }();
+  if (!registered) return nullptr;
+  return readOnly ? gReadingFiles.vfs.zName : gWritingFiles.vfs.zName;
+}
+
+// The message of an opening that failed with `rc`.
+std::string WhyNotOpened(sqlite3* db, int rc, const std::string& path) {
+  switch (tStopped.kind) {
+    case Stopped::NotAFile: {
+      const mode_t mode = tStopped.mode;
+      const char* what = S_ISFIFO(mode)                   ? "it is a named pipe, not a file"
+                         : S_ISCHR(mode) || S_ISBLK(mode) ? "it is a device, not a file"
+                         : S_ISSOCK(mode)                 ? "it is a socket, not a file"
+                                                          : "it is not a file";
+      return "Damaged file " + path + ": " + what;
+    }
+    case Stopped::LogBeside:
+      return "Cannot read " + path + ": the write-ahead log " + tStopped.name +
+             " beside it is never taken into a database that is only read";
+    case Stopped::LogToMake:
+      return "Cannot read " + path + ": it is kept with a write-ahead log, " + tStopped.name +
+             ", which a database that is only read never makes";
+    case Stopped::Removal:
+      return "Cannot read " + path + ": " + tStopped.name +
+             " beside it would be removed, and a database that is only read removes nothing";
+    case Stopped::None:
+      break;
+  }
+  if (db && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) {
+    const char* journal = sqlite3_filename_journal(sqlite3_db_filename(db, "main"));
+    return "Cannot read " + path + ": the journal " + (journal ? std::string(journal) : path + "-journal") +
+           " beside it holds an unfinished change, which is never played into a database that is only read";
+  }
+  return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
 }  // namespace
 
 Database::~Database() { Close(); }
@@ -87,20 +209,27 @@ bool Database::Open(const std::string& path, bool readOnly, std::string* error) 
   Close();
   // What stands under the name is looked at first, without waiting, and refused unless
   // it is a file. The library then opens the name again: what another user put there
-  // in between is refused by its open, and named here.
+  // in between is judged by what was opened, refused, and named here.
   if (std::optional<std::string> refused = RefusedAsNoFile(path)) {
     if (error) *error = *refused;
     return false;
   }
+  const char* files = CheckedFilesName(readOnly);
+  if (!files) {
+    if (error) *error = "The database file layer is not available.";
+    return false;
+  }
   int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  tStopped = {};
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags, files);
   if (rc == SQLITE_OK) {
-    // A file that is not a database only shows itself at the first read.
+    // A file that is not a database, and a journal or a log beside it, only show
+    // themselves at the first read.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
-    if (error) *error = RefusedAsNoFile(path).value_or(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (error) *error = WhyNotOpened(db, rc, path);
     sqlite3_close(db);
     return false;
   }

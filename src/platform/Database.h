@@ -101,6 +101,11 @@ class Database : public ColumnReader {
   Database& operator=(const Database&) = delete;
 
   // Opens an existing database file; false (with the reason in `error`) on failure.
+  // What is opened as the database must be a file: a FIFO, a device or a socket under
+  // the name, or reached through a link, is refused, naming the database. Opened
+  // read-only, nothing beside it is ever made, removed or taken in: a journal of an
+  // unfinished change or a write-ahead log stops the opening (and a later read), the
+  // message naming that file.
   bool Open(const std::string& path, bool readOnly, std::string* error = nullptr);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }

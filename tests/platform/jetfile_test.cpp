@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -16,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../clientstore/AnotherUser.h"
 #include "core/Files.h"
 #include "core/OpenFile.h"
 #include "platform/Database.h"
@@ -249,6 +252,152 @@ TEST(Database, AFifoPutUnderTheNameAfterTheCheckIsRefusedWithoutWaiting) {
   }
   ::alarm(0);
   vfs->xSetSystemCall(vfs, "open", FifoBeforeSqliteOpens::previous);
+}
+
+// A database opened only to be read takes nothing in from beside it and makes or
+// removes nothing there: a write-ahead log, one it would have to make, and a journal
+// that cannot be read stop the opening, naming the file; a journal with nothing left to
+// undo (as one kept between changes leaves it) does not.
+TEST(Database, ReadOnlyTakesInNothingBesideIt) {
+  const struct {
+    const char* name;
+    const char* sql;        // the database; nothing: an empty file
+    const char* beside;     // what stands beside it, by its ending
+    std::string besideBytes;  // empty: a FIFO
+    std::string error;      // after the database's path; empty: opened
+  } cases[] = {
+      {"kept with a write-ahead log", "PRAGMA journal_mode = WAL; CREATE TABLE t (a);", nullptr, "",
+       ": it is kept with a write-ahead log, @-wal, which a database that is only read never makes"},
+      {"an empty file with a log beside it", nullptr, "-wal", std::string(32, 'x'),
+       ": @-wal beside it would be removed, and a database that is only read removes nothing"},
+      {"a journal that is a FIFO", "CREATE TABLE t (a);", "-journal", "",
+       ": the journal @-journal beside it holds an unfinished change, which is never played into a database that "
+       "is only read"},
+      {"a journal with nothing to undo", "CREATE TABLE t (a);", "-journal", std::string(512, '\0'), ""},
+  };
+  ::alarm(20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder folder;
+    const std::string path = folder.Root() + "Practice.sqlite";
+    if (c.sql) {
+      sqlite3* raw = nullptr;
+      ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(raw);
+    } else {
+      WriteBytes(path, "");
+    }
+    if (c.beside && c.besideBytes.empty()) {
+      ASSERT_EQ(::mkfifo((path + c.beside).c_str(), 0644), 0);
+    } else if (c.beside) {
+      WriteBytes(path + c.beside, c.besideBytes);
+    }
+    std::vector<std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(folder.Root())) before.push_back(e.path().string());
+    std::sort(before.begin(), before.end());
+    const std::string bytes = core::ReadWholeFile(path);
+
+    Database db;
+    std::string error;
+    const bool opened = db.Open(path, /*readOnly=*/true, &error);
+    EXPECT_EQ(opened, c.error.empty()) << error;
+    std::string expected = c.error;
+    if (const size_t at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, path);
+    if (!c.error.empty()) {
+      EXPECT_EQ(error, "Cannot read " + path + expected);
+    }
+    db.Close();
+    std::vector<std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(folder.Root())) after.push_back(e.path().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(core::ReadWholeFile(path) == bytes) << "the database changed";
+  }
+  ::alarm(0);
+}
+
+// SQLite's own lstat(2), replaced while a test runs: the first time SQLite looks at a
+// name ending in `target` (as it works out the full name of the database it opens),
+// another user moves the file aside and puts a link to `device` under its name, as he may
+// in a folder anyone may write, between the opener's check and SQLite's opening.
+struct LinkBeforeSqliteResolves {
+  static inline std::string target, device;
+  static inline bool planted = false;
+  static inline sqlite3_syscall_ptr previous = nullptr;
+  static int Lstat(const char* path, struct stat* st) {
+    if (!target.empty() && std::string_view(path).ends_with("/" + target)) {
+      const std::string name = path;
+      target.clear();
+      planted = clientstore::testing::AsAnotherUser([&](std::string&) {
+                  return std::rename(name.c_str(), (name + "-aside").c_str()) == 0 &&
+                                 ::symlink(device.c_str(), name.c_str()) == 0
+                             ? 0
+                             : 1;
+                }).code == 0;
+    }
+    return reinterpret_cast<int (*)(const char*, struct stat*)>(previous)(path, st);
+  }
+};
+
+// SQLite opens the name the link leads to, "/dev/null" or "/dev/urandom", the names of
+// its own devices: what it opened as the database is judged, and refused, naming the
+// database; the null device never reads as an empty database.
+TEST(Database, ALinkToADevicePutUnderTheNameAfterTheCheckIsRefused) {
+  if (!clientstore::testing::CanActAsAnotherUser()) GTEST_SKIP() << "needs the administrator to act as another user";
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  ASSERT_NE(vfs, nullptr);
+  LinkBeforeSqliteResolves::previous = vfs->xGetSystemCall(vfs, "lstat");
+  ASSERT_NE(LinkBeforeSqliteResolves::previous, nullptr);
+  ASSERT_EQ(vfs->xSetSystemCall(vfs, "lstat", reinterpret_cast<sqlite3_syscall_ptr>(&LinkBeforeSqliteResolves::Lstat)),
+            SQLITE_OK);
+  for (const char* device : {"/dev/null", "/dev/urandom"}) {
+    for (const bool readOnly : {true, false}) {
+      SCOPED_TRACE(std::string(device) + (readOnly ? ", read-only" : ", read and write"));
+      testsupport::TempFolder folder;
+      ASSERT_EQ(::chmod(folder.Root().c_str(), 0777), 0);
+      const std::string path = folder.Root() + "Practice.sqlite";
+      sqlite3* raw = nullptr;
+      ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE t (a TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(raw);
+      LinkBeforeSqliteResolves::target = "Practice.sqlite";
+      LinkBeforeSqliteResolves::device = device;
+      LinkBeforeSqliteResolves::planted = false;
+      Database db;
+      std::string error;
+      EXPECT_FALSE(db.Open(path, readOnly, &error));
+      EXPECT_TRUE(LinkBeforeSqliteResolves::planted) << "no link put in place";
+      EXPECT_EQ(error, "Damaged file " + path + ": it is a device, not a file");
+      EXPECT_FALSE(db.IsOpen());
+    }
+  }
+  vfs->xSetSystemCall(vfs, "lstat", LinkBeforeSqliteResolves::previous);
+}
+
+// SQLite's opens of its devices by their own names go on: a fresh seed of its random
+// numbers opens "/dev/urandom".
+struct RecordedOpens {
+  static inline std::vector<std::pair<std::string, bool>> opens;
+  static inline sqlite3_syscall_ptr previous = nullptr;
+  static int Open(const char* path, int flags, int mode) {
+    const int fd = reinterpret_cast<int (*)(const char*, int, int)>(previous)(path, flags, mode);
+    opens.emplace_back(path, fd >= 0);
+    return fd;
+  }
+};
+
+TEST(Database, SqlitesOwnRandomSourceStillOpens) {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  ASSERT_NE(vfs, nullptr);
+  RecordedOpens::previous = vfs->xGetSystemCall(vfs, "open");
+  RecordedOpens::opens.clear();
+  ASSERT_EQ(vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&RecordedOpens::Open)), SQLITE_OK);
+  unsigned char bytes[16];
+  sqlite3_randomness(0, nullptr);
+  sqlite3_randomness(sizeof bytes, bytes);
+  vfs->xSetSystemCall(vfs, "open", RecordedOpens::previous);
+  EXPECT_EQ(RecordedOpens::opens, (std::vector<std::pair<std::string, bool>>{{"/dev/urandom", true}}));
 }
 
 TEST(Database, ColumnQuestionsQuoteTheirNames) {

@@ -1,11 +1,17 @@
 // The practice database's identifiers for the portal and the choice of its password.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "../clientstore/AnotherUser.h"
+#include "PlantedBeside.h"
 #include "ShellTestSupport.h"
 #include "clientstore/PracticeDatabase.h"
 #include "core/Protect.h"
@@ -118,6 +124,46 @@ TEST(PracticeDatabase, UpgradeNumberOfTheSystemInfoRow) {
     FilePracticeDatabase db(registry);
     ASSERT_TRUE(db.Open(folder.Program())) << db.LastError();
     EXPECT_EQ(db.UpgradeNumber(), c.number) << c.sql;
+  }
+}
+
+// The practice database is only read: what another user left beside it is never played
+// into it, the opening stops naming that file, and nothing beside is removed or made.
+TEST(PracticeDatabase, AnotherUsersJournalOrLogBesideItIsNeverTakenIn) {
+  if (!clientstore::testing::CanActAsAnotherUser()) GTEST_SKIP() << "needs the administrator to act as another user";
+  const struct {
+    const char* name;
+    testing::Planted planted;
+    const char* suffix;
+    mode_t folderMode;
+  } cases[] = {
+      {"a hot journal, a folder anyone may write", testing::Planted::Journal, "-journal", 0777},
+      {"a hot journal, a sticky folder", testing::Planted::Journal, "-journal", 01777},
+      {"a write-ahead log, a folder anyone may write", testing::Planted::WriteAheadLog, "-wal", 0777},
+      {"a write-ahead log, a sticky folder", testing::Planted::WriteAheadLog, "-wal", 01777},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ProgramFolder folder("planted");
+    ASSERT_EQ(::chmod(folder.Program().c_str(), c.folderMode), 0);
+    const std::string path = folder.File("Hesperline.sqlite"), planted = path + c.suffix;
+    MakeDatabase(path, "CREATE TABLE SYSTEM_INFO (db_upgrade_no); INSERT INTO SYSTEM_INFO VALUES (32);");
+    const std::string before = Slurp(path);
+    const clientstore::testing::StepResult step = clientstore::testing::AsAnotherUser(
+        [&](std::string& output) { return testing::PlantBeside(path, c.planted, output); });
+    ASSERT_EQ(step.code, 0) << step.output;
+    const std::string plantedBytes = Slurp(planted);
+
+    platform::MemoryRegistry registry;
+    FilePracticeDatabase db(registry);
+    EXPECT_FALSE(db.Open(folder.Program()));
+    EXPECT_NE(db.LastError().find(planted), std::string::npos) << db.LastError();
+    EXPECT_EQ(db.UpgradeNumber(), std::nullopt);
+    db.Close();
+    EXPECT_TRUE(Slurp(path) == before) << "the database changed";
+    EXPECT_TRUE(Slurp(planted) == plantedBytes) << "the planted file changed or went";
+    EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+    EXPECT_FALSE(std::filesystem::exists(path + (c.planted == testing::Planted::Journal ? "-wal" : "-journal")));
   }
 }
 
