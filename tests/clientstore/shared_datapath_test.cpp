@@ -742,7 +742,7 @@ class AfterMakingTheStagingFolder : public RealFolderOps {
   explicit AfterMakingTheStagingFolder(std::function<bool()> step) : step_(std::move(step)) {}
   void CreateFolder(const std::string& path) override {
     RealFolderOps::CreateFolder(path);
-    if (step_ && path.ends_with("-copying")) std::exchange(step_, {})();
+    if (step_ && path.find("-copying~") != std::string::npos) std::exchange(step_, {})();
   }
 
  private:
@@ -786,16 +786,16 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
     const char* what;
     bool last;  // before the last step, or once the staging folder is made
     uid_t maker;
-    const char* told;  // after "Restore Error: " and the data path
+    const char* told;  // after "Restore Error: "; {} the data path, {s} the staging folder
   } cases[] = {
       {"another user's link before the last step", true, kUserA,
        "Path/File access error: {}HARBOUR is not the folder the files were copied into"},
       {"the data path owner's link before the last step", true, kDataOwner,
        "Path/File access error: {}HARBOUR is not the folder the files were copied into"},
       {"another user's link once the staging folder is made", false, kUserA,
-       "Permission denied: {}HARBOUR-copying is a link to "},
+       "Permission denied: {s} is a link to "},
       {"the data path owner's link once the staging folder is made", false, kDataOwner,
-       "Path/File access error: {}HARBOUR-copying is not the folder made for the copy"},
+       "Path/File access error: {s} is not the folder made for the copy"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -803,7 +803,7 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
     fs::remove_all(d.Client("HARBOUR"));
     const auto other = Snapshot(d.Client("OTHER"));
     ASSERT_TRUE(testing::PlantLinks(d.Client("OTHER"), {d.Data() + "SWAP"}, c.maker, {kShared}));
-    const std::string staging = d.Data() + "HARBOUR-copying";
+    std::string staging;  // known once the restore has made it
     const Signal paused, resume;
     StepResult b;
     std::thread restore([&] {
@@ -821,6 +821,8 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
       }
     } letGo{resume, restore};
     ASSERT_FALSE(paused.Take().empty()) << "B's restore never came to the moment";
+    staging = testing::EntryNamedFrom(d.Data(), "HARBOUR-copying~");
+    ASSERT_FALSE(staging.empty());
     const StepResult swap = AsAnotherUser(
         [&](std::string&) {
           return ::rename(staging.c_str(), (staging + "-aside").c_str()) == 0 &&
@@ -835,7 +837,8 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
     ASSERT_EQ(b.code, 0) << b.output;
 
     std::string told = std::string("Restore Error: ") + c.told;
-    told.replace(told.find("{}"), 2, d.Data());
+    if (const size_t at = told.find("{}"); at != std::string::npos) told.replace(at, 2, d.Data());
+    if (const size_t at = told.find("{s}"); at != std::string::npos) told.replace(at, 3, staging);
     EXPECT_EQ(b.output.find("Complete"), std::string::npos) << b.output;
     EXPECT_NE(b.output.find(told), std::string::npos) << b.output;
     struct stat st;
