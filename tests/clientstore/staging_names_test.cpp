@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -52,6 +53,16 @@ class StagingNames {
  private:
   testing::TempFolder root_;
 };
+
+// What a folder holds (testing::EntriesOf, each file's bytes as their digest), or that
+// it is gone.
+std::map<std::string, std::string> Inside(const std::string& folder) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return {{"(gone)", ""}};
+  std::map<std::string, std::string> entries = testing::EntriesOf(folder);
+  for (auto& [name, what] : entries) what = std::to_string(std::hash<std::string>{}(what));
+  return entries;
+}
 
 // B installs MA; what B was told ("0" and nothing else when it was installed).
 StepResult InstallAsB(const StagingNames& d) {
@@ -113,22 +124,19 @@ TEST(StagingNames, WhatStandsUnderAnOldStagingNameStaysAndTheRunCompletes) {
           kUserA, kUserA);
       ASSERT_EQ(taken.code, 0);
       const auto before = testing::EntriesOf(d.Data());
-      const auto inside = testing::EntriesOf(old + "/");
+      const auto inside = Inside(old + "/");
 
       const StepResult b = install ? InstallAsB(d) : RestoreAsB(d);
       ASSERT_EQ(b.code, 0) << b.output;
       EXPECT_EQ(b.output, install ? "0" : "Restore HARBOUR: Complete (6580)");
       const std::string made = d.Data() + (install ? "MA/" : "HARBOUR/");
-      ASSERT_TRUE(fs::is_directory(fs::symlink_status(made)));
-      if (install) {
-        EXPECT_EQ(ReadBytes(made + "310325"), "MA 310325");
-      } else {
-        EXPECT_EQ(ReadBytes(made + "310325"), ReadBytes(d.Backups() + "HARBOUR/310325"));
-      }
+      EXPECT_TRUE(fs::is_directory(fs::symlink_status(made)));
+      if (fs::is_directory(fs::symlink_status(made)))
+        EXPECT_EQ(ReadBytes(made + "310325"), install ? "MA 310325" : ReadBytes(d.Backups() + "HARBOUR/310325"));
       auto after = testing::EntriesOf(d.Data());
       after.erase(install ? "MA" : "HARBOUR");
       EXPECT_EQ(after, before) << "the data path holds more, or other, than before and the new folder";
-      EXPECT_EQ(testing::EntriesOf(old + "/"), inside);
+      EXPECT_EQ(Inside(old + "/"), inside);
     }
   }
 }
