@@ -232,9 +232,12 @@ std::string TakeRoad(Road road, const OnTheMount& m) {
       RunBackupRestore(run, ui, ops);
       const std::string copy = (restore ? m.Data() : m.Backups()) + "HARBOUR/";
       const std::string copied = core::ReadWholeFile((restore ? m.Backups() : m.Data()) + "HARBOUR/L1CTL");
-      return ui.log.back().find(": Complete (") != std::string::npos && core::ReadWholeFile(copy + "L1CTL") == copied
+      std::string told = ui.log.back();
+      for (const std::string& line : ui.log)
+        if (line.find(" Error: ") != std::string::npos) told = line;
+      return told.find(": Complete (") != std::string::npos && core::ReadWholeFile(copy + "L1CTL") == copied
                  ? "complete"
-                 : ui.log.back();
+                 : told;
     }
     case Road::NewClient: {
       core::ProgramState program = testing::FixtureProgram();
