@@ -1,11 +1,13 @@
 #include "clientstore/BackupRestore.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <unordered_set>
@@ -15,6 +17,7 @@
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/HeldFolders.h"
+#include "core/OpenFile.h"
 #include "core/Paths.h"
 
 namespace clientstore {
@@ -132,8 +135,8 @@ void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::
   bool elsewhere = false;  // the copied files are no longer under the staging name
   try {
     held.emplace(fs, staging);
-    if (::stat(core::ReachPath(staging + "/").c_str(), &made) != 0) throw core::FileError(errno, staging);
-    ours = NamesFolder(staging, made) && fs.List(staging).empty();
+    ours = held->IsHeld() && ::stat(core::ReachPath(staging + "/").c_str(), &made) == 0 &&
+           NamesFolder(staging, made) && fs.List(staging).empty();
     if (!ours)
       throw core::AppError(core::kErrPathFileAccess,
                            core::ErrorText(core::kErrPathFileAccess) + ": " + staging +
@@ -214,6 +217,36 @@ std::string FileTimeText(std::int64_t ns) {
   std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
   return text;
 }
+
+namespace {
+
+// Whether two plain files hold the same bytes. Each is opened as it stands under its
+// name, through the holds of their folders: never a link followed, never a FIFO waited
+// on; what cannot be read as a plain file is not the same.
+bool SameBytes(const std::string& a, const std::string& b) {
+  const core::OpenFile first(core::OpenWithoutWaiting(a, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  const core::OpenFile second(core::OpenWithoutWaiting(b, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat one, two;
+  if (first.get() < 0 || second.get() < 0 || ::fstat(first.get(), &one) != 0 || ::fstat(second.get(), &two) != 0 ||
+      !S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) || one.st_size != two.st_size)
+    return false;
+  char left[65536], right[65536];
+  for (;;) {
+    const ssize_t n = ::read(first.get(), left, sizeof left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    for (ssize_t got = 0; got < n;) {
+      const ssize_t m = ::read(second.get(), right + got, static_cast<size_t>(n - got));
+      if (m < 0 && errno == EINTR) continue;
+      if (m <= 0) return false;
+      got += m;
+    }
+    if (std::memcmp(left, right, static_cast<size_t>(n)) != 0) return false;
+  }
+}
+
+}  // namespace
 
 void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs) {
   const std::string item = run.Restore ? "Restore" : "Backup";
@@ -298,8 +331,25 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
       const std::string sourceFolder = (run.Restore ? folder : run.ClientDataPath) + run.ClientRef + "/";
       const std::string destinationFolder = (run.Restore ? run.ClientDataPath : folder) + run.ClientRef + "/";
       // Both may lie in folders other users write: neither is reached through a link
-      // another user put in its place, nor swapped for one while it is copied.
+      // another user put in its place, nor swapped for one while it is copied. What each
+      // hold found decides the road, and nothing is looked at again by its name, under
+      // which another user may have put anything since: a source that is not there is
+      // nothing to copy; a destination that is not there is made whole by the copy, in a
+      // folder it makes and holds itself; one that is there is copied into, file by
+      // file, through its hold.
       const HeldFolder heldSource(fs, sourceFolder), heldDestination(fs, destinationFolder);
+      if (!heldSource.IsHeld()) {
+        if (heldDestination.IsHeld()) line = 225;
+        throw core::AppError(core::kErrPathNotFound,
+                             core::ErrorText(core::kErrPathNotFound) + ": " + sourceFolder);
+      }
+      if (!heldDestination.IsHeld()) {
+        ui.BusyOn();
+        CopyWholeFolder(fs, sourceFolder, destinationFolder);
+        ui.BusyOff();
+        ui.ShowMessage("Complete", 0, item + " " + run.ClientRef, completeHelp);
+        return;
+      }
       // A restore into the client's folder holds the client's lock from before its first
       // file until after its last, however it ends: an opening meanwhile is told the
       // client is in use, rather than taking it half restored and saving it over what
@@ -309,7 +359,7 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
       // without it the restore could never be run again.
       ClientLock lock;
       bool inUse = false;
-      if (run.Restore && fs.Exists(destinationFolder)) {
+      if (run.Restore) {
         LockResult taken = lock.Acquire(destinationFolder);
         if (taken == LockResult::LeftBehind) {
           if (ui.ShowMessage("Remove the lock left behind and restore?", 4, "Client " + run.ClientRef, kHelpInUse) !=
@@ -323,13 +373,6 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
       }
       if (inUse) {
         ui.ShowMessage("Already in use", 0, "Client " + run.ClientRef, kHelpInUse);
-        return;
-      }
-      if (!fs.Exists(destinationFolder)) {
-        ui.BusyOn();
-        CopyWholeFolder(fs, sourceFolder, destinationFolder);
-        ui.BusyOff();
-        ui.ShowMessage("Complete", 0, item + " " + run.ClientRef, completeHelp);
         return;
       }
 
@@ -358,7 +401,13 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
           const std::int64_t sourceTime = fs.ModifiedTime(sourceFolder + name);
           const std::int64_t destinationTime = fs.ModifiedTime(destinationFolder + name);
           const double days = AgeDifferenceDays(sourceTime, destinationTime);
-          if (days < -kSameFileDays) {
+          // Times this close cannot tell the files apart (clocks and file systems keep
+          // coarse times): they are the same only when their bytes are. Otherwise the
+          // times give the road, equal times with other bytes a copy.
+          if (days >= -kSameFileDays && days <= kSameFileDays &&
+              SameBytes(sourceFolder + name, destinationFolder + name)) {
+            copy = false;
+          } else if (destinationTime > sourceTime) {
             if (lastKey != kCopyAllFiles) {
               ui.BusyOff();
               lastKey = ui.AskOlderFile(item, sourceFolder + name + kNewLine + FileTimeText(sourceTime),
@@ -367,8 +416,6 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
             }
             copy = lastKey == kCopyFile || lastKey == kCopyAllFiles;
             cancelled = lastKey == kCancelCopy;
-          } else {
-            copy = days > kSameFileDays;
           }
         }
         if (copy) {

@@ -8,7 +8,10 @@
 //
 // The client folders at both ends are held (FolderOps::HoldFolder) while they are
 // copied: one that another user has replaced by a link is refused before anything is
-// copied, and one renamed meanwhile is still the one written. A restore file by file
+// copied, and one renamed meanwhile is still the one written. What the holds found
+// decides the road, never another look at the names: no source folder is a failure, no
+// destination folder the whole-folder copy. A file within the date rule's tolerance of
+// its copy is the same only when its bytes are. A restore file by file
 // holds the client's lock (ClientLock) from before its first file until after its last,
 // so that no opening takes the client meanwhile; it marks the client folder
 // (kRestoreMark) before it replaces the first file, and removes the mark only when it

@@ -304,9 +304,30 @@ Probe ProbeLockFile(const std::string& path, LockSystem& system, LockFinding& fo
   return Probe::Free;
 }
 
-// Removes the lock file when it is not held and its record passes `removable`.
+// The client folder of a lock, held (core::FolderHold) so that its lock file is made,
+// looked at and removed in the folder judged, never by its name: a folder held already
+// is held as that hold holds it; one that is not there is refused as the lock file
+// would be (error 53 naming it).
+core::FolderHold LockFolderHold(const std::string& clientFolder, const std::string& path) {
+  try {
+    return core::FolderHold(clientFolder);
+  } catch (const core::AppError& e) {
+    throw ClientFileError(e.number(), e.text(), "Error in File " + path, 7080);
+  }
+}
+
+core::FolderHold HoldLockFolder(const std::string& clientFolder, const std::string& path) {
+  core::FolderHold hold = LockFolderHold(clientFolder, path);
+  if (!hold.IsHeld()) ThrowLockError(ENOENT, path);
+  return hold;
+}
+
+// Removes the lock file when it is not held and its record passes `removable`; a
+// client folder that is not there has no lock file.
 template <typename Test>
-bool RemoveIf(const std::string& path, LockSystem& system, Test removable) {
+bool RemoveIf(const std::string& clientFolder, const std::string& path, LockSystem& system, Test removable) {
+  const core::FolderHold hold = LockFolderHold(clientFolder, path);
+  if (!hold.IsHeld()) return true;
   OpenFile fd(OpenForLocking(path));
   if (fd.get() < 0) {
     if (errno == ENOENT) return true;
@@ -344,6 +365,7 @@ LockResult ClientLock::Acquire(const std::string& clientFolder) {
     Release();
   }
   found_ = {};
+  core::FolderHold hold = HoldLockFolder(clientFolder, path);
   LockHolder me = system_->Self();
   me.Since = system_->Now();
   const std::string record = LockRecordText(me);
@@ -354,6 +376,7 @@ LockResult ClientLock::Acquire(const std::string& clientFolder) {
     if (fd >= 0) {
       fd_ = fd;
       path_ = path;
+      hold_ = std::move(hold);
       if (recordFailure == 0) mine_ = me;
       recordFailure_ = recordFailure;
       return LockResult::Created;
@@ -385,7 +408,7 @@ bool ClientLock::RemoveFound(const std::string& clientFolder) {
   if (found_.Confirmed) return false;
   const std::string path = core::JoinPath(clientFolder, std::string(kClientLockFile));
   const LockHolder me = system_->Self();
-  return RemoveIf(path, *system_, [&](const std::optional<LockHolder>& record) {
+  return RemoveIf(clientFolder, path, *system_, [&](const std::optional<LockHolder>& record) {
     if (record != found_.Holder) return false;  // another holder since it was looked at
     return !(record && record->Host == me.Host && HolderRunning(*system_, *record, me));
   });
@@ -395,7 +418,7 @@ bool ClientLock::RemoveLeftBehind(const std::string& clientFolder) {
   LockSystem& system = MachineLockSystem();
   const std::string path = core::JoinPath(clientFolder, std::string(kClientLockFile));
   const LockHolder me = system.Self();
-  return RemoveIf(path, system, [&](const std::optional<LockHolder>& record) {
+  return RemoveIf(clientFolder, path, system, [&](const std::optional<LockHolder>& record) {
     return record && record->Host == me.Host && !HolderRunning(system, *record, me);
   });
 }
@@ -403,8 +426,10 @@ bool ClientLock::RemoveLeftBehind(const std::string& clientFolder) {
 void ClientLock::Release() {
   if (fd_ < 0) return;
   // Someone may have removed our lock and another instance made a new one; that one
-  // is not ours to delete.
-  if (Ours()) ::unlink(core::ReachPath(path_).c_str());
+  // is not ours to delete. The file is removed through the lock's own hold of its
+  // folder, from the folder it was made in, whatever stands under the folder's name.
+  if (hold_.IsHeld() && Ours()) ::unlink(core::ReachPath(path_).c_str());
+  hold_.Release();
   ::close(fd_);
   fd_ = -1;
   path_.clear();

@@ -29,9 +29,11 @@
 // descriptor open for reading: it is not this user's to take or remove, and is judged
 // in use by the holder it records.
 //
-// Every name of the lock is reached through the client folder's hold when the folder
-// is held (core/HeldFolders.h), as every other file of the open client is, so the
-// lock stays in the folder the opening judged.
+// The lock holds its client folder (core/HeldFolders.h) from its making to its
+// removal, as that folder's hold holds it when the folder is held already (an open
+// client's), otherwise judged as a hold judges it; every name of the lock is reached
+// through that hold, never by the folder's name, so the lock is made, looked at and
+// removed in the folder judged, whatever another user puts under its name meanwhile.
 //
 // A disk too full for the record does not stop the lock: it is taken as an empty file,
 // which others judge as a lock that records no holder (as older programs leave it).
@@ -41,6 +43,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+
+#include "core/HeldFolders.h"
 
 namespace clientstore {
 
@@ -110,8 +114,9 @@ class ClientLock {
 
   // Locks the client folder (ending in "/" or not). A lock held for another folder is
   // released first. Throws ClientFileError (title "Error in File " + the lock file's
-  // path, help topic 7080) when the lock file can be neither created nor found, or a
-  // lock call fails other than by the lock being held.
+  // path, help topic 7080) when the lock file can be neither created nor found (the
+  // folder not there, or another user's link in its place, included), or a lock call
+  // fails other than by the lock being held.
   LockResult Acquire(const std::string& clientFolder);
   // What the last Acquire that answered InUse or LeftBehind found.
   const LockFinding& Found() const { return found_; }
@@ -131,9 +136,10 @@ class ClientLock {
   // nothing, otherwise; true when it is gone. Throws ClientFileError as Acquire does.
   static bool RemoveLeftBehind(const std::string& clientFolder);
 
-  // Deletes the lock file when this instance created it and it still is the same
-  // file recording this instance; a lock file of another instance is never touched.
-  // Never fails.
+  // Deletes the lock file, through the lock's hold of its folder, when this instance
+  // created it and it still is the same file recording this instance; a lock file of
+  // another instance is never touched, nor anything under the folder's name. Never
+  // fails.
   void Release();
 
   // 1 while this instance holds the lock file it created.
@@ -150,6 +156,7 @@ class ClientLock {
   // lock file on this machine, and with the record it tells ours from another's.
   int fd_ = -1;
   std::string path_;
+  core::FolderHold hold_;  // the lock's folder, while fd_ is held
   std::optional<LockHolder> mine_;  // the record this instance wrote; nothing for an empty lock file
   int recordFailure_ = 0;           // not yet told
   LockFinding found_;

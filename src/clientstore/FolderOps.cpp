@@ -122,9 +122,11 @@ RealFolderOps::~RealFolderOps() = default;
 
 std::string RealFolderOps::Reach(const std::string& path) const { return core::ReachPath(path); }
 
-void RealFolderOps::HoldFolder(const std::string& folder) {
-  core::FolderHold hold(folder);
+bool RealFolderOps::HoldFolder(const std::string& folder) {
+  core::FolderHold hold = TakeHold(folder);
+  const bool held = hold.IsHeld();
   held_.emplace_back(core::WithoutFinalSlash(folder) + "/", std::move(hold));
+  return held;
 }
 
 void RealFolderOps::ReleaseFolder(const std::string& folder) {

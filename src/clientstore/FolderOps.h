@@ -84,25 +84,33 @@ class FolderOps {
   // in its place is refused (AppError 70 naming it) before anything is read or written
   // there, and until ReleaseFolder reaches every path inside it through the folder so
   // judged: renaming the folder, or putting a link under its name, meanwhile changes
-  // nothing of where its files are read and written. Nothing is held, and nothing
-  // refused, when the folder is not there. Holds may nest: a path is reached through
-  // the innermost folder held that holds it.
-  virtual void HoldFolder(const std::string& folder) = 0;
+  // nothing of where its files are read and written. Returns whether the folder is
+  // held: false when nothing stood under its name, which holds nothing and refuses
+  // nothing; the caller goes on from that answer alone, never from another look at the
+  // name. Holds may nest: a path is reached through the innermost folder held that
+  // holds it. Each call is paired with one ReleaseFolder, held or not.
+  virtual bool HoldFolder(const std::string& folder) = 0;
   // Gives up the last hold of the folder.
   virtual void ReleaseFolder(const std::string& folder) = 0;
+  // The hold itself, as core::FolderHold takes it, handed to the caller to keep beyond
+  // this object (an open client's folder). Every hold of RealFolderOps is taken here.
+  virtual core::FolderHold TakeHold(const std::string& folder) { return core::FolderHold(folder); }
 };
 
 // A folder held (FolderOps::HoldFolder) for as long as this object lives.
 class HeldFolder {
  public:
-  HeldFolder(FolderOps& fs, std::string folder) : fs_(fs), folder_(std::move(folder)) { fs_.HoldFolder(folder_); }
+  HeldFolder(FolderOps& fs, std::string folder) : fs_(fs), folder_(std::move(folder)), held_(fs_.HoldFolder(folder_)) {}
   ~HeldFolder() { fs_.ReleaseFolder(folder_); }
   HeldFolder(const HeldFolder&) = delete;
   HeldFolder& operator=(const HeldFolder&) = delete;
+  // False when the hold found nothing under the folder's name: nothing is held.
+  bool IsHeld() const { return held_; }
 
  private:
   FolderOps& fs_;
   std::string folder_;
+  bool held_;
 };
 
 // The real file system. A folder is held as core::FolderHold holds it, so that every file
@@ -126,7 +134,7 @@ class RealFolderOps : public FolderOps {
   bool Exists(const std::string& path) override;
   bool SamePath(const std::string& a, const std::string& b) override;
   bool IsInside(const std::string& path, const std::string& folder) override;
-  void HoldFolder(const std::string& folder) override;
+  bool HoldFolder(const std::string& folder) override;
   void ReleaseFolder(const std::string& folder) override;
 
  private:

@@ -625,8 +625,8 @@ void InstallMasterFolder(MasterContext& ctx, FolderOps& fs) {
     // tell it, not its owner (a file server may give what this user makes another).
     held.emplace(fs, partial);
     struct stat st;
-    if (::stat(core::ReachPath(partial + "/").c_str(), &st) != 0) throw core::FileError(errno, partial);
-    if (!NamesFolder(partial, st) || !fs.List(partial).empty()) {
+    if (!held->IsHeld() || ::stat(core::ReachPath(partial + "/").c_str(), &st) != 0 || !NamesFolder(partial, st) ||
+        !fs.List(partial).empty()) {
       held.reset();
       throw core::AppError(core::kErrPathFileAccess, core::ErrorText(core::kErrPathFileAccess) + ": " + partial +
                                                          " is not the folder made for the master client");

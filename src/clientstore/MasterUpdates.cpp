@@ -279,7 +279,9 @@ MasterUpd::Step MasterUpd::Turn() {
           InstallMasterFolder(ctx_, Ops());
           if (ctx_.ErrNumber > 0) return Step::Failed;
           masterInstalled_ = true;
-          installed = core::FolderHold(InstalledFolder());
+          // What was installed, held as it now stands: a folder gone from under the name
+          // meanwhile is no installed master client, and the turn fails naming it.
+          installed = HoldExistingFolder(InstalledFolder());
         }
       } catch (const core::AppError& e) {
         // Told as a failed step is, with the reason.

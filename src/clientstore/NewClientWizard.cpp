@@ -1,5 +1,10 @@
 #include "clientstore/NewClientWizard.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "clientstore/ClientFiles.h"
 #include "clientstore/DatabaseFile.h"
 #include "clientstore/TBSummaryFile.h"
@@ -59,9 +64,11 @@ void NewClientWizard::Run() {
       c_.OpenRequest = 2;
       return;
     }
-    // The lock is removed through the hold, from the folder it was made in.
-    GiveUpClientFolder(c_);
+    // The lock is removed through its hold, from the folder it was made in; the folder
+    // this pass made is judged while it is still held.
+    c_.Lock.Release();
     RemoveFolderLeftEmpty();
+    GiveUpClientFolder(c_);
     if (next == Next::Quit) {
       c_.OpenRequest = 1;
       return;
@@ -106,8 +113,11 @@ void NewClientWizard::RemoveFolderLeftEmpty() {
   if (folder.empty()) return;
   try {
     // A folder with no control file would be offered as a client it is not; once
-    // the control file is written the folder is a client to recover, and stays.
-    if (fs_.Exists(folder) && fs_.List(folder).empty()) fs_.Remove(folder);
+    // the control file is written the folder is a client to recover, and stays. Only
+    // the folder this pass made and held goes, and only while it is empty: whatever
+    // another user put under its name since is left as it is.
+    if (c_.Hold.IsHeld() && NamesFolder(core::WithoutFinalSlash(folder), made_) && fs_.List(folder).empty())
+      ::rmdir(core::ReachPath(core::WithoutFinalSlash(folder)).c_str());
   } catch (const core::AppError&) {
     // Left as it is: the picker does not offer a folder without a control file.
   }
@@ -116,16 +126,27 @@ void NewClientWizard::RemoveFolderLeftEmpty() {
 NewClientWizard::Next NewClientWizard::Pass(std::string& referenceDefault) {
   if (!AskReference(referenceDefault)) return Next::Quit;
   newClient_ = !fs_.Exists(Folder());
-  if (newClient_) {
-    fs_.CreateFolder(Folder());
-    madeFolder_ = Folder();
-  }
+  if (newClient_) fs_.CreateFolder(Folder());
   // The client folder is judged once and held until the pass ends, or with the client
   // it makes: one that another user has replaced by a link is neither recovered nor
   // written (the error names it, and the wizard starts again), and one renamed and
   // replaced by a link while the wizard works is still the one read and written, its
-  // lock made and removed there, never in the folder the link leads to.
-  c_.Hold = core::FolderHold(Folder());
+  // lock made and removed there, never in the folder the link leads to. What the hold
+  // found decides: nothing under the name (renamed away since) is no client to make
+  // or recover, and a new client's folder that is not empty is not the one made here.
+  c_.Hold = fs_.TakeHold(Folder());
+  if (!c_.Hold.IsHeld())
+    throw core::AppError(core::kErrPathNotFound,
+                         core::ErrorText(core::kErrPathNotFound) + ": " + core::WithoutFinalSlash(Folder()));
+  if (newClient_) {
+    if (!fs_.List(Folder()).empty())
+      throw core::AppError(core::kErrPathFileAccess, core::ErrorText(core::kErrPathFileAccess) + ": " +
+                                                         core::WithoutFinalSlash(Folder()) +
+                                                         " is not the folder made for the new client: another user "
+                                                         "put something in its place");
+    if (::stat(core::ReachPath(Folder()).c_str(), &made_) != 0) throw core::FileError(errno, Folder());
+    madeFolder_ = Folder();
+  }
   if (newClient_ && dialogs_.ShowMessage("Confirm New Client", kYesNo, c_.ClientRef, 7110) != kYes)
     return Next::StartAgain;  // the empty folder goes when the pass ends
   if (!Lock()) return Next::StartAgain;

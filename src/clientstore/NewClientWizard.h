@@ -14,6 +14,8 @@
 // meanwhile. A pass that ends otherwise gives up the lock and then the hold; a run
 // that makes the client keeps both, and the reopening goes on in that folder.
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -88,8 +90,10 @@ class NewClientWizard {
   core::FileOps& ops_;
   std::function<void(const core::AppError&)> report_;
   bool newClient_ = false;
-  // The folder this pass created, until the pass ends; removed then while it is empty.
+  // The folder this pass created, until the pass ends; removed then while it is empty
+  // and still the folder made (`made_`, as its hold found it).
   std::string madeFolder_;
+  struct stat made_ {};
   std::string source_;
 };
 

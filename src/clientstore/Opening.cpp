@@ -139,7 +139,7 @@ enum class Attempt { Opened, Refused };
 
 // Steps from the lock to the main window for c.ClientRef.
 Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost& host,
-                   TrialBalanceService& trialBalance, ClientDialogs& dialogs) {
+                   TrialBalanceService& trialBalance, ClientDialogs& dialogs, FolderOps& fs) {
   const std::string& dataPath = program.settings.ClientDataPath;
   auto pathOf = [&](std::string_view name) { return core::ClientFilePath(dataPath, c.ClientRef, name); };
   c.CurrentPeriod = 0;
@@ -149,15 +149,22 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
   // folder judged, whatever another user puts under its name meanwhile. A folder that
   // another user has replaced by a link is not opened. A reopening of the client this
   // instance has kept locked (after a year-end or a new client) goes on in the folder
-  // it holds; the lock of another client is given up first.
+  // it holds; the lock of another client is given up first. A hold that finds nothing
+  // under the folder's name holds nothing: the client is missing, as the picker tells a
+  // folder that is not there, and nothing more is looked for by the name, where another
+  // user may put anything at any moment.
   const std::string folder = dataPath + c.ClientRef + "/";
   const bool sameLock = c.Lock.LockCreated() == 1 && c.Lock.LockPath() == core::JoinPath(folder, kClientLockFile);
   if (!sameLock) GiveUpClientFolder(c);
   if (!sameLock || !c.Hold.IsHeld()) {
     try {
-      c.Hold = core::FolderHold(folder);
+      c.Hold = fs.TakeHold(folder);
     } catch (const core::AppError& e) {
       dialogs.ShowMessage(e.text(), 0, ClientTitle(c), 0);
+      return Attempt::Refused;
+    }
+    if (!c.Hold.IsHeld()) {
+      dialogs.ShowMessage("Directory not found", 0, dataPath + c.ClientRef, kPickerHelp);
       return Attempt::Refused;
     }
   }
@@ -350,6 +357,12 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
 
 void OpenClient(ClientState& c, const core::ProgramState& program, ClientHost& host,
                 TrialBalanceService& trialBalance, ClientDialogs& dialogs) {
+  RealFolderOps fs;
+  OpenClient(c, program, host, trialBalance, dialogs, fs);
+}
+
+void OpenClient(ClientState& c, const core::ProgramState& program, ClientHost& host,
+                TrialBalanceService& trialBalance, ClientDialogs& dialogs, FolderOps& fs) {
   for (;;) {
     ResetClientState(c, program);
     bool usePicker = c.OpenRequest < 2;
@@ -370,7 +383,7 @@ void OpenClient(ClientState& c, const core::ProgramState& program, ClientHost& h
         if (step == PickerStep::Restart) restart = true;
         if (step != PickerStep::Chosen) continue;
       }
-      if (OpenChosen(c, program, host, trialBalance, dialogs) == Attempt::Opened) return;
+      if (OpenChosen(c, program, host, trialBalance, dialogs, fs) == Attempt::Opened) return;
       usePicker = true;
     }
   }
@@ -455,7 +468,9 @@ void SaveClientData(ClientState& c, const core::ProgramState& program, ClientHos
 void ReleaseClientLock(ClientState& c) { GiveUpClientFolder(c); }
 
 void DeleteClientTempFiles(const ClientState& c, const core::ProgramState& program) {
-  if (c.ClientRef.empty()) return;
+  // The work files are this session's only in the client folder it holds; under the
+  // folder's name, unheld, they may be anyone's.
+  if (c.ClientRef.empty() || !c.Hold.IsHeld()) return;
   for (const char* name : {"nlf.tmp", "nls.tmp"})
     core::DeleteIfExists(core::ClientFilePath(program.settings.ClientDataPath, c.ClientRef, name));
 }

@@ -22,6 +22,7 @@
 
 #include "clientstore/ClientState.h"
 #include "clientstore/Dialogs.h"
+#include "clientstore/FolderOps.h"
 #include "core/Error.h"
 #include "core/FileOps.h"
 #include "core/ProgramState.h"
@@ -106,9 +107,14 @@ class TrialBalanceService {
 // left behind, is judged as on every opening. A lock left behind on this machine is
 // offered for removal; a free lock of another workstation (or of no recorded holder)
 // is reported as in use there, and removed only when the user answers Yes to a
-// question of its own that the workstation has stopped.
+// question of its own that the workstation has stopped. A client folder that its hold
+// finds no longer there (renamed away since the picker saw it) is refused as a missing
+// client, "Directory not found": nothing of it is read, locked or written by its name.
 void OpenClient(ClientState& client, const core::ProgramState& program, ClientHost& host,
                 TrialBalanceService& trialBalance, ClientDialogs& dialogs);
+// The same, the client folder held through `fs` (FolderOps::TakeHold).
+void OpenClient(ClientState& client, const core::ProgramState& program, ClientHost& host,
+                TrialBalanceService& trialBalance, ClientDialogs& dialogs, FolderOps& fs);
 
 // Fills the comparative columns 2 .. TBColumns from the summary files of the earlier
 // held years (yymm + "TBAS"), and before the first held year from its comparative
@@ -133,7 +139,8 @@ void SaveClientData(ClientState& client, const core::ProgramState& program, Clie
 // created it, then ends the hold on the client folder. Never fails.
 void ReleaseClientLock(ClientState& client);
 
-// Deletes the client's work files "nlf.tmp" and "nls.tmp".
+// Deletes the client's work files "nlf.tmp" and "nls.tmp" through the hold on its folder;
+// nothing without one.
 void DeleteClientTempFiles(const ClientState& client, const core::ProgramState& program);
 
 // Closing the main window: refused while there are unsaved changes (File > Quit

@@ -63,16 +63,34 @@ int OpenFolderNamedAsKnown(const std::string& reached, const std::string& path) 
   }
 }
 
+// A new descriptor of the folder held under `prefix` (its path and "/"), or -1 when
+// no hold has that folder.
+int HeldAlready(const std::string& prefix) {
+  HoldTable& table = Table();
+  std::shared_lock guard(table.lock);
+  for (auto h = table.held.rbegin(); h != table.held.rend(); ++h)
+    if (h->prefix == prefix) {
+      const int fd = ::fcntl(h->fd, F_DUPFD_CLOEXEC, 0);
+      if (fd < 0) throw FileError(errno, prefix);
+      return fd;
+    }
+  return -1;
+}
+
 }  // namespace
 
 FolderHold::FolderHold(const std::string& folder) {
   const std::string path = WithoutFinalSlash(folder);
-  const std::string reachedPath = ReachPath(path);
-  struct stat there;
-  if (::lstat(reachedPath.c_str(), &there) != 0 && errno == ENOENT) return;
   Held h;
   h.prefix = path + "/";
-  h.fd = OpenFolderNamedAsKnown(reachedPath, path);
+  h.fd = HeldAlready(h.prefix);
+  // Where /proc is missing, the path by which the folder was judged.
+  const std::string reachedPath = h.fd >= 0 ? WithoutFinalSlash(ReachPath(h.prefix)) : ReachPath(path);
+  if (h.fd < 0) {
+    struct stat there;
+    if (::lstat(reachedPath.c_str(), &there) != 0 && errno == ENOENT) return;
+    h.fd = OpenFolderNamedAsKnown(reachedPath, path);
+  }
   // The system names every open descriptor; where that name does not reach the folder
   // (no /proc), the folder's own path as judged is the best there is.
   h.reached = "/proc/self/fd/" + std::to_string(h.fd) + "/";

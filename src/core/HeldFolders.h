@@ -21,10 +21,14 @@ class FolderHold {
   FolderHold() = default;
   // Judges the folder as OpenFolderChecked does (a link another user put in its place
   // is refused with AppError 70 naming it) and holds it. `folder` may end in "/". A
-  // folder that is not there is not held and nothing is refused; any other failure to
-  // open it throws AppError naming it. A folder inside one already held is itself
-  // reached through that one; its messages still name it (and the folder holding it)
-  // by `folder`, never by the path it is reached by.
+  // folder that is not there is not held and nothing is refused: IsHeld() then says the
+  // hold found nothing, and the caller decides from that alone (a folder of its own to
+  // make, or a refusal), never from a second look at the name, where another user may
+  // have put anything since. Any other failure to open it throws AppError naming it. A
+  // folder inside one already held is itself reached through that one; its messages
+  // still name it (and the folder holding it) by `folder`, never by the path it is
+  // reached by. A folder already held is held again as that hold holds it (the same
+  // folder, not judged again by its name).
   explicit FolderHold(const std::string& folder);
   ~FolderHold() { Release(); }
   FolderHold(FolderHold&& other) noexcept : id_(other.id_) { other.id_ = 0; }
@@ -34,6 +38,8 @@ class FolderHold {
 
   // Ends the hold (nothing when nothing is held).
   void Release();
+  // Whether a folder is held: false when the hold found nothing under the name, and
+  // once it has ended.
   bool IsHeld() const { return id_ != 0; }
 
  private:

@@ -63,7 +63,7 @@ const BalanceSheet kBalanceSheets[] = {
 
 // Where a tagged format's balance sheet puts each side: its layouts and the elements it
 // files, and the note that analyses its creditors (none in the abbreviated accounts,
-// whose balance sheet shows the overdraft within the creditors).
+// whose creditors note shows only the overdraft within the creditors).
 struct Sides {
   const BalanceSheet& sheet;
   const char* creditorsNote;
@@ -538,7 +538,10 @@ TEST_F(DemoPracticeRoad, APeriodsOverdraftIsPrintedAndFiledAmongTheCreditors) {
       EXPECT_EQ(FigureOf(debtors, "Other debtors"), creditorInDebit);
       EXPECT_EQ(FigureOf(debtors, ""), figure("Debtors")) << "the debtors note against the balance sheet";
     } else {
-      EXPECT_EQ(figure("Bank overdraft included in creditors"), -overdraft);
+      // The abbreviated accounts show the overdraft as the part of the creditors it is,
+      // in their creditors note, not in the balance sheet's column that adds up.
+      EXPECT_EQ(figure("Bank overdraft included in creditors"), 0) << "the overdraft is in the balance sheet's column";
+      EXPECT_EQ(FigureOf(LayoutLines("ACREDITS"), "Bank overdraft"), overdraft);
     }
 
     // The document: the same figures, the overdraft as bank borrowings and overdrafts

@@ -79,5 +79,33 @@ TEST_F(FilerDocumentRoad, EachFormatsFilerNamesItsOwnDocument) {
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
 }
 
+// HARBOUR's year-end changed to 30 April 2025: ABBR's filer names the new date's
+// document before any conversion of the new date, which does not exist yet; once the
+// entries the new date leaves stale are keyed and the accounts converted again, the
+// filer names that document, written.
+TEST_F(FilerDocumentRoad, AfterAChangeOfYearEndDateTheFilerNamesTheNewDatesDocument) {
+  ExpectReadmeSays("after File > Year-end > Change year-end date, the new date's, \"30-04-2025ABBR.html\" for a "
+                   "change to 30 April 2025, which exists once the accounts are converted again with the entries the "
+                   "new date leaves stale keyed");
+  StartProgram();
+  OpenClient();
+  boxes->Type("Type in the date of the revised year-end", "300425{ENTER}");
+  boxes->Answer("done", "OK");
+  Menu(shell::MenuCommand::YearChangeDate);
+  Settle(100);
+  ASSERT_EQ(app->client.YearCode, "300425");
+  const std::string document = "30-04-2025ABBR.html";
+  EXPECT_EQ(FilerDocument("ABBR", "ABS"), document) << "before the conversion";
+  EXPECT_FALSE(fs::exists(install.ClientFolder() + document));
+
+  KeyDatabaseText(5, "30 April 2025");
+  KeyDatabaseText(7, "period");
+  if (HasFatalFailure()) return;
+  Convert("ABBR", "ABS", document);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(FilerDocument("ABBR", "ABS"), document) << "after the conversion";
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
 }  // namespace
 }  // namespace apptest

@@ -1,7 +1,8 @@
 // The README's steps for the new year before its accounts are filed, done word by word
-// on a fresh copy of the demo for both tagged formats: the tags copied to the previous
-// year, the approval date keyed, and the new year's employees in a Non-accounting Figures
-// schedule made where the README says; the document then files them. Each road first
+// on a fresh copy of the demo for both tagged formats: the approval date keyed, and the
+// new year's employees in a Non-accounting Figures schedule made where the README says
+// (the demo's layouts need no tags copied to the previous year); the document then files
+// them, and last year's figures as its comparatives with their own signs. Each road first
 // finds in the README the words it follows, so that the README cannot drift from what the
 // program does. The conversions need the public releases their databases are imported
 // from; those roads are skipped, naming the release, where the machine lacks it.
@@ -85,7 +86,7 @@ struct YearEndFormat {
   const char* layout;    // where F4 is pressed
   const char* document;  // the new year's document
   const char* employees;  // the element of the average number of employees
-  std::set<std::string> copied;  // the layouts the README names for the first step
+  const char* profit;     // the element of last year's profit (the reserve in the abbreviated accounts)
 };
 
 void PrintTo(const YearEndFormat& road, std::ostream* out) { *out << road.format; }
@@ -98,15 +99,14 @@ class ReadmeYearEnd : public ReadmeRoad, public ::testing::WithParamInterface<Ye
   }
 };
 
-// Year-end > Next on the demo as shipped, then the README's three steps: the document
+// Year-end > Next on the demo as shipped, then the README's two steps: the document
 // converted in the new year files the number of employees keyed (ABBR's check has no
-// warning of it left) and the new approval date, and the schema check passes.
-TEST_P(ReadmeYearEnd, TheThreeStepsLeaveADocumentThatFilesTheNewYear) {
+// warning of it left), the new approval date and last year's profit positive, as the
+// comparative it is, with no tag copied; and the schema check passes.
+TEST_P(ReadmeYearEnd, TheTwoStepsLeaveADocumentThatFilesTheNewYearAndItsComparatives) {
   const YearEndFormat& road = GetParam();
-  ExpectReadmeSays("Three steps are the user's before the new year's accounts are filed");
-  ExpectReadmeSays("the demo's FRS102: FPL, FBS, FSTAFF and FCREDITS; its ABBR: ABS and ASTAFF");
-  ExpectReadmeSays("open the layout in the layout editor (F9 on its row of the Format Contents), right-click a "
-                   "tagged current-year figure and choose Menu > \"Copy all single tags to previous year\"");
+  ExpectReadmeSays("Two steps are the user's before the new year's accounts are filed");
+  ExpectReadmeSays("The demo's tagged layouts need no tags copied to the previous year");
   ExpectReadmeSays("in Database > Entries, key the new year's date into entry 16");
   ExpectReadmeSays("put the cursor on the row just below the \"Non-accounting Figures\" heading");
   ExpectReadmeSays("press Insert, take the number proposed");
@@ -119,18 +119,10 @@ TEST_P(ReadmeYearEnd, TheThreeStepsLeaveADocumentThatFilesTheNewYear) {
   ASSERT_EQ(app->client.YearCode, "310326");
   boxes->ClearStanding();
 
-  // First: the tags copied to the previous year in the layouts the README names.
-  OpenFormat(road.format);
-  if (HasFatalFailure()) return;
-  std::set<std::string> copied;
-  for (const std::string& entry : CopyTagsToPreviousYear()) copied.insert(entry.substr(0, entry.find('(')));
-  EXPECT_EQ(copied, road.copied);
-  CloseWindow(kContents);
-  EXPECT_EQ(boxes->Pending(), 0u) << "a changed layout was not offered for saving";
-  // Second: the approval date.
+  // First: the approval date.
   KeyDatabaseText(kApprovalEntry, kApproved);
   if (HasFatalFailure()) return;
-  // Third: the employees.
+  // Second: the employees.
   Menu(C::DataScheduleList);
   KeyEmployees(kEmployees);
   if (HasFatalFailure()) return;
@@ -144,14 +136,19 @@ TEST_P(ReadmeYearEnd, TheThreeStepsLeaveADocumentThatFilesTheNewYear) {
   EXPECT_EQ(FiledForTheYear(facts, road.employees, "31032025"), kEmployees) << "the new year's employees";
   EXPECT_NE(document.find(kApproved), std::string::npos) << "the new approval date is not filed";
   EXPECT_EQ(document.find("15 December 2025"), std::string::npos) << "the old approval date is filed";
+  // Last year's profit, a comparative now, filed positive.
+  const std::string profit = facts.count(std::string(road.profit) + " FY31032025") ? std::string(road.profit) + " FY31032025"
+                                                                                   : std::string(road.profit) + " FY31032025A";
+  ASSERT_EQ(facts.count(profit), 1u) << "no " << profit;
+  EXPECT_NE(facts.at(profit).front(), '-') << profit << " filed negative";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DemoFormats, ReadmeYearEnd,
     ::testing::Values(YearEndFormat{"FRS102", "FBS", "31-03-2026XBRL.html",
-                                    "uk-core:AverageNumberEmployeesDuringPeriod", {"FPL", "FBS", "FSTAFF", "FCREDITS"}},
+                                    "uk-core:AverageNumberEmployeesDuringPeriod", "uk-core:ProfitLoss"},
                       YearEndFormat{"ABBR", "ABS", "31-03-2026ABBR.html",
-                                    "uk-gaap:AverageNumberEmployeesDuringPeriod", {"ABS", "ASTAFF"}}),
+                                    "uk-gaap:AverageNumberEmployeesDuringPeriod", "uk-gaap:ProfitLossAccountReserve"}),
     [](const ::testing::TestParamInfo<YearEndFormat>& road) { return std::string(road.param.format); });
 
 // Where the README says to press Insert for the employees, in the demo's year (which has

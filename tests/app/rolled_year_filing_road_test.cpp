@@ -1,10 +1,9 @@
-// The year that Year-end > Next opens, made ready for filing as a user does it: in
-// each tagged layout of FRS102, the Tag detail window's "Copy all single tags to
-// previous year" gives the previous year's column last year's current-year tags (the
-// old ones described last year's figures: 2024's loss, filed with the reverse sign);
-// and in the Database window entry 16, the date the accounts were approved and
-// signed, gets the new year's date. The new year's FRS 102 document then files every
-// profit and loss figure with the sign its print shows, and the new approval date.
+// The year that Year-end > Next opens, made ready for filing as a user does it: in the
+// Database window entry 16, the date the accounts were approved and signed, gets the new
+// year's date. No tag is copied: each line of FRS102 tags both years' figures with the
+// sign of its own, so last year's profit, a comparative now, needs no other tag than
+// 2024's loss had. The new year's FRS 102 document then files every profit and loss
+// figure with the sign its print shows, and the new approval date.
 // The conversion needs the public FRS 102 release; the road is skipped without it.
 
 #include <filesystem>
@@ -176,28 +175,14 @@ class RolledYearFiling : public AppRoad {
 
 }  // namespace
 
-TEST_F(RolledYearFiling, CopiedTagsAndTheNewApprovalDateFileWhatThePrintShows) {
+TEST_F(RolledYearFiling, TheNewApprovalDateAndEveryFigureFiledAsThePrintShowsWithNoTagCopied) {
   RollHarbour();
   if (HasFatalFailure()) return;
 
-  OpenFormat("FRS102");
-  const std::vector<std::string> copied = CopyTagsToPreviousYear();
-  ASSERT_FALSE(HasFatalFailure());
-  EXPECT_NE(std::find_if(copied.begin(), copied.end(), [](const std::string& e) { return e.rfind("FPL(", 0) == 0; }),
-            copied.end())
-      << "the profit and loss account had no tags copied";
-  // Each changed layout is offered for saving once another is opened or the format is
-  // left.
-  CloseWindow(kContents);
-  EXPECT_EQ(boxes->Pending(), 0u) << "a changed layout was not offered for saving";
   KeyDatabaseText(kApprovalEntry, kApproved);
   if (HasFatalFailure()) return;
   Menu(C::FileSave);
   EXPECT_EQ(app->client.ChangeMark, " ");
-  // The layout file holds the new tags: last year's reverse sign is gone.
-  const std::string layout = core::ReadWholeFile(install.ClientFolder() + "FPL.L");
-  EXPECT_NE(layout.find("uk-core_ProfitLoss#Y=PY#F"), std::string::npos);
-  EXPECT_EQ(layout.find("#Y=PY#S=-"), std::string::npos);
 
   const std::vector<Printed> printed = ProfitAndLossFigures();
   ASSERT_FALSE(printed.empty()) << "the profit and loss account shows no tagged figure";

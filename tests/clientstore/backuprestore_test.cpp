@@ -262,7 +262,7 @@ TEST(BackupRestore, FilesOneByOneFollowTheDateRule) {
   RunBackupRestore(run, ui, ops);
 
   const auto read = [&](const char* name) { return core::ReadWholeFile(dst + name); };
-  EXPECT_EQ(read("A1MIN"), "old A1MIN");
+  EXPECT_EQ(read("A1MIN"), "new A1MIN");  // within the tolerance, but other bytes
   EXPECT_EQ(read("B10MIN"), "new B10MIN");
   EXPECT_EQ(read("COLDER1"), "old COLDER1");
   EXPECT_EQ(read("DNEW"), "new DNEW");
@@ -296,6 +296,52 @@ TEST(BackupRestore, FilesOneByOneFollowTheDateRule) {
   empty.folders = {src};
   RunBackupRestore(run, empty, ops);
   EXPECT_EQ(empty.log.back(), "Client  ABC: No files on path " + src + " (6550)");
+}
+
+// A file changed after the backup, and restored within the time the date rule counts
+// as the same (0.002 day): the times cannot tell the two apart, the bytes can. A
+// client file changed a minute (or a second) after the backup, to other bytes of the
+// same length or another length, asks the older-file question, and "Copy this file"
+// brings the backup's copy back; one changed a minute before is copied without a
+// question, as is one whose time is the same; one whose bytes are the backup's stays,
+// without a question.
+TEST(BackupRestore, AFileChangedWithinTheToleranceIsNotTheSameUnlessItsBytesAre) {
+  const struct {
+    const char* what;
+    const char* client;        // the client's file, changed after the backup
+    std::int64_t changedAfter;  // nanoseconds after the backup's time
+    bool asked;
+    bool restored;
+  } cases[] = {
+      {"a minute after, other bytes", "310325 changed", 60LL * 1000000000, true, true},
+      {"a minute after, same length", "310325 backuP", 60LL * 1000000000, true, true},
+      {"a second after", "310325 changed", 1000000000LL, true, true},
+      {"at the same time", "310325 changed", 0, false, true},
+      {"a minute before", "310325 changed", -60LL * 1000000000, false, true},
+      {"a minute after, the same bytes", "310325 backup", 60LL * 1000000000, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Roots r;
+    const std::string src = r.backup + "ABC/", dst = r.data + "ABC/";
+    fs::create_directories(src);
+    Roots::Write(src + "310325", "310325 backup");
+    const std::int64_t backedUp = Roots::Time(src + "310325");
+    Roots::Write(dst + "310325", c.client);
+    Roots::SetTime(dst + "310325", backedUp + c.changedAfter);
+    ScriptedUi ui;
+    ui.folders = {src};
+    ui.older = {kCopyFile};
+    BackupRestoreRun run{true, r.data, r.backup, "", 0};
+    RealFolderOps ops;
+    RunBackupRestore(run, ui, ops);
+    const bool asked = std::count_if(ui.log.begin(), ui.log.end(),
+                                     [](const std::string& l) { return l.starts_with("older Restore "); }) == 1;
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(core::ReadWholeFile(dst + "310325"), c.restored ? "310325 backup" : c.client);
+    EXPECT_EQ(Roots::Time(dst + "310325"), c.restored ? backedUp : backedUp + c.changedAfter);
+    EXPECT_EQ(ui.log.back(), "Restore ABC: Complete (6580)");
+  }
 }
 
 // Every file operation of a restore failed in turn: the folder holds whole files only

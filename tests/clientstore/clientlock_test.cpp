@@ -339,6 +339,29 @@ TEST(ClientLock, LockingAnotherClientReleasesTheFirst) {
   EXPECT_TRUE(core::FileExists(b.File("L.TMP")));
 }
 
+// The folder renamed away while its client is locked, and another folder (a link to
+// another client, or a folder with a lock of its own) put under its name, with no other
+// hold on it: the lock is removed from the folder it was made in, and nothing under the
+// name is touched.
+TEST(ClientLock, ALockIsRemovedFromTheFolderItWasMadeInNeverByTheFoldersName) {
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link to another client" : "another folder with a lock");
+    TempFolder dir;
+    const std::string client = dir.File("CLIENT"), other = dir.File("OTHER");
+    ASSERT_EQ(::mkdir(client.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(other.c_str(), 0755), 0);
+    core::WriteFileAtomically(other + "/L.TMP", "their lock");
+    ClientLock lock;
+    ASSERT_EQ(lock.Acquire(client + "/"), LockResult::Created);
+    ASSERT_EQ(::rename(client.c_str(), (client + ".moved").c_str()), 0);
+    ASSERT_EQ(link ? ::symlink(other.c_str(), client.c_str()) : ::rename(other.c_str(), client.c_str()), 0);
+    lock.Release();
+    EXPECT_EQ(lock.LockCreated(), 0);
+    EXPECT_FALSE(core::FileExists(client + ".moved/L.TMP"));
+    EXPECT_EQ(core::ReadWholeFile(client + "/L.TMP"), "their lock");
+  }
+}
+
 TEST(ClientLock, MissingFolderIsAnErrorWithTheLockPathAsTitle) {
   TempFolder dir;
   ClientLock lock;

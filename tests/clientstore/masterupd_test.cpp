@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
+#include "AnotherUser.h"
 #include "MasterFakes.h"
 #include "clientstore/MasterUpdates.h"
 #include "support/TempFolder.h"
@@ -121,6 +123,53 @@ TEST_F(MasterUpdTest, APackageFailingAtItsSecondRecordInstallsNothingAndTheNextI
     EXPECT_EQ(ReadBytes(Data("MA/B.L")), "layout");
     EXPECT_EQ(std::distance(fs::recursive_directory_iterator(Data("MA")), {}), 2);
   }
+}
+
+// The installed folder moved away the moment its installation ends, by another user of
+// the data path's group: the hold taken after the installation finds no folder, and the
+// turn fails saying so, rather than going on as if the master client were installed.
+TEST_F(MasterUpdTest, AnInstalledFolderGoneBeforeItIsHeldFailsItsTurnNamingIt) {
+  // A data path that the group "nogroup" may write; user 65533 of that group moves the
+  // installed master client away once it stands whole under its name, when the
+  // installation gives up its hold of the folder it copied into. (Not run as the
+  // administrator, the move is this user's own.)
+  ::chmod(temp_.Root().c_str(), 0755);
+  if (testing::CanActAsAnotherUser()) ASSERT_EQ(::chown(ctx_.ClientDataPath.c_str(), ::geteuid(), testing::kNobody), 0);
+  ::chmod(ctx_.ClientDataPath.c_str(), 02775);
+  class MovingAway : public RealFolderOps {
+   public:
+    MovingAway(std::string installed, std::string away) : installed_(std::move(installed)), away_(std::move(away)) {}
+    void ReleaseFolder(const std::string& folder) override {
+      RealFolderOps::ReleaseFolder(folder);
+      MoveOnce();
+    }
+    bool moved = false;
+
+   private:
+    void MoveOnce() {
+      std::error_code ec;
+      if (moved || !fs::is_regular_file(installed_ + "/B.L", ec)) return;
+      moved = testing::AsAnotherUser(
+                  [&](std::string&) { return ::rename(installed_.c_str(), away_.c_str()) == 0 ? 0 : 1; }, 65533,
+                  65533, {testing::kNobody})
+                  .code == 0;
+    }
+    std::string installed_, away_;
+  } movingAway(Data("MA"), Data("MOVED"));
+  ctx_.folderOps = &movingAway;
+  Serve("MCdates.txt", "0\r\nMA\r\n01/02/2026\r\n");
+  ServeMaster("MA", "01/02/2026", std::string("A.F|F1|First|1||") + kJanText + "|\r\n");
+  MasterUpd upd(ctx_, program_, view_);
+  upd.MCtype = 3;
+  view_.onModal = [&] { upd.Install(); };
+  upd.MCstart();
+  ASSERT_TRUE(movingAway.moved) << ::testing::PrintToString(dialogs_.shown);
+  EXPECT_FALSE(fs::exists(Data("MA")));
+  EXPECT_EQ(ReadBytes(Data("MOVED/A.F")), "format");
+  EXPECT_NE(std::find(dialogs_.shown.begin(), dialogs_.shown.end(), "MA: Path not found: " + Data("MA")),
+            dialogs_.shown.end())
+      << ::testing::PrintToString(dialogs_.shown);
+  EXPECT_EQ(ctx_.ErrNumber, 76);
 }
 
 TEST_F(MasterUpdTest, InstallWithNothingTickedDoesNothing) {

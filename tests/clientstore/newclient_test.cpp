@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "AnotherUser.h"
@@ -18,6 +19,7 @@
 #include "clientstore/NewClientWizard.h"
 #include "core/FailingFileOps.h"
 #include "core/Files.h"
+#include "core/Paths.h"
 
 namespace clientstore {
 namespace {
@@ -524,6 +526,55 @@ TEST(NewClientWizard, TheControlFileIsReplacedWholeAtAnyStepCutShort) {
       EXPECT_EQ(d.Bytes("REC/L1CTL"), newControl);
       EXPECT_TRUE(besideNames(d).empty());
     }
+  }
+}
+
+// The client folder renamed away between the wizard's look at the reference and its
+// hold, and something put under the name right after the hold found nothing: a link
+// to another client (one the wizard's user may follow), or the folder renamed back.
+// The wizard recovers nothing by the name: it says the folder is not there and starts
+// again, and neither the other client nor the folder renamed away gets a lock or a
+// file; nothing stays under the name that the wizard made.
+TEST(NewClientWizard, AClientFolderNotThereAtItsHoldIsNeitherRecoveredNorMade) {
+  class RenamedAwayAtTheHold : public RealFolderOps {
+   public:
+    RenamedAwayAtTheHold(std::string folder, std::function<void()> after)
+        : folder_(std::move(folder)), after_(std::move(after)) {}
+    core::FolderHold TakeHold(const std::string& folder) override {
+      if (!after_ || core::WithoutFinalSlash(folder) != folder_) return RealFolderOps::TakeHold(folder);
+      EXPECT_EQ(::rename(folder_.c_str(), (folder_ + "-aside").c_str()), 0);
+      core::FolderHold hold = RealFolderOps::TakeHold(folder);
+      std::exchange(after_, {})();
+      return hold;
+    }
+
+   private:
+    std::string folder_;
+    std::function<void()> after_;
+  };
+  for (const bool renamedBack : {false, true}) {
+    SCOPED_TRACE(renamedBack ? "renamed back" : "a link to another client");
+    Data d;
+    const std::string abc = d.root.File("ABC");
+    fs::copy(d.root.File("LTD"), abc);
+    const auto ltd = testing::EntriesOf(d.root.File("LTD"));
+    const auto before = testing::EntriesOf(abc);
+    RenamedAwayAtTheHold ops(abc, [&] {
+      if (renamedBack) {
+        EXPECT_EQ(::rename((abc + "-aside").c_str(), abc.c_str()), 0);
+      } else {
+        EXPECT_EQ(::symlink(d.root.File("LTD").c_str(), abc.c_str()), 0);
+      }
+    });
+    WizardRun r(d, &ops);
+    r.script.texts = {"ABC"};
+    r.wizard.Run();
+    EXPECT_EQ(r.errors, std::vector<std::string>{"Path not found: " + abc});
+    EXPECT_EQ(r.client.OpenRequest, 1);
+    EXPECT_EQ(r.client.LockCreated(), 0);
+    EXPECT_FALSE(r.client.Hold.IsHeld());
+    EXPECT_EQ(testing::EntriesOf(d.root.File("LTD")), ltd);
+    EXPECT_EQ(testing::EntriesOf(renamedBack ? abc : abc + "-aside"), before);
   }
 }
 

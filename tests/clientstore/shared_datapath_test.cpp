@@ -857,6 +857,169 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
   }
 }
 
+// --- Holds that find no folder --------------------------------------------------------
+
+// The real file system whose hold of `folder` runs `step` once, right after the hold
+// found nothing under the folder's name.
+class AfterAnEmptyHold : public RealFolderOps {
+ public:
+  AfterAnEmptyHold(std::string folder, std::function<bool()> step)
+      : folder_(core::WithoutFinalSlash(folder)), step_(std::move(step)) {}
+  core::FolderHold TakeHold(const std::string& folder) override {
+    core::FolderHold hold = RealFolderOps::TakeHold(folder);
+    if (!hold.IsHeld() && step_ && core::WithoutFinalSlash(folder) == folder_) std::exchange(step_, {})();
+    return hold;
+  }
+
+ private:
+  std::string folder_;
+  std::function<bool()> step_;
+};
+
+// Runs `run` (a step of B's, in a thread) with AfterAnEmptyHold's pause in it: while B
+// waits right after its hold of HARBOUR found nothing, `meanwhile` (the test's) puts
+// something under the name. Returns B's step, with `meanwhile`'s answer in `done`.
+StepResult PausedAfterTheHold(const std::function<StepResult(const std::function<bool()>& pause)>& run,
+                              const std::function<bool()>& meanwhile, bool& done) {
+  const Signal paused, resume;
+  StepResult b;
+  std::thread step([&] {
+    b = run([&] {
+      paused.Give("p");
+      return !resume.Take().empty();
+    });
+  });
+  struct LetGo {
+    const Signal& resume;
+    std::thread& step;
+    ~LetGo() {
+      if (step.joinable()) resume.Give("g");
+      if (step.joinable()) step.join();
+    }
+  } letGo{resume, step};
+  done = !paused.Take().empty() && meanwhile();
+  resume.Give("g");
+  step.join();
+  return b;
+}
+
+// `user` (in the group) puts a link to OTHER under the name HARBOUR, which nothing holds.
+bool LinkToOther(const SharedDataPath& d, uid_t user) {
+  return testing::PlantLinks(d.Client("OTHER"), {d.Data() + "HARBOUR"}, user, {kShared});
+}
+
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// B restores HARBOUR, which the data path no longer holds; right after B's hold of
+// HARBOUR found nothing, a user who may write the data path puts a link to B's client
+// OTHER under the name. The restore takes the whole-folder road its hold found, into a
+// folder it makes, and that folder never replaces the link: it is not "Complete", OTHER
+// is as it was, holding no lock, and the link and the data path hold nothing of B's.
+TEST(SharedDataPath, AWholeFolderRestoreWhoseClientFolderNameGetsALinkAfterItsHoldNeverWritesThroughIt) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  const struct {
+    const char* who;
+    uid_t maker;
+  } cases[] = {{"another user", kUserA}, {"the data path's owner", kDataOwner}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    SharedDataPath d;
+    fs::remove_all(d.Client("HARBOUR"));
+    const auto other = Snapshot(d.Client("OTHER"));
+    bool linked = false;
+    const StepResult b = PausedAfterTheHold(
+        [&](const std::function<bool()>& pause) {
+          return RestoreAsB(d, [&](std::string& told) {
+            AfterAnEmptyHold ops(d.Client("HARBOUR"), pause);
+            told = Restore(d, ops);
+            return 0;
+          });
+        },
+        [&] { return LinkToOther(d, c.maker); }, linked);
+    ASSERT_TRUE(linked) << "the link was not made while B's restore waited";
+    ASSERT_EQ(b.code, 0) << b.output;
+    EXPECT_EQ(b.output.find("Complete"), std::string::npos) << b.output;
+    EXPECT_NE(b.output.find("Restore Error: "), std::string::npos) << b.output;
+    EXPECT_EQ(Snapshot(d.Client("OTHER")), other);
+    EXPECT_FALSE(fs::exists(d.Client("OTHER") + "L.TMP"));
+    EXPECT_TRUE(IsLink(d.Data() + "HARBOUR"));
+    for (const auto& e : fs::directory_iterator(d.Data()))
+      EXPECT_FALSE(e.path().filename().string().starts_with("HARBOUR-")) << e.path();
+  }
+}
+
+// B opens HARBOUR from the client list after another user renamed it away; right after
+// B's hold of HARBOUR found nothing, a link to OTHER is put under the name (by another
+// user, or by the data path's owner, whose links are followed), or HARBOUR is renamed
+// back. B is told the client's folder is not there and opens nothing: no session runs
+// unheld, no lock is left in HARBOUR or OTHER, and OTHER is as it was. B's next
+// opening of HARBOUR, renamed back, opens it.
+TEST(SharedDataPath, AnOpeningWhoseHoldFindsNoClientFolderIsRefusedWhateverIsPutThereAfter) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  const struct {
+    const char* what;
+    uid_t maker;  // of the link; 0 for the folder renamed back
+  } cases[] = {{"another user's link", kUserA}, {"the data path owner's link", kDataOwner}, {"renamed back", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SharedDataPath d;
+    const std::string harbour = d.Data() + "HARBOUR", aside = harbour + "-aside";
+    ASSERT_TRUE(AsAnotherUser([&](std::string&) { return ::rename(harbour.c_str(), aside.c_str()) == 0 ? 0 : 1; },
+                              kUserA, kUserA, {kShared})
+                    .code == 0);
+    const auto other = Snapshot(d.Client("OTHER"));
+    const auto away = Snapshot(aside);
+    bool changed = false;
+    const StepResult b = PausedAfterTheHold(
+        [&](const std::function<bool()>& pause) {
+          return AsAnotherUser(
+              [&](std::string& told) {
+                Session s(d);
+                AfterAnEmptyHold ops(d.Client("HARBOUR"), pause);
+                s.client.ClientRef = "HARBOUR";
+                s.client.OpenRequest = 5;
+                NoRecompute recompute;
+                OpenClient(s.client, s.program, s.host, recompute, s.dialogs, ops);
+                told = s.Told(s.host.opened ? "opened" : "not opened");
+                if (s.client.Hold.IsHeld()) told += ", held";
+                if (s.client.LockCreated() != 0) told += ", locked";
+                ReleaseClientLock(s.client);
+                return 0;
+              },
+              kUserB, kUserB, {kShared});
+        },
+        [&] {
+          if (c.maker != 0) return LinkToOther(d, c.maker);
+          return AsAnotherUser([&](std::string&) { return ::rename(aside.c_str(), harbour.c_str()) == 0 ? 0 : 1; },
+                               kUserA, kUserA, {kShared})
+                     .code == 0;
+        },
+        changed);
+    ASSERT_TRUE(changed) << "nothing was put under the name while B's opening waited";
+    ASSERT_EQ(b.code, 0) << b.output;
+    EXPECT_EQ(b.output, "Directory not found\nnot opened");
+    EXPECT_EQ(Snapshot(d.Client("OTHER")), other);
+    const std::string real = c.maker != 0 ? aside : harbour;
+    EXPECT_EQ(Snapshot(real), away);
+    EXPECT_FALSE(fs::exists(real + "/L.TMP"));
+    if (c.maker == 0) {
+      const StepResult again = AsAnotherUser(
+          [&](std::string& told) {
+            Session s(d);
+            told = s.Told(s.Open("HARBOUR") ? "opened" : "not opened");
+            ReleaseClientLock(s.client);
+            return 0;
+          },
+          kUserB, kUserB, {kShared});
+      EXPECT_EQ(again.output, "opened");
+      EXPECT_FALSE(fs::exists(real + "/L.TMP"));
+    }
+  }
+}
+
 // B's restore of HARBOUR, file by file, killed part-way, leaves its lock; B's next
 // restore is asked whether to remove it (as an opening is), and with Yes comes to
 // "Complete" with every file the backup's and neither lock nor mark left; with No it

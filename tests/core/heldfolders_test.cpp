@@ -97,6 +97,20 @@ TEST_F(HeldFolders, AFolderInsideAHeldOneIsReachedThroughItAndAMissingOneIsNotHe
   EXPECT_FALSE(fs::exists(root_ / "OTHER" / "G"));
 }
 
+// A folder held again while it is held (the client's lock in an open client's folder)
+// is the folder held, not what stands under its name by then; and it stays held when
+// the first hold ends.
+TEST_F(HeldFolders, AFolderHeldAgainIsTheFolderHeldNotItsNameAgain) {
+  FolderHold first(data_ + "CLIENT/");
+  SwapForLinkToOther();
+  FolderHold again(data_ + "CLIENT");
+  ASSERT_TRUE(again.IsHeld());
+  first.Release();
+  WriteFileAtomically(data_ + "CLIENT/G", "y");
+  EXPECT_TRUE(fs::exists(root_ / "CLIENT.moved" / "G"));
+  EXPECT_FALSE(fs::exists(root_ / "OTHER" / "G"));
+}
+
 TEST_F(HeldFolders, ALinkAnotherUserPutInPlaceBeforeTheHoldIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs the administrator to make a link as another user";
   SwapForLinkToOther();

@@ -136,5 +136,22 @@ TEST_F(FormsTest, SentKeysArriveOnlyAfterTheSenderReturns) {
   EXPECT_EQ(edit->text(), "acb");
 }
 
+// Keys sent just after a box has closed, before the desktop has made any window active
+// again, go to the window the user was in, which is made active for them.
+TEST_F(FormsTest, SentKeysAfterABoxHasClosedReachTheWindowUnderIt) {
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  window.show();
+  window.activateWindow();
+  edit->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  OnOpenBox([](QWidget* w) { dynamic_cast<MssBox*>(w)->Cmd(kCmdOk)->click(); });
+  ASSERT_EQ(dialogs.ShowMessage("Saved", 0, "t", 5), platform::kOk);
+  SendKeystrokes(keys, "ab", true);
+  EXPECT_EQ(edit->text(), "ab");
+  EXPECT_EQ(QApplication::activeWindow(), &window);
+}
+
 }  // namespace
 }  // namespace listwin

@@ -1,8 +1,11 @@
 #include "listwin/forms/QtKeySender.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMetaObject>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cctype>
 #include <string>
@@ -56,6 +59,37 @@ void ToQt(const KeyStroke& k, int& qtKey, QString& text) {
   if (k.modifiers & (kCtrl | kAlt)) text.clear();
 }
 
+// A key sent while a box is closing waits this long for the window under it to become
+// active (the desktop gives it the focus back, if at all, within a few milliseconds),
+// then the sender makes a window active itself and waits up to kActivationWaitMs more.
+constexpr int kFocusWaitMs = 200;
+constexpr int kActivationWaitMs = 800;
+constexpr int kRetryMs = 10;
+constexpr size_t kWindowsFollowed = 16;
+
+// A window the user works in: not a menu, a tooltip or a splash screen.
+bool IsWorkWindow(const QWidget* w) {
+  if (!w || !w->isWindow()) return false;
+  const Qt::WindowType type = w->windowType();
+  return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// The widget that takes a key now: an open menu, which takes the keys while it is up
+// though it never holds the focus; the focused widget; or a box that has just opened
+// and is not active yet, through its own focus child, as it will once it is active.
+// Null while a box is closing and no window has become active in its place.
+QWidget* CurrentTarget() {
+  QWidget* target = QApplication::activePopupWidget();
+  if (!target) target = QApplication::focusWidget();
+  if (target && !target->window()->isVisible()) target = nullptr;
+  if (!target) {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window) window = QApplication::activeWindow();
+    if (window && window->isVisible()) target = window->focusWidget() ? window->focusWidget() : window;
+  }
+  return target;
+}
+
 }  // namespace
 
 KeyStroke ToKeyStroke(const QKeyEvent& event) {
@@ -96,11 +130,49 @@ void PostAltAlone(QWidget& target) {
   QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier));
 }
 
+QtKeySender::QtKeySender() { FollowActiveWindows(); }
+
+void QtKeySender::FollowActiveWindows() {
+  if (following_ || !qGuiApp) return;
+  following_ = true;
+  auto follow = [this](QWindow* focused) {
+    if (!focused) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->windowHandle() != focused || !IsWorkWindow(w)) continue;
+      std::erase_if(activeWindows_, [w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
+      activeWindows_.emplace_back(w);
+      if (activeWindows_.size() > kWindowsFollowed) activeWindows_.erase(activeWindows_.begin());
+      return;
+    }
+  };
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, follow);
+  follow(QGuiApplication::focusWindow());
+}
+
+QWidget* QtKeySender::WindowToFallBackOn() const {
+  for (auto it = activeWindows_.rbegin(); it != activeWindows_.rend(); ++it)
+    if (*it && (*it)->isVisible()) return *it;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (QWidget* w : windows)
+    if (w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;
+  for (QWidget* w : windows)
+    if (w->isVisible() && IsWorkWindow(w)) return w;
+  return nullptr;
+}
+
+void QtKeySender::ScheduleNext(int delayMs) {
+  if (delayMs <= 0)
+    QMetaObject::invokeMethod(this, [this] { DeliverNext(); }, Qt::QueuedConnection);
+  else
+    QTimer::singleShot(delayMs, this, [this] { DeliverNext(); });
+}
+
 void QtKeySender::Send(const std::vector<KeyStroke>& keys, bool wait) {
+  FollowActiveWindows();
   queue_.insert(queue_.end(), keys.begin(), keys.end());
   if (!scheduled_) {
     scheduled_ = true;
-    QMetaObject::invokeMethod(this, [this] { DeliverNext(); }, Qt::QueuedConnection);
+    ScheduleNext(0);
   }
   if (wait) {
     while (scheduled_) QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -112,21 +184,37 @@ void QtKeySender::DeliverNext() {
     scheduled_ = false;
     return;
   }
+  QWidget* target = CurrentTarget();
+  if (!target) {
+    // A box has closed and the focus has not come back yet: wait for it, then give it
+    // to the window the user was in.
+    if (!waiting_.isValid()) waiting_.start();
+    const qint64 waited = waiting_.elapsed();
+    QWidget* window = waited < kFocusWaitMs ? nullptr : WindowToFallBackOn();
+    if (window && activating_ != window) {
+      activating_ = window;
+      window->activateWindow();
+    }
+    if (waited < kFocusWaitMs + kActivationWaitMs) {
+      ScheduleNext(kRetryMs);
+      return;
+    }
+    if (!window) {
+      // The program shows no window: the keys have nowhere to go.
+      queue_.clear();
+      waiting_.invalidate();
+      scheduled_ = false;
+      return;
+    }
+    target = window->focusWidget() ? window->focusWidget() : window;
+  }
+  waiting_.invalidate();
+  activating_.clear();
   KeyStroke k = queue_.front();
   queue_.pop_front();
-  // A box that has just opened may not be active yet: its own focus child then takes
-  // the key, as it will once the box is active.
-  // An open menu takes the keys while it is up, though it never holds the focus.
-  QWidget* target = QApplication::activePopupWidget();
-  if (!target) target = QApplication::focusWidget();
-  if (!target) {
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window) window = QApplication::activeWindow();
-    if (window) target = window->focusWidget() ? window->focusWidget() : window;
-  }
-  if (target && k.key == kKeyAlt) {
+  if (k.key == kKeyAlt) {
     PostAltAlone(*target);
-  } else if (target) {
+  } else {
     int qtKey = 0;
     QString text;
     ToQt(k, qtKey, text);
@@ -135,7 +223,7 @@ void QtKeySender::DeliverNext() {
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, qtKey, m, text));
   }
   // The next key goes after this one has been handled, to whatever has the focus then.
-  QMetaObject::invokeMethod(this, [this] { DeliverNext(); }, Qt::QueuedConnection);
+  ScheduleNext(0);
 }
 
 }  // namespace listwin

@@ -27,11 +27,21 @@
 namespace shell {
 namespace {
 
-// The menu bar's look: a title made current from the keyboard (Alt, then the arrows) is
-// drawn as an open one is. Left to itself the style draws a title highlighted only
-// while its menu is dropped down, so menu mode would show nothing at all.
-class MenuBarStyle : public QProxyStyle {
+// The main window's menus. A title made current from the keyboard (Alt, then the
+// arrows) is drawn as an open one is: left to itself the style draws a title highlighted
+// only while its menu is dropped down, so menu mode would show nothing at all. In the
+// menus the arrow keys stop on a disabled item too, drawn highlighted with its grey
+// caption, as the desktop's menus do: keys that move a counted number of items down
+// land on the item they count to whatever is enabled above it. A disabled item still
+// does nothing when chosen.
+class MainMenuStyle : public QProxyStyle {
  public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_Menu_AllowActiveAndDisabled && qobject_cast<const QMenu*>(widget)) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
     if (element == CE_MenuBarItem && (option->state & State_Selected) && widget && widget->hasFocus()) {
@@ -39,6 +49,16 @@ class MenuBarStyle : public QProxyStyle {
         QStyleOptionMenuItem current = *item;
         current.state |= State_Sunken;
         QProxyStyle::drawControl(element, &current, painter, widget);
+        return;
+      }
+    }
+    if (element == CE_MenuItem && (option->state & State_Selected) && !(option->state & State_Enabled)) {
+      const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+      if (item && item->menuItemType != QStyleOptionMenuItem::Separator) {
+        painter->fillRect(option->rect, option->palette.brush(QPalette::Active, QPalette::Highlight));
+        QStyleOptionMenuItem grey = *item;
+        grey.state &= ~State_Selected;
+        QProxyStyle::drawControl(element, &grey, painter, widget);
         return;
       }
     }
@@ -253,11 +273,12 @@ mdif::mdif(int twipsPerPixelX, int twipsPerPixelY) : tx_(twipsPerPixelX), ty_(tw
   setCentralWidget(central);
   const char* names[kTitleCount] = {"&File",          "&Edit",     "&Data",   "&Accounts", "&Nominal",
                                     "&Trial balance", "Data&base", "&Window", "&Help",     "Popup"};
-  auto* menuStyle = new MenuBarStyle;
-  menuStyle->setParent(menuBar());
-  menuBar()->setStyle(menuStyle);
+  menuStyle_ = new MainMenuStyle;
+  menuStyle_->setParent(menuBar());
+  menuBar()->setStyle(menuStyle_);
   for (int t = 0; t < kTitleCount; ++t) {
     QMenu* menu = menuBar()->addMenu(names[t]);
+    menu->setStyle(menuStyle_);
     titles_[static_cast<size_t>(t)] = menu;
     connect(menu, &QMenu::aboutToShow, this, [this, t] { PrepareTitle(t); });
   }
@@ -332,6 +353,7 @@ void mdif::FillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
     QAction* action;
     if (!item.items.empty()) {
       QMenu* sub = menu->addMenu(platform::ToQt(item.caption));
+      sub->setStyle(menuStyle_);
       FillMenu(sub, item.items);
       action = sub->menuAction();
     } else {
@@ -436,6 +458,7 @@ void mdif::ShowAbout(const std::string& labelText) {
 
 void mdif::ShowStylePopup(const std::vector<MenuItem>& items) {
   QMenu popup(this);
+  popup.setStyle(menuStyle_);
   FillMenu(&popup, items);
   popup.exec(strip_->mapToGlobal(QPoint(logic_->Strip().Img[4].left / tx_, strip_->height())));
 }
@@ -443,6 +466,7 @@ void mdif::ShowStylePopup(const std::vector<MenuItem>& items) {
 void mdif::ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) {
   QMenu popup(this);
   popup.setObjectName("Popup");
+  popup.setStyle(menuStyle_);
   FillMenu(&popup, items);
   popup.exec(frameGeometry().topLeft() + QPoint(x / tx_, y / ty_));
 }

@@ -128,6 +128,7 @@ class mdif : public QMainWindow, public MainWindowView, public schedules::Ticked
   QComboBox* combo1_ = nullptr;
   bool fillingCombo_ = false;
   std::array<QMenu*, kTitleCount> titles_{};
+  QStyle* menuStyle_ = nullptr;  // the look of the menu bar and of every menu of this window
 };
 
 }  // namespace shell
