@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
-#include <random>
 #include <unordered_set>
 
 #include "clientstore/ClientFiles.h"
@@ -29,9 +28,9 @@ constexpr char kNewLine[] = "\r\n";
 constexpr int kHelpInUse = 7070;
 constexpr double kNanosecondsPerDay = 86400.0 * 1e9;
 constexpr double kSameFileDays = 0.002;
-// The ending of a whole-folder copy in progress: "-" is never in a client reference,
-// so the folder is never offered as a client.
-constexpr char kStagingEnding[] = "-copying";
+// The ending of a whole-folder copy in progress, before the letters drawn for it: "-"
+// is never in a client reference, so the folder is never offered as a client.
+constexpr char kStagingEnding[] = "-copying~";
 
 std::string Upper(std::string s) {
   for (char& c : s)
@@ -82,7 +81,9 @@ void CopyTree(FolderOps& fs, const std::string& from, const std::string& to, boo
       CopyTree(fs, source, target, false);
     }
   }
-  fs.SetModifiedTime(to, fs.ModifiedTime(from));
+  // The folder's own time is set through its hold (the final "/"): another user who
+  // renames the folder meanwhile changes nothing of which folder it is.
+  fs.SetModifiedTime(WithSlash(to), fs.ModifiedTime(WithSlash(from)));
 }
 
 // Where the held folder `folder` stands now, whatever it has been renamed to: the
@@ -95,71 +96,61 @@ std::string WhereItStandsNow(const std::string& folder) {
   return std::string(now, static_cast<size_t>(n));
 }
 
-// Renames away, without replacing anything, what stands under `name`: to `first`, or
-// where that is taken to a name of its own beside it. The name it went to, or "" when
-// it could not be moved.
-std::string MoveAside(FolderOps& fs, const std::string& name, const std::string& first) {
-  std::random_device random;
-  std::string to = first;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    try {
-      fs.RenameNoReplace(name, to);
-      return to;
-    } catch (const core::AppError&) {
-      if (!fs.Exists(name)) return "";
-    }
-    to = first + "-" + std::to_string(random() % 1000000);
-  }
-  return "";
-}
-
-// What a whole-folder copy that failed put into its staging folder is removed through
-// its hold; the folder itself then goes by its name only while that is an empty
-// folder, never a folder or a link that another user put in its place.
-void DiscardStaging(FolderOps& fs, const std::string& staging, std::optional<HeldFolder>& held) {
+// What a whole-folder copy that failed put into its staging folder, `made` by it, is
+// removed through its hold; the folder itself then goes by its name only while that
+// stands for it and it is empty, never a folder or a link that another user put in its
+// place.
+void DiscardStaging(FolderOps& fs, const std::string& staging, std::optional<HeldFolder>& held,
+                    const struct stat& made) {
   try {
     if (held)
       for (const FolderEntry& e : fs.List(staging)) fs.RemoveTree(WithSlash(staging) + e.Name);
   } catch (...) {
   }
   held.reset();
-  ::rmdir(core::ReachPath(staging).c_str());
+  if (NamesFolder(staging, made)) ::rmdir(core::ReachPath(staging).c_str());
 }
 
-// The whole client folder copied under a staging name and renamed in when complete.
-// The staging folder is held from its creation, so its files go into the folder made
-// here whatever another user renames or puts in its place meanwhile; what the hold
-// found under the name must be that folder (this user's, empty, and no link). The
-// rename, which takes whatever stands under the staging name by then, is judged
-// afterwards: when what stands under the client's name is not the folder filled here,
-// it is moved out again and the copy fails, telling where the copied files are. On any
-// other failure the staging folder is removed. The source folder is held by the caller.
+// The whole client folder copied into a staging folder beside it and renamed in when
+// complete. The staging folder is made under a name no one could foresee ("HARBOUR-
+// copying~" and random letters), never taking anything that stands in the folder, and
+// held from its making, so its files go into the folder made here whatever another
+// user renames or puts in its place meanwhile; what the hold found under the name must
+// be a folder (no link) that holds nothing. It is known from then on by its device and
+// inode, never by its owner (a file server may give what this user makes another), and
+// its own time is set through its hold. The rename, which takes whatever stands under
+// the staging name by then, is judged afterwards: when what stands under the client's
+// name is not the folder filled here, it is renamed back to the staging name and the
+// copy fails, telling where the copied files are. On any other failure the staging
+// folder is removed. Nothing else in the folder is removed, renamed or moved: a staging
+// folder that a copy cut short left stays as it is. The source folder is held by the
+// caller.
 void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::string& destinationFolder) {
   const std::string target = core::WithoutFinalSlash(destinationFolder);
-  const std::string staging = target + kStagingEnding;
-  // A folder already under the staging name was not made by this run: what a copy
-  // killed part way left, or another client's folder that someone who may write the
-  // data path renamed to that name. It is moved out of the way with its files, never
-  // removed; should it stay, making the staging folder below fails and says so.
-  if (fs.Exists(staging)) MoveAside(fs, staging, staging + "-left");
+  const std::string staging =
+      MakeUnforeseenFolder(target + kStagingEnding, [&](const std::string& name) { fs.CreateFolder(name); });
   std::optional<HeldFolder> held;
+  struct stat made;
   bool ours = false;       // the folder held is the one made here
   bool elsewhere = false;  // the copied files are no longer under the staging name
   try {
-    fs.CreateFolder(staging);
     held.emplace(fs, staging);
-    struct stat made;
-    if (::stat(core::ReachPath(staging + "/").c_str(), &made) != 0) throw core::FileError(errno, staging);
-    ours = NamesFolder(staging, made) && made.st_uid == ::geteuid() && fs.List(staging).empty();
+    ours = held->IsHeld() && ::stat(core::ReachPath(staging + "/").c_str(), &made) == 0 &&
+           NamesFolder(staging, made) && fs.List(staging).empty();
     if (!ours)
       throw core::AppError(core::kErrPathFileAccess,
                            core::ErrorText(core::kErrPathFileAccess) + ": " + staging +
                                " is not the folder made for the copy: another user put something in its place");
-    CopyTree(fs, sourceFolder, staging, true);
+    CopyTree(fs, WithSlash(sourceFolder), WithSlash(staging), true);
     fs.RenameNoReplace(staging, target);
     if (!NamesFolder(target, made)) {
       elsewhere = true;
-      const std::string away = MoveAside(fs, target, staging);
+      std::string away;
+      try {
+        fs.RenameNoReplace(target, staging);
+        away = staging;
+      } catch (const core::AppError&) {
+      }
       const std::string where = WhereItStandsNow(staging);
       throw core::AppError(core::kErrPathFileAccess,
                            core::ErrorText(core::kErrPathFileAccess) + ": " + target +
@@ -173,7 +164,7 @@ void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::
   } catch (...) {
     // Copied files that went elsewhere stay there, as the message says; whatever
     // another user put under the staging name is left as it is.
-    if (ours && !elsewhere) DiscardStaging(fs, staging, held);
+    if (ours && !elsewhere) DiscardStaging(fs, staging, held, made);
     throw;
   }
 }

@@ -1,7 +1,9 @@
 #include "clientstore/FolderOps.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +79,45 @@ std::string MakeBeside(const std::string& what, const std::string& path, const s
 
 }  // namespace
 
+namespace {
+
+// Whether the folder open as `fd` holds nothing.
+bool IsEmptyFolder(int fd) {
+  const int copy = ::dup(fd);
+  if (copy < 0) return false;
+  DIR* listing = ::fdopendir(copy);
+  if (listing == nullptr) {
+    ::close(copy);
+    return false;
+  }
+  bool empty = true;
+  while (const struct dirent* e = ::readdir(listing)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+      empty = false;
+      break;
+    }
+  }
+  ::closedir(listing);
+  return empty;
+}
+
+// GiveFolderModes for the folder open as `fd` (`st` as fstat gave it), which lies in
+// the folder `parent` (a path as the system reaches it).
+void GiveOpenFolderModes(int fd, const struct stat& st, const std::string& parent, mode_t mode) {
+  mode |= st.st_mode & S_ISGID;  // the folder's group passed on to what is made in it
+  struct stat above;
+  if (::stat(parent.c_str(), &above) == 0 && (above.st_mode & S_ISVTX) == 0) {
+    const mode_t writers = above.st_mode & 0222;
+    if ((writers & S_IWGRP) != 0 && ::fchown(fd, static_cast<uid_t>(-1), above.st_gid) != 0) {
+      // Only a member of a group may give a folder to it; the permissions still follow.
+    }
+    mode |= writers | (writers << 1) | (writers >> 1);
+  }
+  ::fchmod(fd, mode);
+}
+
+}  // namespace
+
 RealFolderOps::~RealFolderOps() = default;
 
 std::string RealFolderOps::Reach(const std::string& path) const { return core::ReachPath(path); }
@@ -102,10 +143,55 @@ std::string RealFolderOps::WriteBeside(const std::string& path, std::string_view
                     [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
 }
 
+namespace {
+
+bool SameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// RenameNoReplace where the file system refuses the flag: 0 or the error. A folder is
+// renamed over an empty folder made for it here, exclusively; a rename replaces no
+// file, no link and no folder with anything in it, so whatever else takes that name
+// meanwhile makes it fail. Any other entry gets its new name as a second link, which
+// never replaces anything, before the first goes; where the file system has no hard
+// links, it is renamed over an empty file made for it here, exclusively.
+int RenameWithoutReplacing(const std::string& source, const std::string& target) {
+  struct stat moved;
+  if (::lstat(source.c_str(), &moved) != 0) return errno;
+  struct stat placeholder, now;
+  if (S_ISDIR(moved.st_mode)) {
+    if (::mkdir(target.c_str(), 0700) != 0) return errno;
+    if (::lstat(target.c_str(), &placeholder) != 0) return errno;
+    if (::rename(source.c_str(), target.c_str()) == 0) return 0;
+    const int err = errno;
+    // Only the empty folder made above goes, and only while it is empty.
+    if (::lstat(target.c_str(), &now) == 0 && SameEntry(now, placeholder)) ::rmdir(target.c_str());
+    return err;
+  }
+  if (::link(source.c_str(), target.c_str()) == 0) {
+    if (::unlink(source.c_str()) == 0) return 0;
+    const int err = errno;
+    if (::lstat(target.c_str(), &now) == 0 && SameEntry(now, moved)) ::unlink(target.c_str());
+    return err;
+  }
+  if (const int err = errno; err != EPERM && err != EOPNOTSUPP && err != ENOSYS) return err;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  const bool known = ::fstat(fd, &placeholder) == 0;
+  ::close(fd);
+  if (::rename(source.c_str(), target.c_str()) == 0) return 0;
+  const int err = errno;
+  if (known && ::lstat(target.c_str(), &now) == 0 && SameEntry(now, placeholder)) ::unlink(target.c_str());
+  return err;
+}
+
+}  // namespace
+
 void RealFolderOps::RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, Reach(core::WithoutFinalSlash(from)).c_str(), AT_FDCWD, Reach(core::WithoutFinalSlash(to)).c_str(),
-                  RENAME_NOREPLACE) != 0)
-    Fail("Cannot rename to", to, errno);
+  const std::string source = Reach(core::WithoutFinalSlash(from)), target = Reach(core::WithoutFinalSlash(to));
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+  int err = errno;
+  // NFS and FUSE mounts (sshfs, bindfs) refuse the flag, as a kernel without it does.
+  if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) err = RenameWithoutReplacing(source, target);
+  if (err != 0) Fail("Cannot rename to", to, err);
 }
 
 void RealFolderOps::RenameReplace(const std::string& from, const std::string& to) {
@@ -127,7 +213,13 @@ void RealFolderOps::RemoveTree(const std::string& path) {
 void RealFolderOps::CreateFolder(const std::string& path) {
   const std::string folder = Reach(core::WithoutFinalSlash(path));
   if (::mkdir(folder.c_str(), 0755) != 0) Fail("Cannot create folder", path, errno);
-  GiveFolderModes(folder, 0755 & ~core::CurrentUmask());
+  // What stands under the name when it is opened is taken for the folder just made
+  // while it holds nothing: not by its owner, since a file server may give what this
+  // user makes another owner.
+  const core::OpenFile fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat made;
+  if (fd.get() >= 0 && ::fstat(fd.get(), &made) == 0 && IsEmptyFolder(fd.get()))
+    GiveOpenFolderModes(fd.get(), made, core::FolderOf(folder), 0755 & ~core::CurrentUmask());
 }
 
 std::string RealFolderOps::CopyBeside(const std::string& from, const std::string& to) {
@@ -166,13 +258,20 @@ void RealFolderOps::SetModifiedTime(const std::string& path, std::int64_t nanose
     times[1].tv_nsec += 1000000000;
     times[1].tv_sec -= 1;
   }
-  if (::utimensat(AT_FDCWD, Reach(core::WithoutFinalSlash(path)).c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
-    Fail("Cannot set the time of", path, errno);
+  // A held folder's own path with its final "/" is the folder held, whatever stands
+  // under its name.
+  const bool held = !path.empty() && path.back() == '/';
+  const std::string reached = held ? Reach(core::WithoutFinalSlash(path) + "/") : Reach(core::WithoutFinalSlash(path));
+  if (::utimensat(AT_FDCWD, reached.c_str(), times, held ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+    Fail("Cannot set the time of", core::WithoutFinalSlash(path), errno);
 }
 
 std::int64_t RealFolderOps::ModifiedTime(const std::string& path) {
   struct stat st;
-  if (::lstat(Reach(core::WithoutFinalSlash(path)).c_str(), &st) != 0) Fail("Cannot read the time of", path, errno);
+  const bool held = !path.empty() && path.back() == '/';
+  const std::string reached = held ? Reach(core::WithoutFinalSlash(path) + "/") : Reach(core::WithoutFinalSlash(path));
+  if ((held ? ::stat(reached.c_str(), &st) : ::lstat(reached.c_str(), &st)) != 0)
+    Fail("Cannot read the time of", core::WithoutFinalSlash(path), errno);
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
@@ -273,20 +372,12 @@ void RenameInPlace(FolderOps& fs, const std::string& beside, const std::string& 
 
 }  // namespace
 
-void GiveFolderModes(const std::string& path, mode_t mode) {
+void GiveFolderModes(const std::string& path, mode_t mode, const struct stat& made) {
   const std::string folder = core::ReachPath(core::WithoutFinalSlash(path));
   const core::OpenFile fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat made, parent;
-  if (fd.get() < 0 || ::fstat(fd.get(), &made) != 0 || made.st_uid != ::geteuid()) return;
-  mode |= made.st_mode & S_ISGID;  // the folder's group passed on to what is made in it
-  if (::stat(core::FolderOf(folder).c_str(), &parent) == 0 && (parent.st_mode & S_ISVTX) == 0) {
-    const mode_t writers = parent.st_mode & 0222;
-    if ((writers & S_IWGRP) != 0 && ::fchown(fd.get(), static_cast<uid_t>(-1), parent.st_gid) != 0) {
-      // Only a member of a group may give a folder to it; the permissions still follow.
-    }
-    mode |= writers | (writers << 1) | (writers >> 1);
-  }
-  ::fchmod(fd.get(), mode);
+  struct stat now;
+  if (fd.get() < 0 || ::fstat(fd.get(), &now) != 0 || !SameEntry(now, made)) return;
+  GiveOpenFolderModes(fd.get(), now, core::FolderOf(folder), mode);
 }
 
 void WriteBesideAndRename(FolderOps& fs, const std::string& path, std::string_view bytes) {
@@ -299,8 +390,38 @@ void CopyBesideAndRename(FolderOps& fs, const std::string& from, const std::stri
 
 bool NamesFolder(const std::string& name, const struct stat& folder) {
   struct stat named;
-  return ::lstat(core::ReachPath(name).c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
-         named.st_dev == folder.st_dev && named.st_ino == folder.st_ino;
+  return ::lstat(core::ReachPath(name).c_str(), &named) == 0 && S_ISDIR(named.st_mode) && SameEntry(named, folder);
+}
+
+namespace {
+
+// `stem` and letters drawn at random, so that no one can foresee the name.
+std::string UnforeseenName(const std::string& stem) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char drawn[8];
+  for (size_t got = 0; got < sizeof drawn;) {
+    const ssize_t n = ::getrandom(drawn + got, sizeof drawn - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw core::AppError(core::kErrDeviceIo, "No random numbers: " + std::string(std::strerror(errno)));
+    got += static_cast<size_t>(n);
+  }
+  std::string name = stem;
+  for (const unsigned char c : drawn) name += kLetters[c % (sizeof kLetters - 1)];
+  return name;
+}
+
+}  // namespace
+
+std::string MakeUnforeseenFolder(const std::string& stem, const std::function<void(const std::string&)>& make) {
+  for (int attempt = 1;; ++attempt) {
+    const std::string name = UnforeseenName(stem);
+    try {
+      make(name);
+      return name;
+    } catch (const core::AppError& e) {
+      if (e.number() != core::kErrFileExists || attempt == 100) throw;
+    }
+  }
 }
 
 core::FolderHold HoldExistingFolder(const std::string& path) {

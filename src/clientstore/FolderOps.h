@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,7 +40,9 @@ class FolderOps {
   // path; a failure leaves no new file.
   virtual std::string WriteBeside(const std::string& path, std::string_view bytes) = 0;
   // Renames a file or folder; an existing target of the new name is refused
-  // (kErrFileExists), never replaced.
+  // (kErrFileExists), never replaced. Where the file system refuses to be told so (NFS,
+  // FUSE mounts), a folder is renamed over an empty folder made for it exclusively, and
+  // anything else linked under the new name before the old goes.
   virtual void RenameNoReplace(const std::string& from, const std::string& to) = 0;
   // Renames a file over an existing one of the new name.
   virtual void RenameReplace(const std::string& from, const std::string& to) = 0;
@@ -47,7 +50,8 @@ class FolderOps {
   virtual void Remove(const std::string& path) = 0;
   // Removes a folder with everything in it; a missing one is no error.
   virtual void RemoveTree(const std::string& path) = 0;
-  // Creates one folder; its parent must exist.
+  // Creates one folder, never taking anything that stands under the name
+  // (kErrFileExists); its parent must exist. It is given its modes (GiveFolderModes).
   virtual void CreateFolder(const std::string& path) = 0;
   // Copies a regular file's bytes into a new file beside `to`, named and made as
   // WriteBeside makes its files, with the source's modification time and the
@@ -55,13 +59,14 @@ class FolderOps {
   // replace, never the source's. Returns the new file's path; a failure leaves no new
   // file.
   virtual std::string CopyBeside(const std::string& from, const std::string& to) = 0;
-  // Sets a file's modification time (nanoseconds since 1970).
+  // Sets a file's modification time (nanoseconds since 1970); a held folder's own path
+  // with its final "/" sets the held folder's, through its hold.
   virtual void SetModifiedTime(const std::string& path, std::int64_t nanoseconds) = 0;
 
   // --- Questions: never counted, never failed on purpose.
 
   // Modification time in nanoseconds since 1970, of the entry itself (a link is not
-  // followed).
+  // followed); a held folder's own path with its final "/" reads the held folder's.
   virtual std::int64_t ModifiedTime(const std::string& path) = 0;
   // The entries of a folder in listing order; links are reported as links.
   virtual std::vector<FolderEntry> List(const std::string& folder) = 0;
@@ -162,14 +167,20 @@ class FailingFolderOps : public RealFolderOps {
   int count_ = 0;
 };
 
-// Gives the folder `path`, just made by this user, the permissions `mode` and the write
-// bits of the folder it is made in: a folder made in one that several users may write
-// (a client data path) may be written, read and searched by each of them, as the files
-// in it are, and takes that folder's group when the group may write it; where only a
-// folder's owner may remove it (the sticky bit) the others are given nothing. The
-// folder is reached without following a link, and one that is not this user's own is
-// left as it is. Failures are ignored.
-void GiveFolderModes(const std::string& path, mode_t mode);
+// Gives the folder `made` (as stat gave it when it was made or held), which stands under
+// `path`, the permissions `mode` and the write bits of the folder it is in: a folder made
+// in one that several users may write (a client data path) may be written, read and
+// searched by each of them, as the files in it are, and takes that folder's group when
+// the group may write it; where only a folder's owner may remove it (the sticky bit)
+// the others are given nothing. The folder is reached without following a link, and
+// whatever else stands under the name is left as it is. Failures are ignored.
+void GiveFolderModes(const std::string& path, mode_t mode, const struct stat& made);
+
+// Makes a folder under a name no other user can foresee: `stem` and letters drawn at
+// random, tried by `make` (which throws kErrFileExists when anything stands under the
+// name, as mkdir fails) under another such name while the name is taken. Returns the
+// name made. Throws core::AppError.
+std::string MakeUnforeseenFolder(const std::string& stem, const std::function<void(const std::string&)>& make);
 
 // Whether what stands under `name` (not followed, were it a link) is the folder
 // `folder`, as stat gave it when the folder was made or held.

@@ -222,34 +222,39 @@ std::vector<PackageRecord> ReadPackageRecords(const std::string& b) {
 // path gave the folder itself (`mode` as GiveFolderModes takes it), as a new client's
 // folder and files take them: copied while the folder was closed to others, they took
 // nothing of the data path's writers. Each subfolder is held while its content is given
-// its modes; only this user's own files and folders are changed, never through a link.
+// its modes, and is given its own as the folder held; a file only while it has no other
+// name; nothing through a link.
 void GiveModesInside(FolderOps& fs, const std::string& folder, mode_t mode) {
   for (const FolderEntry& e : fs.List(folder)) {
     const std::string path = core::JoinPath(folder, e.Name);
     if (e.Type == FolderEntry::Kind::Folder) {
-      GiveFolderModes(path, mode);
       const core::FolderHold held = HoldExistingFolder(path);
+      struct stat subfolder;
+      if (::stat(core::ReachPath(path + "/").c_str(), &subfolder) == 0) GiveFolderModes(path, mode, subfolder);
       GiveModesInside(fs, path, mode);
     } else if (e.Type == FolderEntry::Kind::File) {
+      // A file with no other name: never one elsewhere that a hard link put here leads to.
       const core::OpenFile file(core::OpenWithoutWaiting(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
       struct stat st;
-      if (file.get() >= 0 && ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+      if (file.get() >= 0 && ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
         core::GiveFolderPermissions(file.get(), path, "");
     }
   }
 }
 
-// What an installation that failed copied into the folder `partial` is removed through
-// its hold; the folder itself then goes by its name only while that is an empty folder,
-// never a link or anything else another user put in its place.
-void DiscardPartial(FolderOps& fs, const std::string& partial, std::optional<HeldFolder>& held) {
+// What an installation that failed copied into the folder `partial`, `made` by it, is
+// removed through its hold; the folder itself then goes by its name only while that
+// stands for it and it is empty, never anything another user put in its place. Nothing
+// is removed when the folder made is not known.
+void DiscardPartial(FolderOps& fs, const std::string& partial, std::optional<HeldFolder>& held,
+                    const std::optional<struct stat>& made) {
   try {
-    if (held)
+    if (held && made)
       for (const FolderEntry& e : fs.List(partial)) fs.RemoveTree(core::JoinPath(partial, e.Name));
   } catch (const core::AppError&) {
   }
   held.reset();
-  ::rmdir(core::ReachPath(partial).c_str());
+  if (made && NamesFolder(partial, *made)) ::rmdir(core::ReachPath(partial).c_str());
 }
 
 // The files of an earlier unpacking that the package does not name stay: each is linked
@@ -603,31 +608,37 @@ void InstallMasterFolder(MasterContext& ctx, FolderOps& fs) {
   const std::string& mc = ctx.CurrentMasterClient;
   const std::string source = core::JoinPath(ctx.ProgramFolder, mc + "-T");
   const std::string target = core::JoinPath(ctx.ClientDataPath, mc);
-  const std::string partial = core::JoinPath(ctx.ClientDataPath, "." + mc + ".installing~");
+  std::string partial;
   std::optional<HeldFolder> held;
+  std::optional<struct stat> madeFolder;  // the folder held, once it is judged the one made
   try {
     if (!core::IsValidClientRef(mc)) throw core::AppError(core::kErrPathFileAccess, "Not a master client: " + mc);
-    try {
-      if (fs.Exists(partial)) fs.RemoveTree(partial);  // left by an installation cut short
-    } catch (const core::AppError&) {
-      // Whatever stays is found by the folder's creation below.
-    }
     if (fs.Exists(target)) throw core::AppError(core::kErrFileExists);
-    // Made here and now, never an entry that stands under the name (another user may
-    // have put a link there), and closed to others until it is whole.
-    if (::mkdir(core::ReachPath(partial).c_str(), 0700) != 0) throw core::FileError(errno, partial);
-    // Whoever may write the data path may rename the folder and put a link in its
-    // place: held from here on, it is still the folder written.
+    // Made here and now under a name no one could foresee, never an entry that stands
+    // under the name (what an installation cut short left stays as it is), and closed
+    // to others until it is whole.
+    partial = MakeUnforeseenFolder(core::JoinPath(ctx.ClientDataPath, "." + mc + ".installing~"), [](const std::string& name) {
+      if (::mkdir(core::ReachPath(name).c_str(), 0700) != 0) throw core::FileError(errno, name);
+    });
+    // Whoever may write the data path may rename the folder and put another in its
+    // place: held from here on, it is still the folder written. Its device and inode
+    // tell it, not its owner (a file server may give what this user makes another).
     held.emplace(fs, partial);
-    struct stat made;
-    if (::stat(core::ReachPath(partial + "/").c_str(), &made) != 0) throw core::FileError(errno, partial);
+    struct stat st;
+    if (!held->IsHeld() || ::stat(core::ReachPath(partial + "/").c_str(), &st) != 0 || !NamesFolder(partial, st) ||
+        !fs.List(partial).empty()) {
+      held.reset();
+      throw core::AppError(core::kErrPathFileAccess, core::ErrorText(core::kErrPathFileAccess) + ": " + partial +
+                                                         " is not the folder made for the master client");
+    }
+    const struct stat& made = madeFolder.emplace(st);
     CopyFolderKeepingTimes(fs, source, partial);
     const mode_t mode = 0777 & ~core::CurrentUmask();
-    GiveFolderModes(partial, mode);
+    GiveFolderModes(partial, mode, made);
     GiveModesInside(fs, partial, mode);
     fs.RenameNoReplace(partial, target);
     // The rename takes whatever stands under the name by then; anything but the folder
-    // written goes back, and nothing is installed.
+    // written goes back to the name it was taken from, and nothing is installed.
     if (!NamesFolder(target, made)) {
       try {
         fs.RenameNoReplace(target, partial);
@@ -637,7 +648,7 @@ void InstallMasterFolder(MasterContext& ctx, FolderOps& fs) {
                                                          " was replaced while the master client was copied into it");
     }
   } catch (const core::AppError& e) {
-    DiscardPartial(fs, partial, held);
+    if (!partial.empty()) DiscardPartial(fs, partial, held, madeFolder);
     ctx.ErrNumber = e.number();
     Message(ctx, "Copying folder failed: " + e.text(), mc);
   }

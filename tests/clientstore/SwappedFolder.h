@@ -78,6 +78,14 @@ inline bool SwapForLink(const std::string& folder, const std::string& link) {
   return ::rename(folder.c_str(), (folder + "-aside").c_str()) == 0 && ::rename(link.c_str(), folder.c_str()) == 0;
 }
 
+// The path (no final "/") of the entry of `folder` whose name begins with `stem`, as a
+// staging folder's name begins before the letters drawn for it; "" when there is none.
+inline std::string EntryNamedFrom(const std::string& folder, const std::string& stem) {
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().starts_with(stem)) return e.path().string();
+  return {};
+}
+
 // Each entry of a folder with its owner, modes, time and bytes (or where a link leads).
 inline std::map<std::string, std::string> EntriesOf(const std::string& folder) {
   std::map<std::string, std::string> entries;

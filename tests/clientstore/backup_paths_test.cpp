@@ -11,6 +11,7 @@
 
 #include "AnotherUser.h"
 #include "BackupScript.h"
+#include "SwappedFolder.h"
 #include "TestFolder.h"
 #include "clientstore/BackupRestore.h"
 #include "core/Files.h"
@@ -78,7 +79,7 @@ TEST(BackupPaths, WhatCannotBeReadIsNamedByItsPathInTheFolderCopied) {
     EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("/proc/"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists((restore ? data : backups) + "HARBOUR"));
-    EXPECT_FALSE(fs::exists((restore ? data : backups) + "HARBOUR-copying"));
+    EXPECT_EQ(testing::EntryNamedFrom(restore ? data : backups, "HARBOUR-copying"), "");
   }
 }
 

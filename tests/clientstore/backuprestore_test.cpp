@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "AnotherUser.h"
 #include "BackupScript.h"
+#include "SwappedFolder.h"
 #include "TestFolder.h"
 #include "clientstore/BackupRestore.h"
 #include "core/Files.h"
@@ -163,11 +165,11 @@ TEST(BackupRestore, AWholeFolderCopyLeavesOutARestoresMarkAndWhatACopyLeftBeside
   }
 }
 
-// A folder already standing under a whole-folder copy's staging name was not made by
-// this run: what a copy killed part way left, or another client's folder that someone
-// who may write the data path renamed to that name. It is moved out of the way with
-// its files, never removed, and the copy completes.
-TEST(BackupRestore, AFolderUnderTheStagingNameIsMovedAsideWithItsFiles) {
+// A folder standing under the name a whole-folder copy once staged into ("ABC-copying")
+// was not made by this run: what a copy killed part way left, or another client's
+// folder that someone who may write the data path renamed to that name. It stays where
+// it is with its files, and the copy completes through a staging folder of its own.
+TEST(BackupRestore, AFolderUnderAnOldStagingNameIsLeftAsItIs) {
   Roots r;
   fs::rename(r.data + "ABC", r.backup + "ABC");
   fs::create_directories(r.data + "OTHER");
@@ -180,8 +182,12 @@ TEST(BackupRestore, AFolderUnderTheStagingNameIsMovedAsideWithItsFiles) {
   RunBackupRestore(run, ui, ops);
   EXPECT_EQ(ui.log.back(), "Restore ABC: Complete (6580)");
   EXPECT_EQ(Tree(r.data + "ABC/"), Tree(r.backup + "ABC/"));
-  EXPECT_EQ(Tree(r.data + "ABC-copying-left/"),
+  EXPECT_EQ(Tree(r.data + "ABC-copying/"),
             (std::map<std::string, std::string>{{"310325", "the other client's year"}}));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(r.data)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ABC", "ABC-copying"}));
 }
 
 TEST(BackupRestore, RefusalsAskAgain) {
@@ -401,7 +407,7 @@ TEST(BackupRestore, AFailureAtAnyOperationLeavesWholeFilesAndASecondRunSucceeds)
               << name << " " << n;
         }
       }
-      EXPECT_FALSE(fs::exists(r.data + "ABC-copying")) << n;
+      EXPECT_EQ(testing::EntryNamedFrom(r.data, "ABC-copying"), "") << n;
       // The run went back to the folder choice, where the second answer copied all.
       EXPECT_EQ(ui.log.back(), "Restore ABC: Complete (6580)") << wholeFolder << " " << n;
       EXPECT_EQ(Tree(dst), wanted) << wholeFolder << " " << n;

@@ -47,7 +47,7 @@ class Installation {
 };
 
 // B installs MC1; before the n-th file operation (0: never) the staging folder
-// ".MC1.installing~" is renamed aside and A's link to OTHER put in its place. Whatever
+// (".MC1.installing~" and the letters drawn for it) is renamed aside and A's link to OTHER put in its place. Whatever
 // the moment, OTHER is as it was, and the installation either ends in the folder it
 // made or is refused with a message, never installing the link.
 TEST(MasterInstallation, AStagingFolderSwappedForAnotherUsersLinkNeverReplacesThatClientsFiles) {
@@ -61,7 +61,7 @@ TEST(MasterInstallation, AStagingFolderSwappedForAnotherUsersLinkNeverReplacesTh
           ctx.CurrentMasterClient = "MC1";
           ScriptedMasterDialogs dialogs;
           ctx.dialogs = &dialogs;
-          testing::SwappedBefore ops(n, [&] { return testing::SwapForLink(d.Data() + ".MC1.installing~", d.Data() + "SWAP"); });
+          testing::SwappedBefore ops(n, [&] { return testing::SwapForLink(testing::EntryNamedFrom(d.Data(), ".MC1.installing~"), d.Data() + "SWAP"); });
           InstallMasterFolder(ctx, ops);
           told = std::to_string(ctx.ErrNumber);
           for (const std::string& m : dialogs.shown) told += "\n" + m;

@@ -742,7 +742,7 @@ class AfterMakingTheStagingFolder : public RealFolderOps {
   explicit AfterMakingTheStagingFolder(std::function<bool()> step) : step_(std::move(step)) {}
   void CreateFolder(const std::string& path) override {
     RealFolderOps::CreateFolder(path);
-    if (step_ && path.ends_with("-copying")) std::exchange(step_, {})();
+    if (step_ && path.find("-copying~") != std::string::npos) std::exchange(step_, {})();
   }
 
  private:
@@ -750,9 +750,10 @@ class AfterMakingTheStagingFolder : public RealFolderOps {
 };
 
 // B restores HARBOUR, which the data path no longer holds, as a whole folder. Paused
-// right after making its staging folder, or before its last step (the rename of the
-// staging folder into place), the user who planted a link to OTHER renames the staging
-// folder aside and puts the link in its place. Whoever made the link (another user, or
+// right after making its staging folder, before the staging folder's own time is set,
+// or before its last step (the rename of the staging folder into place), the user who
+// planted a link to OTHER renames the staging folder aside and puts the link in its
+// place. Whoever made the link (another user, or
 // the data path's owner, whose links are followed), the restore is not "Complete",
 // HARBOUR is no link, OTHER is as it was, and the message says why and, once files are
 // copied, where B's restored files are.
@@ -784,18 +785,20 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
   ASSERT_GE(operations, 3);
   const struct {
     const char* what;
-    bool last;  // before the last step, or once the staging folder is made
+    int fromEnd;  // before the last step (1) or the one before it (2); 0 once the staging folder is made
     uid_t maker;
-    const char* told;  // after "Restore Error: " and the data path
+    const char* told;  // after "Restore Error: "; {} the data path, {s} the staging folder
   } cases[] = {
-      {"another user's link before the last step", true, kUserA,
+      {"another user's link before the last step", 1, kUserA,
        "Path/File access error: {}HARBOUR is not the folder the files were copied into"},
-      {"the data path owner's link before the last step", true, kDataOwner,
+      {"the data path owner's link before the last step", 1, kDataOwner,
        "Path/File access error: {}HARBOUR is not the folder the files were copied into"},
-      {"another user's link once the staging folder is made", false, kUserA,
-       "Permission denied: {}HARBOUR-copying is a link to "},
-      {"the data path owner's link once the staging folder is made", false, kDataOwner,
-       "Path/File access error: {}HARBOUR-copying is not the folder made for the copy"},
+      {"another user's link before the staging folder's time is set", 2, kUserA,
+       "Path/File access error: {}HARBOUR is not the folder the files were copied into"},
+      {"another user's link once the staging folder is made", 0, kUserA,
+       "Permission denied: {s} is a link to "},
+      {"the data path owner's link once the staging folder is made", 0, kDataOwner,
+       "Path/File access error: {s} is not the folder made for the copy"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -803,11 +806,11 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
     fs::remove_all(d.Client("HARBOUR"));
     const auto other = Snapshot(d.Client("OTHER"));
     ASSERT_TRUE(testing::PlantLinks(d.Client("OTHER"), {d.Data() + "SWAP"}, c.maker, {kShared}));
-    const std::string staging = d.Data() + "HARBOUR-copying";
+    std::string staging;  // known once the restore has made it
     const Signal paused, resume;
     StepResult b;
     std::thread restore([&] {
-      b = wholeRestoreAsB(d, c.last ? operations : 0, [&] {
+      b = wholeRestoreAsB(d, c.fromEnd > 0 ? operations + 1 - c.fromEnd : 0, [&] {
         paused.Give("p");
         return !resume.Take().empty();
       });
@@ -821,6 +824,8 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
       }
     } letGo{resume, restore};
     ASSERT_FALSE(paused.Take().empty()) << "B's restore never came to the moment";
+    staging = testing::EntryNamedFrom(d.Data(), "HARBOUR-copying~");
+    ASSERT_FALSE(staging.empty());
     const StepResult swap = AsAnotherUser(
         [&](std::string&) {
           return ::rename(staging.c_str(), (staging + "-aside").c_str()) == 0 &&
@@ -835,13 +840,14 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
     ASSERT_EQ(b.code, 0) << b.output;
 
     std::string told = std::string("Restore Error: ") + c.told;
-    told.replace(told.find("{}"), 2, d.Data());
+    if (const size_t at = told.find("{}"); at != std::string::npos) told.replace(at, 2, d.Data());
+    if (const size_t at = told.find("{s}"); at != std::string::npos) told.replace(at, 3, staging);
     EXPECT_EQ(b.output.find("Complete"), std::string::npos) << b.output;
     EXPECT_NE(b.output.find(told), std::string::npos) << b.output;
     struct stat st;
     EXPECT_FALSE(::lstat((d.Data() + "HARBOUR").c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << "HARBOUR is a link";
     EXPECT_EQ(Snapshot(d.Client("OTHER")), other);
-    if (c.last) {
+    if (c.fromEnd > 0) {
       EXPECT_NE(b.output.find("the copied files are in " + staging + "-aside  Ref 170"), std::string::npos)
           << b.output;
       EXPECT_EQ(d.RestoredAndNot(staging + "-aside/"), std::make_pair(10, 0));

@@ -1,0 +1,377 @@
+// A client data path on a FUSE mount (bindfs), which refuses a rename that must not
+// replace (renameat2 with RENAME_NOREPLACE), and on one that gives every file one owner
+// whoever makes it, as NFS with root squash and CIFS or FUSE mounts with a forced owner
+// do: the master installation, a whole-folder backup and restore, the new-client
+// wizard, a save, a year-end and a change of year-end date complete there, and a
+// rename that must not replace still replaces nothing. Skipped, saying why, where the
+// machine cannot mount one.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnotherUser.h"
+#include "BackupScript.h"
+#include "HarbourClient.h"
+#include "TestFolder.h"
+#include "clientstore/BackupRestore.h"
+#include "clientstore/ClientState.h"
+#include "clientstore/MasterClientFiles.h"
+#include "clientstore/NewClientWizard.h"
+#include "clientstore/Opening.h"
+#include "clientstore/YearEnd.h"
+#include "clientstore/YearEndChange.h"
+#include "core/Error.h"
+#include "core/Files.h"
+#include "schedules/NominalLedger.h"
+#include "schedules/ScheduleFile.h"
+
+extern char** environ;
+
+namespace clientstore {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a program with its arguments and waits for it; its exit code (127 when it could
+// not be started) and what it wrote to its standard error. What it writes there goes
+// through a file, not a pipe: a program that leaves a daemon behind (bindfs) would
+// keep a pipe open.
+std::pair<int, std::string> RunProgram(const std::vector<std::string>& argv) {
+  char errors[] = "/tmp/tavora-fuse-errors-XXXXXX";
+  const int err = ::mkstemp(errors);
+  if (err < 0) return {127, "no file for its errors"};
+  ::unlink(errors);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, err, 2);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = ::posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  const bool ended = spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status);
+  std::string text;
+  char buffer[1024];
+  ::lseek(err, 0, SEEK_SET);
+  for (ssize_t n; (n = ::read(err, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  ::close(err);
+  if (spawned != 0) return {127, argv[0] + ": " + std::strerror(spawned)};
+  return {ended ? WEXITSTATUS(status) : 127, text};
+}
+
+// `under` mounted on `at` by bindfs with `options` for the life of this object; where it
+// cannot be, Why() says why.
+class FuseMount {
+ public:
+  FuseMount(const std::string& under, const std::string& at, const std::vector<std::string>& options) : at_(at) {
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+      why_ = "no FUSE device (/dev/fuse) to use";
+      return;
+    }
+    std::vector<std::string> argv{"bindfs"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(under);
+    argv.push_back(at);
+    const auto [code, text] = RunProgram(argv);
+    if (code == 127) why_ = "bindfs cannot be run (scripts/deps installs it): " + text;
+    else if (code != 0) why_ = "bindfs cannot mount here: " + text;
+    mounted_ = code == 0;
+  }
+  ~FuseMount() {
+    if (mounted_ && RunProgram({"fusermount3", "-u", at_}).first != 0) RunProgram({"umount", at_});
+  }
+  FuseMount(const FuseMount&) = delete;
+  FuseMount& operator=(const FuseMount&) = delete;
+  bool Mounted() const { return mounted_; }
+  const std::string& Why() const { return why_; }
+
+ private:
+  std::string at_;
+  std::string why_;
+  bool mounted_ = false;
+};
+
+// Answers Yes to every question and gives the texts queued (the wizard's), or the new
+// year-end date; only the year-end's question of opening balances is answered Yes when
+// `yesToAll` is off.
+class Dialogs : public testing::QuietDialogs {
+ public:
+  AskTextResult AskText(const std::string&, const std::string&, const std::string&, int) override {
+    if (texts.empty()) return {1, "310326"};
+    std::string t = texts.front();
+    texts.pop_front();
+    return {1, t};
+  }
+  int ShowMessage(const std::string& p, int buttons, const std::string& t, int topic) override {
+    testing::QuietDialogs::ShowMessage(p, buttons, t, topic);
+    return buttons != 0 && (yesToAll || p.starts_with("Create opening balances")) ? 6 : 1;
+  }
+  std::deque<std::string> texts;
+  bool yesToAll = false;
+};
+
+class Host : public testing::MainWindowHost {
+ public:
+  void ReportFileError(const core::AppError& e) override { errors.push_back(e.text()); }
+  void ReportError(const core::AppError& e, int) override { errors.push_back(e.text()); }
+  std::vector<std::string> errors;
+};
+
+struct Links : YearEndLinks {
+  int TotalControlCode(const ClientState& c, int i) override {
+    schedules::ScheduleState s;
+    s.CurrentSchedule = i;
+    schedules::LocateSchedule(c, s, windows);
+    return s.TotalControlCode;
+  }
+  std::vector<double> BankListBalances(ClientState&, int, int) override { return {}; }
+  std::string ScheduleFileBytes(const std::vector<EntryRecord>& r) override { return schedules::ScheduleFileBytes(r); }
+  void HideTickedTotal() override {}
+  void EndManagementSession() override {}
+  void Reopen() override {}
+  testing::NoScheduleWindows windows;
+};
+
+// The program with HARBOUR of the data path `data` open, as the client list opens it.
+struct Instance {
+  explicit Instance(const std::string& data) {
+    testing::UseDemoSettings(program);
+    program.settings.ClientDataPath = data;
+    program.UserRights = "5YYYYYY";
+    recompute = std::make_unique<schedules::TrialBalanceRecompute>(program.settings, schedule, views, dialogs);
+    client.ClientRef = "HARBOUR";
+    client.OpenRequest = 5;
+    client.ModuleChoice = 1;
+    OpenClient(client, program, host, *recompute, dialogs);
+  }
+  ~Instance() { ReleaseClientLock(client); }
+  // What it was told, one message a line, then `end`.
+  std::string Told(const std::string& end) const {
+    std::string told;
+    for (const std::string& m : dialogs.shown) told += m + "\n";
+    for (const std::string& e : host.errors) told += e + "\n";
+    return told + end;
+  }
+  core::ProgramState program;
+  ClientState client;
+  Dialogs dialogs;
+  testing::NoViews views;
+  Host host;
+  schedules::ScheduleState schedule;
+  std::unique_ptr<schedules::TrialBalanceRecompute> recompute;
+  Links links;
+};
+
+enum class Road { MasterInstallation, WholeBackup, WholeRestore, NewClient, Save, YearEnd, YearEndDate };
+
+// The roads' folders: a program folder, and on the mount a data path (every user may
+// write it) holding HARBOUR and a backup folder.
+class OnTheMount {
+ public:
+  explicit OnTheMount(const std::vector<std::string>& options) {
+    ::chmod(root_.Path().c_str(), 0755);
+    fs::create_directories(root_.File("under/data"));
+    fs::create_directories(root_.File("under/bk"));
+    fs::create_directories(root_.File("mount"));
+    ::chmod(root_.File("under/data").c_str(), 0777);
+    fs::copy(std::string(TAVORA_DEMO) + "/clients/HARBOUR", root_.File("under/data/HARBOUR"));
+    fs::create_directories(Program() + "MC1-T/SUB");
+    for (const char* name : {"L1CTL", "CLIST", "310325", "SUB/N.L"}) core::WriteFileAtomically(Program() + "MC1-T/" + name, name);
+    mount_ = std::make_unique<FuseMount>(root_.File("under"), root_.File("mount"), options);
+  }
+  const FuseMount& Mount() const { return *mount_; }
+  std::string Program() const { return root_.File("prog/"); }
+  std::string Data() const { return root_.File("mount/data/"); }
+  std::string Backups() const { return root_.File("mount/bk/"); }
+
+ private:
+  testing::TempFolder root_;
+  std::unique_ptr<FuseMount> mount_;  // unmounted before the folders go
+};
+
+// Takes the road; how it ended ("complete" when it did) after what it was told.
+std::string TakeRoad(Road road, const OnTheMount& m) {
+  switch (road) {
+    case Road::MasterInstallation: {
+      MasterContext ctx;
+      ctx.ProgramFolder = m.Program();
+      ctx.ClientDataPath = m.Data();
+      ctx.CurrentMasterClient = "MC1";
+      Dialogs dialogs;
+      ctx.dialogs = &dialogs;
+      InstallMasterFolder(ctx);
+      struct stat st;
+      const bool shared = ::stat((m.Data() + "MC1").c_str(), &st) == 0 && (st.st_mode & 0777) == 0777;
+      return ctx.ErrNumber == 0 && core::ReadWholeFile(m.Data() + "MC1/SUB/N.L") == "SUB/N.L" && shared
+                 ? "complete"
+                 : std::to_string(ctx.ErrNumber) + " " + (dialogs.shown.empty() ? "" : dialogs.shown[0]) +
+                       (shared ? "" : " (MC1 not open to every user)");
+    }
+    case Road::WholeBackup:
+    case Road::WholeRestore: {
+      const bool restore = road == Road::WholeRestore;
+      if (restore) fs::rename(m.Data() + "HARBOUR", m.Backups() + "HARBOUR");
+      testing::ScriptedUi ui;
+      if (!restore) ui.clients = {"HARBOUR"};
+      ui.folders = {restore ? m.Backups() + "HARBOUR/" : m.Backups()};
+      BackupRestoreRun run{restore, m.Data(), m.Backups(), "", 0};
+      RealFolderOps ops;
+      RunBackupRestore(run, ui, ops);
+      const std::string copy = (restore ? m.Data() : m.Backups()) + "HARBOUR/";
+      const std::string copied = core::ReadWholeFile((restore ? m.Backups() : m.Data()) + "HARBOUR/L1CTL");
+      std::string told = ui.log.back();
+      for (const std::string& line : ui.log)
+        if (line.find(" Error: ") != std::string::npos) told = line;
+      return told.find(": Complete (") != std::string::npos && core::ReadWholeFile(copy + "L1CTL") == copied
+                 ? "complete"
+                 : told;
+    }
+    case Road::NewClient: {
+      core::ProgramState program = testing::FixtureProgram();
+      ClientState client;
+      Dialogs dialogs;
+      dialogs.yesToAll = true;
+      dialogs.texts = {"BLANK", "Blank Ltd", "310324", "", "", ""};
+      std::string told;
+      RealFolderOps ops;
+      NewClientWizard wizard(client, {m.Data(), 3, "QA", CapacitiesOf(program), program.MaxYears, program.DatabaseRowLimit},
+                             dialogs, ops, [&](const core::AppError& e) { told += e.text() + "\n"; });
+      wizard.Run();
+      ReleaseClientLock(client);
+      struct stat st;
+      const bool shared = ::stat((m.Data() + "BLANK").c_str(), &st) == 0 && (st.st_mode & 0777) == 0777;
+      return client.OpenRequest == 2 && shared ? "complete" : told + (shared ? "given up" : "BLANK not open to every user");
+    }
+    case Road::Save:
+    case Road::YearEnd:
+    case Road::YearEndDate: {
+      Instance b(m.Data());
+      if (!b.host.MainWindowShown()) return b.Told("not opened");
+      b.dialogs.shown.clear();
+      if (road == Road::Save) {
+        b.client.ChangeMark = "*";
+        SaveClientData(b.client, b.program, b.host, b.dialogs);
+        return b.client.ChangeMark == " " ? "complete" : b.Told("not saved");
+      }
+      if (road == Road::YearEnd) {
+        YearEnd(b.client, b.program, 1, b.links, *b.recompute, b.dialogs);
+        return b.client.YearCode == "310326" ? "complete" : b.Told("not rolled on");
+      }
+      RealFolderOps folders;
+      ChangeYearEndModel model(b.client, m.Data(), folders);
+      return model.Enter("300325") == ChangeYearEndModel::Outcome::Done ? "complete" : model.FailureText();
+    }
+  }
+  return "no road";
+}
+
+const struct MountKind {
+  const char* what;
+  std::vector<std::string> options;
+} kMountKinds[] = {
+    {"a FUSE mount", {}},
+    {"a FUSE mount that gives every file another owner", {"--force-user=nobody", "--force-group=nogroup"}},
+};
+
+TEST(FileServers, EveryRoadCompletesOnAFuseMount) {
+  const struct {
+    const char* what;
+    Road road;
+  } roads[] = {
+      {"the master installation", Road::MasterInstallation}, {"a whole-folder backup", Road::WholeBackup},
+      {"a whole-folder restore", Road::WholeRestore},         {"the new-client wizard", Road::NewClient},
+      {"a save", Road::Save},                                 {"a year-end", Road::YearEnd},
+      {"a change of year-end date", Road::YearEndDate},
+  };
+  for (const MountKind& kind : kMountKinds) {
+    for (const auto& r : roads) {
+      SCOPED_TRACE(std::string(r.what) + " on " + kind.what);
+      const OnTheMount m(kind.options);
+      if (!m.Mount().Mounted()) GTEST_SKIP() << m.Mount().Why();
+      // In a process of its own, as the program would run it, with a umask that leaves
+      // the group and the others what the data path gives them.
+      const testing::StepResult run = testing::AsAnotherUser(
+          [&](std::string& told) {
+            told = TakeRoad(r.road, m);
+            return 0;
+          },
+          ::geteuid(), ::getegid(), {}, 022);
+      EXPECT_EQ(run.code, 0);
+      EXPECT_EQ(run.output, "complete");
+    }
+  }
+}
+
+// A rename that must not replace, on the mount: to a free name it is made; over a
+// file, a link, an empty folder or a folder with a file in it, it is refused and
+// leaves both entries as they were.
+TEST(FileServers, ARenameThatMustNotReplaceReplacesNothingOnAFuseMount) {
+  enum class There { Nothing, File, Link, EmptyFolder, Folder };
+  const struct {
+    const char* what;
+    There there;
+  } targets[] = {{"nothing", There::Nothing},       {"a file", There::File},   {"a link", There::Link},
+                 {"an empty folder", There::EmptyFolder}, {"a folder with a file", There::Folder}};
+  for (const MountKind& kind : kMountKinds) {
+    const OnTheMount m(kind.options);
+    if (!m.Mount().Mounted()) GTEST_SKIP() << m.Mount().Why();
+    for (const bool folder : {true, false}) {
+      for (const auto& t : targets) {
+        SCOPED_TRACE(std::string(folder ? "a folder" : "a file") + " renamed to " + t.what + " on " + kind.what);
+        const std::string from = m.Data() + "FROM", to = m.Data() + "TO";
+        fs::remove_all(from);
+        fs::remove_all(to);
+        if (folder) {
+          fs::create_directory(from);
+          core::WriteFileAtomically(from + "/inner", "moved");
+        } else {
+          core::WriteFileAtomically(from, "moved");
+        }
+        switch (t.there) {
+          case There::Nothing: break;
+          case There::File: core::WriteFileAtomically(to, "there"); break;
+          case There::Link: fs::create_symlink("elsewhere", to); break;
+          case There::EmptyFolder: fs::create_directory(to); break;
+          case There::Folder:
+            fs::create_directory(to);
+            core::WriteFileAtomically(to + "/inner", "there");
+            break;
+        }
+        RealFolderOps ops;
+        bool refused = false;
+        try {
+          ops.RenameNoReplace(from, to);
+        } catch (const core::AppError& e) {
+          refused = true;
+          EXPECT_EQ(e.number(), core::kErrFileExists) << e.text();
+        }
+        EXPECT_EQ(refused, t.there != There::Nothing);
+        const std::string moved = folder ? "/inner" : "";
+        EXPECT_EQ(core::ReadWholeFile((refused ? from : to) + moved), "moved");
+        EXPECT_EQ(fs::exists(fs::symlink_status(from)), refused);
+        struct stat st;
+        ASSERT_EQ(::lstat(to.c_str(), &st) == 0, t.there != There::Nothing || !refused);
+        if (t.there == There::File) EXPECT_EQ(core::ReadWholeFile(to), "there");
+        if (t.there == There::Link) EXPECT_TRUE(S_ISLNK(st.st_mode));
+        if (t.there == There::EmptyFolder) EXPECT_TRUE(fs::is_empty(to));
+        if (t.there == There::Folder) EXPECT_EQ(core::ReadWholeFile(to + "/inner"), "there");
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace clientstore
