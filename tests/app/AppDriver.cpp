@@ -371,6 +371,17 @@ std::string FromReadme(const std::string& pattern) {
   return std::regex_search(ReadmeText(), found, std::regex(pattern)) ? found[1].str() : std::string();
 }
 
+double AmountOf(const std::string& text) {
+  std::string digits;
+  bool negative = false;
+  for (char ch : text) {
+    if (ch == '(' || ch == '-') negative = true;
+    if ((ch >= '0' && ch <= '9') || ch == '.') digits += ch;
+  }
+  if (digits.empty()) return 0;
+  return (negative ? -1 : 1) * std::stod(digits);
+}
+
 std::map<std::string, std::string> FolderFiles(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder))
@@ -769,6 +780,20 @@ std::vector<std::string> AppRoad::CopyTagsToPreviousYear() {
     if (IsOpen(editor)) CloseWindow(editor);
   }
   return copied;
+}
+
+void AppRoad::ChangeABankReceipt() {
+  const int slot = schedules::kScheduleListSlot;
+  Activate(slot);
+  const int row = FindRow(slot, 1, "Bank receipts");
+  ASSERT_NE(row, 0);
+  CursorTo(row);
+  Press("{ENTER}");
+  ASSERT_EQ(ActiveSlot(), 5);
+  Press("{RIGHT 2}");
+  boxes->Type("", "{BS 10}1500.00{ENTER}");
+  Press("{F2}");
+  ASSERT_EQ(app->client.ChangeMark, "*");
 }
 
 void AppRoad::KeyDatabaseText(int entry, const std::string& text) {

@@ -167,6 +167,10 @@ void ExpectReadmeSays(const std::string& words);
 // The first group of the regular expression `pattern` in ReadmeText; empty when absent.
 std::string FromReadme(const std::string& pattern);
 
+// A figure as shown or filed ("1,234", "(1,234)", "-1,234", "-" for nothing) as a number.
+double AmountOf(const std::string& text);
+// A layout's formed lines as the page view shows them, each by its display texts.
+using Lines = std::vector<std::vector<std::string>>;
 // Every file of a folder, by name, with its bytes.
 std::map<std::string, std::string> FolderFiles(const std::string& folder);
 
@@ -263,6 +267,9 @@ class AppRoad : public ::testing::Test {
   // Database > Entries: the text of entry `entry` keyed anew in place (F2), the window
   // closed.
   void KeyDatabaseText(int entry, const std::string& text);
+  // A customer receipt of the Bank receipts changed to 1,500.00 (F2 in its entries
+  // window, which stays active): the client has unsaved changes.
+  void ChangeABankReceipt();
   // The painted grid of slot s as the user sees it, and the same grid once every row
   // shown has been painted afresh from what the screen holds now.
   QImage GridImage(int slot);

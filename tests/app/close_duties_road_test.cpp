@@ -56,21 +56,6 @@ class ComparativeKept : public AppRoad, public ::testing::WithParamInterface<Awa
     ASSERT_EQ(ReadAll(SummaryFile()).find("  1 4321.09"), std::string::npos) << "written before the window closed";
   }
 
-  // A Bank receipts amount changed: the trial balance is computed again and its window
-  // closed.
-  void ChangeASchedule() {
-    const int slot = schedules::kScheduleListSlot;
-    Activate(slot);
-    const int row = FindRow(slot, 1, "Bank receipts");
-    ASSERT_NE(row, 0);
-    CursorTo(row);
-    Press("{ENTER}");
-    ASSERT_EQ(ActiveSlot(), 5);
-    Press("{RIGHT 2}");
-    boxes->Type("", "{BS 10}1500.00{ENTER}");
-    Press("{F2}");
-    ASSERT_EQ(app->client.ChangeMark, "*");
-  }
 };
 
 TEST_P(ComparativeKept, TheSummaryFileHoldsItAtTheNextOpening) {
@@ -81,7 +66,7 @@ TEST_P(ComparativeKept, TheSummaryFileHoldsItAtTheNextOpening) {
     case Away::Quit:
       break;
     case Away::ScheduleChangeAndSave:
-      ChangeASchedule();
+      ChangeABankReceipt();  // the trial balance computed again, its window closed
       EXPECT_FALSE(IsOpen(kTrialBalance)) << "the change left the trial balance open";
       Menu(C::FileSave);
       ASSERT_EQ(app->client.ChangeMark, " ") << "not saved";

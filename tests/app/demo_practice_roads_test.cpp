@@ -79,21 +79,6 @@ const Sides kSides[] = {
      "uk-gaap:NetCurrentAssetsLiabilities", "uk-gaap:BankBorrowingsOverdrafts"},
 };
 
-// A figure as shown or filed ("1,234", "(1,234)", "-1,234", "-" for nothing) as a number.
-double AmountOf(const std::string& text) {
-  std::string digits;
-  bool negative = false;
-  for (char ch : text) {
-    if (ch == '(' || ch == '-') negative = true;
-    if ((ch >= '0' && ch <= '9') || ch == '.') digits += ch;
-  }
-  if (digits.empty()) return 0;
-  return (negative ? -1 : 1) * std::stod(digits);
-}
-
-// A layout's formed lines as the page view shows them, each by its display texts.
-using Lines = std::vector<std::vector<std::string>>;
-
 // The current-year figure of the line labelled `label` (the whole text of column 2; an
 // empty label: the last unlabelled figure line, a note's total); 0 when no line shows it.
 double FigureOf(const Lines& lines, const std::string& label) {

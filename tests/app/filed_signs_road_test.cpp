@@ -33,21 +33,6 @@ constexpr int kDr = 3;    // its debit column
 constexpr int kFigure = 4, kPreviousFigure = 6;
 constexpr int kApprovalEntry = 16;
 
-// A figure as shown or filed ("1,234", "(1,234)", "-1,234", "-" for nothing) as a number.
-double AmountOf(const std::string& text) {
-  std::string digits;
-  bool negative = false;
-  for (char ch : text) {
-    if (ch == '(' || ch == '-') negative = true;
-    if ((ch >= '0' && ch <= '9') || ch == '.') digits += ch;
-  }
-  if (digits.empty()) return 0;
-  return (negative ? -1 : 1) * std::stod(digits);
-}
-
-// A layout's formed lines as the page view shows them, each by its display texts.
-using Lines = std::vector<std::vector<std::string>>;
-
 // The lines whose text (column 2) is `label`.
 std::vector<std::vector<std::string>> LinesOf(const Lines& lines, const std::string& label) {
   std::vector<std::vector<std::string>> out;

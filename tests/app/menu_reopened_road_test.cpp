@@ -40,19 +40,7 @@ std::string CaseName(const ::testing::TestParamInfo<ReopenCase>& info) { return 
 
 class MenuReopened : public AppRoad, public ::testing::WithParamInterface<ReopenCase> {
  public:
-  // A customer receipt of the Bank receipts changed: the client has unsaved changes.
-  void ChangeAnEntry() {
-    const int slot = schedules::kScheduleListSlot;
-    const int row = FindRow(slot, 1, "Bank receipts");
-    ASSERT_NE(row, 0);
-    CursorTo(row);
-    Press("{ENTER}");
-    ASSERT_EQ(ActiveSlot(), 5);
-    Press("{RIGHT 2}");
-    boxes->Type("", "{BS 10}1500.00{ENTER}");
-    Press("{F2}");
-    ASSERT_EQ(app->client.ChangeMark, "*");
-  }
+  using AppRoad::ChangeABankReceipt;
 
   // File > Period, period 1.
   void ChoosePeriodOne() {
@@ -99,7 +87,7 @@ bool CurrentItemDrawn(QMenu& menu) {
 }
 
 const ReopenCase kCases[] = {
-    {"YearEndWithUnsavedChanges", [](MenuReopened& r) { r.ChangeAnEntry(); }, C::YearNext, true,
+    {"YearEndWithUnsavedChanges", [](MenuReopened& r) { r.ChangeABankReceipt(); }, C::YearNext, true,
      "Data has changed. Must Save to disk or Quit", "OK", "&File*", "&Year-end"},
     {"YearEndInAPeriod", [](MenuReopened& r) { r.ChoosePeriodOne(); }, C::YearNext, true,
      "Change Period to Year first", "OK", "&File", "&Year-end"},
