@@ -738,48 +738,30 @@ TaggedCell SplitTags(const std::string& cell) {
   return out;
 }
 
-std::vector<std::string> AppRoad::CopyTagsToPreviousYear() {
+void AppRoad::CopyTagsToPreviousYear(const std::string& layout) {
   constexpr int contents = formatting::kFormatContentsSlot, editor = formatting::kLayoutEditorSlot;
   constexpr int current = 4;  // the current year's figure column of a layout with two years
-  std::vector<std::string> copied;
-  const int entries = app->lists.Slot(contents).LastRow();
-  for (int entry = 1; entry <= entries; ++entry) {
-    Activate(contents);
-    const std::string name = core::Trim(Cell(contents, entry, 1));
-    if (name.empty()) continue;
-    CursorTo(entry);
-    Press("{F9}");
-    if (!IsOpen(editor)) continue;
-    int tagged = 0;
-    if (app->lists.Slot(editor).SlotColCount == 6) {
-      for (int r = 1; r <= app->lists.Slot(editor).LastRow() && tagged == 0; ++r) {
-        const TaggedCell cell = SplitTags(LayoutCell(r, current));
-        if (cell.tags.size() == 1 && !cell.tags[0].empty()) tagged = r;
-      }
-    }
-    if (tagged != 0) {
-      SCOPED_TRACE(name);
-      CursorTo(tagged);
-      RightClickCursorRow(editor, current);
-      EXPECT_TRUE(app->tagLabsForm.isVisible()) << "no Tag detail window";
-      QAction* copy = app->tagLabsForm.mop[tagging::TagLabs::kCopyAllToPreviousYear];
-      EXPECT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "no \"Copy all single tags to previous year\"";
-      if (copy && copy->isVisible() && copy->isEnabled()) {
-        EXPECT_EQ(copy->text().toStdString(), "Copy all single tags to previous year");
-        copy->trigger();
-        Settle(100);
-        copied.push_back(name);
-        boxes->Answer("Do you want to save the Layout changes?", "Yes");
-      }
-    }
-    // Back to the accounts; the layout changed is saved when the next is opened.
-    Activate(editor);
-    Press("{ESC}");
-    Settle(100);
-    if (IsOpen(formatting::kPageViewSlot)) CloseWindow(formatting::kPageViewSlot);
-    if (IsOpen(editor)) CloseWindow(editor);
+  const int entry = FindRow(contents, 1, layout + "(");
+  ASSERT_NE(entry, 0) << "the Format Contents has no entry " << layout;
+  Activate(contents);
+  CursorTo(entry);
+  Press("{F9}");
+  ASSERT_TRUE(IsOpen(editor)) << "the layout editor did not open";
+  ASSERT_EQ(app->lists.Slot(editor).SlotColCount, 6) << layout << " has no previous year's column";
+  int tagged = 0;
+  for (int r = 1; r <= app->lists.Slot(editor).LastRow() && tagged == 0; ++r) {
+    const TaggedCell cell = SplitTags(LayoutCell(r, current));
+    if (cell.tags.size() == 1 && !cell.tags[0].empty()) tagged = r;
   }
-  return copied;
+  ASSERT_NE(tagged, 0) << layout << " has no current-year figure with a single tag";
+  CursorTo(tagged);
+  RightClickCursorRow(editor, current);
+  ASSERT_TRUE(app->tagLabsForm.isVisible()) << "no Tag detail window";
+  QAction* copy = app->tagLabsForm.mop[tagging::TagLabs::kCopyAllToPreviousYear];
+  ASSERT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "no \"Copy all single tags to previous year\"";
+  EXPECT_EQ(copy->text().toStdString(), "Copy all single tags to previous year");
+  copy->trigger();
+  Settle(100);
 }
 
 void AppRoad::ChangeABankReceipt() {

@@ -258,12 +258,11 @@ class AppRoad : public ::testing::Test {
   // In a tree window, an element chosen as a user finds it: its label searched, the hit
   // of its name (as "core_CostSales") double-clicked.
   void ChooseInTree(tagging::TreeWindowForm& tree, const std::string& label, const std::string& element);
-  // The format open in the Format Contents, its layouts one by one in the layout editor
-  // (F9 on the row): in each whose current-year figure column holds a single tag, Menu >
-  // "Copy all single tags to previous year" in the Tag detail window of such a cell, and
-  // Yes to the question to save the changed layout when the next one is opened. Returns
-  // the layouts so treated, by their entries' texts.
-  std::vector<std::string> CopyTagsToPreviousYear();
+  // The format open in the Format Contents, the entry whose file is `layout` in the
+  // layout editor (F9 on its row): a right click on its first current-year figure that
+  // holds a single tag, Menu > "Copy all single tags to previous year" in the Tag detail
+  // window. The layout editor is left open on the changed layout.
+  void CopyTagsToPreviousYear(const std::string& layout);
   // Database > Entries: the text of entry `entry` keyed anew in place (F2), the window
   // closed.
   void KeyDatabaseText(int entry, const std::string& text);
