@@ -229,7 +229,7 @@ class AppRoad : public ::testing::Test {
   void Activate(int slot);
   // A toolbar button of the list window of slot s, by its caption ("Edit F2").
   void ClickButton(int slot, const std::string& caption);
-  // The layout editor's cell (row, col), its text without tags; and the page view's
+  // The layout editor's cell (row, col), its stored text, tags included; and the page view's
   // formed line at a row, with its Format Contents entry.
   std::string LayoutCell(int row, int col);
   listwin::ListWindowHooks::PageRow PageRow(int row);
