@@ -96,21 +96,6 @@ std::string WhereItStandsNow(const std::string& folder) {
   return std::string(now, static_cast<size_t>(n));
 }
 
-// What a whole-folder copy that failed put into its staging folder, `made` by it, is
-// removed through its hold; the folder itself then goes by its name only while that
-// stands for it and it is empty, never a folder or a link that another user put in its
-// place.
-void DiscardStaging(FolderOps& fs, const std::string& staging, std::optional<HeldFolder>& held,
-                    const struct stat& made) {
-  try {
-    if (held)
-      for (const FolderEntry& e : fs.List(staging)) fs.RemoveTree(WithSlash(staging) + e.Name);
-  } catch (...) {
-  }
-  held.reset();
-  if (NamesFolder(staging, made)) ::rmdir(core::ReachPath(staging).c_str());
-}
-
 // The whole client folder copied into a staging folder beside it and renamed in when
 // complete. The staging folder is made under a name no one could foresee ("HARBOUR-
 // copying~" and random letters), never taking anything that stands in the folder, and
@@ -130,20 +115,18 @@ void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::
   const std::string staging =
       MakeUnforeseenFolder(target + kStagingEnding, [&](const std::string& name) { fs.CreateFolder(name); });
   std::optional<HeldFolder> held;
-  struct stat made;
-  bool ours = false;       // the folder held is the one made here
-  bool elsewhere = false;  // the copied files are no longer under the staging name
+  std::optional<struct stat> made;  // the folder held, once it is judged the one made here
+  bool elsewhere = false;           // the copied files are no longer under the staging name
   try {
     held.emplace(fs, staging);
-    ours = held->IsHeld() && ::stat(core::ReachPath(staging + "/").c_str(), &made) == 0 &&
-           NamesFolder(staging, made) && fs.List(staging).empty();
-    if (!ours)
+    made = StagingFolderMade(fs, staging, *held);
+    if (!made)
       throw core::AppError(core::kErrPathFileAccess,
                            core::ErrorText(core::kErrPathFileAccess) + ": " + staging +
                                " is not the folder made for the copy: another user put something in its place");
     CopyTree(fs, WithSlash(sourceFolder), WithSlash(staging), true);
     fs.RenameNoReplace(staging, target);
-    if (!NamesFolder(target, made)) {
+    if (!NamesFolder(target, *made)) {
       elsewhere = true;
       std::string away;
       try {
@@ -164,7 +147,7 @@ void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::
   } catch (...) {
     // Copied files that went elsewhere stay there, as the message says; whatever
     // another user put under the staging name is left as it is.
-    if (ours && !elsewhere) DiscardStaging(fs, staging, held, made);
+    if (made && !elsewhere) DiscardStagingFolder(fs, staging, held, *made);
     throw;
   }
 }

@@ -122,6 +122,8 @@ RealFolderOps::~RealFolderOps() = default;
 
 std::string RealFolderOps::Reach(const std::string& path) const { return core::ReachPath(path); }
 
+core::FolderHold RealFolderOps::TakeHold(const std::string& folder) { return core::FolderHold(folder); }
+
 bool RealFolderOps::HoldFolder(const std::string& folder) {
   core::FolderHold hold = TakeHold(folder);
   const bool held = hold.IsHeld();
@@ -422,6 +424,25 @@ std::string MakeUnforeseenFolder(const std::string& stem, const std::function<vo
       if (e.number() != core::kErrFileExists || attempt == 100) throw;
     }
   }
+}
+
+std::optional<struct stat> StagingFolderMade(FolderOps& fs, const std::string& name, const HeldFolder& held) {
+  struct stat made;
+  if (!held.IsHeld() || ::stat(core::ReachPath(core::WithoutFinalSlash(name) + "/").c_str(), &made) != 0 ||
+      !NamesFolder(name, made) || !fs.List(name).empty())
+    return std::nullopt;
+  return made;
+}
+
+void DiscardStagingFolder(FolderOps& fs, const std::string& name, std::optional<HeldFolder>& held,
+                          const struct stat& made) {
+  try {
+    if (held)
+      for (const FolderEntry& e : fs.List(name)) fs.RemoveTree(core::JoinPath(name, e.Name));
+  } catch (...) {
+  }
+  held.reset();
+  if (NamesFolder(name, made)) ::rmdir(core::ReachPath(core::WithoutFinalSlash(name)).c_str());
 }
 
 core::FolderHold HoldExistingFolder(const std::string& path) {

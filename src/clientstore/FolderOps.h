@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -94,7 +95,7 @@ class FolderOps {
   virtual void ReleaseFolder(const std::string& folder) = 0;
   // The hold itself, as core::FolderHold takes it, handed to the caller to keep beyond
   // this object (an open client's folder). Every hold of RealFolderOps is taken here.
-  virtual core::FolderHold TakeHold(const std::string& folder) { return core::FolderHold(folder); }
+  virtual core::FolderHold TakeHold(const std::string& folder) = 0;
 };
 
 // A folder held (FolderOps::HoldFolder) for as long as this object lives.
@@ -136,6 +137,7 @@ class RealFolderOps : public FolderOps {
   bool IsInside(const std::string& path, const std::string& folder) override;
   bool HoldFolder(const std::string& folder) override;
   void ReleaseFolder(const std::string& folder) override;
+  core::FolderHold TakeHold(const std::string& folder) override;
 
  private:
   // The path by which `path` is reached (core::ReachPath).
@@ -181,6 +183,20 @@ void GiveFolderModes(const std::string& path, mode_t mode, const struct stat& ma
 // name, as mkdir fails) under another such name while the name is taken. Returns the
 // name made. Throws core::AppError.
 std::string MakeUnforeseenFolder(const std::string& stem, const std::function<void(const std::string&)>& make);
+
+// The staging folder just made under `name` and held (`held`), as its hold found it: a
+// folder, no link, holding nothing and still standing under that name. Known from then
+// on by its device and inode, never by its owner (a file server may give what this user
+// makes another). Nothing when the hold found nothing or anything else: another user
+// put it in its place.
+std::optional<struct stat> StagingFolderMade(FolderOps& fs, const std::string& name, const HeldFolder& held);
+
+// What a run that failed put into its staging folder `made` under `name` is removed
+// through its hold `held`, which ends here; the folder itself then goes by its name only
+// while that stands for it and it is empty, never anything another user put in its
+// place. Never fails.
+void DiscardStagingFolder(FolderOps& fs, const std::string& name, std::optional<HeldFolder>& held,
+                          const struct stat& made);
 
 // Whether what stands under `name` (not followed, were it a link) is the folder
 // `folder`, as stat gave it when the folder was made or held.

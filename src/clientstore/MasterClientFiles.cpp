@@ -242,21 +242,6 @@ void GiveModesInside(FolderOps& fs, const std::string& folder, mode_t mode) {
   }
 }
 
-// What an installation that failed copied into the folder `partial`, `made` by it, is
-// removed through its hold; the folder itself then goes by its name only while that
-// stands for it and it is empty, never anything another user put in its place. Nothing
-// is removed when the folder made is not known.
-void DiscardPartial(FolderOps& fs, const std::string& partial, std::optional<HeldFolder>& held,
-                    const std::optional<struct stat>& made) {
-  try {
-    if (held && made)
-      for (const FolderEntry& e : fs.List(partial)) fs.RemoveTree(core::JoinPath(partial, e.Name));
-  } catch (const core::AppError&) {
-  }
-  held.reset();
-  if (made && NamesFolder(partial, *made)) ::rmdir(core::ReachPath(partial).c_str());
-}
-
 // The files of an earlier unpacking that the package does not name stay: each is linked
 // (or, where it cannot be, copied) into the new folder unless the package wrote that
 // name, or a file of the package stands where its folder would be.
@@ -617,21 +602,19 @@ void InstallMasterFolder(MasterContext& ctx, FolderOps& fs) {
     // Made here and now under a name no one could foresee, never an entry that stands
     // under the name (what an installation cut short left stays as it is), and closed
     // to others until it is whole.
-    partial = MakeUnforeseenFolder(core::JoinPath(ctx.ClientDataPath, "." + mc + ".installing~"), [](const std::string& name) {
+    const std::string stem = core::JoinPath(ctx.ClientDataPath, "." + mc + ".installing~");
+    partial = MakeUnforeseenFolder(stem, [](const std::string& name) {
       if (::mkdir(core::ReachPath(name).c_str(), 0700) != 0) throw core::FileError(errno, name);
     });
     // Whoever may write the data path may rename the folder and put another in its
     // place: held from here on, it is still the folder written. Its device and inode
     // tell it, not its owner (a file server may give what this user makes another).
     held.emplace(fs, partial);
-    struct stat st;
-    if (!held->IsHeld() || ::stat(core::ReachPath(partial + "/").c_str(), &st) != 0 || !NamesFolder(partial, st) ||
-        !fs.List(partial).empty()) {
-      held.reset();
+    madeFolder = StagingFolderMade(fs, partial, *held);
+    if (!madeFolder)
       throw core::AppError(core::kErrPathFileAccess, core::ErrorText(core::kErrPathFileAccess) + ": " + partial +
                                                          " is not the folder made for the master client");
-    }
-    const struct stat& made = madeFolder.emplace(st);
+    const struct stat& made = *madeFolder;
     CopyFolderKeepingTimes(fs, source, partial);
     const mode_t mode = 0777 & ~core::CurrentUmask();
     GiveFolderModes(partial, mode, made);
@@ -648,7 +631,7 @@ void InstallMasterFolder(MasterContext& ctx, FolderOps& fs) {
                                                          " was replaced while the master client was copied into it");
     }
   } catch (const core::AppError& e) {
-    if (!partial.empty()) DiscardPartial(fs, partial, held, madeFolder);
+    if (madeFolder) DiscardStagingFolder(fs, partial, held, *madeFolder);
     ctx.ErrNumber = e.number();
     Message(ctx, "Copying folder failed: " + e.text(), mc);
   }
