@@ -1,15 +1,19 @@
 #include "core/Paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/HeldFolders.h"
@@ -128,7 +132,9 @@ std::string LinkTarget(int link) {
 }
 
 // The link open as `link`, named `path`, judged by who made it; throws when it is
-// another user's.
+// another user's. A file server that shows every entry under one owner (a mount forcing
+// the owner, NFS squashing users) lets this pass for any user's link: what the link may
+// lead to is judged by FolderLinkLeadsElsewhere whoever made it.
 void JudgeFolderLink(int link, const struct stat& made, const std::string& path) {
   const uid_t user = ::geteuid();
   if (made.st_uid == user || made.st_uid == 0) return;
@@ -143,6 +149,115 @@ void JudgeFolderLink(int link, const struct stat& made, const std::string& path)
                      holding + " made it");
 }
 
+struct FolderIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const FolderIdentity&) const = default;
+};
+
+bool IdentityOf(int fd, FolderIdentity& id) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  id = {st.st_dev, st.st_ino};
+  return true;
+}
+
+// The folder open as `from` and each folder above it, nearest first, up to the root;
+// empty when the way up cannot be followed to the root.
+std::vector<FolderIdentity> FoldersUpFrom(int from) {
+  std::vector<FolderIdentity> up;
+  int at = ::fcntl(from, F_DUPFD_CLOEXEC, 0);
+  for (int depth = 0; at >= 0 && depth < 4096; ++depth) {
+    FolderIdentity id;
+    if (!IdentityOf(at, id)) break;
+    if (!up.empty() && up.back() == id) {  // the root is its own parent
+      ::close(at);
+      return up;
+    }
+    up.push_back(id);
+    const int parent = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(at);
+    at = parent;
+  }
+  if (at >= 0) ::close(at);
+  return {};
+}
+
+bool Among(const std::vector<FolderIdentity>& ids, const FolderIdentity& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The link `path`, an entry of the folder open as `holding`, leads to the folder open as
+// `target`. However its maker shows, it is followed only to a folder outside the folder
+// holding it that no other name of that folder reaches: never to the folder holding it
+// or one above it, never to a folder inside it (another client of the same data path,
+// or any folder of one), and never to, or into, a folder that another entry of it
+// leads to (a client kept elsewhere under another name). Throws AppError 70 naming the
+// link, where it leads and why, or naming the folder when this cannot be told.
+void JudgeWhereFolderLinkLeads(int holding, int target, const std::string& path, const std::string& leadsTo) {
+  const std::string folder = FolderOf(path);
+  const std::string name = path.substr(folder.size());
+  const std::string start = ErrorText(kErrPermissionDenied) + ": " + path + " is a link to " + leadsTo;
+  const std::string rule = ", and it is not followed, whoever made it: a link in place of a folder is followed only "
+                           "to a folder outside " +
+                           folder + " that no other name in it leads to";
+  const std::vector<FolderIdentity> above = FoldersUpFrom(holding), way = FoldersUpFrom(target);
+  if (above.empty() || way.empty())
+    throw AppError(kErrPermissionDenied, start + ", and where it leads cannot be told (the folders above " +
+                                             (above.empty() ? folder : leadsTo) + " cannot be read)" + rule);
+  if (Among(above, way.front()))
+    throw AppError(kErrPermissionDenied, start + ", which is " + folder + " or a folder above it" + rule);
+  // The folders from the target up to, not including, the first folder it shares with
+  // the way up from the folder holding the link.
+  std::vector<FolderIdentity> own;
+  bool inside = false;
+  for (const FolderIdentity& id : way) {
+    if (Among(above, id)) {
+      inside = id == above.front();
+      break;
+    }
+    own.push_back(id);
+  }
+  const int listing = ::openat(holding, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
+  if (entries == nullptr) {
+    const int err = errno;
+    if (listing >= 0) ::close(listing);
+    throw AppError(kErrPermissionDenied, start + ", and where it leads cannot be told (" + folder +
+                                             " cannot be listed: " + std::strerror(err) + ")" + rule);
+  }
+  // Named by a folder that stands under its own name where there is one, rather than
+  // by another link to it.
+  std::string other;
+  bool same = false, otherIsFolder = false;
+  while (const dirent* e = ::readdir(entries)) {
+    const std::string entry = e->d_name;
+    if (entry == "." || entry == ".." || entry == name) continue;
+    struct stat st, itself;
+    if (::fstatat(::dirfd(entries), e->d_name, &st, 0) != 0 || !S_ISDIR(st.st_mode)) continue;
+    const FolderIdentity id{st.st_dev, st.st_ino};
+    if (!Among(own, id)) continue;
+    const bool real = ::fstatat(::dirfd(entries), e->d_name, &itself, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(itself.st_mode);
+    if (!other.empty() && (otherIsFolder || !real)) continue;
+    other = entry;
+    same = id == own.front();
+    otherIsFolder = real;
+    if (real) break;
+  }
+  ::closedir(entries);
+  if (!other.empty())
+    throw AppError(kErrPermissionDenied, start + ", which is " + (same ? "" : "inside ") + folder + other +
+                                             ", already there under another name" + rule);
+  if (inside) throw AppError(kErrPermissionDenied, start + ", which is inside " + folder + rule);
+}
+
+// The folder a link leading to `target` leads to, opened (-1 with errno when it cannot
+// be), as the system resolves a link: from the folder open as `holding`, which holds it.
+int OpenLinkTarget(int holding, const std::string& target) {
+  if (holding < 0 || target.empty()) return -1;
+  return ::openat(holding, target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 }  // namespace
 
 void RefuseFolderLinkOfAnotherUser(const std::string& folder) {
@@ -151,6 +266,11 @@ void RefuseFolderLinkOfAnotherUser(const std::string& folder) {
   struct stat made;
   if (link.get() < 0 || ::fstat(link.get(), &made) != 0 || !S_ISLNK(made.st_mode)) return;
   JudgeFolderLink(link.get(), made, path);
+  const std::string target = LinkTarget(link.get());
+  const OpenFile holding(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const OpenFile opened(OpenLinkTarget(holding.get(), target));
+  // A link that leads to no folder reaches nothing to write in.
+  if (opened.get() >= 0) JudgeWhereFolderLinkLeads(holding.get(), opened.get(), path, target);
 }
 
 int OpenFolderChecked(const std::string& folder) {
@@ -164,12 +284,16 @@ int OpenFolderChecked(const std::string& folder) {
     if (link.get() >= 0 && ::fstat(link.get(), &made) == 0 && S_ISLNK(made.st_mode)) {
       JudgeFolderLink(link.get(), made, path);
       // The link as judged, not whatever stands under its name by now: its target is
-      // opened from the folder holding it, as the system resolves a link.
+      // opened from the folder holding it, as the system resolves a link, and judged as
+      // what it is.
       const std::string target = LinkTarget(link.get());
       if (target.empty()) throw FileError(errno, folder);
       const OpenFile holding(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-      const int opened = holding.get() < 0 ? -1 : ::openat(holding.get(), target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (opened >= 0) return opened;
+      OpenFile opened(OpenLinkTarget(holding.get(), target));
+      if (opened.get() >= 0) {
+        JudgeWhereFolderLinkLeads(holding.get(), opened.get(), path, target);
+        return opened.release();
+      }
       err = errno;
     }
   }

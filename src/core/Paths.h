@@ -47,14 +47,18 @@ std::string WithoutFinalSlash(const std::string& path);
 
 // A folder that several users may write in (a client data path, a shared backup folder)
 // lets any of them rename another's folder and put a symbolic link under its name, so
-// that a user writing there by that name would write with their own rights where the
-// link's maker may not. As the system itself treats links in such folders, a link in
-// place of a folder is followed only when this user, the administrator or the owner of
-// the folder holding it made it. `folder` may end in "/"; only its last part is judged.
+// that a user working there by that name would read and write with their own rights
+// where the link leads. So, as the system itself treats links in such folders, a link
+// in place of a folder is followed only when this user, the administrator or the owner
+// of the folder holding it made it; and since a file server may show every entry under
+// one owner, it is also judged by where it leads, whoever made it: it is never followed
+// to the folder holding it or a folder above that, to any folder inside the folder
+// holding it, or to or into a folder that another entry of the folder holding it leads
+// to. `folder` may end in "/"; only its last part is judged.
 //
-// Throws AppError 70 naming the folder, where the link leads and who made it when the
-// folder is a link another user made; anything else (a folder, a link that may be
-// followed, nothing under the name) passes.
+// Throws AppError 70 naming the folder, where the link leads and why it is not followed
+// (what it reaches, or who made it); anything else (a folder, a link that may be
+// followed, a link that leads to no folder, nothing under the name) passes.
 void RefuseFolderLinkOfAnotherUser(const std::string& folder);
 
 // Opens the folder as a directory for reading, judged as above: a link that may be

@@ -1,6 +1,6 @@
 // The open client's folder is held from the opening until the client is given up: a
-// folder moved aside while its client is open, with a link to another client put under
-// its name, is still the one saved into, printed into (the accounts PDF), rolled on and
+// folder moved aside while its client is open, with a link to a copy kept elsewhere put
+// under its name, is still the one saved into, printed into (the accounts PDF), rolled on and
 // cleared of its work files at File > Quit; and once the client is given up
 // (another client opened from File > Quit, the main window closed) its folder is no
 // longer held.
@@ -39,14 +39,18 @@ std::map<std::string, std::string> Stamps(const std::string& folder) {
 TEST_F(AppRoad, AClientFolderReplacedWhileOpenIsStillTheOneSavedAndRolledOn) {
   const std::string data = install.dataPath, harbour = install.ClientFolder(), other = install.ClientFolder("OTHER");
   const std::string aside = data + "HARBOUR-aside/";
+  // A link in place of a client folder is followed only to a folder kept outside the
+  // data path, so the link put under HARBOUR's name leads to a copy of it kept there.
+  const std::string elsewhere = data + "../HARBOUR-elsewhere/";
   std::filesystem::copy(harbour, other);
+  std::filesystem::copy(harbour, elsewhere);
   StartProgram();
   OpenClient();
   ASSERT_TRUE(Held(harbour + "L1CTL"));
 
   std::filesystem::rename(data + "HARBOUR", data + "HARBOUR-aside");
-  std::filesystem::create_directory_symlink(other, data + "HARBOUR");
-  const auto otherBefore = Stamps(other);
+  std::filesystem::create_directory_symlink(elsewhere, data + "HARBOUR");
+  const auto otherBefore = Stamps(elsewhere);
   Menu(C::FileSave);
   EXPECT_EQ(app->client.ChangeMark, " ") << "not saved";
   OpenFormat("ACCTS");
@@ -57,7 +61,7 @@ TEST_F(AppRoad, AClientFolderReplacedWhileOpenIsStillTheOneSavedAndRolledOn) {
   EXPECT_EQ(app->client.YearCode, "310326");
   EXPECT_TRUE(std::filesystem::exists(aside + "310326"));
   EXPECT_TRUE(std::filesystem::exists(aside + "L.TMP"));
-  EXPECT_EQ(Stamps(other), otherBefore);
+  EXPECT_EQ(Stamps(elsewhere), otherBefore);
   EXPECT_TRUE(Held(harbour + "L1CTL"));
 
   // File > Quit removes the conversion's work files of the folder it holds, and OTHER

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +197,8 @@ class OnTheMount {
   std::string Program() const { return root_.File("prog/"); }
   std::string Data() const { return root_.File("mount/data/"); }
   std::string Backups() const { return root_.File("mount/bk/"); }
+  // The folder mounted, as the server holds it.
+  std::string Under() const { return root_.File("under/"); }
 
  private:
   testing::TempFolder root_;
@@ -312,6 +315,91 @@ TEST(FileServers, EveryRoadCompletesOnAFuseMount) {
       EXPECT_EQ(run.code, 0);
       EXPECT_EQ(run.output, "complete");
     }
+  }
+}
+
+// Each entry of a folder with its size, time and bytes (or where a link leads).
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    struct stat st;
+    if (::lstat(e.path().c_str(), &st) != 0) continue;
+    std::string what = std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                       std::to_string(st.st_mtim.tv_nsec) + " ";
+    what += S_ISLNK(st.st_mode) ? "link " + fs::read_symlink(e.path()).string()
+                                : S_ISREG(st.st_mode) ? core::ReadWholeFile(e.path().string()) : "folder";
+    entries[e.path().filename().string()] = what;
+  }
+  return entries;
+}
+
+// On a mount that shows every entry as B's, A (who may write the data path) renames B's
+// client HARBOUR aside and puts a link HARBOUR -> OTHER in its place on the server; the
+// link shows B as its maker. B's file-by-file restore, backup, save and year-end refuse
+// it by where it leads: none says "Complete" or completes, OTHER keeps every file as it
+// was and holds no lock, and the backup folder gets nothing.
+TEST(FileServers, AnotherUsersLinkToAnotherClientIsNeverFollowedOnAMountShowingOneOwner) {
+  if (!testing::CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
+  constexpr uid_t kUserA = 65533, kUserB = testing::kNobody;
+  const struct {
+    const char* what;
+    Road road;
+  } roads[] = {{"a file-by-file restore", Road::WholeRestore},
+               {"a backup", Road::WholeBackup},
+               {"a save", Road::Save},
+               {"a year-end", Road::YearEnd}};
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.what);
+    const OnTheMount m({"--force-user=nobody", "--force-group=nogroup"});
+    if (!m.Mount().Mounted()) GTEST_SKIP() << m.Mount().Why();
+    const std::string data = m.Under() + "data/", other = data + "OTHER";
+    fs::copy(data + "HARBOUR", other);
+    const bool restore = r.road == Road::WholeRestore;
+    if (restore) {
+      // A backup whose files are an hour newer, so that each is copied.
+      fs::copy(data + "HARBOUR", m.Under() + "bk/HARBOUR");
+      RealFolderOps ops;
+      for (const auto& e : fs::directory_iterator(m.Under() + "bk/HARBOUR"))
+        ops.SetModifiedTime(e.path().string(), ops.ModifiedTime(e.path().string()) + 3600LL * 1000000000);
+    }
+    const auto otherBefore = Snapshot(other), backupsBefore = Snapshot(m.Under() + "bk");
+    ASSERT_EQ(testing::AsAnotherUser(
+                  [&](std::string&) {
+                    return ::rename((data + "HARBOUR").c_str(), (data + "HARBOUR-aside").c_str()) == 0 &&
+                                   ::symlink("OTHER", (data + "HARBOUR").c_str()) == 0
+                               ? 0
+                               : 1;
+                  },
+                  kUserA, kUserA)
+                  .code,
+              0);
+    struct stat shown;
+    ASSERT_EQ(::lstat((m.Data() + "HARBOUR").c_str(), &shown), 0);
+    ASSERT_EQ(shown.st_uid, kUserB) << "the mount does not show the link as B's";
+    const testing::StepResult b = testing::AsAnotherUser(
+        [&](std::string& told) {
+          if (restore) {
+            testing::ScriptedUi ui;
+            ui.folders = {m.Backups() + "HARBOUR/"};
+            BackupRestoreRun run{true, m.Data(), m.Backups(), "", 0};
+            RealFolderOps ops;
+            RunBackupRestore(run, ui, ops);
+            for (const std::string& line : ui.log) told += line + "\n";
+          } else {
+            told = TakeRoad(r.road, m);
+          }
+          return 0;
+        },
+        kUserB, kUserB);
+    ASSERT_EQ(b.code, 0);
+    EXPECT_NE(b.output.find("Permission denied: " + m.Data() + "HARBOUR is a link to OTHER, which is " + m.Data() +
+                            "OTHER, already there under another name"),
+              std::string::npos)
+        << b.output;
+    EXPECT_EQ(b.output.find("Complete"), std::string::npos) << b.output;
+    EXPECT_NE(b.output, "complete");
+    EXPECT_EQ(Snapshot(other), otherBefore);
+    EXPECT_EQ(Snapshot(m.Under() + "bk"), backupsBefore);
   }
 }
 

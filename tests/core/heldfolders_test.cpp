@@ -65,7 +65,16 @@ TEST_F(HeldFolders, EveryFileCallReachesTheFolderAsItWasHeld) {
   ::close(fd);
   EXPECT_TRUE(FileExists(folder + "SUMMARY"));
   DeleteIfExists(folder + "work.tmp");
-  EXPECT_EQ(FinishInterruptedSave(folder), SaveRecovery::Nothing);
+  // Judged by its name again, as a save judges it, the link to another client of the
+  // data path is not followed, whoever made it.
+  try {
+    FinishInterruptedSave(folder);
+    ADD_FAILURE() << "the link to OTHER was followed";
+  } catch (const AppError& e) {
+    EXPECT_NE(e.text().find("CLIENT is a link to " + (root_ / "OTHER").string() + ", which is " + data_ + "OTHER,"),
+              std::string::npos)
+        << e.text();
+  }
 
   EXPECT_EQ(Content(root_ / "CLIENT.moved" / "MAIN"), "new");
   EXPECT_EQ(Content(root_ / "CLIENT.moved" / "SUMMARY"), "summary");
