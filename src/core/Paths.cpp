@@ -196,7 +196,7 @@ bool Among(const std::vector<FolderIdentity>& ids, const FolderIdentity& id) {
 // link, where it leads and why, or naming the folder when this cannot be told.
 void JudgeWhereFolderLinkLeads(int holding, int target, const std::string& path, const std::string& leadsTo) {
   const std::string folder = FolderOf(path);
-  const std::string name = path.substr(folder.size());
+  const std::string name = path.substr(path.rfind('/') + 1);
   const std::string start = ErrorText(kErrPermissionDenied) + ": " + path + " is a link to " + leadsTo;
   const std::string rule = ", and it is not followed, whoever made it: a link in place of a folder is followed only "
                            "to a folder outside " +
@@ -237,7 +237,8 @@ void JudgeWhereFolderLinkLeads(int holding, int target, const std::string& path,
     if (::fstatat(::dirfd(entries), e->d_name, &st, 0) != 0 || !S_ISDIR(st.st_mode)) continue;
     const FolderIdentity id{st.st_dev, st.st_ino};
     if (!Among(own, id)) continue;
-    const bool real = ::fstatat(::dirfd(entries), e->d_name, &itself, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(itself.st_mode);
+    const bool real =
+        ::fstatat(::dirfd(entries), e->d_name, &itself, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(itself.st_mode);
     if (!other.empty() && (otherIsFolder || !real)) continue;
     other = entry;
     same = id == own.front();

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -318,7 +319,8 @@ TEST(FileServers, EveryRoadCompletesOnAFuseMount) {
   }
 }
 
-// Each entry of a folder with its size, time and bytes (or where a link leads).
+// Each entry of a folder with its size, time and a hash of its bytes (or where a link
+// leads).
 std::map<std::string, std::string> Snapshot(const std::string& folder) {
   std::map<std::string, std::string> entries;
   for (const auto& e : fs::directory_iterator(folder)) {
@@ -326,8 +328,9 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
     if (::lstat(e.path().c_str(), &st) != 0) continue;
     std::string what = std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
                        std::to_string(st.st_mtim.tv_nsec) + " ";
-    what += S_ISLNK(st.st_mode) ? "link " + fs::read_symlink(e.path()).string()
-                                : S_ISREG(st.st_mode) ? core::ReadWholeFile(e.path().string()) : "folder";
+    if (S_ISLNK(st.st_mode)) what += "link " + fs::read_symlink(e.path()).string();
+    else if (S_ISREG(st.st_mode)) what += std::to_string(std::hash<std::string>{}(core::ReadWholeFile(e.path())));
+    else what += "folder";
     entries[e.path().filename().string()] = what;
   }
   return entries;
@@ -344,7 +347,7 @@ TEST(FileServers, AnotherUsersLinkToAnotherClientIsNeverFollowedOnAMountShowingO
   const struct {
     const char* what;
     Road road;
-  } roads[] = {{"a file-by-file restore", Road::WholeRestore},
+  } roads[] = {{"a file-by-file restore", Road::WholeRestore},  // HARBOUR stands, so file by file
                {"a backup", Road::WholeBackup},
                {"a save", Road::Save},
                {"a year-end", Road::YearEnd}};

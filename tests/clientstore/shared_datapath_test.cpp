@@ -121,13 +121,15 @@ class SharedDataPath {
   testing::TempFolder root_;
 };
 
-// `user` (in the group) renames HARBOUR aside and puts a link to OTHER under its name.
-bool SwapForALink(const SharedDataPath& d, uid_t user) {
+// `user` (in the group) renames HARBOUR aside and puts a link to OTHER (or to `target`)
+// under its name.
+bool SwapForALink(const SharedDataPath& d, uid_t user, std::string target = "") {
+  if (target.empty()) target = d.Client("OTHER");
   return AsAnotherUser(
              [&](std::string&) {
                const std::string harbour = d.Data() + "HARBOUR";
                return ::rename(harbour.c_str(), (harbour + "-aside").c_str()) == 0 &&
-                              ::symlink(d.Client("OTHER").c_str(), harbour.c_str()) == 0
+                              ::symlink(target.c_str(), harbour.c_str()) == 0
                           ? 0
                           : 1;
              },
@@ -313,39 +315,51 @@ class KilledFileOpsAfter : public core::FileOps {
 
 // A user of the group renames B's client folder HARBOUR aside and puts a link to B's
 // client OTHER in its place (OTHER only B may write); B then restores HARBOUR file by
-// file. A link of another user's is refused, naming the folder and why, and OTHER is
-// as it was; a link that B, the administrator or the data path's owner made is a
-// client folder put elsewhere on purpose, and the restore goes through it.
+// file. A link to another client of the data path is refused, whoever made it, naming
+// the folder and why (another user's by who made it), and OTHER and HARBOUR are as they
+// were; a link that B, the administrator or the data path's owner made to a folder kept
+// outside the data path is a client folder put elsewhere on purpose, and the restore
+// goes through it.
 TEST(SharedDataPath, ARestoreIsNeverWrittenThroughAClientFolderAnotherUserSwappedForALink) {
   if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
   const struct {
     const char* who;
     uid_t maker;
-    bool followed;
-  } cases[] = {{"another user", kUserA, false},
-               {"the user restoring", kUserB, true},
-               {"the administrator", 0, true},
-               {"the data path's owner", kDataOwner, true}};
+    bool elsewhere;  // the link leads to a copy of HARBOUR kept outside the data path, not to OTHER
+    const char* why;  // what the refusal says after where the link leads; "" when followed
+  } cases[] = {{"another user", kUserA, false, " that another user"},
+               {"the user restoring", kUserB, false, ", which is {}OTHER, already there under another name"},
+               {"the data path's owner", kDataOwner, false, ", which is {}OTHER, already there under another name"},
+               {"the user restoring, to a folder kept elsewhere", kUserB, true, ""},
+               {"the administrator, to a folder kept elsewhere", 0, true, ""},
+               {"the data path's owner, to a folder kept elsewhere", kDataOwner, true, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.who);
     SharedDataPath d;
+    const std::string kept = d.Root() + "elsewhere/HARBOUR/";
+    if (c.elsewhere) {
+      fs::create_directories(kept);
+      fs::copy(d.Client("HARBOUR"), kept);
+      testing::GiveFolderTo(kept, kUserB, kShared, 02775, 0664);
+    }
     const auto other = Snapshot(d.Client("OTHER"));
     const auto aside = Snapshot(d.Client("HARBOUR"));
-    ASSERT_TRUE(SwapForALink(d, c.maker));
+    ASSERT_TRUE(SwapForALink(d, c.maker, c.elsewhere ? kept : ""));
     const StepResult b = RestoreAsB(d);
     ASSERT_EQ(b.code, 0) << b.output;
-    if (c.followed) {
+    EXPECT_EQ(Snapshot(d.Client("OTHER")), other);
+    if (c.elsewhere) {
       EXPECT_NE(b.output.find("Restore HARBOUR: Complete (6580)"), std::string::npos) << b.output;
-      EXPECT_NE(Snapshot(d.Client("OTHER")), other);
-      EXPECT_EQ(d.RestoredAndNot().second, 0);
+      EXPECT_EQ(d.RestoredAndNot(kept).second, 0);
       continue;
     }
+    std::string why = c.why;
+    if (const size_t at = why.find("{}"); at != std::string::npos) why.replace(at, 2, d.Data());
     EXPECT_EQ(b.output.find("Complete"), std::string::npos) << b.output;
     EXPECT_NE(b.output.find("Restore Error: Permission denied: " + d.Data() + "HARBOUR is a link to " +
-                            d.Client("OTHER") + " that another user"),
+                            d.Client("OTHER") + why),
               std::string::npos)
         << b.output;
-    EXPECT_EQ(Snapshot(d.Client("OTHER")), other);
     EXPECT_EQ(Snapshot(d.Data() + "HARBOUR-aside"), aside);
   }
 }
@@ -753,10 +767,10 @@ class AfterMakingTheStagingFolder : public RealFolderOps {
 // right after making its staging folder, before the staging folder's own time is set,
 // or before its last step (the rename of the staging folder into place), the user who
 // planted a link to OTHER renames the staging folder aside and puts the link in its
-// place. Whoever made the link (another user, or
-// the data path's owner, whose links are followed), the restore is not "Complete",
-// HARBOUR is no link, OTHER is as it was, and the message says why and, once files are
-// copied, where B's restored files are.
+// place. Whoever made the link (another user, or the data path's owner, whose links
+// are judged only by where they lead), the restore is not "Complete", HARBOUR is no
+// link, OTHER is as it was, and the message says why and, once files are copied, where
+// B's restored files are.
 TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysWhereItsFilesAre) {
   if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
   // The restore as B, with `pause` run at the moment chosen (0 the staging folder's
@@ -798,7 +812,7 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseStagingFolderIsSwappedForALinkSaysW
       {"another user's link once the staging folder is made", 0, kUserA,
        "Permission denied: {s} is a link to "},
       {"the data path owner's link once the staging folder is made", 0, kDataOwner,
-       "Path/File access error: {s} is not the folder made for the copy"},
+       "Permission denied: {s} is a link to "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -953,8 +967,8 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseClientFolderNameGetsALinkAfterItsHo
 
 // B opens HARBOUR from the client list after another user renamed it away; right after
 // B's hold of HARBOUR found nothing, a link to OTHER is put under the name (by another
-// user, or by the data path's owner, whose links are followed), or HARBOUR is renamed
-// back. B is told the client's folder is not there and opens nothing: no session runs
+// user, or by the data path's owner, whose links pass the judgement by maker), or
+// HARBOUR is renamed back. B is told the client's folder is not there and opens nothing: no session runs
 // unheld, no lock is left in HARBOUR or OTHER, and OTHER is as it was. B's next
 // opening of HARBOUR, renamed back, opens it.
 TEST(SharedDataPath, AnOpeningWhoseHoldFindsNoClientFolderIsRefusedWhateverIsPutThereAfter) {

@@ -20,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const std::string kAnother = "already there under another name";
+
 TEST(FolderLinks, ALinkInPlaceOfAFolderIsFollowedOnlyOutsideTheDataPathToAFolderNoOtherNameReaches) {
   const fs::path root = fs::temp_directory_path() / ("tavora_folder_links_" + std::to_string(::getpid()));
   const std::string data = (root / "data").string() + "/", away = (root / "away").string() + "/";
@@ -29,22 +31,23 @@ TEST(FolderLinks, ALinkInPlaceOfAFolderIsFollowedOnlyOutsideTheDataPathToAFolder
     std::string kept;     // a link KEPT -> away/KEPT made beside it first, when set
     std::string refusal;  // what the refusal says after "... is a link to TARGET", or "" when followed
   } cases[] = {
-      {"another client of the data path", "OTHER", "", ", which is " + data + "OTHER, already there under another name"},
-      {"another client by its whole path", data + "OTHER", "", ", which is " + data + "OTHER, already there under another name"},
-      {"a folder of another client", "OTHER/SUB", "", ", which is inside " + data + "OTHER, already there under another name"},
-      {"another client through a second link", "SECOND", "", ", which is " + data + "OTHER, already there under another name"},
+      {"another client of the data path", "OTHER", "", ", which is " + data + "OTHER, " + kAnother},
+      {"another client by its whole path", data + "OTHER", "", ", which is " + data + "OTHER, " + kAnother},
+      {"a folder of another client", "OTHER/SUB", "", ", which is inside " + data + "OTHER, " + kAnother},
+      {"another client through a second link", "SECOND", "", ", which is " + data + "OTHER, " + kAnother},
       {"the data path", ".", "", ", which is " + data + " or a folder above it"},
       {"the folder above the data path", "..", "", ", which is " + data + " or a folder above it"},
-      {"a client kept elsewhere under another name too", away + "KEPT", "y", ", which is " + data + "KEPT, already there under another name"},
+      {"a client kept elsewhere under another name too", away + "KEPT", "y",
+       ", which is " + data + "KEPT, " + kAnother},
       {"a folder inside a client kept elsewhere under another name", away + "KEPT/SUB", "y",
-       ", which is inside " + data + "KEPT, already there under another name"},
+       ", which is inside " + data + "KEPT, " + kAnother},
       {"a client kept elsewhere", away + "CLIENT", "", ""},
       {"a client kept elsewhere, beside another kept there", away + "CLIENT", "y", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(root);
-    for (const fs::path& folder : {fs::path(data) / "OTHER" / "SUB", fs::path(away) / "KEPT" / "SUB", fs::path(away) / "CLIENT"})
+    for (const std::string& folder : {data + "OTHER/SUB", away + "KEPT/SUB", away + "CLIENT"})
       fs::create_directories(folder);
     std::ofstream(data + "OTHER/MAIN") << "OTHER";
     std::ofstream(away + "CLIENT/MAIN") << "kept elsewhere";
