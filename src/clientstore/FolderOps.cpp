@@ -602,10 +602,13 @@ std::string DiscardStagingFolder(FolderOps& fs, const std::string& name, std::op
   } catch (...) {
   }
   held.reset();
+  return RemoveFolderMade(name, made) ? std::string() : core::WithoutFinalSlash(name);
+}
+
+bool RemoveFolderMade(const std::string& name, const struct stat& made) {
   const std::string path = core::ReachPath(core::WithoutFinalSlash(name));
-  if (NameKeptForThisUser(core::FolderOf(path), made) && NamesFolder(name, made) && ::rmdir(path.c_str()) == 0)
-    return {};
-  return core::WithoutFinalSlash(name);
+  return NameKeptForThisUser(core::FolderOf(path), made) && NamesFolder(core::WithoutFinalSlash(name), made) &&
+         ::rmdir(path.c_str()) == 0;
 }
 
 std::vector<std::string> StagingFoldersLeft(const std::string& folder, const std::string& stem) {

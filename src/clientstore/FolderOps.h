@@ -233,6 +233,14 @@ void GiveHeldFolderModes(const std::string& name, mode_t mode);
 std::string DiscardStagingFolder(FolderOps& fs, const std::string& name, std::optional<HeldFolder>& held,
                                  const struct stat& made);
 
+// Removes the empty folder `made` (as stat gave it when it was made or held), which
+// this run made under `name`, only where no other user can have put anything under the
+// name in its place (the folder holding it is written by this user alone, or it is
+// sticky and only this user or the administrator owns both) and while the name stands
+// for it: no system call removes a folder by what it is rather than by its name.
+// Returns whether it is gone; elsewhere it is left. Never fails.
+bool RemoveFolderMade(const std::string& name, const struct stat& made);
+
 // The folders in `folder` whose name is `stem` and the letters that MakeUnforeseenFolder
 // draws: what a run of the same kind that was cut short left (or one that is running
 // now), as full paths, in name order. Only looked at: nothing is opened or removed.
