@@ -103,8 +103,8 @@ std::string WhereItStandsNow(const std::string& folder) {
 // here whatever another user renames or puts in its place meanwhile. What the hold
 // found under the name must be the folder this user made (JudgeStagingFolder): another
 // user's folder put there between its making and its hold is refused, naming it, and
-// nothing is written into it. It is known from then on by its device and inode, its own
-// time is set and its modes given through its hold, and only then is it renamed in.
+// nothing is written into it. It is known from then on by its device and inode, and its
+// modes and its own time are given through its hold.
 // The rename, which takes whatever stands under the staging name by then, is judged
 // afterwards: when what stands under the client's name is not the folder filled here,
 // it is renamed back to the staging name and the copy fails, telling where the copied
@@ -120,8 +120,10 @@ void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::
   bool elsewhere = false;           // the copied files are no longer under the staging name
   try {
     made = HoldStagingFolder(fs, staging, held, "the copy");
-    CopyTree(fs, WithSlash(sourceFolder), WithSlash(staging), true);
+    // Judged this user's own, it takes a client folder's modes, which what is copied
+    // into it follows.
     GiveHeldFolderModes(staging, 0755 & ~core::CurrentUmask());
+    CopyTree(fs, WithSlash(sourceFolder), WithSlash(staging), true);
     fs.RenameNoReplace(staging, target);
     if (!NamesFolder(target, *made)) {
       elsewhere = true;
