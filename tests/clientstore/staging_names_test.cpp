@@ -268,7 +268,8 @@ TEST(StagingNames, AnotherUsersFolderSwappedInBeforeTheHoldIsNeitherInstalledNor
 
 // Runs cut short (killed after their first file) leave their staging folders; the next
 // run of the same road for the client says where each stands and that it may be
-// removed once no such run is going, removes none, and completes.
+// removed once no such run is going, removes none, and completes, what it made taking
+// the data path's modes.
 TEST(StagingNames, FoldersLeftByRunsCutShortAreNamedByTheNextAndStay) {
   if (!testing::CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
   for (const bool install : {true, false}) {
@@ -300,6 +301,13 @@ TEST(StagingNames, FoldersLeftByRunsCutShortAreNamedByTheNextAndStay) {
     EXPECT_NE(next.output.find(install ? "0\n" : "Restore HARBOUR: Complete (6580)"), std::string::npos)
         << next.output;
     for (const std::string& l : left) EXPECT_EQ(Inside(l + "/"), inside[l]) << l;
+    // What it made takes the modes of the data path every user writes.
+    struct stat st;
+    const std::string made = d.Data() + (install ? "MA" : "HARBOUR");
+    ASSERT_EQ(::lstat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0777u);
+    ASSERT_EQ(::lstat((made + "/310325").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0666, 0666u);
   }
 }
 
