@@ -1,14 +1,17 @@
 // Reading and writing a client's files at up to full capacity: the largest code list,
 // and a main year file with every entry, schedule, ledger line, calculation line and
 // format the capacities allow. Three sizes (a quarter, a half, all of it) so that the
-// growth shows; it must be linear.
+// growth shows; it must be linear. And a restore of a client that has nothing to copy.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "clientstore/BackupRestore.h"
 #include "clientstore/ClientFiles.h"
+#include "clientstore/FolderOps.h"
 #include "clientstore/MainYearFile.h"
 #include "clientstore/TBSummaryFile.h"
 
@@ -118,5 +121,68 @@ void BM_TBSummaryWriteAndRead(benchmark::State& state) {
 BENCHMARK(BM_TBSummaryWriteAndRead)->Arg(2)->Arg(4)->Arg(8)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A file-by-file restore of a client whose files all have the backup's sizes and times:
+// nothing to copy, so the cost is the listing and the comparison of each pair. 750,
+// 1,500 and 3,000 files of 4 KiB.
+class NothingToCopyUi : public BackupRestoreUi {
+ public:
+  explicit NothingToCopyUi(std::string chosen) : chosen_(std::move(chosen)) {}
+  PickerAnswer PickClient(const PickerRequest&) override { return {"", 27, {}, {}}; }
+  DataPathModel::Answer PickFolder(const std::string&, const std::string&, const std::string&, int) override {
+    if (asked_) return {"", 27};
+    asked_ = true;
+    return {chosen_, 0};
+  }
+  int ShowMessage(const std::string& prompt, int buttons, const std::string&, int) override {
+    last = prompt;
+    return buttons == 4 ? 6 : 1;
+  }
+  void SystemBox(const std::string&, const std::string&) override {}
+  int AskOlderFile(const std::string&, const std::string&, const std::string&) override { return kSkipFile; }
+  void ShowProgress(const std::string&) override {}
+  void UpdateProgress(double) override {}
+  void EndProgress() override {}
+  void BusyOn() override {}
+  void BusyOff() override {}
+  void SaveBackupPath(const std::string&) override {}
+  std::string last;
+
+ private:
+  std::string chosen_;
+  bool asked_ = false;
+};
+
+void BM_RestoreWithNothingToCopy(benchmark::State& state) {
+  const int files = static_cast<int>(state.range(0));
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("tavora-restore-bench-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  const std::string data = (root / "data").string() + "/", backups = (root / "bk").string() + "/";
+  std::filesystem::create_directories(data + "HARBOUR");
+  std::filesystem::create_directories(backups + "HARBOUR");
+  const std::string bytes(4096, 'x');
+  for (int i = 0; i < files; ++i) {
+    const std::string name = "F" + std::to_string(100000 + i);
+    for (const std::string& folder : {backups, data}) {
+      const std::string path = folder + "HARBOUR/" + name;
+      FILE* f = std::fopen(path.c_str(), "wb");
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    std::filesystem::last_write_time(data + "HARBOUR/" + name,
+                                     std::filesystem::last_write_time(backups + "HARBOUR/" + name));
+  }
+  for (auto _ : state) {
+    RealFolderOps ops;
+    NothingToCopyUi ui(backups + "HARBOUR/");
+    BackupRestoreRun run{true, data, backups, "", 0};
+    RunBackupRestore(run, ui, ops);
+    if (ui.last != "Complete") state.SkipWithError(("the restore ended: " + ui.last).c_str());
+  }
+  state.SetComplexityN(files);
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_RestoreWithNothingToCopy)->Arg(750)->Arg(1500)->Arg(3000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -98,32 +98,31 @@ std::string WhereItStandsNow(const std::string& folder) {
 
 // The whole client folder copied into a staging folder beside it and renamed in when
 // complete. The staging folder is made under a name no one could foresee ("HARBOUR-
-// copying~" and random letters), never taking anything that stands in the folder, and
-// held from its making, so its files go into the folder made here whatever another
-// user renames or puts in its place meanwhile; what the hold found under the name must
-// be a folder (no link) that holds nothing. It is known from then on by its device and
-// inode, never by its owner (a file server may give what this user makes another), and
-// its own time is set through its hold. The rename, which takes whatever stands under
-// the staging name by then, is judged afterwards: when what stands under the client's
-// name is not the folder filled here, it is renamed back to the staging name and the
-// copy fails, telling where the copied files are. On any other failure the staging
-// folder is removed. Nothing else in the folder is removed, renamed or moved: a staging
-// folder that a copy cut short left stays as it is. The source folder is held by the
-// caller.
+// copying~" and random letters), never taking anything that stands in the folder, only
+// this user's to enter, and held from its making, so its files go into the folder made
+// here whatever another user renames or puts in its place meanwhile. What the hold
+// found under the name must be the folder this user made (JudgeStagingFolder): another
+// user's folder put there between its making and its hold is refused, naming it, and
+// nothing is written into it. It is known from then on by its device and inode, and its
+// modes and its own time are given through its hold.
+// The rename, which takes whatever stands under the staging name by then, is judged
+// afterwards: when what stands under the client's name is not the folder filled here,
+// it is renamed back to the staging name and the copy fails, telling where the copied
+// files are. On any other failure what was copied is removed (DiscardStagingFolder).
+// Nothing else in the folder is removed, renamed or moved: a staging folder that a copy
+// cut short left stays as it is. The source folder is held by the caller.
 void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::string& destinationFolder) {
   const std::string target = core::WithoutFinalSlash(destinationFolder);
   const std::string staging =
-      MakeUnforeseenFolder(target + kStagingEnding, [&](const std::string& name) { fs.CreateFolder(name); });
+      MakeUnforeseenFolder(target + kStagingEnding, [&](const std::string& name) { fs.MakePrivateFolder(name); });
   std::optional<HeldFolder> held;
   std::optional<struct stat> made;  // the folder held, once it is judged the one made here
   bool elsewhere = false;           // the copied files are no longer under the staging name
   try {
-    held.emplace(fs, staging);
-    made = StagingFolderMade(fs, staging, *held);
-    if (!made)
-      throw core::AppError(core::kErrPathFileAccess,
-                           core::ErrorText(core::kErrPathFileAccess) + ": " + staging +
-                               " is not the folder made for the copy: another user put something in its place");
+    made = HoldStagingFolder(fs, staging, held, "the copy");
+    // Judged this user's own, it takes a client folder's modes, which what is copied
+    // into it follows.
+    GiveHeldFolderModes(staging, 0755 & ~core::CurrentUmask());
     CopyTree(fs, WithSlash(sourceFolder), WithSlash(staging), true);
     fs.RenameNoReplace(staging, target);
     if (!NamesFolder(target, *made)) {
@@ -144,14 +143,20 @@ void CopyWholeFolder(FolderOps& fs, const std::string& sourceFolder, const std::
                                              : "What stood under " + target + " is now " + away) +
                                "; the copied files are in " + where);
     }
-  } catch (...) {
+  } catch (const core::AppError& e) {
     // Copied files that went elsewhere stay there, as the message says; whatever
     // another user put under the staging name is left as it is.
+    if (!made || elsewhere) throw;
+    const std::string left = DiscardStagingFolder(fs, staging, held, *made);
+    if (left.empty()) throw;
+    throw core::AppError(e.number(), e.text() + ". The empty folder " + left +
+                                         " made for the copy is left, since another user could have put a folder "
+                                         "of theirs under its name; it may be removed");
+  } catch (...) {
     if (made && !elsewhere) DiscardStagingFolder(fs, staging, held, *made);
     throw;
   }
 }
-
 }  // namespace
 
 std::string BackupFolderOf(const std::string& chosen, const std::string& clientRef) {
@@ -327,6 +332,13 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
                              core::ErrorText(core::kErrPathNotFound) + ": " + sourceFolder);
       }
       if (!heldDestination.IsHeld()) {
+        // A whole copy cut short (killed, the machine stopped) leaves its staging folder,
+        // which nothing removes: whether it is one of a run still going cannot be told.
+        // The next whole copy of the client says where each stands.
+        const std::string left =
+            LeftoverText(StagingFoldersLeft(run.Restore ? run.ClientDataPath : folder, run.ClientRef + kStagingEnding),
+                         (run.Restore ? "restore of " : "backup of ") + run.ClientRef);
+        if (!left.empty()) ui.ShowMessage(left, 0, item + " " + run.ClientRef, completeHelp);
         ui.BusyOn();
         CopyWholeFolder(fs, sourceFolder, destinationFolder);
         ui.BusyOff();
@@ -381,14 +393,17 @@ void RunBackupRestore(BackupRestoreRun& run, BackupRestoreUi& ui, FolderOps& fs)
         const std::string& name = sources[i];
         bool copy = true;
         if (present.count(name)) {
-          const std::int64_t sourceTime = fs.ModifiedTime(sourceFolder + name);
-          const std::int64_t destinationTime = fs.ModifiedTime(destinationFolder + name);
+          const FolderOps::Facts source = fs.TimeAndSize(sourceFolder + name);
+          const FolderOps::Facts destination = fs.TimeAndSize(destinationFolder + name);
+          const std::int64_t sourceTime = source.Modified, destinationTime = destination.Modified;
           const double days = AgeDifferenceDays(sourceTime, destinationTime);
-          // Times this close cannot tell the files apart (clocks and file systems keep
-          // coarse times): they are the same only when their bytes are. Otherwise the
-          // times give the road, equal times with other bytes a copy.
-          if (days >= -kSameFileDays && days <= kSameFileDays &&
-              SameBytes(sourceFolder + name, destinationFolder + name)) {
+          // A file with the backup's size and time is the backup's, unread. Times that
+          // differ but this little cannot tell the files apart (clocks and file systems
+          // keep coarse times): files of one size are then the same only when their
+          // bytes are. Otherwise the times give the road, equal times with another size
+          // a copy.
+          if (source.Size == destination.Size && days >= -kSameFileDays && days <= kSameFileDays &&
+              (sourceTime == destinationTime || SameBytes(sourceFolder + name, destinationFolder + name))) {
             copy = false;
           } else if (destinationTime > sourceTime) {
             if (lastKey != kCopyAllFiles) {

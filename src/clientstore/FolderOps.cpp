@@ -1,6 +1,7 @@
 #include "clientstore/FolderOps.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/random.h>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -149,39 +152,64 @@ namespace {
 
 bool SameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+std::string WhoseFolder(int fd, const struct stat& st);
+bool NameKeptForThisUser(const std::string& parent, const struct stat& entry);
+
+// Removes the entry `made` (as stat gave it when this run made it) from under `path`:
+// only where no other user can have put anything there in its place since
+// (NameKeptForThisUser), and only while the name stands for it; elsewhere it is left.
+void RemoveWhatWasMade(const std::string& path, const struct stat& made) {
+  struct stat now;
+  if (!NameKeptForThisUser(core::FolderOf(path), made) || ::lstat(path.c_str(), &now) != 0 || !SameEntry(now, made))
+    return;
+  if (S_ISDIR(made.st_mode)) ::rmdir(path.c_str());
+  else ::unlink(path.c_str());
+}
+
 // RenameNoReplace where the file system refuses the flag: 0 or the error. A folder is
-// renamed over an empty folder made for it here, exclusively; a rename replaces no
-// file, no link and no folder with anything in it, so whatever else takes that name
-// meanwhile makes it fail. Any other entry gets its new name as a second link, which
-// never replaces anything, before the first goes; where the file system has no hard
-// links, it is renamed over an empty file made for it here, exclusively.
+// renamed over an empty folder made for it here, exclusively, and judged through its
+// descriptor to be the one made (as a staging folder is); a rename replaces no file, no
+// link and no folder with anything in it, so whatever else takes that name meanwhile
+// makes it fail. Any other entry gets its new name as a second link, which never
+// replaces anything, and its old name goes only while it stands for the entry that got
+// the new one; where the file system has no hard links, it is renamed over an empty
+// file made for it here, exclusively, and known by its descriptor. What was made for
+// a rename that failed is removed only where no other user can have put anything in
+// its place.
 int RenameWithoutReplacing(const std::string& source, const std::string& target) {
   struct stat moved;
   if (::lstat(source.c_str(), &moved) != 0) return errno;
   struct stat placeholder, now;
   if (S_ISDIR(moved.st_mode)) {
     if (::mkdir(target.c_str(), 0700) != 0) return errno;
-    if (::lstat(target.c_str(), &placeholder) != 0) return errno;
+    const core::OpenFile made(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (made.get() < 0 || ::fstat(made.get(), &placeholder) != 0) return EEXIST;
+    // Another user's folder put in place of the one made is never renamed over.
+    if (!IsEmptyFolder(made.get()) || !WhoseFolder(made.get(), placeholder).empty()) return EEXIST;
     if (::rename(source.c_str(), target.c_str()) == 0) return 0;
     const int err = errno;
-    // Only the empty folder made above goes, and only while it is empty.
-    if (::lstat(target.c_str(), &now) == 0 && SameEntry(now, placeholder)) ::rmdir(target.c_str());
+    RemoveWhatWasMade(target, placeholder);
     return err;
   }
   if (::link(source.c_str(), target.c_str()) == 0) {
-    if (::unlink(source.c_str()) == 0) return 0;
-    const int err = errno;
-    if (::lstat(target.c_str(), &now) == 0 && SameEntry(now, moved)) ::unlink(target.c_str());
+    // The new name must stand for the entry judged above, and the old one goes only
+    // while it still does.
+    if (::lstat(target.c_str(), &now) != 0 || !SameEntry(now, moved)) return EEXIST;
+    int err = EEXIST;
+    if (::lstat(source.c_str(), &now) == 0 && SameEntry(now, moved)) {
+      if (::unlink(source.c_str()) == 0) return 0;
+      err = errno;
+    }
+    RemoveWhatWasMade(target, moved);
     return err;
   }
   if (const int err = errno; err != EPERM && err != EOPNOTSUPP && err != ENOSYS) return err;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return errno;
-  const bool known = ::fstat(fd, &placeholder) == 0;
-  ::close(fd);
+  const core::OpenFile fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0) return errno;
+  if (::fstat(fd.get(), &placeholder) != 0) return errno;
   if (::rename(source.c_str(), target.c_str()) == 0) return 0;
   const int err = errno;
-  if (known && ::lstat(target.c_str(), &now) == 0 && SameEntry(now, placeholder)) ::unlink(target.c_str());
+  RemoveWhatWasMade(target, placeholder);
   return err;
 }
 
@@ -222,6 +250,10 @@ void RealFolderOps::CreateFolder(const std::string& path) {
   struct stat made;
   if (fd.get() >= 0 && ::fstat(fd.get(), &made) == 0 && IsEmptyFolder(fd.get()))
     GiveOpenFolderModes(fd.get(), made, core::FolderOf(folder), 0755 & ~core::CurrentUmask());
+}
+
+void RealFolderOps::MakePrivateFolder(const std::string& path) {
+  if (::mkdir(Reach(core::WithoutFinalSlash(path)).c_str(), 0700) != 0) Fail("Cannot create folder", path, errno);
 }
 
 std::string RealFolderOps::CopyBeside(const std::string& from, const std::string& to) {
@@ -275,6 +307,16 @@ std::int64_t RealFolderOps::ModifiedTime(const std::string& path) {
   if ((held ? ::stat(reached.c_str(), &st) : ::lstat(reached.c_str(), &st)) != 0)
     Fail("Cannot read the time of", core::WithoutFinalSlash(path), errno);
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+FolderOps::Facts RealFolderOps::TimeAndSize(const std::string& path) {
+  struct stat st;
+  const bool held = !path.empty() && path.back() == '/';
+  const std::string reached = held ? Reach(core::WithoutFinalSlash(path) + "/") : Reach(core::WithoutFinalSlash(path));
+  if ((held ? ::stat(reached.c_str(), &st) : ::lstat(reached.c_str(), &st)) != 0)
+    Fail("Cannot read the time of", core::WithoutFinalSlash(path), errno);
+  return {static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+          static_cast<std::int64_t>(st.st_size)};
 }
 
 std::vector<FolderEntry> RealFolderOps::List(const std::string& folder) {
@@ -347,6 +389,10 @@ void FailingFolderOps::RemoveTree(const std::string& path) {
 void FailingFolderOps::CreateFolder(const std::string& path) {
   Step(path);
   RealFolderOps::CreateFolder(path);
+}
+void FailingFolderOps::MakePrivateFolder(const std::string& path) {
+  Step(path);
+  RealFolderOps::MakePrivateFolder(path);
 }
 std::string FailingFolderOps::CopyBeside(const std::string& from, const std::string& to) {
   Step(to);
@@ -426,23 +472,173 @@ std::string MakeUnforeseenFolder(const std::string& stem, const std::function<vo
   }
 }
 
-std::optional<struct stat> StagingFolderMade(FolderOps& fs, const std::string& name, const HeldFolder& held) {
-  struct stat made;
-  if (!held.IsHeld() || ::stat(core::ReachPath(core::WithoutFinalSlash(name) + "/").c_str(), &made) != 0 ||
-      !NamesFolder(name, made) || !fs.List(name).empty())
-    return std::nullopt;
+namespace {
+
+constexpr mode_t kPrivateFolder = 0700;
+
+std::string NameOfUser(uid_t uid) {
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr && found->pw_name[0] != '\0')
+    return found->pw_name;
+  return "user " + std::to_string(uid);
+}
+
+// The owner and permissions with which the file system shows a folder this user makes
+// with the permissions 0700 in the folder open as `fd`: learnt from a folder made there
+// for the purpose under a name drawn at random and removed again at once (only while
+// that name still stands for it, and only when empty). Nothing when none can be made.
+std::optional<struct stat> ShownForThisUsersFolder(int fd) {
+  const std::string name = UnforeseenName(".owner~");
+  if (::mkdirat(fd, name.c_str(), kPrivateFolder) != 0) return std::nullopt;
+  struct stat shown;
+  const int probe = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const bool known = probe >= 0 && ::fstat(probe, &shown) == 0;
+  if (probe >= 0) ::close(probe);
+  struct stat now;
+  if (known && ::fstatat(fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameEntry(now, shown))
+    ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+  if (!known) return std::nullopt;
+  return shown;
+}
+
+// Whether what is open as `fd` (`st` as fstat gave it) is shown as a folder this user
+// made private: this user's with 0700 within the umask, or, where the file system shows
+// this user's new folders otherwise, as it shows them. Empty when it is; otherwise what
+// stood there, for the message.
+std::string WhoseFolder(int fd, const struct stat& st) {
+  const mode_t privateMode = kPrivateFolder & ~core::CurrentUmask();
+  uid_t owner = ::geteuid();
+  mode_t mode = privateMode;
+  if (st.st_uid != owner || (st.st_mode & 0777) != privateMode) {
+    // Made without a name where the file system can: nothing is left in another
+    // user's folder to learn that this one shows real owners.
+    const int file = ::openat(fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    struct stat made;
+    const bool realOwners = file >= 0 && ::fstat(file, &made) == 0 && made.st_uid == owner;
+    if (file >= 0) ::close(file);
+    if (!realOwners) {
+      if (const std::optional<struct stat> shown = ShownForThisUsersFolder(fd)) {
+        owner = shown->st_uid;
+        mode = shown->st_mode & 0777;
+      }
+    }
+  }
+  if (st.st_uid != owner)
+    return "another user's folder (" + NameOfUser(st.st_uid) + "'s) stood under its name when it was opened, put "
+           "there in place of the folder made";
+  if ((st.st_mode & 0777) != mode)
+    return "a folder with other permissions than those it was made with stood under its name when it was opened, "
+           "put there in place of the folder made";
+  return {};
+}
+
+// Whether no other user can put anything under a name in the folder `parent` (a path
+// as the system reaches it) in place of the entry `entry` (as stat gave it): only this
+// user may write the folder, or it is sticky and the entry and the folder are this
+// user's (or the administrator's).
+bool NameKeptForThisUser(const std::string& parent, const struct stat& entry) {
+  struct stat above;
+  if (::stat(parent.c_str(), &above) != 0) return false;
+  const uid_t user = ::geteuid();
+  const bool mine = above.st_uid == user || above.st_uid == 0;
+  if (mine && (above.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  return (above.st_mode & S_ISVTX) != 0 && mine && entry.st_uid == user;
+}
+
+}  // namespace
+
+struct stat JudgeStagingFolder(FolderOps& fs, const std::string& name, const HeldFolder& held,
+                               const std::string& madeFor) {
+  const auto refuse = [&](const std::string& what) {
+    return core::AppError(core::kErrPathFileAccess, core::ErrorText(core::kErrPathFileAccess) + ": " + name +
+                                                        " is not the folder made for " + madeFor + ": " + what +
+                                                        "; nothing was written into it");
+  };
+  if (!held.IsHeld()) throw refuse("nothing stood under its name when it was opened: another user moved it away");
+  const core::OpenFile fd(
+      ::open(core::ReachPath(core::WithoutFinalSlash(name) + "/").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat made, named;
+  if (::lstat(core::ReachPath(core::WithoutFinalSlash(name)).c_str(), &named) == 0 && S_ISLNK(named.st_mode))
+    throw refuse("a link stood under its name when it was opened, put there in place of the folder made");
+  if (fd.get() < 0 || ::fstat(fd.get(), &made) != 0 || !NamesFolder(name, made))
+    throw refuse("what stood under its name when it was opened no longer does: another user moved it away");
+  if (!IsEmptyFolder(fd.get()) || !fs.List(name).empty())
+    throw refuse("a folder with files in it stood under its name when it was opened, put there by another user");
+  if (const std::string whose = WhoseFolder(fd.get(), made); !whose.empty()) throw refuse(whose);
   return made;
 }
 
-void DiscardStagingFolder(FolderOps& fs, const std::string& name, std::optional<HeldFolder>& held,
-                          const struct stat& made) {
+struct stat HoldStagingFolder(FolderOps& fs, const std::string& name, std::optional<HeldFolder>& held,
+                              const std::string& madeFor) {
+  try {
+    held.emplace(fs, name);
+  } catch (const core::AppError&) {
+    struct stat there;
+    if (::lstat(core::ReachPath(core::WithoutFinalSlash(name)).c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) throw;
+    throw core::AppError(core::kErrPathFileAccess,
+                         core::ErrorText(core::kErrPathFileAccess) + ": " + name + " is not the folder made for " +
+                             madeFor + ": another user's folder (" + NameOfUser(there.st_uid) +
+                             "'s) stood under its name when it was opened, put there in place of the folder made; "
+                             "nothing was written into it");
+  }
+  return JudgeStagingFolder(fs, name, *held, madeFor);
+}
+
+void GiveHeldFolderModes(const std::string& name, mode_t mode) {
+  const std::string reached = core::ReachPath(core::WithoutFinalSlash(name) + "/");
+  const core::OpenFile fd(::open(reached.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat st;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return;
+  GiveOpenFolderModes(fd.get(), st, core::FolderOf(core::ReachPath(core::WithoutFinalSlash(name))), mode);
+}
+
+std::string DiscardStagingFolder(FolderOps& fs, const std::string& name, std::optional<HeldFolder>& held,
+                                 const struct stat& made) {
   try {
     if (held)
       for (const FolderEntry& e : fs.List(name)) fs.RemoveTree(core::JoinPath(name, e.Name));
   } catch (...) {
   }
   held.reset();
-  if (NamesFolder(name, made)) ::rmdir(core::ReachPath(core::WithoutFinalSlash(name)).c_str());
+  return RemoveFolderMade(name, made) ? std::string() : core::WithoutFinalSlash(name);
+}
+
+bool RemoveFolderMade(const std::string& name, const struct stat& made) {
+  const std::string path = core::ReachPath(core::WithoutFinalSlash(name));
+  return NameKeptForThisUser(core::FolderOf(path), made) && NamesFolder(core::WithoutFinalSlash(name), made) &&
+         ::rmdir(path.c_str()) == 0;
+}
+
+std::vector<std::string> StagingFoldersLeft(const std::string& folder, const std::string& stem) {
+  std::vector<std::string> left;
+  DIR* listing = ::opendir(core::ReachPath(core::WithoutFinalSlash(folder) + "/").c_str());
+  if (listing == nullptr) return left;
+  while (const struct dirent* e = ::readdir(listing)) {
+    const std::string_view entry = e->d_name;
+    if (entry.size() != stem.size() + 8 || !entry.starts_with(stem)) continue;
+    if (!std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem.size()), entry.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      continue;
+    struct stat st;
+    const std::string path = core::JoinPath(core::WithoutFinalSlash(folder) + "/", std::string(entry));
+    if (::lstat(core::ReachPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) left.push_back(path);
+  }
+  ::closedir(listing);
+  std::sort(left.begin(), left.end());
+  return left;
+}
+
+std::string LeftoverText(const std::vector<std::string>& left, const std::string& run) {
+  if (left.empty()) return {};
+  if (left.size() == 1)
+    return "A folder left by an earlier " + run + " that did not finish stands at " + left.front() +
+           ". It may be removed once no " + run + " is going.";
+  std::string text = std::to_string(left.size()) + " folders left by earlier runs of the " + run +
+                     " that did not finish stand at:";
+  for (const std::string& path : left) text += "\r\n" + path;
+  return text + "\r\nThey may be removed once no " + run + " is going.";
 }
 
 core::FolderHold HoldExistingFolder(const std::string& path) {

@@ -54,6 +54,10 @@ class FolderOps {
   // Creates one folder, never taking anything that stands under the name
   // (kErrFileExists); its parent must exist. It is given its modes (GiveFolderModes).
   virtual void CreateFolder(const std::string& path) = 0;
+  // Creates one folder that only this user may enter (0700), never taking anything that
+  // stands under the name (kErrFileExists); its parent must exist. A staging folder is
+  // made so, to be judged by JudgeStagingFolder once held.
+  virtual void MakePrivateFolder(const std::string& path) = 0;
   // Copies a regular file's bytes into a new file beside `to`, named and made as
   // WriteBeside makes its files, with the source's modification time and the
   // permissions a file written as `to` gets: those of the folder and of the file it will
@@ -69,6 +73,13 @@ class FolderOps {
   // Modification time in nanoseconds since 1970, of the entry itself (a link is not
   // followed); a held folder's own path with its final "/" reads the held folder's.
   virtual std::int64_t ModifiedTime(const std::string& path) = 0;
+  // The modification time (as ModifiedTime gives it) and the size in bytes of the entry
+  // itself, from one look.
+  struct Facts {
+    std::int64_t Modified = 0;
+    std::int64_t Size = 0;
+  };
+  virtual Facts TimeAndSize(const std::string& path) = 0;
   // The entries of a folder in listing order; links are reported as links.
   virtual std::vector<FolderEntry> List(const std::string& folder) = 0;
   // True when anything (file, folder, link, even a dangling one) has that name.
@@ -128,9 +139,11 @@ class RealFolderOps : public FolderOps {
   void Remove(const std::string& path) override;
   void RemoveTree(const std::string& path) override;
   void CreateFolder(const std::string& path) override;
+  void MakePrivateFolder(const std::string& path) override;
   std::string CopyBeside(const std::string& from, const std::string& to) override;
   void SetModifiedTime(const std::string& path, std::int64_t nanoseconds) override;
   std::int64_t ModifiedTime(const std::string& path) override;
+  Facts TimeAndSize(const std::string& path) override;
   std::vector<FolderEntry> List(const std::string& folder) override;
   bool Exists(const std::string& path) override;
   bool SamePath(const std::string& a, const std::string& b) override;
@@ -160,6 +173,7 @@ class FailingFolderOps : public RealFolderOps {
   void Remove(const std::string& path) override;
   void RemoveTree(const std::string& path) override;
   void CreateFolder(const std::string& path) override;
+  void MakePrivateFolder(const std::string& path) override;
   std::string CopyBeside(const std::string& from, const std::string& to) override;
   void SetModifiedTime(const std::string& path, std::int64_t nanoseconds) override;
 
@@ -184,19 +198,57 @@ void GiveFolderModes(const std::string& path, mode_t mode, const struct stat& ma
 // name made. Throws core::AppError.
 std::string MakeUnforeseenFolder(const std::string& stem, const std::function<void(const std::string&)>& make);
 
-// The staging folder just made under `name` and held (`held`), as its hold found it: a
-// folder, no link, holding nothing and still standing under that name. Known from then
-// on by its device and inode, never by its owner (a file server may give what this user
-// makes another). Nothing when the hold found nothing or anything else: another user
-// put it in its place.
-std::optional<struct stat> StagingFolderMade(FolderOps& fs, const std::string& name, const HeldFolder& held);
+// The staging folder just made under `name` by MakePrivateFolder and held (`held`),
+// judged through its hold: a folder that this user made, as only this user's own new
+// folder can be, is what the hold found, namely a folder (no link), shown with the owner
+// and the permissions that a folder this user makes here is shown with (this user, and
+// 0700 within the umask), holding nothing and still standing under that name. Where the
+// file system shows every entry under one owner (a mount forcing its owner, sshfs
+// logged in as one user), what it shows for this user's folders is learnt from a new
+// entry of this user's made through the hold; there another user's folder with the same
+// permissions cannot be told from this user's. Known from then on by its device and
+// inode. Anything else is refused (AppError 75: "<name> is not the folder made for
+// <madeFor>: " and what stood under the name, another user's folder naming its owner);
+// nothing is then written into it, nor removed from it.
+struct stat JudgeStagingFolder(FolderOps& fs, const std::string& name, const HeldFolder& held,
+                               const std::string& madeFor);
+// Holds the staging folder `name` into `held` and judges it (JudgeStagingFolder). A
+// folder the hold cannot open is not the one this user made: it is refused as another
+// user's folder, naming its owner; a link is refused as the hold refuses it.
+struct stat HoldStagingFolder(FolderOps& fs, const std::string& name, std::optional<HeldFolder>& held,
+                              const std::string& madeFor);
+
+// Gives the held folder `name` (a staging folder judged by JudgeStagingFolder) the
+// permissions `mode` and the write bits of the folder it is in, as GiveFolderModes
+// does, through its hold.
+void GiveHeldFolderModes(const std::string& name, mode_t mode);
 
 // What a run that failed put into its staging folder `made` under `name` is removed
-// through its hold `held`, which ends here; the folder itself then goes by its name only
-// while that stands for it and it is empty, never anything another user put in its
-// place. Never fails.
-void DiscardStagingFolder(FolderOps& fs, const std::string& name, std::optional<HeldFolder>& held,
-                          const struct stat& made);
+// through its hold `held`, which ends here. The folder itself is removed by its name
+// only where no other user can put anything under that name (the folder holding it is
+// written by this user alone, or it is sticky and only this user or the administrator
+// owns both); elsewhere it is left, empty, since no system call removes a folder by
+// what it is rather than by its name. Returns its path when it is left ("" when it is
+// gone). Never fails.
+std::string DiscardStagingFolder(FolderOps& fs, const std::string& name, std::optional<HeldFolder>& held,
+                                 const struct stat& made);
+
+// Removes the empty folder `made` (as stat gave it when it was made or held), which
+// this run made under `name`, only where no other user can have put anything under the
+// name in its place (the folder holding it is written by this user alone, or it is
+// sticky and only this user or the administrator owns both) and while the name stands
+// for it: no system call removes a folder by what it is rather than by its name.
+// Returns whether it is gone; elsewhere it is left. Never fails.
+bool RemoveFolderMade(const std::string& name, const struct stat& made);
+
+// The folders in `folder` whose name is `stem` and the letters that MakeUnforeseenFolder
+// draws: what a run of the same kind that was cut short left (or one that is running
+// now), as full paths, in name order. Only looked at: nothing is opened or removed.
+std::vector<std::string> StagingFoldersLeft(const std::string& folder, const std::string& stem);
+
+// The words that tell where the folders `left` (StagingFoldersLeft) stand and that they
+// may be removed once no `run` is going; "" when there are none.
+std::string LeftoverText(const std::vector<std::string>& left, const std::string& run);
 
 // Whether what stands under `name` (not followed, were it a link) is the folder
 // `folder`, as stat gave it when the folder was made or held.

@@ -602,22 +602,23 @@ void InstallMasterFolder(MasterContext& ctx, FolderOps& fs) {
     // Made here and now under a name no one could foresee, never an entry that stands
     // under the name (what an installation cut short left stays as it is), and closed
     // to others until it is whole.
+    // An installation cut short leaves its folder, which nothing removes: whether it is
+    // one of an installation still going cannot be told. The next says where each stands.
+    if (const std::string left =
+            LeftoverText(StagingFoldersLeft(ctx.ClientDataPath, "." + mc + ".installing~"), "installation of " + mc);
+        !left.empty())
+      Message(ctx, left, mc);
     const std::string stem = core::JoinPath(ctx.ClientDataPath, "." + mc + ".installing~");
-    partial = MakeUnforeseenFolder(stem, [](const std::string& name) {
-      if (::mkdir(core::ReachPath(name).c_str(), 0700) != 0) throw core::FileError(errno, name);
-    });
+    partial = MakeUnforeseenFolder(stem, [&](const std::string& name) { fs.MakePrivateFolder(name); });
     // Whoever may write the data path may rename the folder and put another in its
-    // place: held from here on, it is still the folder written. Its device and inode
-    // tell it, not its owner (a file server may give what this user makes another).
-    held.emplace(fs, partial);
-    madeFolder = StagingFolderMade(fs, partial, *held);
-    if (!madeFolder)
-      throw core::AppError(core::kErrPathFileAccess, core::ErrorText(core::kErrPathFileAccess) + ": " + partial +
-                                                         " is not the folder made for the master client");
+    // place: held from here on, it is still the folder written, and what the hold found
+    // must be the folder this user made (another user's is refused, naming it). Its
+    // device and inode tell it from then on.
+    madeFolder = HoldStagingFolder(fs, partial, held, "the master client");
     const struct stat& made = *madeFolder;
     CopyFolderKeepingTimes(fs, source, partial);
     const mode_t mode = 0777 & ~core::CurrentUmask();
-    GiveFolderModes(partial, mode, made);
+    GiveHeldFolderModes(partial, mode);
     GiveModesInside(fs, partial, mode);
     fs.RenameNoReplace(partial, target);
     // The rename takes whatever stands under the name by then; anything but the folder
@@ -631,9 +632,16 @@ void InstallMasterFolder(MasterContext& ctx, FolderOps& fs) {
                                                          " was replaced while the master client was copied into it");
     }
   } catch (const core::AppError& e) {
-    if (madeFolder) DiscardStagingFolder(fs, partial, held, *madeFolder);
+    std::string text = e.text();
+    if (madeFolder) {
+      const std::string left = DiscardStagingFolder(fs, partial, held, *madeFolder);
+      if (!left.empty())
+        text += ". The empty folder " + left +
+                " made for the master client is left, since another user could have put a folder of theirs under "
+                "its name; it may be removed";
+    }
     ctx.ErrNumber = e.number();
-    Message(ctx, "Copying folder failed: " + e.text(), mc);
+    Message(ctx, "Copying folder failed: " + text, mc);
   }
 }
 

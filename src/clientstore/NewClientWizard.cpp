@@ -114,10 +114,10 @@ void NewClientWizard::RemoveFolderLeftEmpty() {
   try {
     // A folder with no control file would be offered as a client it is not; once
     // the control file is written the folder is a client to recover, and stays. Only
-    // the folder this pass made and held goes, and only while it is empty: whatever
-    // another user put under its name since is left as it is.
-    if (c_.Hold.IsHeld() && NamesFolder(core::WithoutFinalSlash(folder), made_) && fs_.List(folder).empty())
-      ::rmdir(core::ReachPath(core::WithoutFinalSlash(folder)).c_str());
+    // the folder this pass made and held goes, only while it is empty, and only where
+    // no other user can have put a folder of theirs under its name since (elsewhere it
+    // is left, and the picker does not offer it).
+    if (c_.Hold.IsHeld() && fs_.List(folder).empty()) RemoveFolderMade(folder, made_);
   } catch (const core::AppError&) {
     // Left as it is: the picker does not offer a folder without a control file.
   }

@@ -1,6 +1,7 @@
 // A restore from the start window after one that was killed: the lock the killed run
 // left (its process gone from this machine) is offered for removal, and the restore then
-// runs to its end.
+// runs to its end. A whole-folder restore after one that was killed says where the
+// staging folder the killed run left stands, removes nothing of it, and completes.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,43 @@ TEST_F(AppRoad, ARestoreAfterAKilledOneOffersTheLockLeftBehindAndCompletes) {
     if (e.is_regular_file())
       EXPECT_EQ(ops.ModifiedTime(install.ClientFolder() + e.path().filename().string()),
                 ops.ModifiedTime(e.path().string()))
+          << e.path().filename();
+}
+
+TEST_F(AppRoad, AWholeRestoreAfterAKilledOneNamesTheFolderItLeftAndCompletes) {
+  const std::string backups = fs::path(install.dataPath).parent_path().parent_path().string() + "/backups/";
+  const std::string backup = backups + "HARBOUR/";
+  fs::create_directories(backups);
+  fs::copy(install.ClientFolder(), backup);
+  fs::remove_all(install.ClientFolder());
+  // What a whole restore killed after its first file leaves: its staging folder.
+  const std::string left = install.dataPath + "HARBOUR-copying~Kx7Qm2Za";
+  fs::create_directory(left);
+  fs::copy_file(backup + "L1CTL", left + "/L1CTL");
+
+  StartProgram();
+  boxes->Then("Enter source drive and path", [&](QWidget& window) {
+    auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
+    ASSERT_NE(picker, nullptr);
+    picker->Text1->setText(platform::ToQt(backup));
+    emit picker->Text1->textEdited(picker->Text1->text());  // as typed
+    picker->CmdOk->click();
+  });
+  boxes->Answer("Client:  HARBOUR", "Yes");
+  boxes->Answer("A folder left by an earlier restore of HARBOUR that did not finish stands at " + left +
+                    ". It may be removed once no restore of HARBOUR is going.",
+                "OK");
+  boxes->Answer("Complete", "OK");
+  app->launcher.RunBackupRestore(true);
+  Settle(100);
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  EXPECT_EQ(core::ReadWholeFile(left + "/L1CTL"), core::ReadWholeFile(backup + "L1CTL"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(left), fs::directory_iterator()), 1);
+  for (const auto& e : fs::directory_iterator(backup))
+    if (e.is_regular_file())
+      EXPECT_EQ(core::ReadWholeFile(install.ClientFolder() + e.path().filename().string()),
+                core::ReadWholeFile(e.path().string()))
           << e.path().filename();
 }
 

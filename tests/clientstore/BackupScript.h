@@ -31,6 +31,7 @@ class ScriptedUi : public BackupRestoreUi {
   }
   int ShowMessage(const std::string& prompt, int buttons, const std::string& title, int help) override {
     log.push_back(title + ": " + prompt.substr(0, prompt.find('\r')) + " (" + std::to_string(help) + ")");
+    prompts.push_back(prompt);
     if (onError && title.find(" Error") != std::string::npos) onError();
     if (buttons != 4) return 1;
     if (confirms.empty()) return 6;
@@ -60,6 +61,7 @@ class ScriptedUi : public BackupRestoreUi {
   std::deque<int> confirms, older;
   std::vector<PickerRequest> requests;
   std::vector<std::string> log;
+  std::vector<std::string> prompts;  // every message's whole text
   double last = 0;
   std::function<void()> onError;
 };
@@ -67,11 +69,13 @@ class ScriptedUi : public BackupRestoreUi {
 // A file-by-file restore into the client data path `dataPath` from the backup folder
 // `chosen` under `backupPath`, the folder step answered with it; every line it showed.
 inline std::vector<std::string> RestoreFrom(const std::string& dataPath, const std::string& backupPath,
-                                            const std::string& chosen, FolderOps& ops) {
+                                            const std::string& chosen, FolderOps& ops,
+                                            std::vector<std::string>* prompts = nullptr) {
   ScriptedUi ui;
   ui.folders = {chosen};
   BackupRestoreRun run{true, dataPath, backupPath, "", 0};
   RunBackupRestore(run, ui, ops);
+  if (prompts != nullptr) *prompts = ui.prompts;
   return ui.log;
 }
 

@@ -754,8 +754,8 @@ TEST(SharedDataPath, AKilledWizardIsNotToldAsASave) {
 class AfterMakingTheStagingFolder : public RealFolderOps {
  public:
   explicit AfterMakingTheStagingFolder(std::function<bool()> step) : step_(std::move(step)) {}
-  void CreateFolder(const std::string& path) override {
-    RealFolderOps::CreateFolder(path);
+  void MakePrivateFolder(const std::string& path) override {
+    RealFolderOps::MakePrivateFolder(path);
     if (step_ && path.find("-copying~") != std::string::npos) std::exchange(step_, {})();
   }
 
@@ -931,7 +931,9 @@ bool IsLink(const std::string& path) {
 // HARBOUR found nothing, a user who may write the data path puts a link to B's client
 // OTHER under the name. The restore takes the whole-folder road its hold found, into a
 // folder it makes, and that folder never replaces the link: it is not "Complete", OTHER
-// is as it was, holding no lock, and the link and the data path hold nothing of B's.
+// is as it was, holding no lock, and the link and the data path hold nothing of B's but
+// the folder made for the copy, emptied, which the message names as left: in a data
+// path others may write, no folder is removed by its name.
 TEST(SharedDataPath, AWholeFolderRestoreWhoseClientFolderNameGetsALinkAfterItsHoldNeverWritesThroughIt) {
   if (!CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
   const struct {
@@ -960,8 +962,13 @@ TEST(SharedDataPath, AWholeFolderRestoreWhoseClientFolderNameGetsALinkAfterItsHo
     EXPECT_EQ(Snapshot(d.Client("OTHER")), other);
     EXPECT_FALSE(fs::exists(d.Client("OTHER") + "L.TMP"));
     EXPECT_TRUE(IsLink(d.Data() + "HARBOUR"));
-    for (const auto& e : fs::directory_iterator(d.Data()))
-      EXPECT_FALSE(e.path().filename().string().starts_with("HARBOUR-")) << e.path();
+    for (const auto& e : fs::directory_iterator(d.Data())) {
+      if (!e.path().filename().string().starts_with("HARBOUR-")) continue;
+      EXPECT_TRUE(fs::is_directory(fs::symlink_status(e.path())) && fs::is_empty(e.path())) << e.path();
+      EXPECT_NE(b.output.find("The empty folder " + e.path().string() + " made for the copy is left"),
+                std::string::npos)
+          << b.output;
+    }
   }
 }
 
