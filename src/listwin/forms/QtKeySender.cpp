@@ -175,7 +175,10 @@ void QtKeySender::Send(const std::vector<KeyStroke>& keys, bool wait) {
     ScheduleNext(0);
   }
   if (wait) {
-    while (scheduled_) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Each key is followed by the next delivery, queued or on a timer while a box is
+    // closing, so there is always an event to wait for until the queue has run out; the
+    // last delivery comes after the last key's own events have been handled.
+    while (scheduled_) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
 }
 
