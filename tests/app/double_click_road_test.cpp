@@ -248,7 +248,7 @@ TEST_F(DoubleClickRoad, ADoubleClickOnAStartListEntryRunsIt) {
   ASSERT_TRUE(app->startWindow.isVisible());
   app->startWindow.ShowAndFocus();
   Settle();
-  QPointer<QListWidget> list = app->startWindow.findChild<QListWidget*>();
+  QPointer<QListWidget> list = app->startWindow.findChild<QListWidget*>("List1");
   ASSERT_NE(list, nullptr);
   int editor = -1;
   for (int i = 0; i < list->count(); ++i)

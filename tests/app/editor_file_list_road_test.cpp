@@ -35,7 +35,7 @@ TEST_F(AppRoad, ClosingTheEditorFileListRunsTheEditorEntryAgain) {
 
   StartProgram();
   ASSERT_TRUE(app->startWindow.isVisible());
-  QListWidget* list = app->startWindow.findChild<QListWidget*>();
+  QListWidget* list = app->startWindow.findChild<QListWidget*>("List1");
   ASSERT_NE(list, nullptr);
   int editor = -1;
   for (int i = 0; i < list->count(); ++i)
@@ -59,6 +59,8 @@ TEST_F(AppRoad, ClosingTheEditorFileListRunsTheEditorEntryAgain) {
   boxes->Type("Enter Client Reference", "{ESC}");
   CloseWindow(kEditorList);
   Settle(500);
+
+
   boxes->ClearStanding();
   EXPECT_EQ(boxes->Pending(), 0u) << "the start window did not run the Editor entry again";
   EXPECT_EQ(boxes->TextsSince(mark).size(), 1u);

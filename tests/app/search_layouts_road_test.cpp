@@ -1,7 +1,8 @@
 // Edit > Search Layouts from the Format Contents, with the program's own queued key
 // sender: the layout holding the text opens in the layout editor with the cursor on the
-// line that holds it and the prompt again (Enter finds the next, Esc ends); a match in a
-// layout's test formula opens its Layout Options at row 10. Neither says "not found".
+// line that holds it and the prompt again (Enter finds the next line, Esc ends); a match
+// in a layout's test formula opens its Layout Options at row 10. Neither says "not
+// found".
 
 #include <QApplication>
 
@@ -67,27 +68,44 @@ TEST_F(SearchLayoutsRoad, StocksOpensTheBalanceSheetOnItsLineAndAsksAgain) {
   ASSERT_NE(FindRow(kContents, 1, "FBS("), 0);
   CursorTo(1);
 
+  // "Stocks" stands on one line of the balance sheet; Esc at the prompt ends the search.
   boxes->Type("Find next Layout occurance of", "Stocks{ENTER}");
   std::vector<AtPrompt> seen;
+  NoteThePrompt(seen, "{ESC}");
+  Menu(C::EditSearchLayouts);
+  Settle(300);
+  for (const SeenBox& box : boxes->seen)
+    EXPECT_EQ(box.text.find("not found"), std::string::npos) << "the search said: " << Describe(box);
+  EXPECT_EQ(boxes->Pending(), 0u) << "no prompt after the match";
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].slot, kEditor) << "the layout editor is not the window in use at the prompt";
+  EXPECT_EQ(seen[0].layout, "FBS");
+  EXPECT_TRUE(Holds(seen[0].line, "Stocks")) << "the cursor stands on: " << seen[0].line;
+  EXPECT_TRUE(IsOpen(kEditor));
+  EXPECT_EQ(ActiveSlot(), kEditor);
+  EXPECT_EQ(CursorRow(kEditor), seen[0].row);
+
+  // "Net current" stands on several lines of it: Enter at the prompt finds the next one
+  // further down, and Esc ends the search there.
+  boxes->Reset();
+  Activate(kContents);
+  CursorTo(1);
+  boxes->Type("Find next Layout occurance of", "net current{ENTER}");
+  seen.clear();
   NoteThePrompt(seen, "{ENTER}");
   NoteThePrompt(seen, "{ESC}");
   Menu(C::EditSearchLayouts);
   Settle(300);
-
   for (const SeenBox& box : boxes->seen)
     EXPECT_EQ(box.text.find("not found"), std::string::npos) << "the search said: " << Describe(box);
   EXPECT_EQ(boxes->Pending(), 0u) << "the prompt did not come again after each match";
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].slot, kEditor) << "the layout editor is not the window in use at the prompt";
-  EXPECT_EQ(seen[0].layout, "FBS");
-  EXPECT_TRUE(Holds(seen[0].line, "Stocks")) << "the cursor stands on: " << seen[0].line;
-  // Enter found the next line holding it, further down the same layout.
-  EXPECT_EQ(seen[1].slot, kEditor);
+  for (const AtPrompt& at : seen) {
+    EXPECT_EQ(at.slot, kEditor);
+    EXPECT_EQ(at.layout, "FBS");
+    EXPECT_TRUE(Holds(at.line, "Net current")) << "the cursor stands on: " << at.line;
+  }
   EXPECT_GT(seen[1].row, seen[0].row);
-  EXPECT_TRUE(Holds(seen[1].line, "Stocks")) << "the cursor stands on: " << seen[1].line;
-  // Esc ended the search where it stood.
-  EXPECT_TRUE(IsOpen(kEditor));
-  EXPECT_EQ(ActiveSlot(), kEditor);
   EXPECT_EQ(CursorRow(kEditor), seen[1].row);
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
 }

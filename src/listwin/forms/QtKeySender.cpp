@@ -182,8 +182,17 @@ void QtKeySender::Send(const std::vector<KeyStroke>& keys, bool wait) {
   }
 }
 
+void QtKeySender::Hold() { ++held_; }
+
+void QtKeySender::Resume() {
+  if (held_ == 0 || --held_ > 0 || queue_.empty() || scheduled_) return;
+  scheduled_ = true;
+  ScheduleNext(0);
+}
+
 void QtKeySender::DeliverNext() {
-  if (queue_.empty()) {
+  if (queue_.empty() || held_ > 0) {
+    // Held keys are scheduled again by Resume.
     scheduled_ = false;
     return;
   }
