@@ -61,9 +61,9 @@ void SendMouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons, int time)
 }
 
 // The left button double-clicked at the point `where` gives when the click starts: press,
-// release, press, release within the double-click interval, on timers, so the program
-// handles each as it comes.
-void DoubleClickSoon(std::function<QPoint()> where, int delayMs = 0) {
+// release, press (`secondMs` after the first), release, within the double-click
+// interval, on timers, so the program handles each as it comes.
+void DoubleClickSoon(std::function<QPoint()> where, int delayMs = 0, int secondMs = 160) {
   const int t0 = static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000000000);
   auto at = std::make_shared<QPoint>();
   QTimer::singleShot(delayMs, qApp, [=] {
@@ -71,9 +71,10 @@ void DoubleClickSoon(std::function<QPoint()> where, int delayMs = 0) {
     SendMouse(QEvent::MouseButtonPress, *at, Qt::LeftButton, t0);
   });
   QTimer::singleShot(delayMs + 70, qApp, [=] { SendMouse(QEvent::MouseButtonRelease, *at, Qt::NoButton, t0 + 70); });
-  QTimer::singleShot(delayMs + 160, qApp,
-                     [=] { SendMouse(QEvent::MouseButtonPress, *at, Qt::LeftButton, t0 + 160); });
-  QTimer::singleShot(delayMs + 230, qApp, [=] { SendMouse(QEvent::MouseButtonRelease, *at, Qt::NoButton, t0 + 230); });
+  QTimer::singleShot(delayMs + secondMs, qApp,
+                     [=] { SendMouse(QEvent::MouseButtonPress, *at, Qt::LeftButton, t0 + secondMs); });
+  QTimer::singleShot(delayMs + secondMs + 50, qApp,
+                     [=] { SendMouse(QEvent::MouseButtonRelease, *at, Qt::NoButton, t0 + secondMs + 50); });
 }
 
 // The centre of a list's row on the screen.
@@ -133,7 +134,7 @@ class DoubleClickRoad : public AppRoad {
   // with the picker moved so that the row lies where the Nominal menu, dropped down
   // again, shows "Date suppressed"; `keysFirst` typed into the picker before. Returns
   // the code of the row double-clicked (0 when the picker did not come).
-  int DoubleClickLastCode(int pick, const std::string& keysFirst) {
+  int DoubleClickLastCode(int pick, const std::string& keysFirst, int secondMs = 160) {
     const QPoint menuItem = DateSuppressedOnScreen();
     auto code = std::make_shared<int>(0);
     boxes->Then("Nominal: Select Last code", [=, this](QWidget& picker) {
@@ -151,7 +152,7 @@ class DoubleClickRoad : public AppRoad {
             Pause(60);
             return RowCentre(*list, row);
           },
-          150);
+          150, secondMs);
     });
     Menu(C::NominalLastCode);
     return *code;
@@ -200,7 +201,9 @@ TEST_F(DoubleClickRoad, TheRestOfADoubleClickThatChoseACodeChoosesNoMenuItem) {
   StartProgram();
   OpenClient();
   const NominalSettings before = Nominal();
-  const int code = DoubleClickLastCode(0, "{DOWN}");
+  // The second press comes once the menu is down, as it does on a desktop that gives
+  // the focus back at once: still within the double-click interval.
+  const int code = DoubleClickLastCode(0, "{DOWN}", 340);
   Settle(600);
   ASSERT_NE(code, 0) << "the picker did not come";
   EXPECT_FALSE(PickerShown()) << "the picker is still open";
