@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -171,7 +172,17 @@ void App::LoadStart() {
 }
 
 void App::ShowStartWindow() {
-  UnloadMainWindow();
+  // Keys sent for the start window (the Editor list's "{enter}" on its close) wait while
+  // the main window closes: its closing lets events run, and would hand them to the main
+  // window's own controls. Released, they are delivered after the start window is shown.
+  keys.Hold();
+  try {
+    UnloadMainWindow();
+  } catch (...) {
+    keys.Resume();
+    throw;
+  }
+  keys.Resume();
   // Every load of the start window asks for the next client with the picker.
   client.OpenRequest = 1;
   LoadStart();
@@ -182,7 +193,9 @@ void App::FocusStartWindow() {
     startWindow.ShowAndFocus();
     return;
   }
-  QTimer::singleShot(0, &startWindow, [this] { ShowStartWindow(); });
+  // After the closing that asked for it, and before the keys sent to the start window
+  // after this call (the Editor list's "{enter}"), which are posted after it.
+  QMetaObject::invokeMethod(&startWindow, [this] { ShowStartWindow(); }, Qt::QueuedConnection);
 }
 
 void App::CloseListWindows() {

@@ -270,7 +270,7 @@ class App {
   schedules::ContextWindows scheduleWindows{lists};
   schedules::NoSheet sheet;
   platform::sheet::XlsxSheetReader workbookReader;
-  schedules::QtTransferDisplay transferDisplay{[this](int topic) { ShowHelp(topic); },
+  schedules::QtTransferDisplay transferDisplay{[this](int topic) { ShowHelp(topic); }, keys,
                                               [this]() -> QWidget* { return &mainForm; }};
   schedules::PickerTransferQuestions transferPickers{
       [this](const std::string& caption, const std::string& search) {

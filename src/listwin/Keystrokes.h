@@ -71,7 +71,8 @@ class KeySender {
  public:
   virtual ~KeySender() = default;
   // Queues the keys. They arrive after the current event handler has returned; with wait
-  // set, this returns only after they have been delivered.
+  // set, this returns only after they (and any queued before them) have been delivered
+  // and handled, as processing the pending events handles keys typed.
   virtual void Send(const std::vector<KeyStroke>& keys, bool wait) = 0;
 };
 

@@ -71,6 +71,14 @@ bool LayoutLinesContain(const std::string& path, const std::string& wanted) {
   return false;
 }
 
+// Sends keys to the window that has the focus and returns once they have been delivered
+// and acted on (F9 has opened the layout editor): what follows reads the window the keys
+// left active. Sent without waiting, they would arrive only after this procedure.
+void SendAndHandle(FindServices& s, const char* keys) {
+  listwin::SendKeystrokes(s.keys, keys, true);
+  s.processEvents();
+}
+
 // The row search from below r0, with the prompt again after every match.
 void SearchRows(FindServices& s, int r0) {
   listwin::ListContext& lists = s.lists;
@@ -173,14 +181,12 @@ void SearchLayouts(FindServices& s) {
   }
   listwin::SetVScroll(lists, e);
   lists.CurRow = e;
-  listwin::SendKeystrokes(s.keys, "{f9}", false);
-  s.processEvents();
+  SendAndHandle(s, "{f9}");
   if (match == Match::Layout) {
     if (ActiveSlotOpen(lists)) SearchRows(s, 0);
     return;
   }
-  listwin::SendKeystrokes(s.keys, "{f4}", false);
-  s.processEvents();
+  SendAndHandle(s, "{f4}");
   if (ActiveSlotOpen(lists)) listwin::SetVScroll(lists, 10);
 }
 

@@ -61,7 +61,8 @@ TEST(TransferForm, CodeMappingModeShowsBothCodeLists) {
       "Date,Code,Dr,Cr,Details\r\n31/03/2024,TEA,12.00,,Milk and tea\r\n01/04/2024,RENT,500,,April rent\r\n");
 
   int helped = 0;
-  ExcelImport form([&helped](int) { ++helped; });
+  listwin::RecordingKeySender keys;
+  ExcelImport form([&helped](int) { ++helped; }, keys);
   ScriptDialogs dialogs;
   platform::FakeMessageBox box;
   NoPicks picks;
@@ -110,7 +111,8 @@ TEST(TransferForm, CodeMappingModeShowsBothCodeLists) {
 // hundreds included.
 TEST(TransferForm, PromptAndHeadingsKeepClearOfEachOther) {
   testsupport::TestApplication();
-  ExcelImport form([](int) {});
+  listwin::RecordingKeySender keys;
+  ExcelImport form([](int) {}, keys);
   form.SetSourceList(" Transfer data  120 of 120", {" 1     31/03/2024", " 2     400"});
   form.SetPrompt("Total column control code required. Schedule default is 400");
   form.show();

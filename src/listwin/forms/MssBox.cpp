@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include "listwin/forms/ClickRest.h"
 #include "listwin/forms/QtKeySender.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -74,6 +75,7 @@ MssBox::MssBox(const std::string& prompt, int buttonSet, const std::string& titl
                    MessageBoxModel::kButtonWidth / tx, MessageBoxModel::kButtonHeight / ty);
     b->installEventFilter(this);
     connect(b, &QPushButton::clicked, this, [this, i] { ButtonProcess(i); });
+    IgnoreRestAfterClickOn(*b);
   }
   installEventFilter(this);
   setFixedSize(MessageBoxModel::kWidth / tx, model_.Height() / ty);
@@ -138,6 +140,8 @@ InBox::InBox(const std::string& prompt, const std::string& title, const std::str
     w->installEventFilter(this);
   connect(Cmd1, &QPushButton::clicked, this, [this] { Finish(platform::kOk); });
   connect(Cmd2, &QPushButton::clicked, this, [this] { Finish(platform::kCancel); });
+  IgnoreRestAfterClickOn(*Cmd1);
+  IgnoreRestAfterClickOn(*Cmd2);
   setFixedSize(kInBoxWidth / tx, promptHeight + InputBoxModel::kExtraHeight / ty);
   move(MessageBoxModel::kLeft / tx, MessageBoxModel::kTop / ty);
   Text1->setFocus();

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "listwin/forms/ClickRest.h"
 #include "listwin/forms/QtKeySender.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -78,6 +79,8 @@ frmh::frmh(PickListModel& model, HelpRequest help, const QFont& listFont, int tx
     TakeFieldState();
     Act(model_.PressMenuF4());
   });
+  IgnoreRestAfterClickOn(*cmdS);
+  IgnoreRestAfterClickOn(*cmdX);
 
   setFixedSize(l.form.width / tx, l.form.height / ty);
   move(l.form.left / tx, l.form.top / ty);
@@ -166,6 +169,7 @@ bool frmh::eventFilter(QObject* watched, QEvent* event) {
         if (row < 0) return true;
         model_.Select(List1->currentRow());
         Act(event->type() == QEvent::MouseButtonDblClick ? model_.DoubleClick(row) : model_.Click(row));
+        if (model_.Closed()) IgnoreRestOfDoubleClick(*me);
         return true;
       }
       break;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "listwin/forms/ClickRest.h"
 #include "listwin/forms/QtKeySender.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -78,14 +79,11 @@ FrmClist::FrmClist(CodePickerModel& model, const std::string& caption, HelpReque
   Text1->selectAll();
   Text1->installEventFilter(this);
   List1->installEventFilter(this);
+  List1->viewport()->installEventFilter(this);
   Refill();
   connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
     model_.SetSearchText(platform::FromQt(text));
     Refill();
-  });
-  connect(List1, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
-    Act(model_.Click(List1->row(item)));
-    if (!model_.Closed()) ShowHighlight();
   });
   connect(CmmHelp, &QPushButton::clicked, this, [this] { help_(kCodePickerHelp); });
   setMinimumHeight(kCodePickerMinHeight / 15);
@@ -116,7 +114,23 @@ void FrmClist::Act(const PickerOutcome& outcome) {
   if (outcome.closed) done(QDialog::Accepted);
 }
 
+// A press on a line highlights it, or acts as Enter when it is highlighted already. The
+// second press of a double-click comes as the toolkit's double-click event; it is a press
+// like the first, so a double-click on any line chooses it.
+bool FrmClist::PressOnList(const QMouseEvent& press) {
+  if (press.button() != Qt::LeftButton) return true;
+  const int row = List1->indexAt(press.position().toPoint()).row();
+  if (row < 0) return true;
+  Act(model_.Click(row));
+  if (model_.Closed()) IgnoreRestOfDoubleClick(press);
+  else ShowHighlight();
+  return true;
+}
+
 bool FrmClist::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == List1->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+    return PressOnList(*static_cast<QMouseEvent*>(event));
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const KeyStroke key = ToKeyStroke(*static_cast<QKeyEvent*>(event));
   if (key.key == kKeyPageUp || key.key == kKeyPageDown) {
@@ -195,13 +209,10 @@ Flist::Flist(ChoiceListModel& model, HelpRequest help, int twipsPerPixelX, int t
   List1->installEventFilter(this);
   List1->viewport()->installEventFilter(this);
   connect(List1, &QListWidget::currentRowChanged, this, [this](int row) { model_.Select(row + 1); });
-  connect(List1, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
-    // The press changes the current row first; a second press on it is Enter.
-    const int option = List1->row(item) + 1;
-    if (option == selectedAtPress_) Act(model_.Click(option));
-  });
   connect(CmmOK, &QPushButton::clicked, this, [this] { Act(model_.Ok()); });
   connect(CmmCancel, &QPushButton::clicked, this, [this] { Act(model_.Cancel()); });
+  IgnoreRestAfterClickOn(*CmmOK);
+  IgnoreRestAfterClickOn(*CmmCancel);
   List1->setFocus();
 }
 
@@ -211,7 +222,19 @@ void Flist::Act(const PickerOutcome& outcome) {
 }
 
 bool Flist::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress) selectedAtPress_ = model_.Selected();
+  if (watched == List1->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    // A press on the option already selected acts as Enter; on another, the list selects
+    // it. The second press of a double-click (the toolkit's double-click event) is such a
+    // press on the option the first selected.
+    const auto* press = static_cast<const QMouseEvent*>(event);
+    const int option = List1->indexAt(press->position().toPoint()).row() + 1;
+    if (press->button() != Qt::LeftButton || option < 1 || option != model_.Selected())
+      return event->type() == QEvent::MouseButtonDblClick || QDialog::eventFilter(watched, event);
+    Act(model_.Click(option));
+    if (model_.Closed()) IgnoreRestOfDoubleClick(*press);
+    return true;
+  }
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const KeyStroke key = ToKeyStroke(*static_cast<QKeyEvent*>(event));
   if (key.key != kKeyEnter && key.key != kKeyEsc && key.key != kKeyF1) return false;

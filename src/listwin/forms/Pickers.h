@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,7 @@ class FrmClist : public QDialog {
  private:
   void Refill();
   void ShowHighlight();
+  bool PressOnList(const QMouseEvent& press);
   void Act(const PickerOutcome& outcome);
 
   CodePickerModel& model_;
@@ -63,7 +65,6 @@ class Flist : public QDialog {
   void Act(const PickerOutcome& outcome);
   ChoiceListModel& model_;
   HelpRequest help_;
-  int selectedAtPress_ = 0;  // the selected option when the mouse went down
   QLabel* Label1;
   QListWidget* List1;
   QPushButton* CmmOK;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "listwin/forms/ClickRest.h"
 #include "listwin/forms/QtKeySender.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -117,6 +118,8 @@ PromptBarForm::PromptBarForm(PromptBarModel& model, const PromptPlacement& place
   cmdX->setFocusPolicy(Qt::NoFocus);
   connect(cmdS, &QPushButton::clicked, this, [this] { Act(model_.PressEnter()); });
   connect(cmdX, &QPushButton::clicked, this, [this] { Act(model_.PressCancel()); });
+  IgnoreRestAfterClickOn(*cmdS);
+  IgnoreRestAfterClickOn(*cmdX);
 
   if (model_.TextMode()) {
     Text1 = new QLineEdit(platform::ToQt(model_.Text()), this);

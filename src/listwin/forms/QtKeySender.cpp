@@ -175,12 +175,24 @@ void QtKeySender::Send(const std::vector<KeyStroke>& keys, bool wait) {
     ScheduleNext(0);
   }
   if (wait) {
-    while (scheduled_) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Each key is followed by the next delivery, queued or on a timer while a box is
+    // closing, so there is always an event to wait for until the queue has run out; the
+    // last delivery comes after the last key's own events have been handled.
+    while (scheduled_) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
 }
 
+void QtKeySender::Hold() { ++held_; }
+
+void QtKeySender::Resume() {
+  if (held_ == 0 || --held_ > 0 || queue_.empty() || scheduled_) return;
+  scheduled_ = true;
+  ScheduleNext(0);
+}
+
 void QtKeySender::DeliverNext() {
-  if (queue_.empty()) {
+  if (queue_.empty() || held_ > 0) {
+    // Held keys are scheduled again by Resume.
     scheduled_ = false;
     return;
   }

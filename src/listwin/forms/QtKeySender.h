@@ -33,6 +33,10 @@ class QtKeySender : public QObject, public KeySender {
  public:
   QtKeySender();
   void Send(const std::vector<KeyStroke>& keys, bool wait) override;
+  // While held (calls nest), keys wait in the queue, a wait for them included; the last
+  // Resume delivers them to whatever has the focus then.
+  void Hold();
+  void Resume();
 
  private:
   void DeliverNext();
@@ -44,6 +48,7 @@ class QtKeySender : public QObject, public KeySender {
 
   std::deque<KeyStroke> queue_;
   bool scheduled_ = false;
+  int held_ = 0;
   QElapsedTimer waiting_;          // since the key in front found no window to go to
   QPointer<QWidget> activating_;   // the window asked to become active for it
   bool following_ = false;

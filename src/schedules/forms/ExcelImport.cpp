@@ -30,7 +30,8 @@ QLabel* Heading(const char* text, QWidget* parent) {
 
 }  // namespace
 
-ExcelImport::ExcelImport(std::function<void(int)> help, QWidget* parent) : QDialog(parent), help_(std::move(help)) {
+ExcelImport::ExcelImport(std::function<void(int)> help, listwin::KeySender& keys, QWidget* parent)
+    : QDialog(parent), help_(std::move(help)), keys_(keys) {
   setObjectName("ExcelImport");
   setWindowTitle("Transfer from Excel");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -138,7 +139,9 @@ void ExcelImport::Bind(TransferWindow& window) {
     List4->verticalScrollBar()->setValue(List5->verticalScrollBar()->value());
     if (!CmmMain[1]->font().bold()) window_->CodeMapping();
   });
-  connect(List5, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { window_->EditPair(SelectedPair()); });
+  // A double click is F2, sent to the list the click gave the focus.
+  connect(List5, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem*) { listwin::SendKeystrokes(keys_, "{f2}", false); });
 }
 
 // The height of a row as the list lays it out: the text height and its margins.
@@ -262,7 +265,7 @@ void ExcelImport::reject() {
 }
 
 TransferView& QtTransferDisplay::Open() {
-  form_ = std::make_unique<ExcelImport>(help_, parent_ ? parent_() : nullptr);
+  form_ = std::make_unique<ExcelImport>(help_, keys_, parent_ ? parent_() : nullptr);
   return *form_;
 }
 

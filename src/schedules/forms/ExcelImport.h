@@ -13,14 +13,16 @@
 #include <memory>
 #include <optional>
 
+#include "listwin/Keystrokes.h"
 #include "schedules/TransferWindow.h"
 
 namespace schedules {
 
 class ExcelImport : public QDialog, public TransferView {
  public:
-  // `help` shows a help topic (F1 and the "Help" button).
-  ExcelImport(std::function<void(int topic)> help, QWidget* parent = nullptr);
+  // `help` shows a help topic (F1 and the "Help" button); `keys` takes the keys the
+  // window sends itself.
+  ExcelImport(std::function<void(int topic)> help, listwin::KeySender& keys, QWidget* parent = nullptr);
 
   // Hands the controls' events to `window` from now on.
   void Bind(TransferWindow& window);
@@ -53,6 +55,7 @@ class ExcelImport : public QDialog, public TransferView {
   int ListRowHeight(const QListWidget* list) const;
 
   std::function<void(int)> help_;
+  listwin::KeySender& keys_;
   TransferWindow* window_ = nullptr;
   bool closing_ = false;
 };
@@ -60,13 +63,14 @@ class ExcelImport : public QDialog, public TransferView {
 // Shows the transfer window modally over the program's main window.
 class QtTransferDisplay : public TransferDisplay {
  public:
-  QtTransferDisplay(std::function<void(int topic)> help, std::function<QWidget*()> parent)
-      : help_(std::move(help)), parent_(std::move(parent)) {}
+  QtTransferDisplay(std::function<void(int topic)> help, listwin::KeySender& keys, std::function<QWidget*()> parent)
+      : help_(std::move(help)), keys_(keys), parent_(std::move(parent)) {}
   TransferView& Open() override;
   void Run(TransferWindow& window) override;
 
  private:
   std::function<void(int)> help_;
+  listwin::KeySender& keys_;
   std::function<QWidget*()> parent_;
   std::unique_ptr<ExcelImport> form_;
 };

@@ -229,6 +229,13 @@ bool Frm1::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) pressRow_ = List1->currentRow();
+  // The second press of a double click comes as the toolkit's double-click event, after
+  // which the list would take the release for no click at all. It is a press like the
+  // first, on the entry that press selected, so its release runs the entry.
+  if (watched == List1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    pressRow_ = List1->currentRow();
+    return true;
+  }
   if (watched == List1 && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F1) {
