@@ -73,7 +73,6 @@
 #include "platform/Process.h"
 #include "platform/ProgramKeys.h"
 #include "platform/Registry.h"
-#include "platform/qt/QtHeldText.h"
 #include "platform/qt/QtPlatform.h"
 #include "schedules/Calculations.h"
 #include "schedules/CalculationsScreen.h"
@@ -200,11 +199,6 @@ class App {
   listwin::QtChoiceList choiceListWindow{screen};
   listwin::QtCodePicker codePickerWindow;
   clientstore::ProgramDialogs clientDialogs;
-  // A character keyed that text cannot hold is refused with a word, never held as "?".
-  platform::HeldTextGuard heldText{[this](const std::string& message) {
-    screen.Beep();
-    dialogs.ShowMessage(message, platform::kButtonsOk, "Character not entered", 0);
-  }};
   clientstore::FilePracticeDatabase practiceDb;
   clientstore::PracticeDbIds practiceIds{practiceDb};
 

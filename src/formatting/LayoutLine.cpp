@@ -1,5 +1,7 @@
 #include "core/Text.h"
 #include "formatting/LayoutLine.h"
+#include "formatting/FieldCodes.h"
+#include "core/TextCase.h"
 
 #include <cstdlib>
 #include <optional>
@@ -83,7 +85,7 @@ class FieldCodeExpander {
   Replacement Continuation(bool upperCase) const {
     if (c_.DrawnContentsIndex >= 0) return {};
     std::string text = core::TrimFixed(c_.ContinuationText);
-    return {Replacement::Text, " " + (upperCase ? core::UpperCase(text) : text)};
+    return {Replacement::Text, " " + (upperCase ? core::UpperCaseText(text) : text)};
   }
 
   Replacement EntryCode(char letter, int k, const std::string& secondName) const {
@@ -224,12 +226,20 @@ std::string JoinLayoutLine(const LineCells& cells, const CellAttrs& attrs) {
   return text;
 }
 
+std::string AsBroughtText(std::string text) {
+  for (char& c : text)
+    if (c == '<') c = kBroughtLessThan;
+  return text;
+}
+
 std::string ShowCurrencySign(std::string_view text, std::string_view currencySign) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
     if (c == kCurrencyPlaceholder)
       out += currencySign;
+    else if (c == kBroughtLessThan)
+      out += '<';
     else
       out += c;
   }

@@ -58,11 +58,6 @@ struct FieldCodeContext {
 inline constexpr int kFieldCodeErrNumber = 21;
 inline constexpr int kFieldCodeErrLine = 4540;
 
-// Whether the text between "<" and ">" names a field code: "P", "C" or "N" alone, or "P"
-// or "N" followed by a layout's name (either case). Anything else in angle brackets is
-// text ("Smith <UK> Ltd") and is printed as it stands.
-bool IsFieldCode(std::string_view code);
-
 // The cell text with its field codes replaced. A malformed code stops the expansion of
 // the cell: codes replaced before it stay replaced, it and the rest stay as typed, and
 // `malformed` is set. Scanning goes on after each replacement, so a replacement that

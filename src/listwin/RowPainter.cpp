@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Encoding.h"
+#include "listwin/TagText.h"
 
 namespace listwin {
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Encoding.h"
+#include "formatting/FieldCodes.h"
 
 namespace output {
 namespace {
@@ -53,6 +54,8 @@ int ParseFormedLine(std::string_view line, formatting::LineCells& cells, formatt
     }
     std::string text(segment.substr(0, segment.find(core::kNotSign)));
     if (column == 2) text = MeasuredFieldCodes(std::move(text));
+    for (char& c : text)
+      if (c == formatting::kBroughtLessThan) c = '<';
     cells[static_cast<size_t>(column)] = std::move(text);
     last = column;
   }

@@ -48,7 +48,8 @@ std::string UnheldCharacterMessage(const QString& character) {
 
 void MarkFileNameBox(QWidget& box) { box.setProperty(kFileNameBox, true); }
 
-HeldTextGuard::HeldTextGuard(std::function<void(const std::string& message)> tell) : tell_(std::move(tell)) {
+HeldTextGuard::HeldTextGuard(std::function<void(const std::string& message)> tell, QObject* parent)
+    : QObject(parent), tell_(std::move(tell)) {
   if (qApp) qApp->installEventFilter(this);
 }
 

@@ -27,10 +27,11 @@ void MarkFileNameBox(QWidget& box);
 
 // Installed on the application: a key press, an input method's text or a paste into a
 // text box that brings a character text cannot hold is stopped, and `tell` gets the
-// message (Windows-1252) to show. Nothing in the box changes.
+// message (Windows-1252) to show. Nothing in the box changes. It lives as long as its
+// parent.
 class HeldTextGuard : public QObject {
  public:
-  explicit HeldTextGuard(std::function<void(const std::string& message)> tell);
+  HeldTextGuard(std::function<void(const std::string& message)> tell, QObject* parent);
   ~HeldTextGuard() override;
 
  protected:
