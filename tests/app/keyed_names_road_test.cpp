@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include <filesystem>
@@ -41,14 +42,18 @@ constexpr int kDatabase = clientstore::kDatabaseTable;
 // the character.
 void TypeCharacters(const std::string& text, QWidget* into = nullptr) {
   const QString typed = QString::fromUtf8(text);
+  QPointer<QWidget> last;
   for (QChar c : typed) {
-    QWidget* target = into ? into : QApplication::focusWidget();
+    // A box that comes and goes on the way hands the focus back to the window typed
+    // into, which offscreen may not be told of.
+    QWidget* target = into ? into : QApplication::focusWidget() ? QApplication::focusWidget() : last.data();
     ASSERT_NE(target, nullptr) << "nothing has the focus";
+    last = target;
     const int key = c.toUpper().unicode();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-    if (QWidget* now = into ? into : QApplication::focusWidget()) QApplication::sendEvent(now, &release);
+    QApplication::sendEvent(target, &release);
     QApplication::processEvents();
   }
 }
@@ -69,17 +74,23 @@ std::string Unescaped(const std::string& document) {
       continue;
     }
     const std::string name = document.substr(i + 1, end - i - 1);
-    if (name == "lt") out += '<';
-    else if (name == "gt") out += '>';
-    else if (name == "amp") out += '&';
-    else if (name == "quot") out += '"';
-    else if (name == "apos") out += '\'';
-    else if (!name.empty() && name[0] == '#')
-      out += QString(QChar::fromUcs4(static_cast<char32_t>(
-                         name.size() > 1 && (name[1] == 'x' || name[1] == 'X') ? std::stoul(name.substr(2), nullptr, 16)
-                                                                               : std::stoul(name.substr(1)))))
-                 .toStdString();
-    else out += document.substr(i, end - i + 1);
+    if (name == "lt" || name == "LT") {
+      out += '<';
+    } else if (name == "gt" || name == "GT") {
+      out += '>';
+    } else if (name == "amp" || name == "AMP") {
+      out += '&';
+    } else if (name == "quot") {
+      out += '"';
+    } else if (name == "apos") {
+      out += '\'';
+    } else if (!name.empty() && name[0] == '#') {
+      const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+      const auto point = static_cast<char32_t>(hex ? std::stoul(name.substr(2), nullptr, 16) : std::stoul(name.substr(1)));
+      out += QString::fromUcs4(&point, 1).toStdString();
+    } else {
+      out += document.substr(i, end - i + 1);
+    }
     i = end;
   }
   return out;
@@ -171,15 +182,16 @@ TEST_F(KeyedNamesRoad, ACompanyNameIsShownAndFiledAsKeyedOrRefusedAtKeying) {
   if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
   struct Name {
     const char* keyed;     // UTF-8
-    const char* capitals;  // UTF-8; null: the keying is refused
-    int refusals;          // the characters refused
+    const char* capitals;  // UTF-8; null: a character of it is refused
+    const char* held;      // UTF-8: what the name holds once keyed
+    int refusals;          // the characters refused, each with a word
   };
   const Name kNames[] = {
-      {"Café Müller Ltd", "CAFÉ MÜLLER LTD", 0},
-      {"Alpha > Beta Ltd", "ALPHA > BETA LTD", 0},
-      {"Smith <UK> Ltd", "SMITH <UK> LTD", 0},
-      {"Clœur Ltd", nullptr, 1},
-      {"Łódź Trading Ltd", nullptr, 2},
+      {"Café Müller Ltd", "CAFÉ MÜLLER LTD", "Café Müller Ltd", 0},
+      {"Alpha > Beta Ltd", "ALPHA > BETA LTD", "Alpha > Beta Ltd", 0},
+      {"Smith <UK> Ltd", "SMITH <UK> LTD", "Smith <UK> Ltd", 0},
+      {"Clœur Ltd", nullptr, "Clur Ltd", 1},
+      {"Łódź Trading Ltd", nullptr, "ód Trading Ltd", 2},
   };
   std::string why;
   bool conversions = true;
@@ -188,25 +200,21 @@ TEST_F(KeyedNamesRoad, ACompanyNameIsShownAndFiledAsKeyedOrRefusedAtKeying) {
 
   StartProgram();
   OpenClient();
-  std::string held = CompanyName();
+  int saved = 0;  // each save under a name of its own
   for (const Name& name : kNames) {
     SCOPED_TRACE(name.keyed);
     boxes->Reset();
-    if (!name.capitals) {
-      for (int k = 0; k < name.refusals; ++k) boxes->Answer("cannot be held in a text", "OK");
-      KeyCompanyName(name.keyed, "{ESC}");
-      CloseWindow(kDatabase);
-      EXPECT_EQ(boxes->Pending(), 0u) << "the character was not refused with a word";
-      EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
-      EXPECT_EQ(CompanyName(), held) << "the name held changed";
-      continue;
-    }
+    // A character refused leaves the text typed before it as it was; none is held as
+    // "?" or as the currency sign's byte.
+    for (int k = 0; k < name.refusals; ++k) boxes->Answer("cannot be held in a text", "OK");
     KeyCompanyName(name.keyed, "{ENTER}");
     CloseWindow(kDatabase);
+    EXPECT_EQ(boxes->Pending(), 0u) << "a character was not refused with a word";
     EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
-    const std::string keyed = core::Utf8ToCp1252(name.keyed), capitals = core::Utf8ToCp1252(name.capitals);
-    held = CompanyName();
-    ASSERT_EQ(held, keyed);
+    const std::string held = CompanyName();
+    ASSERT_EQ(held, core::Utf8ToCp1252(name.held));
+    if (!name.capitals) continue;
+    const std::string capitals = core::Utf8ToCp1252(name.capitals);
 
     for (const Format& format : kFormats) {
       SCOPED_TRACE(format.name);
@@ -215,10 +223,11 @@ TEST_F(KeyedNamesRoad, ACompanyNameIsShownAndFiledAsKeyedOrRefusedAtKeying) {
       EXPECT_EQ(CoverLine(format, capitals), capitals) << "the page view";
       const std::string pdf = PdfText(PrintAllPagesToPdf(format.name));
       EXPECT_NE(pdf.find(name.capitals), std::string::npos) << "the PDF:\n" << pdf.substr(0, 600);
-      const std::string word = Unescaped(SavedWord(std::string(format.name) + " NAME"));
+      ++saved;
+      const std::string word = Unescaped(SavedWord(std::string(format.name) + " NAME " + std::to_string(saved)));
       EXPECT_NE(word.find(name.capitals), std::string::npos) << "the Word document";
       CoverLine(format, capitals);  // the cursor on the cover
-      const std::string ascii = SavedAscii(install.ClientFolder() + format.name + "COVER");
+      const std::string ascii = SavedAscii(install.ClientFolder() + format.name + "COVER" + std::to_string(saved));
       EXPECT_NE(ascii.find(capitals), std::string::npos) << "the ASCII file:\n" << ascii;
       if (conversions) {
         const std::string path = install.ClientFolder() + format.document;
@@ -270,9 +279,10 @@ TEST_F(KeyedNamesRoad, AsciiFromAClientFolderLongerThanThePromptIsWrittenThereUn
   ASSERT_FALSE(boxes->seen.empty());
   EXPECT_TRUE(boxes->seen.back().title.ends_with("/COVER.TXT")) << boxes->seen.back().title;
   // Nothing written at a cut path, above the client folder.
-  for (const auto& entry : fs::recursive_directory_iterator(install.folder.Root()))
+  for (const auto& entry : fs::recursive_directory_iterator(install.folder.Root())) {
     if (entry.path().extension() == ".TXT")
       EXPECT_EQ(entry.path().string(), install.ClientFolder() + "COVER.TXT") << "a file written elsewhere";
+  }
 }
 
 // Backup to a folder typed with UTF-8 letters, then a restore from it: both complete; the
@@ -328,11 +338,12 @@ TEST_F(KeyedNamesRoad, ABackupToAndARestoreFromAFolderTypedWithUtf8LettersComple
   Settle(100);
   EXPECT_EQ(boxes->Pending(), 0u);
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
-  for (const auto& e : fs::directory_iterator(backup))
+  for (const auto& e : fs::directory_iterator(backup)) {
     if (e.is_regular_file())
       EXPECT_EQ(ops.ModifiedTime(install.ClientFolder() + e.path().filename().string()),
                 ops.ModifiedTime(e.path().string()))
           << e.path().filename();
+  }
 }
 
 }  // namespace
