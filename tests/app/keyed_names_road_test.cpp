@@ -56,6 +56,10 @@ void TypeCharacters(const std::string& text, QWidget* into = nullptr) {
     QApplication::sendEvent(target, &release);
     QApplication::processEvents();
   }
+  if (last && QApplication::focusWidget() != last) {
+    last->activateWindow();
+    last->setFocus();
+  }
 }
 
 // The text of an HTML or XML document with its character references and the escapes of
@@ -280,8 +284,9 @@ TEST_F(KeyedNamesRoad, AsciiFromAClientFolderLongerThanThePromptIsWrittenThereUn
   EXPECT_TRUE(boxes->seen.back().title.ends_with("/COVER.TXT")) << boxes->seen.back().title;
   // Nothing written at a cut path, above the client folder.
   for (const auto& entry : fs::recursive_directory_iterator(install.folder.Root())) {
-    if (entry.path().extension() == ".TXT")
+    if (entry.path().extension() == ".TXT") {
       EXPECT_EQ(entry.path().string(), install.ClientFolder() + "COVER.TXT") << "a file written elsewhere";
+    }
   }
 }
 
@@ -339,10 +344,11 @@ TEST_F(KeyedNamesRoad, ABackupToAndARestoreFromAFolderTypedWithUtf8LettersComple
   EXPECT_EQ(boxes->Pending(), 0u);
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
   for (const auto& e : fs::directory_iterator(backup)) {
-    if (e.is_regular_file())
+    if (e.is_regular_file()) {
       EXPECT_EQ(ops.ModifiedTime(install.ClientFolder() + e.path().filename().string()),
                 ops.ModifiedTime(e.path().string()))
           << e.path().filename();
+    }
   }
 }
 
