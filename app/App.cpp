@@ -17,6 +17,7 @@
 #include "formatting/FormatFiles.h"
 #include "formatting/PagingEngine.h"
 #include "clientstore/forms/DataPath.h"
+#include "platform/qt/QtHeldText.h"
 #include "clientstore/forms/FClient.h"
 #include "clientstore/forms/FBandR.h"
 #include "clientstore/forms/FrmChangeYE.h"
@@ -72,6 +73,14 @@ App::App()
       scheduleList(client, schedule, recompute, listPrompts, scheduleLinks),
       clientList(client, listPrompts, clientListLinks) {
   program.ProgramFolder = core::ProgramFolder();
+  // A character keyed that text cannot hold is refused with a word, never held as "?";
+  // the guard goes with the main window.
+  new platform::HeldTextGuard(
+      [this](const std::string& message) {
+        screen.Beep();
+        dialogs.ShowMessage(message, platform::kButtonsOk, "Character not entered", 0);
+      },
+      &mainForm);
   windowHost.Attach(lists);
   lists.hooks = &listHooks;
   // The Tag detail window.

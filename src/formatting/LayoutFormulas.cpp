@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "core/Text.h"
+#include "core/TextCase.h"
 #include "core/Error.h"
 #include "core/FixedRecord.h"
 #include "core/TextFile.h"
+#include "formatting/FieldCodes.h"
 #include "formatting/FormingEngine.h"
 #include "formatting/Rounding.h"
 
@@ -110,7 +112,7 @@ void FormingEngine::EvaluateCellFormula(std::string_view formula, int column, in
       }
       std::string name = CodeName(WholeCode(number));
       FormulaType = -1;
-      NumberText = first == 'A' ? core::UpperCase(name) : name;
+      NumberText = AsBroughtText(first == 'A' ? core::UpperCaseText(name) : name);
     }
     ColumnFigures[c] = f_.accumulator;
     return;
@@ -485,7 +487,7 @@ void FormingEngine::TextReference(const std::string& formula) {
     StopAt(kErrTextReference);
   }
   FormulaType = -1;
-  NumberText = upper ? core::UpperCase(text) : text;
+  NumberText = AsBroughtText(upper ? core::UpperCaseText(text) : text);
 }
 
 void FormingEngine::DateTest(const std::string& formula, size_t datePosition) {
@@ -525,9 +527,9 @@ void FormingEngine::ListDatabase() {
   const int rows = in_.Client.DatabaseRowCount();
   const int spare = in_.State.LineCursor;
   for (int i = 1; i <= rows; ++i) {
-    std::string title = in_.Client.DatabaseText(i, 2);
+    std::string title = AsBroughtText(in_.Client.DatabaseText(i, 2));
     std::string entry;
-    for (char ch : in_.Client.DatabaseText(i, 3)) {
+    for (char ch : AsBroughtText(in_.Client.DatabaseText(i, 3))) {
       if (ch == kLineMark)
         entry += kNewLine;
       else

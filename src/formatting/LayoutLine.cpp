@@ -1,5 +1,7 @@
 #include "core/Text.h"
 #include "formatting/LayoutLine.h"
+#include "formatting/FieldCodes.h"
+#include "core/TextCase.h"
 
 #include <cstdlib>
 #include <optional>
@@ -15,7 +17,7 @@ std::string NumberOrNothing(int value) { return value == 0 ? std::string() : std
 // The outcome of one field code: a replacement, a stop that leaves the rest of the cell
 // as typed (page codes while the Word output runs), or a malformed code.
 struct Replacement {
-  enum Kind { Text, Stop, Error } kind = Text;
+  enum Kind { Text, Stop, Error, NotACode } kind = Text;
   std::string text;
 };
 
@@ -24,6 +26,7 @@ class FieldCodeExpander {
   explicit FieldCodeExpander(const FieldCodeContext& context) : c_(context) {}
 
   Replacement Expand(const std::string& code) const {
+    if (!IsFieldCode(code)) return {Replacement::NotACode, {}};
     char letter = code[0];
     if (code.size() == 1) {
       switch (letter) {
@@ -82,7 +85,7 @@ class FieldCodeExpander {
   Replacement Continuation(bool upperCase) const {
     if (c_.DrawnContentsIndex >= 0) return {};
     std::string text = core::TrimFixed(c_.ContinuationText);
-    return {Replacement::Text, " " + (upperCase ? core::UpperCase(text) : text)};
+    return {Replacement::Text, " " + (upperCase ? core::UpperCaseText(text) : text)};
   }
 
   Replacement EntryCode(char letter, int k, const std::string& secondName) const {
@@ -132,6 +135,14 @@ class FieldCodeExpander {
 
 }  // namespace
 
+bool IsFieldCode(std::string_view code) {
+  if (code.empty()) return false;
+  const char letter = code[0];
+  if (code.size() == 1)
+    return letter == 'P' || letter == 'p' || letter == 'C' || letter == 'c' || letter == 'N' || letter == 'n';
+  return letter == 'P' || letter == 'p' || letter == 'N' || letter == 'n';
+}
+
 std::string ExpandFieldCodes(std::string_view cell, const FieldCodeContext& context,
                              bool& malformed) {
   FieldCodeExpander expander(context);
@@ -143,6 +154,10 @@ std::string ExpandFieldCodes(std::string_view cell, const FieldCodeContext& cont
     size_t close = text.find('>', open + 2);
     if (close == std::string::npos) break;
     Replacement r = expander.Expand(text.substr(open + 1, close - open - 1));
+    if (r.kind == Replacement::NotACode) {  // text in angle brackets, printed as it stands
+      from = open + 1;
+      continue;
+    }
     if (r.kind == Replacement::Stop) break;
     if (r.kind == Replacement::Error) {
       malformed = true;
@@ -211,12 +226,20 @@ std::string JoinLayoutLine(const LineCells& cells, const CellAttrs& attrs) {
   return text;
 }
 
+std::string AsBroughtText(std::string text) {
+  for (char& c : text)
+    if (c == '<') c = kBroughtLessThan;
+  return text;
+}
+
 std::string ShowCurrencySign(std::string_view text, std::string_view currencySign) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
     if (c == kCurrencyPlaceholder)
       out += currencySign;
+    else if (c == kBroughtLessThan)
+      out += '<';
     else
       out += c;
   }

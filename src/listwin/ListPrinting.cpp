@@ -5,6 +5,7 @@
 
 #include "core/Error.h"
 #include "core/Text.h"
+#include "core/TextCase.h"
 #include "core/TextFile.h"
 #include "listwin/RowPainter.h"
 
@@ -79,11 +80,11 @@ void PrintPageHeader(ListContext& ctx, int slot) {
     ListWindowHooks::PrintedClient client = ctx.hooks->OpenClient(ctx);
     const std::string& y = client.YearCode;
     std::string yearEnd = Mid(y, 1, 2) + "/" + Mid(y, 3, 2) + "/" + Mid(y, 5, 2);
-    PrintLine(ctx, core::UpperCase(client.ClientRef + " " + yearEnd + "  " + client.ClientName));
+    PrintLine(ctx, core::UpperCaseText(client.ClientRef + " " + yearEnd + "  " + client.ClientName));
     PrintLine(ctx, ProductLine(ctx));
     PrintLine(ctx, "");
   }
-  PrintLine(ctx, core::UpperCase(ctx.WinCaption));
+  PrintLine(ctx, core::UpperCaseText(ctx.WinCaption));
   ctx.ListHeaderState = 1;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/Text.h"
+#include "core/TextCase.h"
 
 namespace listwin {
 namespace {
@@ -179,7 +180,7 @@ PickOutcome PickListModel::PressEnter() {
   }
   // In the account-code column a word (no leading number, not "a" or "c") is looked up
   // in the code list rather than entered.
-  const std::string upper = core::UpperCase(text_);
+  const std::string upper = core::UpperCaseText(text_);
   if (ctx_->CurCol == kCodeColumn && layout_.menuShown && !text_.empty() && LeadingNumber(text_) == 0 &&
       upper != "A" && upper != "C") {
     lastKey_ = kKeyEnter;
@@ -286,14 +287,14 @@ PickOutcome PickListModel::TextKey(const KeyStroke& key) {
 PickOutcome PickListModel::KeyReleased(const KeyStroke& key) {
   if (closed_ || ListMode() || !autoComplete_ || completed_) return {false, false, false, false};
   if (key.key < 32 || key.key > 122 || text_.size() < 3) return {false, false, false, false};
-  const std::string typed = core::UpperCase(text_);
+  const std::string typed = core::UpperCaseText(text_);
   const int count = services_->NarrativeCount();
   std::string candidate;  // trimmed, in its own case
   std::string candidateUpper;
   for (int i = 1; i <= count; ++i) {
     std::string narrative = core::Trim(services_->Narrative(i));
     if (narrative.size() <= typed.size()) continue;
-    std::string upper = core::UpperCase(narrative);
+    std::string upper = core::UpperCaseText(narrative);
     if (upper.compare(0, typed.size(), typed) != 0) continue;
     if (candidate.empty()) {
       candidate = std::move(narrative);

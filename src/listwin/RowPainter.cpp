@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Encoding.h"
+#include "listwin/TagText.h"
 
 namespace listwin {
 namespace {
@@ -343,21 +344,20 @@ void DrawWrappedText(ListContext& ctx, platform::Surface& target, std::string te
         start = at + 1;
       }
       parts.push_back(flat.substr(start));
-      auto dropGt = [](std::string& part) { part.erase(std::remove(part.begin(), part.end(), '>'), part.end()); };
-      if (slot == 13) dropGt(parts[0]);
+      // Only the first ">" of a passage closes it; text before the first "#" has none.
       int previousStart = 0;
       for (size_t i = 1; i < parts.size(); ++i) {
         int first = previousStart + static_cast<int>(parts[i - 1].size()) + (slot == 12 ? 1 : 0);
         size_t gt = parts[i].find('>');
         int last = gt == std::string::npos ? first + static_cast<int>(parts[i].size()) : first + static_cast<int>(gt);
-        if (slot == 13) dropGt(parts[i]);
+        if (slot == 13 && gt != std::string::npos) parts[i].erase(gt, 1);
         bool emptyTag = i >= d.CellTags.size() || d.CellTags[i].empty();
         pieces.push_back({first + 1, last, emptyTag});
         previousStart = first;
       }
     }
   }
-  if (slot == 13) text.erase(std::remove_if(text.begin(), text.end(), [](char ch) { return ch == '#' || ch == '>'; }), text.end());
+  if (slot == 13) DropPassageMarks(text);
 
   d.WrapLineCount = 0;
   bool justify = d.NextFilledColumn == d.LineColumnCount + 1 && d.JustifyText == 1;

@@ -19,9 +19,24 @@ std::string PlainText(ListContext& ctx, const std::string& stored) {
 }
 
 void DropPassageMarks(std::string& text) {
-  if (text.find('#') == std::string::npos) return;
-  std::erase(text, '#');
-  std::erase(text, '>');
+  size_t open = text.find('#');
+  if (open == std::string::npos) return;
+  std::string out(text, 0, open);
+  out.reserve(text.size());
+  while (open != std::string::npos) {
+    const size_t next = text.find('#', open + 1);
+    std::string_view passage = std::string_view(text).substr(open + 1, next == std::string::npos ? std::string::npos
+                                                                                                   : next - open - 1);
+    const size_t close = passage.find('>');
+    if (close == std::string_view::npos) {
+      out += passage;
+    } else {
+      out += passage.substr(0, close);
+      out += passage.substr(close + 1);
+    }
+    open = next;
+  }
+  text = std::move(out);
 }
 
 std::string JoinTaggedText(ListContext& ctx, const std::string& text) {

@@ -18,9 +18,9 @@ namespace listwin {
 // gives (text, "").
 std::string PlainText(ListContext& ctx, const std::string& stored);
 
-// Where a display text marks tagged passages ("#" opens one, ">" closes it), the marks
-// are dropped, as the accounts print and export it; a ">" in a text without markers is
-// ordinary text and stays.
+// Where a display text marks tagged passages ("#" opens one, the first ">" after it
+// closes it), the marks are dropped, as the accounts print and export it; a ">" that
+// closes no passage is ordinary text and stays.
 void DropPassageMarks(std::string& text);
 
 // `JoinTaggedText`: in the layout editor (slot 12) CellTags(0) becomes text and the

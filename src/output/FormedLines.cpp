@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Encoding.h"
+#include "formatting/FieldCodes.h"
 
 namespace output {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 constexpr char kEndMark = '\x01';
 constexpr char kAttributeMark = '\x02';
 
-// Each field code with at least one character between its brackets reads "00"; the
+// Each field code reads "00"; other text in angle brackets is measured as it stands. The
 // scan stops at a "<" among the last two characters or one with no ">" after it.
 std::string MeasuredFieldCodes(std::string text) {
   size_t from = 0;
@@ -19,6 +20,10 @@ std::string MeasuredFieldCodes(std::string text) {
     if (open == std::string::npos || open + 2 >= text.size()) return text;
     const size_t close = text.find('>', open + 2);
     if (close == std::string::npos) return text;
+    if (!formatting::IsFieldCode(std::string_view(text).substr(open + 1, close - open - 1))) {
+      from = open + 1;
+      continue;
+    }
     text = text.substr(0, open) + "00" + text.substr(close + 1);
     from = open + 2;
   }
@@ -49,6 +54,8 @@ int ParseFormedLine(std::string_view line, formatting::LineCells& cells, formatt
     }
     std::string text(segment.substr(0, segment.find(core::kNotSign)));
     if (column == 2) text = MeasuredFieldCodes(std::move(text));
+    for (char& c : text)
+      if (c == formatting::kBroughtLessThan) c = '<';
     cells[static_cast<size_t>(column)] = std::move(text);
     last = column;
   }

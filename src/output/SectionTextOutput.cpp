@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 constexpr unsigned char kRuleCode = 196;  // a leading Chr(196) stands for the "---" rule
+// Room for the path typed; a proposal longer than this (a deep client folder) gets as
+// much room again after it, so that it is never cut and a name can follow it.
 constexpr int kPathMaxLength = 80;
 
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -305,8 +307,9 @@ bool SectionTextOutput::AskPath(const std::string& extension, std::string& propo
   formatting::FormattingUi& ui = acc_.ui;
   for (;;) {
     proposal = ProposedTextPath(proposal);
+    const int room = std::max(kPathMaxLength, static_cast<int>(proposal.size()) + kPathMaxLength);
     const std::optional<std::string> answer = ui.AskLine(
-        "Enter Path and File name for output (" + extension + " is added automatically)", kPathMaxLength, proposal,
+        "Enter Path and File name for output (" + extension + " is added automatically)", room, proposal,
         kSectionTextHelp);
     if (!answer || answer->empty()) return false;
     proposal = *answer;

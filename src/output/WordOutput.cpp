@@ -998,8 +998,10 @@ void WordOutput::WriteTableLine(const std::string& line) {
       if (!t.empty() && t[0] == kRuleChar) t = "---";
       int& a = attrs_[static_cast<size_t>(k)][formatting::kCellFormat];
       if (!t.empty()) {
-        if (t.find('<') == std::string::npos) RemoveAll(t, '>');
-        RemoveAll(t, '#');
+        // A cell with a field code keeps its ">" characters; elsewhere only those that
+        // close a tagged passage go.
+        if (t.find('<') == std::string::npos) listwin::DropPassageMarks(t);
+        else RemoveAll(t, '#');
         if (k <= 3) {
           word::Align al = target.Paragraphs.front().Alignment;
           if (a == 1 && k != 3) al = word::Align::Right;

@@ -7,6 +7,8 @@
 #include "core/Files.h"
 #include "core/FixedRecord.h"
 #include "core/Text.h"
+#include "core/TextCase.h"
+#include "formatting/FieldCodes.h"
 #include "listwin/ListWindow.h"
 
 namespace shell {
@@ -37,7 +39,12 @@ std::string RowText(FindServices& s, int row) {
     return row >= 0 && row < static_cast<int>(map.size()) ? LineText(s.formatting, map[static_cast<size_t>(row)])
                                                           : std::string();
   }
-  if (lists.WinSlot == kPageViewSlot) return lists.hooks->PageRowInfo(row).lineText;
+  if (lists.WinSlot == kPageViewSlot) {
+    // A "<" of text brought in from the Database is found as the page shows it.
+    std::string text = lists.hooks->PageRowInfo(row).lineText;
+    std::replace(text.begin(), text.end(), formatting::kBroughtLessThan, '<');
+    return text;
+  }
   lists.ScreenKey.clear();
   return listwin::CellText(lists, row, lists.Current().SlotCol);
 }
@@ -63,7 +70,7 @@ bool LayoutLinesContain(const std::string& path, const std::string& wanted) {
     const int count = in.I16();
     for (int k = 0; k < count; ++k) {
       const int length = in.I16();
-      if (length > 0 && core::UpperCase(in.Fixed(static_cast<size_t>(length))).find(wanted) != std::string::npos)
+      if (length > 0 && core::UpperCaseText(in.Fixed(static_cast<size_t>(length))).find(wanted) != std::string::npos)
         return true;
     }
   } catch (const core::AppError&) {
@@ -86,11 +93,11 @@ void SearchRows(FindServices& s, int r0) {
     listwin::SlotTables& slot = lists.Current();
     lists.CurCol = slot.SlotCol;
     lists.ScreenKey.clear();
-    const std::string wanted = core::UpperCase(s.program.FindText);
+    const std::string wanted = core::UpperCaseText(s.program.FindText);
     int found = 0;
     for (int row = r0 + 1; row <= slot.SlotRowCount; ++row) {
       lists.CurRow = row;
-      if (core::UpperCase(core::TrimLeft(RowText(s, row))).find(wanted) != std::string::npos) {
+      if (core::UpperCaseText(core::TrimLeft(RowText(s, row))).find(wanted) != std::string::npos) {
         found = row;
         break;
       }
@@ -142,7 +149,7 @@ void SearchLayouts(FindServices& s) {
   lists.CurRow = start;
   lists.HelpId = kHelpSearchLayouts;
   if (!AskFindText(s, "Find next Layout occurance of...", kHelpSearchLayouts)) return;
-  const std::string wanted = core::UpperCase(s.program.FindText);
+  const std::string wanted = core::UpperCaseText(s.program.FindText);
 
   const formatting::FormattingState& f = s.formatting;
   std::string master;
@@ -162,7 +169,7 @@ void SearchLayouts(FindServices& s) {
       s.dialogs.ShowMessage("File " + path, platform::kButtonsOk, probe.errorText, 0);
       continue;
     }
-    if (core::UpperCase(entry.TestFormula).find(wanted) != std::string::npos) {
+    if (core::UpperCaseText(entry.TestFormula).find(wanted) != std::string::npos) {
       match = Match::Formula;
       break;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formatting/FormatFiles.h"
+#include "formatting/FieldCodes.h"
 #include "formatting/LayoutLine.h"
 
 namespace formatting {
@@ -209,8 +210,7 @@ TEST_F(FieldCodes, ContinuationTextHoldingItsOwnCodeEnds) {
 
 TEST_F(FieldCodes, MalformedCodesStayAsTypedFromWhereTheyStand) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"<N> <Q> <N>", "1 <Q> <N>"},
-      {"<<P>>", "<<P>>"},
+      {"<N> <PXYZ> <N>", "1 <PXYZ> <N>"},
       {"<PXYZ>", "<PXYZ>"},
       {"<PPL-XYZ>", "<PPL-XYZ>"},
       {"<PPL->", "<PPL->"},
@@ -220,6 +220,35 @@ TEST_F(FieldCodes, MalformedCodesStayAsTypedFromWhereTheyStand) {
     EXPECT_EQ(Expand(cell, &malformed), expected) << cell;
     EXPECT_TRUE(malformed) << cell;
   }
+}
+
+// Text in angle brackets that names no field code is text: it is printed as it stands
+// and the codes after it are still read.
+TEST_F(FieldCodes, AngleBracketsThatNameNoFieldCodeAreText) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"Smith <UK> Ltd", "Smith <UK> Ltd"},
+      {"<N> <Q> <N>", "1 <Q> 1"},
+      {"<<P>>", "<5>"},
+      {"<Cafe> <P>", "<Cafe> 5"},
+      {"a < b > c <N>", "a < b > c 1"},
+  };
+  for (const auto& [cell, expected] : cases) {
+    bool malformed = true;
+    EXPECT_EQ(Expand(cell, &malformed), expected) << cell;
+    EXPECT_FALSE(malformed) << cell;
+  }
+}
+
+// Text brought in from the Database holds its "<" apart: never read as a field code, it
+// is drawn and written as it stands.
+TEST_F(FieldCodes, BroughtTextIsPrintedAsItStands) {
+  for (const char* brought : {"Peters <Pty> Ltd", "Jones <N> Ltd", "<PPL-BS>", "x <C>"}) {
+    bool malformed = false;
+    const std::string formed = Expand(AsBroughtText(brought), &malformed);
+    EXPECT_FALSE(malformed) << brought;
+    EXPECT_EQ(ShowCurrencySign(formed, "EUR"), brought);
+  }
+  EXPECT_EQ(ShowCurrencySign(AsBroughtText("<N>") + "\x9C<N>", "EUR"), "<N>EUR<N>");
 }
 
 TEST_F(FieldCodes, ExcludedOrUnformedEntriesAndZeroNumbersGiveNothing) {
@@ -241,14 +270,14 @@ TEST_F(FieldCodes, PageCodesStayWhileTheWordOutputRuns) {
 }
 
 TEST_F(FieldCodes, OnlyTheFormedPageViewExpands) {
-  const std::string line = "\x01" "Page <P>\x01" "2" "<Q>\x01" "3";
+  const std::string line = "\x01" "Page <P>\x01" "2" "<PXYZ>\x01" "3";
   Split editor(line);
   EXPECT_TRUE(editor.ok);
   EXPECT_EQ(editor.cells[2], "Page <P>");
   Split view(line, &context);
   EXPECT_FALSE(view.ok);
   EXPECT_EQ(view.cells[2], "Page 5");
-  EXPECT_EQ(view.cells[3], "<Q>");
+  EXPECT_EQ(view.cells[3], "<PXYZ>");
 }
 
 }  // namespace

@@ -288,5 +288,24 @@ TEST(DrawWrappedText, ColoursTaggedPieces) {
   EXPECT_EQ(f.surface.ForeColour(), 0);
 }
 
+// In the page view a ">" that closes no "#" passage is text and is drawn; only the "#"
+// and the first ">" after it go.
+TEST(DrawWrappedText, KeepsAGreaterThanThatClosesNoPassage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Alpha > Beta Ltd", "Alpha > Beta Ltd"},
+      {"Smith <UK> Ltd", "Smith <UK> Ltd"},
+      {"A > B #for> x > y", "A > B for x > y"},
+  };
+  for (const auto& [text, shown] : cases) {
+    WrapFixture f;
+    f.ctx.WinSlot = 13;
+    f.ctx.draw.CellTags = {"", "uk:Name"};
+    DrawWrappedText(f.ctx, f.surface, text, 9090, true);
+    std::string drawn;
+    for (const auto& t : f.surface.Texts()) drawn += t.text;
+    EXPECT_EQ(drawn, shown) << text;
+  }
+}
+
 }  // namespace
 }  // namespace listwin

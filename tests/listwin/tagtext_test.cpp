@@ -47,5 +47,23 @@ TEST(TagText, FindTagMarkersPairsEachMarkerWithItsTag) {
   EXPECT_EQ(CountOccurrences("abc", ""), 0);
 }
 
+// The marks of tagged passages go as the accounts print them; a ">" that closes no
+// passage stays.
+TEST(TagText, DropPassageMarksKeepsAGreaterThanThatClosesNoPassage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Alpha > Beta Ltd", "Alpha > Beta Ltd"},
+      {"Profit #for> the year", "Profit for the year"},
+      {"A > B #c> d > e", "A > B c d > e"},
+      {"#a> #b> c", "a b c"},
+      {"#open to the end", "open to the end"},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string t = text;
+    DropPassageMarks(t);
+    EXPECT_EQ(t, expected) << text;
+  }
+}
+
+
 }  // namespace
 }  // namespace listwin

@@ -52,7 +52,8 @@ TEST_F(AccountsOutputTest, MeasuresOneLineTimesTheWrappedLinesOfColumnTwo) {
       {"\x01", 2, 200},
       {F({{2, "Turnover"}, {4, "1,234 "}}), 1, 200},
       {F({{2, "aaaa bbbb cccc"}, {4, "1 "}}), 1, 400},  // a filled column 4: column 2 alone
-      {F({{2, "aaaa bb<X> cccc"}, {4, "1 "}}), 1, 400},  // "<X>" measures as "00": not three lines
+      {F({{2, "aaaa bb<P> cccc"}, {4, "1 "}}), 1, 400},  // "<P>" measures as "00": not three lines
+      {F({{2, "aaaa <UK>cc"}, {4, "1 "}}), 1, 400},  // not a code: measured as it stands, not as "00"
       {F({{2, "aaaa bbbb cccc"}}), 1, 200},  // empty columns after it: 4000 twips, one line
       {F({{2, "aaaa\r\nbbbb\r\ncccc"}}), 1, 600},
       {F({{1, "long text in column one only"}}), 2, 200},

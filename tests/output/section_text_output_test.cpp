@@ -328,7 +328,7 @@ TEST_F(SectionTextOutputTest, AFailureOnTheWayLeavesTheOldFileWhole) {
     int error;
   } cases[] = {
       {"a row that points past the lines", [](auto& s, auto&) { s.RowMap[1506] = 30000; }, 9},
-      {"a field code that cannot be read", [](auto& s, auto&) { s.LineTable[1506].Text = Line({{2, "<X>"}}); }, 21},
+      {"a field code that cannot be read", [](auto& s, auto&) { s.LineTable[1506].Text = Line({{2, "<PXYZ>"}}); }, 21},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

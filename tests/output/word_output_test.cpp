@@ -709,7 +709,7 @@ TEST_F(WordDriverTest, UnwritableFolderIsReportedAndNothingPushed) {
 
 TEST_F(WordDriverTest, AnErrorOnARowEndsTheRunWithoutAFile) {
   Accounts();
-  state.LineTable[1503].Text = Line({{2, "Bad <X> code"}});
+  state.LineTable[1503].Text = Line({{2, "Bad <PXYZ> code"}});
   Run(false);
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(Path("ACCS.docx")));

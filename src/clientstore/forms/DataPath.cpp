@@ -2,19 +2,25 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <filesystem>
 
+#include "platform/qt/QtHeldText.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace clientstore {
 namespace {
 
-using platform::FromQt;
 using platform::ToQt;
+
+// Names of folders are the file system's bytes, shown and typed as UTF-8; only the
+// window's own words are single-byte text.
+QString ShownName(const std::string& name) { return QFile::decodeName(name.c_str()); }
+std::string TypedName(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 constexpr char kParentEntry[] = "..";
 
@@ -48,7 +54,8 @@ DataPath::DataPath(const std::string& screenText, const std::string& choiceLabel
 
   Label2 = new QLabel(ToQt(choiceCaption), this);
   Label2->setWordWrap(true);
-  Text1 = new QLineEdit(ToQt(model_.Text()), this);
+  Text1 = new QLineEdit(ShownName(model_.Text()), this);
+  platform::MarkFileNameBox(*Text1);
   Drive1 = new QComboBox(this);
   Dir1 = new QListWidget(this);
   CmdOk = new QPushButton("OK", this);
@@ -60,14 +67,14 @@ DataPath::DataPath(const std::string& screenText, const std::string& choiceLabel
 
   connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
     applying_ = true;
-    model_.TypePath(FromQt(text));
+    model_.TypePath(TypedName(text));
     ShowLists();
     applying_ = false;
   });
   connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     if (applying_ || !item) return;
-    model_.ChooseFolder(Child(model_.Folder(), FromQt(item->text())));
-    Text1->setText(ToQt(model_.Text()));
+    model_.ChooseFolder(Child(model_.Folder(), TypedName(item->text())));
+    Text1->setText(ShownName(model_.Text()));
     ShowLists();
   });
   connect(Drive1, &QComboBox::activated, this, [this](int index) {
@@ -103,11 +110,11 @@ void DataPath::ShowLists() {
   const bool wasApplying = applying_;
   applying_ = true;
   Drive1->clear();
-  for (const std::string& d : model_.Drives()) Drive1->addItem(ToQt(d));
+  for (const std::string& d : model_.Drives()) Drive1->addItem(ShownName(d));
   Drive1->setCurrentIndex(model_.DriveIndex());
   Dir1->clear();
   if (std::filesystem::path(model_.Folder()).has_relative_path()) Dir1->addItem(kParentEntry);
-  for (const std::string& name : model_.Subfolders()) Dir1->addItem(ToQt(name));
+  for (const std::string& name : model_.Subfolders()) Dir1->addItem(ShownName(name));
   applying_ = wasApplying;
 }
 

@@ -13,20 +13,20 @@
 
 namespace clientstore {
 
-using platform::ToQt;
 
 FBandR::FBandR(const std::string& caption, const std::string& sourceLabel, const std::string& destinationLabel,
                listwin::HelpRequest help, QWidget* parent)
     : QDialog(parent), help_(std::move(help)) {
   setObjectName("FBandR");
-  setWindowTitle(ToQt(caption));
+  // The caption names the file and the labels its two paths: the file system's bytes.
+  setWindowTitle(QString::fromUtf8(caption));
   setModal(true);
   Label1 = new QLabel("Warning! The date of the source file is older than the date of the destination file.", this);
   Label1->setWordWrap(true);
   LabelSa = new QLabel("Source", this);
   LabelDa = new QLabel("Destination", this);
-  LabelS = new QLabel(ToQt(sourceLabel), this);
-  LabelD = new QLabel(ToQt(destinationLabel), this);
+  LabelS = new QLabel(QString::fromUtf8(sourceLabel), this);
+  LabelD = new QLabel(QString::fromUtf8(destinationLabel), this);
   for (QLabel* l : {LabelS, LabelD}) {
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);

@@ -1,6 +1,7 @@
 #include "listwin/forms/Pickers.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -17,6 +18,13 @@
 #include "platform/qt/QtPlatform.h"
 
 namespace listwin {
+namespace {
+
+// Names of files and folders are the file system's bytes, shown and chosen as UTF-8.
+QString ShownFileName(const std::string& name) { return QFile::decodeName(name.c_str()); }
+std::string FileSystemName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+}  // namespace
 namespace {
 
 QFont PickerFont() {
@@ -261,7 +269,7 @@ FilePath::FilePath(FilePathModel& model, HelpRequest help, QWidget* parent)
   Label2 = PromptLabel(this);
   Label2->setText(platform::ToQt(model_.Prompt()));
   Drive1 = new QComboBox(this);
-  for (const std::string& d : model_.Drives()) Drive1->addItem(platform::ToQt(d));
+  for (const std::string& d : model_.Drives()) Drive1->addItem(ShownFileName(d));
   Dir1 = new QListWidget(this);
   File1 = new QListWidget(this);
   Label1 = new QLabel(this);
@@ -288,12 +296,12 @@ FilePath::FilePath(FilePathModel& model, HelpRequest help, QWidget* parent)
   });
   connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     const QString name = item->data(Qt::UserRole).toString();
-    model_.ChooseFolder(platform::FromQt(name));
+    model_.ChooseFolder(FileSystemName(name));
     ShowFolder();
   });
   connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    model_.ClickFile(platform::FromQt(item->text()));
-    Label1->setText(platform::ToQt(model_.PathLabel()));
+    model_.ClickFile(FileSystemName(item->text()));
+    Label1->setText(ShownFileName(model_.PathLabel()));
   });
   connect(cmd_[1], &QPushButton::clicked, this, [this] { Act(model_.Ok()); });
   connect(cmd_[2], &QPushButton::clicked, this, [this] { Act(model_.Cancel()); });
@@ -309,15 +317,15 @@ void FilePath::ShowFolder() {
   if (folder != "/") {
     auto* up = new QListWidgetItem("..", Dir1);
     const size_t slash = folder.find_last_of('/');
-    up->setData(Qt::UserRole, platform::ToQt(slash == 0 ? std::string("/") : folder.substr(0, slash)));
+    up->setData(Qt::UserRole, ShownFileName(slash == 0 ? std::string("/") : folder.substr(0, slash)));
   }
   for (const std::string& name : model_.Folders()) {
-    auto* item = new QListWidgetItem(platform::ToQt(name), Dir1);
-    item->setData(Qt::UserRole, platform::ToQt(JoinFolder(folder, name)));
+    auto* item = new QListWidgetItem(ShownFileName(name), Dir1);
+    item->setData(Qt::UserRole, ShownFileName(JoinFolder(folder, name)));
   }
   File1->clear();
-  for (const std::string& name : model_.Files()) File1->addItem(platform::ToQt(name));
-  Label1->setText(platform::ToQt(model_.PathLabel()));
+  for (const std::string& name : model_.Files()) File1->addItem(ShownFileName(name));
+  Label1->setText(ShownFileName(model_.PathLabel()));
 }
 
 void FilePath::Act(const PickerOutcome& outcome) {

@@ -1,5 +1,6 @@
 #include "output/forms/FrmLEmail.h"
 
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -130,7 +131,8 @@ void FrmLEmail::Refresh() {
   if (FromBox(TextS->toPlainText()) != model_.TextS()) TextS->setPlainText(ToBox(model_.TextS()));
   if (FromBox(TextB->toPlainText()) != model_.TextB()) TextB->setPlainText(ToBox(model_.TextB()));
   ListA->clear();
-  for (const std::string& path : model_.ListA()) ListA->addItem(platform::ToQt(path));
+  // Attachments by their paths: the file system's bytes, shown as UTF-8.
+  for (const std::string& path : model_.ListA()) ListA->addItem(QFile::decodeName(path.c_str()));
 }
 
 void FrmLEmail::keyPressEvent(QKeyEvent* event) {

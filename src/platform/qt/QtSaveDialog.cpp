@@ -5,12 +5,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "platform/qt/QtHeldText.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace platform {
 
 std::optional<std::string> QtSaveDialog::AskSavePath(const SaveRequest& request) {
   QFileDialog dialog(parent_ ? parent_ : QApplication::activeWindow(), ToQt(request.title));
+  MarkFileNameBox(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (!request.filter.empty()) dialog.setNameFilter(ToQt(request.filter));

@@ -1,0 +1,356 @@
+// Names and folders as users have them. A company name keyed into Database entry 1, one
+// key event for each character as a keyboard sends it, is shown and filed as keyed: the
+// page view, the PDF, Word, ASCII and both iXBRL documents give every letter, in capitals
+// where the layout asks ("é" as "É"), with its "<" and ">"; a character the text cannot
+// hold is refused with a word and the name held before stays. Save accounts > ASCII from
+// a client folder longer than its prompt writes the file in that folder under the name
+// typed. A backup to, and a restore from, a folder typed with UTF-8 letters complete, and
+// the data-path chooser lists such folders as they are named.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "AppDriver.h"
+#include "PdfPrint.h"
+#include "clientstore/FolderOps.h"
+#include "clientstore/forms/DataPath.h"
+#include "core/Files.h"
+#include "core/Text.h"
+#include "formatting/LayoutLine.h"
+#include "listwin/Keystrokes.h"
+#include "platform/qt/QtPlatform.h"
+#include "support/Docx.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using C = shell::MenuCommand;
+
+constexpr int kDatabase = clientstore::kDatabaseTable;
+
+// Each character of `text` (UTF-8) typed into `into` (null: the focused window) as a key
+// event carrying it, as a keyboard sends it: the key is the character's capital, the text
+// the character.
+void TypeCharacters(const std::string& text, QWidget* into = nullptr) {
+  const QString typed = QString::fromUtf8(text);
+  QPointer<QWidget> last;
+  for (QChar c : typed) {
+    // A box that comes and goes on the way hands the focus back to the window typed
+    // into, which offscreen may not be told of.
+    QWidget* target = into ? into : QApplication::focusWidget() ? QApplication::focusWidget() : last.data();
+    ASSERT_NE(target, nullptr) << "nothing has the focus";
+    last = target;
+    const int key = c.toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+  }
+  if (last && QApplication::focusWidget() != last) {
+    last->activateWindow();
+    last->setFocus();
+  }
+}
+
+// The text of an HTML or XML document with its character references and the escapes of
+// "<", ">", "&" and quotes read back, as UTF-8.
+std::string Unescaped(const std::string& document) {
+  std::string out;
+  out.reserve(document.size());
+  for (size_t i = 0; i < document.size(); ++i) {
+    if (document[i] != '&') {
+      out += document[i];
+      continue;
+    }
+    const size_t end = document.find(';', i);
+    if (end == std::string::npos || end - i > 10) {
+      out += '&';
+      continue;
+    }
+    const std::string name = document.substr(i + 1, end - i - 1);
+    if (name == "lt" || name == "LT") {
+      out += '<';
+    } else if (name == "gt" || name == "GT") {
+      out += '>';
+    } else if (name == "amp" || name == "AMP") {
+      out += '&';
+    } else if (name == "quot") {
+      out += '"';
+    } else if (name == "apos") {
+      out += '\'';
+    } else if (!name.empty() && name[0] == '#') {
+      const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+      const auto point = static_cast<char32_t>(hex ? std::stoul(name.substr(2), nullptr, 16) : std::stoul(name.substr(1)));
+      out += QString::fromUcs4(&point, 1).toStdString();
+    } else {
+      out += document.substr(i, end - i + 1);
+    }
+    i = end;
+  }
+  return out;
+}
+
+// A tagged format, the layout whose first lines give the company name in capitals, and
+// the document its conversion writes.
+struct Format {
+  const char* name;
+  const char* cover;
+  const char* document;
+};
+constexpr Format kFormats[] = {{"FRS102", "FCOVER", "31-03-2025XBRL.html"}, {"ABBR", "ACOVER", "31-03-2025ABBR.html"}};
+
+class KeyedNamesRoad : public AppRoad {
+ protected:
+  // Database > Entries, entry 1's text edited in place (F2): the old text deleted, `name`
+  // typed character by character, then `end` ("{ENTER}" keeps it, "{ESC}" leaves it).
+  void KeyCompanyName(const std::string& name, const std::string& end) {
+    Menu(C::DbEntries);
+    ASSERT_TRUE(IsOpen(kDatabase));
+    CursorTo(1);
+    Press("{RIGHT " + std::to_string(3 - app->lists.Slot(kDatabase).SlotCol) + "}");
+    Press("{F2}");
+    Press("{END}{BS 60}");
+    TypeCharacters(name);
+    Settle();
+    Press(end);
+    Settle();
+  }
+
+  std::string CompanyName() {
+    Menu(C::DbEntries);
+    std::string held = Cell(kDatabase, 1, 3);
+    CloseWindow(kDatabase);
+    return held;
+  }
+
+  // The format open, its cover in the page view: the line showing `capitals`
+  // (single-byte) as the page shows it, the cursor on it; empty when none does.
+  std::string CoverLine(const Format& format, const std::string& capitals) {
+    constexpr int pages = formatting::kPageViewSlot;
+    const int first = PageViewAt(format.cover, "");
+    if (first == 0) return {};
+    const int entry = PageRow(first).contentsIndex;
+    for (int row = first; row <= app->lists.Slot(pages).LastRow(); ++row) {
+      if (PageRow(row).contentsIndex != entry) continue;
+      const std::string shown = formatting::ShowCurrencySign(ShownCells(row)[2], app->program.CurrencySign);
+      if (shown.find(capitals) != std::string::npos) {
+        CursorTo(row);
+        return shown;
+      }
+    }
+    return {};
+  }
+
+  // "Save accounts" as Word(Tabs) under `name`: the document's text.
+  std::string SavedWord(const std::string& name) {
+    TestDesktop desktop(install.folder.Root() + "desktop/");
+    AccountsOptionsAt(kOptionsSaveAccountsRow);
+    boxes->Type("Save accounts", "{ENTER}");
+    boxes->Type("Word file output", "{HOME}+{END}" + name + "{ENTER}");
+    boxes->Answer("was handed to", "OK");
+    Press("{ENTER}");
+    Settle(300);
+    EXPECT_EQ(boxes->Pending(), 0u) << "the Word save did not ask what it should";
+    boxes->Reset();
+    return testsupport::Unzipped(install.ClientFolder() + name + ".docx", "word/document.xml");
+  }
+
+  // "Save accounts" as ASCII of the section under the page view's cursor, at `path`
+  // (without its extension): the file's bytes.
+  std::string SavedAscii(const std::string& path) {
+    AccountsOptionsAt(kOptionsSaveAccountsRow);
+    boxes->Type("Save accounts", "{RIGHT 3}{ENTER}");
+    boxes->Type("Enter Path and File name", "{HOME}+{END}" + path + "{ENTER}");
+    boxes->Answer("File has been saved on disk", "OK");
+    Press("{ENTER}");
+    Settle(200);
+    EXPECT_EQ(boxes->Pending(), 0u) << "the ASCII save did not ask what it should";
+    boxes->Reset();
+    return core::ReadWholeFile(path + ".TXT");
+  }
+};
+
+// Names keyed: as they are shown and filed, or refused with the name before kept.
+TEST_F(KeyedNamesRoad, ACompanyNameIsShownAndFiledAsKeyedOrRefusedAtKeying) {
+  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  struct Name {
+    const char* keyed;     // UTF-8
+    const char* capitals;  // UTF-8; null: a character of it is refused
+    const char* held;      // UTF-8: what the name holds once keyed
+    int refusals;          // the characters refused, each with a word
+  };
+  const Name kNames[] = {
+      {"Café Müller Ltd", "CAFÉ MÜLLER LTD", "Café Müller Ltd", 0},
+      {"Alpha > Beta Ltd", "ALPHA > BETA LTD", "Alpha > Beta Ltd", 0},
+      {"Smith <UK> Ltd", "SMITH <UK> LTD", "Smith <UK> Ltd", 0},
+      {"Clœur Ltd", nullptr, "Clur Ltd", 1},
+      {"Łódź Trading Ltd", nullptr, "ód Trading Ltd", 2},
+  };
+  std::string why;
+  bool conversions = true;
+  for (const Format& format : kFormats) conversions = conversions && install.InstallConversion(format.name, why);
+  if (!conversions) std::cout << "[ skipped the iXBRL documents ] " << why << '\n';
+
+  StartProgram();
+  OpenClient();
+  int saved = 0;  // each save under a name of its own
+  for (const Name& name : kNames) {
+    SCOPED_TRACE(name.keyed);
+    boxes->Reset();
+    // A character refused leaves the text typed before it as it was; none is held as
+    // "?" or as the currency sign's byte.
+    for (int k = 0; k < name.refusals; ++k) boxes->Answer("cannot be held in a text", "OK");
+    KeyCompanyName(name.keyed, "{ENTER}");
+    CloseWindow(kDatabase);
+    EXPECT_EQ(boxes->Pending(), 0u) << "a character was not refused with a word";
+    EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+    const std::string held = CompanyName();
+    ASSERT_EQ(held, core::Utf8ToCp1252(name.held));
+    if (!name.capitals) continue;
+    const std::string capitals = core::Utf8ToCp1252(name.capitals);
+
+    for (const Format& format : kFormats) {
+      SCOPED_TRACE(format.name);
+      boxes->Reset();
+      OpenFormat(format.name);
+      EXPECT_EQ(CoverLine(format, capitals), capitals) << "the page view";
+      const std::string pdf = PdfText(PrintAllPagesToPdf(format.name));
+      EXPECT_NE(pdf.find(name.capitals), std::string::npos) << "the PDF:\n" << pdf.substr(0, 600);
+      ++saved;
+      const std::string word = Unescaped(SavedWord(std::string(format.name) + " NAME " + std::to_string(saved)));
+      EXPECT_NE(word.find(name.capitals), std::string::npos) << "the Word document";
+      CoverLine(format, capitals);  // the cursor on the cover
+      const std::string ascii = SavedAscii(install.ClientFolder() + format.name + "COVER" + std::to_string(saved));
+      EXPECT_NE(ascii.find(capitals), std::string::npos) << "the ASCII file:\n" << ascii;
+      if (conversions) {
+        const std::string path = install.ClientFolder() + format.document;
+        fs::remove(path);
+        CoverLine(format, capitals);
+        ConvertToIxbrl();
+        const std::string document = Unescaped(core::ReadWholeFile(path));
+        EXPECT_NE(document.find(name.capitals), std::string::npos) << "the iXBRL document's cover";
+        EXPECT_NE(document.find(std::string(">") + name.keyed + "<"), std::string::npos)
+            << "the iXBRL document's company name as keyed";
+      }
+      EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+      CloseWindow(formatting::kFormatContentsSlot);
+    }
+  }
+}
+
+// A client data path deep enough that the client folder's path is longer than the
+// ASCII prompt's 80 characters: the name typed after the proposal is the file written, in
+// the client folder, and the user is told so.
+TEST_F(KeyedNamesRoad, AsciiFromAClientFolderLongerThanThePromptIsWrittenThereUnderTheNameTyped) {
+  const std::string deep = install.folder.Root() + "Clients 2025 – 2026 of the practice, kept under the partners' own folder/";
+  fs::rename(install.dataPath, deep);
+  const std::string cfg = install.programFolder + "CFG.TVR";
+  std::string settings = core::ReadWholeFile(cfg);
+  settings = deep + settings.substr(settings.find('\r'));
+  std::ofstream(cfg, std::ios::binary) << settings;
+  install.dataPath = deep;
+  ASSERT_GT(install.ClientFolder().size(), 80u);
+
+  StartProgram();
+  OpenClient();
+  OpenFormat("FRS102");
+  ASSERT_NE(PageViewAt("FCOVER", ""), 0);
+  AccountsOptionsAt(kOptionsSaveAccountsRow);
+  std::string offered;
+  boxes->Type("Save accounts", "{RIGHT 3}{ENTER}");
+  boxes->Then("Enter Path and File name", [&](QWidget& window) {
+    if (auto* line = window.findChild<QLineEdit*>()) offered = platform::FromQt(line->text());
+    listwin::SendKeystrokes(app->keys, "{END}COVER{ENTER}", false);
+  });
+  boxes->Answer("File has been saved on disk", "OK");
+  Press("{ENTER}");
+  Settle(300);
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  EXPECT_EQ(offered, install.ClientFolder()) << "the proposal is not the client folder";
+  EXPECT_TRUE(fs::exists(install.ClientFolder() + "COVER.TXT")) << "no file in the client folder";
+  ASSERT_FALSE(boxes->seen.empty());
+  EXPECT_TRUE(boxes->seen.back().title.ends_with("/COVER.TXT")) << boxes->seen.back().title;
+  // Nothing written at a cut path, above the client folder.
+  for (const auto& entry : fs::recursive_directory_iterator(install.folder.Root())) {
+    if (entry.path().extension() == ".TXT") {
+      EXPECT_EQ(entry.path().string(), install.ClientFolder() + "COVER.TXT") << "a file written elsewhere";
+    }
+  }
+}
+
+// Backup to a folder typed with UTF-8 letters, then a restore from it: both complete; the
+// chooser lists that folder under its own name.
+TEST_F(KeyedNamesRoad, ABackupToAndARestoreFromAFolderTypedWithUtf8LettersComplete) {
+  const std::string parent = install.folder.Root() + "Clients – josé/";
+  const std::string backups = parent + "Backups – José/";
+  fs::create_directories(parent);
+  StartProgram();
+
+  // The chooser, its folder typed key by key; what its list shows of the parent folder.
+  std::vector<std::string> listed;
+  auto typeFolder = [&](const std::string& folder) {
+    return [&, folder](QWidget& window) {
+      auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
+      ASSERT_NE(picker, nullptr);
+      picker->Text1->setFocus();
+      picker->Text1->selectAll();
+      TypeCharacters(parent, picker->Text1);
+      listed.clear();
+      for (int i = 0; i < picker->Dir1->count(); ++i) listed.push_back(picker->Dir1->item(i)->text().toStdString());
+      TypeCharacters(folder.substr(parent.size()), picker->Text1);
+      EXPECT_EQ(picker->Text1->text().toStdString(), folder);
+      picker->CmdOk->click();
+    };
+  };
+
+  fs::create_directories(backups);
+  boxes->Type("Enter Client Reference", "HARBOUR{ENTER}");
+  boxes->Then("Enter destination path", typeFolder(backups));
+  boxes->Answer("Client:  HARBOUR", "Yes");
+  boxes->Answer("Complete", "OK");
+  app->launcher.RunBackupRestore(false);
+  Settle(100);
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "Backups – José"), listed.end())
+      << "the chooser does not list the folder as it is named";
+  const std::string backup = backups + "HARBOUR/";
+  ASSERT_TRUE(fs::is_directory(backup)) << "no backup in " << backups;
+  EXPECT_EQ(FolderFiles(backup), FolderFiles(install.ClientFolder()));
+
+  // The backup made an hour newer, so that each file is restored.
+  clientstore::RealFolderOps ops;
+  for (const auto& e : fs::directory_iterator(backup))
+    if (e.is_regular_file())
+      ops.SetModifiedTime(e.path().string(), ops.ModifiedTime(e.path().string()) + 3600LL * 1000000000);
+  boxes->Reset();
+  boxes->Then("Enter source drive and path", typeFolder(backup));
+  boxes->Answer("Client:  HARBOUR", "Yes");
+  boxes->Answer("Complete", "OK");
+  app->launcher.RunBackupRestore(true);
+  Settle(100);
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  for (const auto& e : fs::directory_iterator(backup)) {
+    if (e.is_regular_file()) {
+      EXPECT_EQ(ops.ModifiedTime(install.ClientFolder() + e.path().filename().string()),
+                ops.ModifiedTime(e.path().string()))
+          << e.path().filename();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace apptest
