@@ -241,7 +241,7 @@ bool SameInode(int a, int b) {
 // never read again here. The name is looked at without following a link or waiting on
 // a FIFO.
 bool StillTheFile(int fd, const std::string& reached, const std::string& bytes) {
-  OpenFile now(::open(reached.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  OpenFile now(core::OpenWithoutWaiting(reached, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (now.get() < 0 || !SameInode(fd, now.get())) return false;
   const std::optional<std::string> there = FileBytes(now.get());
   return there && *there == bytes;
