@@ -151,10 +151,10 @@ using core::OpenFile;
 // FIFO that another user put under the name would otherwise keep the open from
 // returning, with the client's lock held meanwhile; what is read through it is judged
 // when it is read.
-int OpenForLocking(const std::string& path) {
-  int fd = core::OpenWithoutWaiting(path, O_RDWR | O_CLOEXEC);
+int OpenForLocking(const std::string& path, int flags = 0) {
+  int fd = core::OpenWithoutWaiting(path, O_RDWR | O_CLOEXEC | flags);
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-    fd = core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC);
+    fd = core::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC | flags);
   return fd;
 }
 
@@ -194,8 +194,9 @@ std::optional<LockHolder> ReadRecord(int fd) {
   return ParseLockRecord(text);
 }
 
-bool WriteAll(LockSystem& system, int fd, const std::string& bytes) {
-  size_t done = 0;
+// Writes all of `bytes`; `done` counts those written, whatever happens.
+bool WriteAll(LockSystem& system, int fd, const std::string& bytes, size_t& done) {
+  done = 0;
   while (done < bytes.size()) {
     errno = 0;
     ssize_t n = system.Write(fd, bytes.data() + done, bytes.size() - done);
@@ -206,21 +207,126 @@ bool WriteAll(LockSystem& system, int fd, const std::string& bytes) {
   return true;
 }
 
-bool SameFile(int fd, const std::string& path) {
-  struct stat opened, now;
-  return ::fstat(fd, &opened) == 0 && ::stat(core::ReachPath(path).c_str(), &now) == 0 &&
-         opened.st_dev == now.st_dev && opened.st_ino == now.st_ino;
+// The bytes of an open file, up to one beyond the longest record; nothing when it
+// cannot be read.
+std::optional<std::string> FileBytes(int fd) {
+  constexpr size_t kLimit = 4097;
+  std::string bytes(kLimit, '\0');
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
 }
 
-// Writes the record into the new lock file. A disk too full for it keeps the record
-// out, not the lock: the file is left empty, and the error is given in `failure`.
-// Returns 0, or the error of any other failure.
-int WriteRecord(LockSystem& system, int fd, const std::string& record, int& failure) {
-  if (WriteAll(system, fd, record)) return 0;
+// Whether two descriptors are one file as the server numbers it.
+bool SameInode(int a, int b) {
+  struct stat first, second;
+  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && S_ISREG(first.st_mode) && S_ISREG(second.st_mode) &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Whether the file under `reached` (a path already reached through the lock's hold) is
+// the one open as `fd`, which holds `bytes`: the same inode where the server keeps it,
+// holding those bytes when read afresh through that name. A server that numbers names
+// rather than files (sshfs gives each name its own number, and the same number to
+// whatever another workstation puts under that name later) is answered by the bytes,
+// which name the instance that wrote them. There a read through `fd` itself may give
+// what the file under the name holds now, so what `fd` holds is known beforehand,
+// never read again here. The name is looked at without following a link or waiting on
+// a FIFO.
+bool StillTheFile(int fd, const std::string& reached, const std::string& bytes) {
+  OpenFile now(core::OpenWithoutWaiting(reached, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (now.get() < 0 || !SameInode(fd, now.get())) return false;
+  const std::optional<std::string> there = FileBytes(now.get());
+  return there && *there == bytes;
+}
+
+// The same for a file just opened under the name and read: whether it is still there.
+bool StillTheFileLookedAt(int fd, const std::string& reached) {
+  const std::optional<std::string> bytes = FileBytes(fd);
+  return bytes && StillTheFile(fd, reached, *bytes);
+}
+
+// Removes the file under `reached` only when it is still the one this run made, holds
+// open as `fd` and wrote `written` into; whatever another user put under the name
+// stays.
+void RemoveIfMade(int fd, const std::string& reached, const std::string& written) {
+  if (StillTheFile(fd, reached, written)) ::unlink(reached.c_str());
+}
+
+// The same for a file this run no longer needs open: closed before its name goes, so
+// that a FUSE mount removes it at once rather than hiding it under another name while
+// it is open.
+void CloseAndRemoveIfMade(OpenFile& made, const std::string& reached, const std::string& written) {
+  const bool mine = StillTheFile(made.get(), reached, written);
+  ::close(made.release());
+  if (mine) ::unlink(reached.c_str());
+}
+
+// Writes the record into the new lock file; `written` is what the file then holds. A
+// disk too full for it keeps the record out, not the lock: the file is left empty, and
+// the error is given in `failure`. Returns 0, or the error of any other failure.
+int WriteRecord(LockSystem& system, int fd, const std::string& record, int& failure, std::string& written) {
+  size_t done = 0;
+  const bool whole = WriteAll(system, fd, record, done);
+  written = record.substr(0, done);
+  if (whole) return 0;
   const int err = errno ? errno : EIO;
   if (core::ErrorNumberFromErrno(err) != core::kErrDiskFull || ::ftruncate(fd, 0) != 0) return err;
+  written.clear();
   failure = err;
   return 0;
+}
+
+// The lock file just linked in from the file made under `temp`, open as `made`,
+// holding `written` and locked: its descriptor, locked. Where the link is the file made
+// (a local disk, NFS) that is `made` itself. Where the server gives the link an inode
+// of its own (sshfs), the file under the lock's name is opened and locked as well, so
+// that another instance of this machine finds it locked, and `apart` is set: that file
+// is then known by what it holds, read through its name, not by its number alone. -1
+// when what stands under the name is not what was linked (another instance's since),
+// or is gone; throws on any other failure. The file made is removed from under its own
+// name in every case, when it is still the one made.
+int TakeLinked(OpenFile& made, const std::string& temp, const std::string& path, LockSystem& system,
+               const std::string& written, bool& apart) {
+  const std::string reached = core::ReachPath(path);
+  OpenFile linked(OpenForLocking(path, O_NOFOLLOW));
+  if (linked.get() < 0) {
+    const int err = errno;
+    // The link made, where it can be told as such without opening it, goes too.
+    struct stat opened, there;
+    if (::fstat(made.get(), &opened) == 0 && ::lstat(reached.c_str(), &there) == 0 && S_ISREG(there.st_mode) &&
+        opened.st_dev == there.st_dev && opened.st_ino == there.st_ino)
+      ::unlink(reached.c_str());
+    CloseAndRemoveIfMade(made, temp, written);
+    if (err == ENOENT || err == ELOOP) return -1;  // gone, or another's link since
+    ThrowLockError(err, path);
+  }
+  if (SameInode(made.get(), linked.get())) {
+    RemoveIfMade(made.get(), temp, written);
+    return made.release();
+  }
+  const std::optional<std::string> there = FileBytes(linked.get());
+  CloseAndRemoveIfMade(made, temp, written);
+  if (!there || *there != written) return -1;
+  // Another instance of this machine may be looking at it for a moment.
+  for (int look = 0; look < 25; ++look) {
+    const int err = TryLockCall(system, linked.get());
+    if (err == 0) break;
+    if (err != EWOULDBLOCK) {
+      CloseAndRemoveIfMade(linked, reached, written);
+      ThrowLockCallError(err, path);
+    }
+    ::usleep(20000);
+  }
+  apart = true;
+  return linked.release();
 }
 
 // Creates the lock file, recorded and locked: made under a name of its own, written,
@@ -228,9 +334,14 @@ int WriteRecord(LockSystem& system, int fd, const std::string& record, int& fail
 // file system cannot link, the file is created exclusively, locked and written at
 // once. On a full disk it is made empty and `recordFailure` gets the error. Returns
 // the held descriptor, or -1 when a lock file exists; throws on any other failure,
-// leaving no file behind. Every name is reached through the client folder's hold.
-int CreateLocked(const std::string& path, LockSystem& system, const std::string& record, int& recordFailure) {
+// leaving nothing of its own behind and removing nothing it did not make. Every name is
+// reached through the client folder's hold. `written` is what the lock file holds;
+// `apart` is set when it is not the inode made (TakeLinked).
+int CreateLocked(const std::string& path, LockSystem& system, const std::string& record, int& recordFailure,
+                 std::string& written, bool& apart) {
   recordFailure = 0;
+  written.clear();
+  apart = false;
   const std::string reached = core::ReachPath(path);
   std::string temp = reached + ".new~XXXXXX";
   OpenFile made(::mkostemp(temp.data(), O_CLOEXEC));
@@ -238,25 +349,23 @@ int CreateLocked(const std::string& path, LockSystem& system, const std::string&
     core::GiveFolderPermissions(made.get(), path, "");
     int err = 0;
     try {
-      err = WriteRecord(system, made.get(), record, recordFailure);
+      err = WriteRecord(system, made.get(), record, recordFailure, written);
       if (err == 0 && !TryLock(system, made.get(), path)) err = EWOULDBLOCK;  // nobody else knows it yet
     } catch (...) {
-      ::unlink(temp.c_str());
+      CloseAndRemoveIfMade(made, temp, written);
       throw;
     }
     if (err != 0) {
-      ::unlink(temp.c_str());
+      CloseAndRemoveIfMade(made, temp, written);
       err == EWOULDBLOCK ? ThrowLockCallError(err, path) : ThrowLockError(err, path);
     }
-    if (::link(temp.c_str(), reached.c_str()) == 0) {
-      ::unlink(temp.c_str());
-      return made.release();
-    }
+    if (::link(temp.c_str(), reached.c_str()) == 0) return TakeLinked(made, temp, path, system, written, apart);
     err = errno;
-    ::unlink(temp.c_str());
+    CloseAndRemoveIfMade(made, temp, written);
     if (err == EEXIST) return -1;
   }
   recordFailure = 0;
+  written.clear();
   OpenFile fd(::open(reached.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (fd.get() < 0) {
     if (errno == EEXIST) return -1;
@@ -267,9 +376,11 @@ int CreateLocked(const std::string& path, LockSystem& system, const std::string&
   int locked;
   while ((locked = system.Flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
   }
-  const int err = locked != 0 ? errno : WriteRecord(system, fd.get(), record, recordFailure);
+  const int err = locked != 0 ? errno : WriteRecord(system, fd.get(), record, recordFailure, written);
   if (err != 0) {
-    ::unlink(reached.c_str());
+    // Only the file this run made and holds: whatever another user put under the name
+    // once it was made (after removing it) stays.
+    RemoveIfMade(fd.get(), reached, written);
     locked != 0 ? ThrowLockCallError(err, path) : ThrowLockError(err, path);
   }
   return fd.release();
@@ -298,7 +409,7 @@ Probe ProbeLockFile(const std::string& path, LockSystem& system, LockFinding& fo
     if (err != 0) return Probe::Held;
     // A holder gives its lock file up by removing it before it unlocks, so the file
     // counts as free only while it is still the one in the folder.
-    if (!SameFile(fd.get(), path)) return Probe::Gone;
+    if (!StillTheFileLookedAt(fd.get(), core::ReachPath(path))) return Probe::Gone;
     if (found.Holder) return Probe::Free;
   }  // closing gives up our lock of it
   return Probe::Free;
@@ -335,9 +446,11 @@ bool RemoveIf(const std::string& clientFolder, const std::string& path, LockSyst
   }
   if (!TryLock(system, fd.get(), path)) return false;
   if (!removable(ReadRecord(fd.get()))) return false;
-  // Holding its lock, and removing it only when it is still the file looked at, no
-  // lock file of a newly opening instance can be removed by mistake.
-  const bool same = SameFile(fd.get(), path);
+  // Holding its lock, and removing it only when it is still the file looked at (the
+  // same inode and the same record, as on a server that numbers names, not files), no
+  // lock file of a newly opening instance or another workstation can be removed by
+  // mistake.
+  const bool same = StillTheFileLookedAt(fd.get(), core::ReachPath(path));
   if (same && ::unlink(core::ReachPath(path).c_str()) != 0) ThrowLockError(errno, path);
   return same;
 }
@@ -355,7 +468,9 @@ bool HolderRunning(LockSystem& system, const LockHolder& holder, const LockHolde
 // --- The lock ------------------------------------------------------------------------
 
 bool ClientLock::Ours() const {
-  return fd_ >= 0 && SameFile(fd_, path_) && ReadRecord(fd_) == mine_;
+  // A lock that records nothing (a full disk) is told by its inode alone, which a
+  // server that numbers names rather than files cannot tell: there it is left.
+  return fd_ >= 0 && StillTheFile(fd_, core::ReachPath(path_), written_) && (mine_ || !apart_);
 }
 
 LockResult ClientLock::Acquire(const std::string& clientFolder) {
@@ -372,9 +487,13 @@ LockResult ClientLock::Acquire(const std::string& clientFolder) {
   // A lock file that goes between the attempt and the look is tried again.
   for (int attempt = 0; attempt < 3; ++attempt) {
     int recordFailure = 0;
-    int fd = CreateLocked(path, *system_, record, recordFailure);
+    std::string written;
+    bool apart = false;
+    int fd = CreateLocked(path, *system_, record, recordFailure, written, apart);
     if (fd >= 0) {
       fd_ = fd;
+      written_ = std::move(written);
+      apart_ = apart;
       path_ = path;
       hold_ = std::move(hold);
       if (recordFailure == 0) mine_ = me;
@@ -434,6 +553,8 @@ void ClientLock::Release() {
   fd_ = -1;
   path_.clear();
   mine_.reset();
+  written_.clear();
+  apart_ = false;
   recordFailure_ = 0;
 }
 

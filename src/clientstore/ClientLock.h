@@ -12,6 +12,11 @@
 // is gone; another machine's stays in use, and only the user can say that machine has
 // stopped. The file is made under a name of its own, recorded, locked, and only then
 // linked in as "L.TMP", so that no other instance can see it unlocked or unrecorded.
+// A server may give the link an inode of its own (sshfs numbers names, not files): the
+// lock is then taken on the file under "L.TMP" as well, and that file is known as this
+// instance's by its record, read through its name, with the inode the server shows
+// for it, since another workstation's file put under that name later gets the same
+// number there.
 //
 // While a client is being opened its control file is also held under an advisory
 // lock, so that a second instance opening the same client at that moment is told the
@@ -137,7 +142,8 @@ class ClientLock {
   static bool RemoveLeftBehind(const std::string& clientFolder);
 
   // Deletes the lock file, through the lock's hold of its folder, when this instance
-  // created it and it still is the same file recording this instance; a lock file of
+  // created it and it still is the same file recording this instance (the same inode
+  // as the server shows it, and the same record read through its name); a lock file of
   // another instance is never touched, nor anything under the folder's name. Never
   // fails.
   void Release();
@@ -158,6 +164,10 @@ class ClientLock {
   std::string path_;
   core::FolderHold hold_;  // the lock's folder, while fd_ is held
   std::optional<LockHolder> mine_;  // the record this instance wrote; nothing for an empty lock file
+  std::string written_;              // what this instance wrote into it
+  // The lock file has an inode of its own, not the one made and linked in (as sshfs
+  // numbers a link): it is ours only while it holds our record.
+  bool apart_ = false;
   int recordFailure_ = 0;           // not yet told
   LockFinding found_;
 };

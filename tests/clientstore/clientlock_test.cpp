@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "core/Paths.h"
 #include "core/UmaskCalls.h"
 #include "support/LeasedFile.h"
+#include "support/SshfsMount.h"
 
 namespace clientstore {
 namespace {
@@ -43,6 +46,10 @@ class FakeMachine : public LockSystem {
   bool ProcessRunning(const LockHolder& h) override { return running.count(h.Process) > 0; }
   int Flock(int fd, int operation) override {
     ++flockCalls;
+    if (const int err = meddle ? meddle("flock", flockCalls, fd) : 0) {
+      errno = err;
+      return -1;
+    }
     if (failWith != 0) {
       errno = failWith;
       return -1;
@@ -58,6 +65,11 @@ class FakeMachine : public LockSystem {
   // Writes until `room` bytes have been written, then fails with `writeFailsWith`
   // (a disk that fills up).
   ssize_t Write(int fd, const char* data, size_t size) override {
+    ++writeCalls;
+    if (const int err = meddle ? meddle("write", writeCalls, fd) : 0) {
+      errno = err;
+      return -1;
+    }
     if (writeFailsWith == 0) return ::write(fd, data, size);
     if (room == 0) {
       errno = writeFailsWith;
@@ -74,6 +86,10 @@ class FakeMachine : public LockSystem {
   Locks locks = Locks::Real;
   int failWith = 0;
   int flockCalls = 0;
+  int writeCalls = 0;
+  // Another user at work as the lock's flock or write call `number` (from 1) on `fd`
+  // begins: what it returns, when not 0, is the error that call then fails with.
+  std::function<int(const std::string& call, int number, int fd)> meddle;
   int writeFailsWith = 0;
   size_t room = 0;
   long long now = 1765000000;
@@ -360,6 +376,128 @@ TEST(ClientLock, ALockIsRemovedFromTheFolderItWasMadeInNeverByTheFoldersName) {
     EXPECT_FALSE(core::FileExists(client + ".moved/L.TMP"));
     EXPECT_EQ(core::ReadWholeFile(client + "/L.TMP"), "their lock");
   }
+}
+
+// A lock whose flock or record fails removes what this run made and nothing else:
+// another user who moved the file made away and put his own under its name (its own
+// random name, or "L.TMP" where the server cannot link) keeps his file.
+TEST(ClientLock, AFailedLockOrRecordRemovesOnlyTheFileItMade) {
+  for (const std::string failing : {"flock", "write"}) {
+    SCOPED_TRACE(failing);
+    TempFolder dir;
+    FakeMachine machine("WS1", 4242);
+    machine.meddle = [&](const std::string& call, int, int) {
+      if (call != failing) return 0;
+      std::vector<std::string> made;
+      for (const auto& e : std::filesystem::directory_iterator(dir.Path())) made.push_back(e.path().string());
+      EXPECT_EQ(made.size(), 1u);
+      for (const std::string& name : made) {
+        std::filesystem::rename(name, dir.File("moved"));
+        core::WriteFileAtomically(name, "his");
+      }
+      return failing == "flock" ? ENOLCK : EIO;
+    };
+    ClientLock lock(machine);
+    EXPECT_THROW(lock.Acquire(dir.Path()), ClientFileError);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+      left.push_back(e.path().filename().string() + " " + core::ReadWholeFile(e.path().string()));
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(left[0].starts_with("L.TMP.new~") && left[0].ends_with(" his")) << left[0];
+    EXPECT_TRUE(left[1].starts_with("moved")) << left[1];
+  }
+}
+
+// The lock's folder served over SSH and mounted by sshfs, which gives a link an inode
+// number of its own and numbers each name rather than each file.
+class SshfsLock : public ::testing::Test {
+ protected:
+  void Mount(const std::string& options = {}) {
+    std::filesystem::create_directories(dir.File("served"));
+    std::filesystem::create_directories(dir.File("mount"));
+    std::filesystem::create_directories(dir.File("sshd"));
+    ::chmod(dir.File("served").c_str(), 0777);
+    mount = std::make_unique<testsupport::SshfsMount>(dir.File("served"), dir.File("mount"), dir.File("sshd"), options);
+    if (!mount->Why().empty()) GTEST_SKIP() << mount->Why();
+    ASSERT_TRUE(mount->Mounted()) << mount->Failure();
+  }
+  // The names in the served folder, as the server has them once the mount has removed
+  // the files it hid while they were open (".fuse_hidden…", gone when last closed).
+  std::vector<std::string> Served() {
+    std::vector<std::string> names;
+    for (int look = 0; look < 100; ++look) {
+      names.clear();
+      bool hidden = false;
+      for (const auto& e : std::filesystem::directory_iterator(dir.File("served"))) {
+        names.push_back(e.path().filename().string());
+        hidden = hidden || names.back().starts_with(".fuse_hidden");
+      }
+      if (!hidden) break;
+      ::usleep(20000);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Client() const { return dir.File("mount/"); }
+  std::string ServedLock() const { return dir.File("served/L.TMP"); }
+  TempFolder dir;
+  std::unique_ptr<testsupport::SshfsMount> mount;
+};
+
+// The lock made there is this instance's for as long as it holds it and is removed at
+// its release; another instance of this machine finds it locked; a lock another
+// workstation put under the name meanwhile stays.
+TEST_F(SshfsLock, TheLockMadeIsReleasedAndNoOtherEver) {
+  Mount();
+  if (IsSkipped() || HasFatalFailure()) return;
+  FakeMachine here("WS1", 4242), again("WS1", 5151);
+  ClientLock mine(here), theirs(again);
+  ASSERT_EQ(mine.Acquire(Client()), LockResult::Created);
+  EXPECT_EQ(Served(), std::vector<std::string>{"L.TMP"});
+  EXPECT_EQ(core::ReadWholeFile(ServedLock()), Record("WS1", 4242));
+  EXPECT_EQ(theirs.Acquire(Client()), LockResult::InUse);
+  EXPECT_TRUE(theirs.Found().Confirmed);  // it holds the flock of the lock file itself
+  EXPECT_EQ(mine.Acquire(Client()), LockResult::AlreadyOurs);
+  mine.Release();
+  EXPECT_EQ(Served(), std::vector<std::string>{});
+
+  ASSERT_EQ(mine.Acquire(Client()), LockResult::Created);
+  ASSERT_EQ(::unlink(ServedLock().c_str()), 0);  // another workstation removes it and locks
+  core::WriteFileAtomically(ServedLock(), Record("WS2", 55));
+  mine.Release();
+  EXPECT_EQ(core::ReadWholeFile(ServedLock()), Record("WS2", 55));
+}
+
+// Where the mount cannot link (sshfs with hard links off), the lock file is made in
+// place, locked, then recorded; a record that fails there removes it only while it is
+// still the file made: another workstation's lock put under the name meanwhile (which
+// the mount shows under the same number) stays. (A lock call that fails leaves the
+// file made empty, and the mount, which keeps a file's size for a while, then reads
+// another's put there as empty too: nothing there tells the two apart.)
+TEST_F(SshfsLock, WithoutLinksAFailedRecordRemovesOnlyTheFileItMade) {
+  Mount("disable_hardlink");
+  if (IsSkipped() || HasFatalFailure()) return;
+  {
+    FakeMachine here("WS1", 4242);
+    ClientLock lock(here);
+    ASSERT_EQ(lock.Acquire(Client()), LockResult::Created);
+    lock.Release();
+    EXPECT_EQ(Served(), std::vector<std::string>{});
+  }
+  FakeMachine here("WS1", 4242);
+  // The made file's own record (1) passes; the lock file's (2) fails after its host.
+  here.meddle = [&](const std::string& call, int number, int fd) {
+    if (call != "write" || number != 2) return 0;
+    EXPECT_EQ(::write(fd, "WS1\r\n", 5), 5);
+    ::unlink(ServedLock().c_str());
+    core::WriteFileAtomically(ServedLock(), Record("WS2", 55));
+    return EIO;
+  };
+  ClientLock lock(here);
+  EXPECT_THROW(lock.Acquire(Client()), ClientFileError);
+  EXPECT_EQ(Served(), std::vector<std::string>{"L.TMP"});
+  EXPECT_EQ(core::ReadWholeFile(ServedLock()), Record("WS2", 55));
 }
 
 TEST(ClientLock, MissingFolderIsAnErrorWithTheLockPathAsTitle) {
