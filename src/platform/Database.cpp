@@ -347,7 +347,10 @@ const char* FileLayerName(bool readOnly) {
 
 std::string WhyDatabaseFailed(sqlite3* db, int rc, const std::string& path) { return WhyFailed(db, rc, path); }
 
-void ForgetDatabaseFailure() { LayerStop() = {}; }
+void ForgetDatabaseFailure() {
+  Stopped& stopped = LayerStop();
+  if (stopped.kind != Stopped::None) stopped = {};
+}
 
 Database::~Database() { Close(); }
 
@@ -367,7 +370,7 @@ bool Database::Open(const std::string& path, bool readOnly, std::string* error) 
   }
   int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   sqlite3* db = nullptr;
-  LayerStop() = {};
+  ForgetDatabaseFailure();
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, files);
   if (rc == SQLITE_OK) {
     // A file that is not a database, and a journal or a log beside it, only show

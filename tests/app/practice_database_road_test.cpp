@@ -56,14 +56,18 @@ TEST_F(AppRoad, AnotherUsersJournalBesideThePracticeDatabaseIsNeverPlayedIn) {
 
 namespace {
 
-// A practice database holding upgrade number 32 in `folder`, made anew.
-void MakePracticeDatabase(const std::string& folder) {
+// A practice database holding upgrade number 32 in `folder`, made anew under a short
+// name in `root` (SQLite itself makes none under a name of 512 bytes or more) and moved
+// into it.
+void MakePracticeDatabase(const std::string& root, const std::string& folder) {
+  const std::string made = root + "made.sqlite";
   sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open((folder + "Hesperline.sqlite").c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(made.c_str(), &raw), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE SYSTEM_INFO (db_upgrade_no); INSERT INTO SYSTEM_INFO VALUES (32);",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(raw);
+  ASSERT_EQ(std::rename(made.c_str(), (folder + "Hesperline.sqlite").c_str()), 0);
 }
 
 }  // namespace
@@ -80,7 +84,7 @@ TEST_F(AppRoad, AJournalPutBesideThePracticeDatabaseAfterItsOpeningNeverStartsTh
   ASSERT_EQ(::chmod(install.folder.Root().c_str(), 0755), 0);
   ASSERT_TRUE(std::filesystem::create_directory(folder));
   ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
-  MakePracticeDatabase(folder);
+  MakePracticeDatabase(install.folder.Root(), folder);
   ASSERT_TRUE(std::filesystem::create_directory(programs));
   std::ofstream(programs + "rvdbupgrade") << "#!/bin/sh\necho ran > '" << ran << "'\n";
   ASSERT_EQ(::chmod((programs + "rvdbupgrade").c_str(), 0755), 0);
@@ -117,7 +121,7 @@ TEST_F(AppRoad, APracticeDatabaseUnderAFolderPathOf509BytesOrMoreOpensAtTheStart
   std::string folder = install.folder.Root() + "practice/";
   while (folder.size() < 509) folder += std::string(100, 'p') + "/";
   ASSERT_TRUE(std::filesystem::create_directories(folder));
-  MakePracticeDatabase(folder);
+  MakePracticeDatabase(install.folder.Root(), folder);
   std::ofstream(install.configFolder + "registry.ini") << "[RV+/Controls]\nDataPath=" << folder << "\n";
   StartProgram();
   EXPECT_TRUE(app->practiceDb.IsOpen()) << app->practiceDb.LastError();
