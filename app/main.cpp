@@ -1,9 +1,14 @@
 // The program: the start window first; everything else is reached from it.
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "App.h"
+#include "core/Error.h"
+#include "core/Paths.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -11,6 +16,14 @@ int main(int argc, char** argv) {
   // Between the main window closing and the start window loading again no window is
   // shown; the program ends only from the start window.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The settings and the protection key are read only from a folder of this user's own.
+  try {
+    core::UserConfigFolder();
+  } catch (const core::AppError& e) {
+    std::fprintf(stderr, "%s\n", e.text().c_str());
+    QMessageBox::critical(nullptr, "Tavora Accounts", QString::fromUtf8(e.text()));
+    return 1;
+  }
   App app;
   QTimer::singleShot(0, [&app] { app.Start(); });
   int loopCode = application.exec();

@@ -117,7 +117,17 @@ int CheckandlaunchRVupgrade(PracticeDatabase& db, const platform::Registry& regi
   // A database that never opened cannot tell its upgrade number: nothing is known to be
   // out of date, and the upgrade is not run blind at every start.
   if (!db.IsOpen()) return kRequiredUpgradeNumber;
-  auto number = db.UpgradeNumber();
+  // A read that fails tells nothing of the upgrade number: the upgrade program is never
+  // run on a database that could not be read, and the user is told what stopped it.
+  std::optional<int> number;
+  try {
+    number = db.UpgradeNumber();
+  } catch (const core::AppError& e) {
+    dialogs.ShowMessage("The practice database could not be read, so its upgrade program was not started: " +
+                            e.text(),
+                        platform::kButtonsOk, "Practice database", 0);
+    return kRequiredUpgradeNumber;
+  }
   if (!number || *number < kRequiredUpgradeNumber) {
     std::string folder = db.Folder();
     db.Close();

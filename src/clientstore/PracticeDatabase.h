@@ -34,6 +34,7 @@ class PracticeDatabase {
   virtual std::string Folder() const = 0;
   virtual std::string LastError() const = 0;
   // SYSTEM_INFO.db_upgrade_no, or nothing when the column or the value is missing.
+  // Throws AppError, naming what stopped it, when the database cannot be read.
   virtual std::optional<int> UpgradeNumber() const = 0;
   // `NewUniqueId`: a fresh identifier for a new UniqueID row, in the text form of a
   // GUID field ("{" + upper-case hex groups 8-4-4-4-12 + "}"); nothing is written.
@@ -102,9 +103,10 @@ class FilePracticeDatabase : public PracticeDatabase {
 
 // Runs the upgrade program "rvdbupgrade" from the suite's program folder (registry
 // value "exePath") when the practice database is below the required upgrade number,
-// with the connection closed while it runs. A program that cannot be started or ends
-// with a failure is reported, so that start-up never goes on as if the database were
-// up to date. Returns the required upgrade number.
+// with the connection closed while it runs. A database that cannot be read is told and
+// never upgraded; a program that cannot be started or ends with a failure is reported,
+// so that start-up never goes on as if the database were up to date. Returns the
+// required upgrade number.
 int CheckandlaunchRVupgrade(PracticeDatabase& db, const platform::Registry& registry,
                             platform::ProcessRunner& processes, listwin::Dialogs& dialogs);
 

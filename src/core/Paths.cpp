@@ -84,6 +84,46 @@ std::string ProgramFolder() {
   return FolderOf(std::string_view(buffer, static_cast<size_t>(n)));
 }
 
+namespace {
+
+// The home folder the password database gives this user, when it names a folder;
+// empty otherwise.
+std::string HomeFromPasswordDatabase() {
+  const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  int rc;
+  while ((rc = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+         buffer.size() < (size_t{1} << 20))
+    buffer.resize(buffer.size() * 2);
+  if (rc != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/') return {};
+  struct stat st;
+  if (::stat(found->pw_dir, &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  return found->pw_dir;
+}
+
+// Where no home can be had: this user's own folder in the system's temporary folder,
+// which this user made and owns and no one else may write. Anything else standing under
+// its name (another user's folder, a link, a folder others may write) is refused, never
+// used: whoever made it would choose the settings read and the protection key.
+std::string OwnTemporaryConfigFolder() {
+  const char* temp = std::getenv("TMPDIR");
+  const std::string folder =
+      JoinPath(temp && temp[0] == '/' ? temp : "/tmp", "tavora-config-" + std::to_string(::geteuid()));
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    throw AppError(kErrPathNotFound, "The settings folder " + folder + " cannot be made: " + std::strerror(errno));
+  const OpenFile held(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st;
+  if (held.get() < 0 || ::fstat(held.get(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)
+    throw AppError(kErrPermissionDenied, "The settings folder " + folder +
+                                             " is refused: no home folder is known, and what stands there is not a "
+                                             "folder of this user's own that no one else may write");
+  return folder + "/";
+}
+
+}  // namespace
+
 std::string UserConfigFolder() {
   std::string folder;
   if (const char* own = std::getenv("TAVORA_CONFIG_HOME"); own && *own) {
@@ -92,8 +132,10 @@ std::string UserConfigFolder() {
     folder = JoinPath(xdg, "tavora");
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     folder = JoinPath(JoinPath(home, ".config"), "tavora");
+  } else if (const std::string passwordHome = HomeFromPasswordDatabase(); !passwordHome.empty()) {
+    folder = JoinPath(JoinPath(passwordHome, ".config"), "tavora");
   } else {
-    folder = "/tmp/tavora-config";
+    return OwnTemporaryConfigFolder();
   }
   if (folder.back() != '/') folder += '/';
   std::error_code ignored;

@@ -35,7 +35,10 @@ bool IsValidClientRef(std::string_view ref);
 std::string ProgramFolder();
 
 // The user's own configuration folder of the suite, ending in "/", created when
-// missing: $TAVORA_CONFIG_HOME, else $XDG_CONFIG_HOME/tavora, else ~/.config/tavora.
+// missing: $TAVORA_CONFIG_HOME, else $XDG_CONFIG_HOME/tavora, else ~/.config/tavora,
+// with the home from the password database when HOME is not set. Where no home can be
+// had: "tavora-config-<uid>" in the temporary folder, only when this user made it and
+// no one else may write it; anything else there throws AppError saying so.
 // The registry settings and per-user keys live there.
 std::string UserConfigFolder();
 

@@ -42,6 +42,13 @@ bool ReadKey(const std::string& path, Bytes& key) {
     if (errno == ENOENT) return false;
     KeyError("cannot be read");
   }
+  // Only this user's own key is used: one made by anyone else would let that user read
+  // every value it protects.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    ::close(fd);
+    KeyError("is not this user's own file that no one else may read or write");
+  }
   key.assign(kKeySize + 1, 0);
   ssize_t n = ::read(fd, key.data(), key.size());
   ::close(fd);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Error.h"
 #include "core/Protect.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
@@ -70,7 +71,12 @@ bool DatabaseOpens(const std::string& connectionString) {
   platform::Database db;
   if (!db.Open(path, /*readOnly=*/true)) return false;
   // Opening is lazy: a file that is not a database is found out by the first read.
-  const bool readable = db.QueryValue("SELECT count(*) FROM sqlite_master").has_value();
+  bool readable = true;
+  try {
+    db.QueryValue("SELECT count(*) FROM sqlite_master");
+  } catch (const core::AppError&) {
+    readable = false;
+  }
   db.Close();
   return readable;
 }

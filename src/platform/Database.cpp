@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <tuple>
 
 #include "core/Error.h"
@@ -85,35 +89,95 @@ int OpenNeverWaiting(const char* path, int flags, int mode) {
   return -1;
 }
 
-// Put in place as the program starts, before any connection and any other thread
-// (SQLite's system calls are not to be changed while it is in use).
-bool OpensNeverWait() {
-  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-  return vfs && vfs->iVersion >= 3 && vfs->xSetSystemCall &&
-         vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenNeverWaiting)) == SQLITE_OK;
-}
-[[maybe_unused]] const bool kOpensNeverWait = OpensNeverWait();
-
-// Why the checked file layer below stopped the opening of a database, for its message.
+// Why the checked file layer below stopped the opening of a database, or a read from
+// it, for its message.
 struct Stopped {
-  enum Kind { None, NotAFile, LogBeside, LogToMake, Removal } kind = None;
+  enum Kind { None, NotAFile, LogBeside, LogToMake, Removal, NotMadeHere, JournalBeside, NameTooLong } kind = None;
   mode_t mode = 0;    // NotAFile: what the main database file is
-  std::string name;   // the log or the file to be removed
+  std::string name;   // the journal, the log or the file to be removed
 };
 thread_local Stopped tStopped;
+Stopped* StoppedOnThisThread() { return &tStopped; }
 
 // The file layer of every Database connection: SQLite's own, with what it opens as the
-// main database file judged by its descriptor (a file, nothing else), and, for a
-// connection that only reads, nothing beside the database made, removed or taken in
-// from a write-ahead log. A journal is then only ever looked at: SQLite refuses to read
-// a database with a journal of an unfinished change beside it rather than play the
-// journal in (Database::Open names it).
+// main database file judged by its descriptor (a file, nothing else).
+// - A connection that only reads makes, removes and takes in nothing beside the
+//   database. A journal is only ever looked at: SQLite refuses to read a database with
+//   a journal of an unfinished change beside it rather than play the journal in. A
+//   database kept with a write-ahead log and closed cleanly (no log beside it) holds
+//   all its pages in its own file, and is read as a file kept with a journal: the two
+//   header bytes that say "kept with a log" are read as "kept with a journal", so that
+//   no log is ever made for it; a log that does stand beside it stops the read.
+// - A connection that writes plays in no journal or log it did not make: it makes its
+//   own exclusively, refuses one that stands there already, and removes only its own.
+//
+// The program, the conversion library and each tree plug-in carry this code. The first
+// of them to run registers the layer under its two names, with its SQLite `open` in
+// place; every other finds the layer by those names and uses it, never registering its
+// own, so that every connection in the process is judged by one layer, whose record of
+// a stop its message is made from. Plug-ins are never unloaded, so the layer stays.
 struct CheckedFiles {
   sqlite3_vfs vfs;
+  std::uint64_t layout;  // kLayout: the fields below are these
   bool readOnly;
+  Stopped* (*stopped)();  // the layer's record of the last stop on this thread
 };
+constexpr std::uint64_t kLayout = 0x54415652'41303241;  // changed with the struct
+constexpr const char* kReadingName = "tavora-reading";
+constexpr const char* kWritingName = "tavora-writing";
+// A path may be as long as the system allows (SQLite's own layer stops at 512 bytes).
+constexpr int kLongestPath = PATH_MAX;
+
 sqlite3_vfs* gSystemFiles = nullptr;
 CheckedFiles gReadingFiles{}, gWritingFiles{};
+// The journals and logs that connections which write made, which only they remove.
+std::mutex gMadeMutex;
+std::set<std::string> gMade;
+
+// The main database file of a connection that only reads: SQLite's own methods, but for
+// its reads, which present a database kept with a log as one kept with a journal, and
+// for memory mapping, which is not offered (every page is read through xRead).
+const sqlite3_io_methods* gSystemMainMethods = nullptr;
+sqlite3_io_methods gReadingMainMethods{};
+
+int ReadAsKeptWithAJournal(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+  const int rc = gSystemMainMethods->xRead(file, buffer, amount, offset);
+  // Bytes 18 and 19 of the header: the versions for writing and reading, 2 for a log.
+  if (rc == SQLITE_OK && offset <= 18 && offset + amount >= 20) {
+    auto* versions = static_cast<unsigned char*>(buffer) + (18 - offset);
+    if (versions[0] == 2 && versions[1] == 2) versions[0] = versions[1] = 1;
+  }
+  return rc;
+}
+
+int NoMapping(sqlite3_file*, sqlite3_int64, int, void** page) {
+  *page = nullptr;
+  return SQLITE_OK;
+}
+
+void ReadThroughTheLayer(sqlite3_file* file) {
+  if (!file->pMethods) return;
+  static std::once_flag copied;
+  std::call_once(copied, [&] {
+    gSystemMainMethods = file->pMethods;
+    gReadingMainMethods = *file->pMethods;
+    gReadingMainMethods.xRead = &ReadAsKeptWithAJournal;
+    if (gReadingMainMethods.iVersion >= 3) gReadingMainMethods.xFetch = &NoMapping;
+  });
+  if (file->pMethods == gSystemMainMethods) file->pMethods = &gReadingMainMethods;
+}
+
+bool Exists(const char* name) {
+  int exists = 0;
+  if (gSystemFiles->xAccess(gSystemFiles, name, SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK) exists = 1;
+  return exists != 0;
+}
+
+int Refused(sqlite3_file* file, Stopped stopped) {
+  tStopped = std::move(stopped);
+  file->pMethods = nullptr;
+  return SQLITE_CANTOPEN;
+}
 
 int CheckedOpen(sqlite3_vfs* self, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   const bool readOnly = reinterpret_cast<CheckedFiles*>(self)->readOnly;
@@ -124,57 +188,120 @@ int CheckedOpen(sqlite3_vfs* self, sqlite3_filename name, sqlite3_file* file, in
     tMainFile = {};
     if (opened.seen && !S_ISREG(opened.mode)) {
       if (rc == SQLITE_OK && file->pMethods) file->pMethods->xClose(file);
-      file->pMethods = nullptr;
-      tStopped = {Stopped::NotAFile, opened.mode, {}};
-      return SQLITE_CANTOPEN;
+      return Refused(file, {Stopped::NotAFile, opened.mode, {}});
     }
+    if (rc == SQLITE_OK && readOnly) ReadThroughTheLayer(file);
     return rc;
   }
-  if (readOnly && ((flags & SQLITE_OPEN_WAL) != 0 ||
-                   ((flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && (flags & SQLITE_OPEN_READONLY) == 0))) {
-    int exists = 0;
-    if (gSystemFiles->xAccess(gSystemFiles, name, SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK) exists = 1;
-    tStopped = {exists ? Stopped::LogBeside : Stopped::LogToMake, 0, name ? name : ""};
-    file->pMethods = nullptr;
-    return SQLITE_CANTOPEN;
+  const bool log = (flags & SQLITE_OPEN_WAL) != 0, journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+  // SQLite's own layer copies a journal's or a log's name into a buffer of its longest
+  // path: a longer one is never handed to it. A connection that only reads looks at such
+  // a journal only to refuse it; one that writes cannot keep one.
+  if ((log || journal) && name && std::strlen(name) > static_cast<size_t>(gSystemFiles->mxPathname))
+    return Refused(file, {readOnly ? Stopped::JournalBeside : Stopped::NameTooLong, 0, name});
+  if (readOnly && (log || (journal && (flags & SQLITE_OPEN_READONLY) == 0)))
+    return Refused(file, {Exists(name) ? Stopped::LogBeside : Stopped::LogToMake, 0, name ? name : ""});
+  if (!readOnly && (log || (journal && (flags & SQLITE_OPEN_READONLY) == 0))) {
+    // Opened without being made: SQLite means to play in what stands there.
+    if ((flags & SQLITE_OPEN_CREATE) == 0 || Exists(name))
+      return Refused(file, {Stopped::NotMadeHere, 0, name ? name : ""});
+    const int rc = gSystemFiles->xOpen(gSystemFiles, name, file, flags | SQLITE_OPEN_EXCLUSIVE, outFlags);
+    if (rc != SQLITE_OK) {
+      if (Exists(name)) return Refused(file, {Stopped::NotMadeHere, 0, name});
+      return rc;
+    }
+    if (outFlags && (*outFlags & SQLITE_OPEN_READONLY) != 0) {
+      // SQLite opens what stands under the name for reading when it cannot make it.
+      if (file->pMethods) file->pMethods->xClose(file);
+      return Refused(file, {Stopped::NotMadeHere, 0, name});
+    }
+    const std::lock_guard<std::mutex> lock(gMadeMutex);
+    gMade.insert(name);
+    return rc;
   }
   return gSystemFiles->xOpen(gSystemFiles, name, file, flags, outFlags);
 }
 
 int CheckedDelete(sqlite3_vfs* self, const char* name, int syncFolder) {
-  if (reinterpret_cast<CheckedFiles*>(self)->readOnly) {
-    tStopped = {Stopped::Removal, 0, name ? name : ""};
-    return SQLITE_IOERR_DELETE;
+  const std::string named = name ? name : "";
+  const bool readOnly = reinterpret_cast<CheckedFiles*>(self)->readOnly;
+  if (!readOnly) {
+    const std::lock_guard<std::mutex> lock(gMadeMutex);
+    if (gMade.erase(named) != 0) return gSystemFiles->xDelete(gSystemFiles, name, syncFolder);
   }
-  return gSystemFiles->xDelete(gSystemFiles, name, syncFolder);
+  tStopped = {readOnly ? Stopped::Removal : Stopped::NotMadeHere, 0, named};
+  return SQLITE_IOERR_DELETE;
 }
 
-// Registered once, beside SQLite's own file layer, which stays the default.
-const char* CheckedFilesName(bool readOnly) {
-  static const bool registered = [] {
-    gSystemFiles = sqlite3_vfs_find(nullptr);
-    if (!gSystemFiles) return false;
-    for (auto [files, name, reading] : {std::tuple{&gReadingFiles, "tavora-reading", true},
-                                        std::tuple{&gWritingFiles, "tavora-writing", false}}) {
-      files->vfs = *gSystemFiles;
-      files->vfs.pNext = nullptr;
-      files->vfs.zName = name;
-      files->vfs.xOpen = &CheckedOpen;
-      files->vfs.xDelete = &CheckedDelete;
-      files->readOnly = reading;
-      if (sqlite3_vfs_register(&files->vfs, 0) != SQLITE_OK) return false;
-    }
-    return true;
+// SQLite's own `open` replaced by the layer's, before any connection and any other
+// thread (SQLite's system calls are not to be changed while it is in use).
+bool OpensNeverWait() {
+  return gSystemFiles->iVersion >= 3 && gSystemFiles->xSetSystemCall &&
+         gSystemFiles->xSetSystemCall(gSystemFiles, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenNeverWaiting)) ==
+             SQLITE_OK;
+}
+
+CheckedFiles* Registered(const char* name) {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(name);
+  if (!vfs || vfs->xOpen == nullptr) return nullptr;
+  auto* files = reinterpret_cast<CheckedFiles*>(vfs);
+  return files->layout == kLayout ? files : nullptr;
+}
+
+struct Layer {
+  CheckedFiles* reading = nullptr;
+  CheckedFiles* writing = nullptr;
+};
+
+Layer RegisterOwnLayer() {
+  gSystemFiles = sqlite3_vfs_find(nullptr);
+  if (!gSystemFiles || !OpensNeverWait()) return {};
+  for (auto [files, name, reading] : {std::tuple{&gReadingFiles, kReadingName, true},
+                                      std::tuple{&gWritingFiles, kWritingName, false}}) {
+    files->vfs = *gSystemFiles;
+    files->vfs.pNext = nullptr;
+    files->vfs.zName = name;
+    files->vfs.mxPathname = std::max(gSystemFiles->mxPathname, kLongestPath);
+    files->vfs.xOpen = &CheckedOpen;
+    files->vfs.xDelete = &CheckedDelete;
+    files->layout = kLayout;
+    files->readOnly = reading;
+    files->stopped = &StoppedOnThisThread;
+    if (sqlite3_vfs_register(&files->vfs, 0) != SQLITE_OK) return {};
+  }
+  return {&gReadingFiles, &gWritingFiles};
+}
+
+// The one layer of the process: the one registered already, or this copy's own.
+Layer TheLayer() {
+  static const Layer layer = [] {
+    if (sqlite3_initialize() != SQLITE_OK) return Layer{};
+    sqlite3_mutex* mutex = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_APP1);
+    sqlite3_mutex_enter(mutex);
+    Layer found{Registered(kReadingName), Registered(kWritingName)};
+    if (!found.reading || !found.writing) found = RegisterOwnLayer();
+    sqlite3_mutex_leave(mutex);
+    return found;
   }();
-  if (!registered) return nullptr;
-  return readOnly ? gReadingFiles.vfs.zName : gWritingFiles.vfs.zName;
+  return layer;
+}
+// Found or registered as each copy is loaded: the first copy puts its `open` in place
+// before the program has any connection or any other thread.
+[[maybe_unused]] const bool kLayerInPlace = TheLayer().reading != nullptr;
+
+// The layer's record of why it stopped the last opening or read on this thread.
+Stopped& LayerStop() {
+  static Stopped none;
+  const Layer layer = TheLayer();
+  return layer.reading ? *layer.reading->stopped() : none;
 }
 
-// The message of an opening that failed with `rc`.
-std::string WhyNotOpened(sqlite3* db, int rc, const std::string& path) {
-  switch (tStopped.kind) {
+// The message of an opening or a statement on `db` that failed with `rc`.
+std::string WhyFailed(sqlite3* db, int rc, const std::string& path) {
+  const Stopped& stopped = LayerStop();
+  switch (stopped.kind) {
     case Stopped::NotAFile: {
-      const mode_t mode = tStopped.mode;
+      const mode_t mode = stopped.mode;
       const char* what = S_ISFIFO(mode)                   ? "it is a named pipe, not a file"
                          : S_ISCHR(mode) || S_ISBLK(mode) ? "it is a device, not a file"
                          : S_ISSOCK(mode)                 ? "it is a socket, not a file"
@@ -182,14 +309,23 @@ std::string WhyNotOpened(sqlite3* db, int rc, const std::string& path) {
       return "Damaged file " + path + ": " + what;
     }
     case Stopped::LogBeside:
-      return "Cannot read " + path + ": the write-ahead log " + tStopped.name +
+      return "Cannot read " + path + ": the write-ahead log " + stopped.name +
              " beside it is never taken into a database that is only read";
     case Stopped::LogToMake:
-      return "Cannot read " + path + ": it is kept with a write-ahead log, " + tStopped.name +
+      return "Cannot read " + path + ": it would need a write-ahead log, " + stopped.name +
              ", which a database that is only read never makes";
     case Stopped::Removal:
-      return "Cannot read " + path + ": " + tStopped.name +
+      return "Cannot read " + path + ": " + stopped.name +
              " beside it would be removed, and a database that is only read removes nothing";
+    case Stopped::NotMadeHere:
+      return "Cannot write " + path + ": " + stopped.name +
+             " stands beside it, made by someone else, and is never played into it or removed";
+    case Stopped::JournalBeside:
+      return "Cannot read " + path + ": the journal " + stopped.name +
+             " stands beside it, which is never played into a database that is only read";
+    case Stopped::NameTooLong:
+      return "Cannot write " + path + ": the name of its journal, " + stopped.name + ", is longer than the " +
+             std::to_string(gSystemFiles ? gSystemFiles->mxPathname : 512) + " bytes SQLite takes";
     case Stopped::None:
       break;
   }
@@ -203,6 +339,19 @@ std::string WhyNotOpened(sqlite3* db, int rc, const std::string& path) {
 
 }  // namespace
 
+const char* FileLayerName(bool readOnly) {
+  const Layer layer = TheLayer();
+  if (!layer.reading) return nullptr;
+  return (readOnly ? layer.reading : layer.writing)->vfs.zName;
+}
+
+std::string WhyDatabaseFailed(sqlite3* db, int rc, const std::string& path) { return WhyFailed(db, rc, path); }
+
+void ForgetDatabaseFailure() {
+  Stopped& stopped = LayerStop();
+  if (stopped.kind != Stopped::None) stopped = {};
+}
+
 Database::~Database() { Close(); }
 
 bool Database::Open(const std::string& path, bool readOnly, std::string* error) {
@@ -214,14 +363,14 @@ bool Database::Open(const std::string& path, bool readOnly, std::string* error) 
     if (error) *error = *refused;
     return false;
   }
-  const char* files = CheckedFilesName(readOnly);
+  const char* files = FileLayerName(readOnly);
   if (!files) {
     if (error) *error = "The database file layer is not available.";
     return false;
   }
   int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   sqlite3* db = nullptr;
-  tStopped = {};
+  ForgetDatabaseFailure();
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, files);
   if (rc == SQLITE_OK) {
     // A file that is not a database, and a journal or a log beside it, only show
@@ -229,7 +378,7 @@ bool Database::Open(const std::string& path, bool readOnly, std::string* error) 
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
-    if (error) *error = WhyNotOpened(db, rc, path);
+    if (error) *error = WhyFailed(db, rc, path);
     sqlite3_close(db);
     return false;
   }
@@ -248,23 +397,20 @@ void Database::Close() {
 
 std::optional<std::string> Database::QueryValue(const std::string& sql,
                                                 const std::vector<std::string>& params) const {
-  if (!db_) return std::nullopt;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return std::nullopt;
-  for (size_t i = 0; i < params.size(); ++i)
-    sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-  std::optional<std::string> value;
-  if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
-    value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-  sqlite3_finalize(stmt);
-  return value;
+  Statement statement = Prepare(sql);
+  for (size_t i = 0; i < params.size(); ++i) statement.BindText(static_cast<int>(i + 1), params[i]);
+  if (!statement.Step()) return std::nullopt;
+  return statement.Column(0);
 }
 
 Recordset Database::Query(const std::string& sql, const std::vector<std::string>& params) const {
   if (!db_) throw core::AppError(3704, "Operation is not allowed when the object is closed.");
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-    throw core::AppError(3001, sqlite3_errmsg(db_));
+  ForgetDatabaseFailure();
+  if (int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr); rc != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    throw core::AppError(3001, WhyFailed(db_, rc, path_));
+  }
   for (size_t i = 0; i < params.size(); ++i)
     sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
   const int count = sqlite3_column_count(stmt);
@@ -280,7 +426,7 @@ Recordset Database::Query(const std::string& sql, const std::vector<std::string>
     rows.push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) {
-    std::string reason = sqlite3_errmsg(db_);
+    std::string reason = WhyFailed(db_, rc, path_);
     sqlite3_finalize(stmt);
     throw core::AppError(3001, reason);
   }
@@ -304,16 +450,18 @@ const std::optional<std::string>& Recordset::Field(const std::string& column) co
 Statement Database::Prepare(const std::string& sql) const {
   if (!db_) throw core::AppError(3704, "Operation is not allowed when the object is closed.");
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+  ForgetDatabaseFailure();
+  if (int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr); rc != SQLITE_OK) {
     sqlite3_finalize(stmt);
-    throw core::AppError(3001, sqlite3_errmsg(db_));
+    throw core::AppError(3001, WhyFailed(db_, rc, path_));
   }
-  return Statement(db_, stmt);
+  return Statement(db_, stmt, path_);
 }
 
 Statement::~Statement() { Close(); }
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), path_(std::move(other.path_)) {
   other.db_ = nullptr;
   other.stmt_ = nullptr;
 }
@@ -323,6 +471,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     Close();
     db_ = other.db_;
     stmt_ = other.stmt_;
+    path_ = std::move(other.path_);
     other.db_ = nullptr;
     other.stmt_ = nullptr;
   }
@@ -367,10 +516,11 @@ void Statement::BindNull(int index) {
 
 bool Statement::Step() {
   Require();
+  ForgetDatabaseFailure();
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  std::string reason = sqlite3_errmsg(db_);
+  std::string reason = WhyFailed(db_, rc, path_);
   sqlite3_reset(stmt_);
   throw core::AppError(3001, reason);
 }

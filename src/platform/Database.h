@@ -87,10 +87,11 @@ class Statement {
 
  private:
   friend class Database;
-  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  Statement(sqlite3* db, sqlite3_stmt* stmt, std::string path) : db_(db), stmt_(stmt), path_(std::move(path)) {}
   void Require() const;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
+  std::string path_;  // the database's, for messages
 };
 
 class Database : public ColumnReader {
@@ -105,14 +106,15 @@ class Database : public ColumnReader {
   // the name, or reached through a link, is refused, naming the database. Opened
   // read-only, nothing beside it is ever made, removed or taken in: a journal of an
   // unfinished change or a write-ahead log stops the opening (and a later read), the
-  // message naming that file.
+  // message naming that file; a database kept with a log and closed cleanly is read.
+  // Opened to write, no journal or log it did not make is played in or removed.
   bool Open(const std::string& path, bool readOnly, std::string* error = nullptr);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   const std::string& Path() const { return path_; }
 
-  // The first column of the first row, or nothing when there is no row, the value is
-  // null, or the statement fails.
+  // The first column of the first row, or nothing when there is no row or the value is
+  // null. A read that fails is never "no value": it throws as Query does.
   std::optional<std::string> QueryValue(const std::string& sql,
                                         const std::vector<std::string>& params = {}) const;
   // Every row of a query. Throws AppError (3001, with the database's reason) when the
@@ -122,7 +124,8 @@ class Database : public ColumnReader {
   // database is closed, and 3001 with the database's reason (which names a missing
   // table or column) when the text does not compile.
   Statement Prepare(const std::string& sql) const;
-  // Whether a table has a column of that name.
+  // Whether a table has a column of that name; throws as Query does when the database
+  // cannot be read.
   bool HasColumn(const std::string& table, const std::string& column) const override;
   std::optional<std::string> FirstValue(const std::string& table, const std::string& column) const override;
 
@@ -130,5 +133,17 @@ class Database : public ColumnReader {
   sqlite3* db_ = nullptr;
   std::string path_;
 };
+
+// The name under which SQLite knows the file layer of every Database connection (one
+// layer in the process, however many libraries carry this code), for a writer that
+// works with SQLite itself: what it opens is judged as Database::Open's is. Nothing
+// when the layer is not available.
+const char* FileLayerName(bool readOnly);
+// Why an opening or a statement on `db` (a connection of that layer) failed with `rc`,
+// naming the journal, log or file that the layer stopped at; SQLite's reason otherwise.
+std::string WhyDatabaseFailed(sqlite3* db, int rc, const std::string& path);
+// Forgets the layer's record of the last stop on this thread, before a new opening or
+// statement whose failure WhyDatabaseFailed is to tell.
+void ForgetDatabaseFailure();
 
 }  // namespace platform

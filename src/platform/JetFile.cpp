@@ -81,21 +81,32 @@ std::string NameOfCheckedFile(int fd) {
 
 struct JetFile::Handle {
   MdbHandle* mdb = nullptr;
+  std::string path;
   ~Handle() {
     if (mdb) mdb_close(mdb);
   }
 
-  // The table's definition with its columns read, or null; freed by the caller.
+  // Whether the catalogue names a table `name` (in any letter case).
+  bool Catalogued(const std::string& name) const {
+    const std::string wanted = core::LowerCase(name);
+    for (unsigned i = 0; mdb->catalog && i < mdb->catalog->len; ++i) {
+      const auto* entry = static_cast<const MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+      if (entry->object_type == MDB_TABLE && core::LowerCase(entry->object_name) == wanted) return true;
+    }
+    return false;
+  }
+
+  // The table's definition with its columns read, or null when there is no such table;
+  // freed by the caller. A table the catalogue names that cannot be read is an error,
+  // never "no table": throws AppError naming the file and the table.
   MdbTableDef* Table(const std::string& name) const {
     std::vector<char> copy(name.begin(), name.end());
     copy.push_back('\0');
     MdbTableDef* table = mdb_read_table_by_name(mdb, copy.data(), MDB_TABLE);
-    if (!table) return nullptr;
-    if (!mdb_read_columns(table)) {
-      mdb_free_tabledef(table);
-      return nullptr;
-    }
-    return table;
+    if (table && mdb_read_columns(table)) return table;
+    if (table) mdb_free_tabledef(table);
+    if (!Catalogued(name)) return nullptr;
+    throw core::AppError(core::kErrDamagedFile, "Cannot read " + path + ": its table " + name + " cannot be read");
   }
 
   // The column's number from 1, or 0 when the table has no such column.
@@ -130,6 +141,7 @@ bool JetFile::Open(int fd, const std::string& path, std::string* error) {
   }
   const std::string checked = NameOfCheckedFile(fd);
   auto handle = std::make_unique<Handle>();
+  handle->path = path;
   if (!checked.empty()) handle->mdb = mdb_open(checked.c_str(), MDB_NOFLAGS);
   if (!handle->mdb || !mdb_read_catalog(handle->mdb, MDB_TABLE)) {
     if (error) *error = "The database file cannot be read: " + path;

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "../clientstore/AnotherUser.h"
+#include "../shell/PlantedBeside.h"
+#include "core/Error.h"
 #include "core/Files.h"
 #include "core/OpenFile.h"
 #include "platform/Database.h"
@@ -134,11 +136,17 @@ TEST(JetFile, AJet4FileCutShortOrSpoiltIsRefusedOrReadSafely) {
     WriteBytes(path, c.bytes);
     JetFile jet;
     std::string reason;
-    // Either refused with a reason, or read without reaching outside the file.
+    // Either refused with a reason, or read without reaching outside the file; a table
+    // that cannot be read is an error naming the file.
     if (jet.Open(path, &reason)) {
-      jet.HasColumn("SYSTEM_INFO", "db_upgrade_no");
-      jet.FirstValue("SYSTEM_INFO", "db_upgrade_no");
-      jet.FirstValue("UniqueID", "REPID");
+      for (const auto& [table, column] : {std::pair{"SYSTEM_INFO", "db_upgrade_no"}, std::pair{"UniqueID", "REPID"}}) {
+        try {
+          jet.HasColumn(table, column);
+          jet.FirstValue(table, column);
+        } catch (const core::AppError& e) {
+          EXPECT_EQ(e.text().rfind("Cannot read " + path + ": its table ", 0), 0u) << c.name << ": " << e.text();
+        }
+      }
     } else {
       EXPECT_FALSE(reason.empty()) << c.name;
     }
@@ -266,8 +274,10 @@ TEST(Database, ReadOnlyTakesInNothingBesideIt) {
     std::string besideBytes;  // empty: a FIFO
     std::string error;      // after the database's path; empty: opened
   } cases[] = {
-      {"kept with a write-ahead log", "PRAGMA journal_mode = WAL; CREATE TABLE t (a);", nullptr, "",
-       ": it is kept with a write-ahead log, @-wal, which a database that is only read never makes"},
+      {"kept with a write-ahead log and closed cleanly", "PRAGMA journal_mode = WAL; CREATE TABLE t (a);", nullptr, "",
+       ""},
+      {"kept with a write-ahead log that stands beside it", "PRAGMA journal_mode = WAL; CREATE TABLE t (a);", "-wal",
+       std::string(32, 'x'), ": the write-ahead log @-wal beside it is never taken into a database that is only read"},
       {"an empty file with a log beside it", nullptr, "-wal", std::string(32, 'x'),
        ": @-wal beside it would be removed, and a database that is only read removes nothing"},
       {"a journal that is a FIFO", "CREATE TABLE t (a);", "-journal", "",
@@ -422,6 +432,137 @@ TEST(Database, ColumnQuestionsQuoteTheirNames) {
   EXPECT_EQ(reader.FirstValue("odd \"name", "missing"), std::nullopt);
   EXPECT_EQ(reader.FirstValue("no table", "select"), std::nullopt);
   EXPECT_EQ(QuotedIdentifier("a\"b"), "\"a\"\"b\"");
+}
+
+// A shared folder as the tests of another user's files need it: the other user reaches
+// it through the test's own folder, and may write in it (with the sticky bit: only his
+// own files).
+std::string SharedFolder(const testsupport::TempFolder& folder) {
+  const std::string shared = folder.Root() + "shared/";
+  ::chmod(folder.Root().c_str(), 0755);
+  ::mkdir(shared.c_str(), 0755);
+  ::chmod(shared.c_str(), 01777);
+  return shared;
+}
+
+std::string SystemInfoDatabase(const std::string& path, const char* extra = "") {
+  sqlite3* raw = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(raw, (std::string(extra) + "CREATE TABLE SYSTEM_INFO (db_upgrade_no);"
+                                                    "INSERT INTO SYSTEM_INFO VALUES (32);").c_str(),
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  return core::ReadWholeFile(path);
+}
+
+// A journal or a log that another user puts beside a database after it was opened to be
+// read: every read after it fails, naming that file, and none is taken for "no row",
+// "no column" or "no value". The database and what was put beside it stay as they were.
+TEST(Database, AReadThatFailsIsAnErrorNamingWhatStoppedItNeverNoValue) {
+  using shell::testing::Planted;
+  for (const Planted planted : {Planted::Journal, Planted::WriteAheadLog}) {
+    const std::string ending = planted == Planted::Journal ? "-journal" : "-wal";
+    SCOPED_TRACE(ending);
+    testsupport::TempFolder folder;
+    const std::string path = SharedFolder(folder) + "Practice.sqlite";
+    const std::string bytes = SystemInfoDatabase(path);
+    Database db;
+    std::string error;
+    ASSERT_TRUE(db.Open(path, /*readOnly=*/true, &error)) << error;
+    ASSERT_EQ(db.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO"), "32");
+    const auto step = clientstore::testing::AsAnotherUser(
+        [&](std::string& output) { return shell::testing::PlantBeside(path, planted, output); });
+    ASSERT_EQ(step.code, 0) << step.output;
+    const std::string beside = core::ReadWholeFile(path + ending);
+    const std::vector<std::pair<const char*, std::function<void()>>> reads = {
+        {"QueryValue", [&] { db.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO"); }},
+        {"HasColumn", [&] { db.HasColumn("SYSTEM_INFO", "db_upgrade_no"); }},
+        {"FirstValue", [&] { db.FirstValue("SYSTEM_INFO", "db_upgrade_no"); }},
+        {"Query", [&] { db.Query("SELECT * FROM SYSTEM_INFO"); }},
+        {"Step", [&] { db.Prepare("SELECT * FROM SYSTEM_INFO").Step(); }},
+    };
+    for (const auto& [name, read] : reads) {
+      try {
+        read();
+        ADD_FAILURE() << name << " read the database as if nothing stood beside it";
+      } catch (const core::AppError& e) {
+        EXPECT_NE(e.text().find("Cannot read " + path + ": "), std::string::npos) << name << ": " << e.text();
+        EXPECT_NE(e.text().find(path + ending), std::string::npos) << name << ": " << e.text();
+      }
+    }
+    db.Close();
+    EXPECT_TRUE(core::ReadWholeFile(path) == bytes) << "the database changed";
+    EXPECT_TRUE(core::ReadWholeFile(path + ending) == beside) << "what was put beside it changed";
+  }
+}
+
+// A connection that writes never plays in a journal or a log it did not make, nor
+// removes one: it stops, naming it. Its own journal it makes, and removes at the end of
+// its change.
+TEST(Database, AWriterPlaysInNoJournalItDidNotMake) {
+  using shell::testing::Planted;
+  for (const Planted planted : {Planted::Journal, Planted::WriteAheadLog}) {
+    const std::string ending = planted == Planted::Journal ? "-journal" : "-wal";
+    SCOPED_TRACE(ending);
+    testsupport::TempFolder folder;
+    const std::string path = SharedFolder(folder) + "Practice.sqlite";
+    const std::string bytes = SystemInfoDatabase(path);
+    const auto step = clientstore::testing::AsAnotherUser(
+        [&](std::string& output) { return shell::testing::PlantBeside(path, planted, output); });
+    ASSERT_EQ(step.code, 0) << step.output;
+    const std::string beside = core::ReadWholeFile(path + ending);
+    Database db;
+    std::string error;
+    EXPECT_FALSE(db.Open(path, /*readOnly=*/false, &error));
+    EXPECT_EQ(error, "Cannot write " + path + ": " + path + ending +
+                         " stands beside it, made by someone else, and is never played into it or removed");
+    EXPECT_TRUE(core::ReadWholeFile(path) == bytes) << "the database changed";
+    EXPECT_TRUE(core::ReadWholeFile(path + ending) == beside) << "what was put beside it changed";
+  }
+  testsupport::TempFolder folder;
+  const std::string path = folder.Root() + "Own.sqlite";
+  SystemInfoDatabase(path);
+  Database db;
+  std::string error;
+  ASSERT_TRUE(db.Open(path, /*readOnly=*/false, &error)) << error;
+  db.Query("UPDATE SYSTEM_INFO SET db_upgrade_no = 33");
+  EXPECT_EQ(db.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO"), "33");
+  db.Close();
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+}
+
+// SQLite's own file layer refuses a path of 512 bytes or more: a database under a long
+// folder path opens, to read and to write, as any other.
+TEST(Database, UnderAFolderPathPastSqlitesOwnLimitItOpens) {
+  for (const size_t length : {509u, 600u, 2000u}) {
+    SCOPED_TRACE(length);
+    testsupport::TempFolder folder;
+    std::string path = folder.Root();
+    while (path.size() < length) {
+      path += std::string(std::min<size_t>(200, length - path.size() + 1), 'f');
+      path.back() = '/';
+      ASSERT_TRUE(std::filesystem::create_directory(path) || std::filesystem::is_directory(path));
+    }
+    path += "Practice.sqlite";
+    // Made under a short name: SQLite cannot keep a journal under a name this long.
+    SystemInfoDatabase(folder.Root() + "short.sqlite");
+    std::filesystem::rename(folder.Root() + "short.sqlite", path);
+    for (const bool readOnly : {true, false}) {
+      Database db;
+      std::string error;
+      ASSERT_TRUE(db.Open(path, readOnly, &error)) << error;
+      EXPECT_EQ(db.FirstValue("SYSTEM_INFO", "db_upgrade_no"), "32");
+    }
+    // A journal beside it is refused, naming it, and never handed to SQLite's own layer.
+    WriteBytes(path + "-journal", std::string(512, 'j'));
+    for (const bool readOnly : {true, false}) {
+      Database db;
+      std::string error;
+      EXPECT_FALSE(db.Open(path, readOnly, &error));
+      EXPECT_NE(error.find(path + "-journal"), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace

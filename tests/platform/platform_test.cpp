@@ -135,7 +135,8 @@ TEST(Database, OpensQueriesWithParametersAndRefusesNonDatabases) {
   EXPECT_EQ(db.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO"), "31");
   EXPECT_TRUE(db.HasColumn("SYSTEM_INFO", "DB_UPGRADE_NO"));
   EXPECT_FALSE(db.HasColumn("SYSTEM_INFO", "x') OR 1=1 --"));
-  EXPECT_FALSE(db.QueryValue("SELECT nothing FROM nowhere").has_value());
+  // A statement that fails is an error, never "no value".
+  EXPECT_THROW(db.QueryValue("SELECT nothing FROM nowhere"), core::AppError);
 
   std::ofstream(dir / "junk.sqlite") << "this is not a database, not at all, not one bit";
   Database junk;

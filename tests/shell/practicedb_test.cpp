@@ -167,6 +167,29 @@ TEST(PracticeDatabase, AnotherUsersJournalOrLogBesideItIsNeverTakenIn) {
   }
 }
 
+// A practice database kept with a write-ahead log and closed cleanly holds all of
+// itself in its own file: it is read, at every start, and nothing is made beside it.
+TEST(PracticeDatabase, KeptWithAWriteAheadLogAndClosedCleanlyItIsRead) {
+  testing::ProgramFolder folder("walmode");
+  const std::string path = folder.File("Hesperline.sqlite");
+  MakeDatabase(path, "PRAGMA journal_mode = WAL; CREATE TABLE SYSTEM_INFO (db_upgrade_no);"
+                     " INSERT INTO SYSTEM_INFO VALUES (32); CREATE TABLE UniqueID (REPID);");
+  ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+  const std::string before = Slurp(path);
+  ASSERT_EQ(before.substr(18, 2), std::string("\x02\x02"));  // the header says: kept with a log
+  platform::MemoryRegistry registry;
+  FilePracticeDatabase db(registry);
+  for (int start = 0; start < 2; ++start) {
+    ASSERT_TRUE(db.Open(folder.Program())) << db.LastError();
+    EXPECT_EQ(db.UpgradeNumber(), 32);
+    EXPECT_EQ(db.NewUniqueId().size(), 38u);
+    db.Close();
+  }
+  EXPECT_TRUE(Slurp(path) == before) << "the database changed";
+  EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+  EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+}
+
 TEST(PracticeDatabase, GuidTextFromBytes) {
   const unsigned char bytes[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0xF6, 0x77,
                                    0xC8, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};

@@ -3,10 +3,15 @@
 
 #include <QTreeWidget>
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string_view>
 
 #include "TreeFixture.h"
 #include "platform/Component.h"
+#include "platform/Database.h"
 #include "platform/qt/QtComponent.h"
 #include "support/QtTestSupport.h"
 #include "taxtree/TreeControl.h"
@@ -15,6 +20,30 @@ using platform::Component;
 using platform::ComponentError;
 using platform::Variant;
 namespace dispid = taxtree::dispid;
+
+// Each plug-in carries its own copy of the database file layer. Loaded into a host that
+// has one in place, it registers none of its own beside it and leaves the host's `open`
+// of SQLite in place: every connection in the process is judged by one layer.
+TEST(TreePlugin, ThePluginsUseTheHostsDatabaseFileLayer) {
+  ASSERT_NE(platform::FileLayerName(/*readOnly=*/true), nullptr);
+  sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+  ASSERT_NE(system, nullptr);
+  const sqlite3_syscall_ptr open = system->xGetSystemCall(system, "open");
+  const auto layers = [] {
+    int count = 0;
+    for (sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr); vfs; vfs = vfs->pNext)
+      count += std::string_view(vfs->zName).starts_with("tavora-");
+    return count;
+  };
+  EXPECT_EQ(layers(), 2);  // one for reading, one for writing
+  for (const char* plugin : {TAVORA_TREE_PLUGIN, TAVORA_DPL_TREE_PLUGIN}) {
+    SCOPED_TRACE(plugin);
+    ASSERT_NE(::dlopen(plugin, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE), nullptr) << ::dlerror();
+    EXPECT_EQ(layers(), 2);
+    EXPECT_EQ(system->xGetSystemCall(system, "open"), open);
+    EXPECT_STREQ(platform::FileLayerName(true), "tavora-reading");
+  }
+}
 
 TEST(TreePlugin, CreationFailuresAreErrorValues) {
   ComponentError error;

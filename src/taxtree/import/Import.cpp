@@ -18,6 +18,7 @@
 #include "core/FileOps.h"
 #include "core/Files.h"
 #include "core/Paths.h"
+#include "platform/Database.h"
 #include "taxtree/import/Linkbases.h"
 #include "taxtree/import/TagTables.h"
 #include "taxtree/import/TreeOrder.h"
@@ -458,7 +459,10 @@ class DatabaseWriter {
  public:
   explicit DatabaseWriter(std::string path) : path_(std::move(path)) {
     std::filesystem::remove(path_);
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    // Through the checked file layer: no journal it did not make is played in.
+    platform::ForgetDatabaseFailure();
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        platform::FileLayerName(/*readOnly=*/false)) != SQLITE_OK) {
       Fail("cannot create");
     }
     Exec("BEGIN");
@@ -541,7 +545,8 @@ class DatabaseWriter {
 
  private:
   [[noreturn]] void Fail(const std::string& what) {
-    std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+    std::string message =
+        db_ != nullptr ? platform::WhyDatabaseFailed(db_, sqlite3_errcode(db_), path_) : "out of memory";
     throw core::AppError(core::kErrDeviceIo, path_ + ": " + message + " (" + what + ")");
   }
   std::string path_;

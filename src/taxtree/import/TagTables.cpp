@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/Error.h"
+#include "platform/Database.h"
 
 namespace taxtree::import {
 namespace {
@@ -45,7 +46,8 @@ const Schema& SchemaOf(const std::map<std::string, Schema>& schemas, const std::
 }
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& path, const std::string& what) {
-  const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+  const std::string message =
+      db != nullptr ? platform::WhyDatabaseFailed(db, sqlite3_errcode(db), path) : "out of memory";
   throw core::AppError(core::kErrDeviceIo, path + ": " + message + " (" + what + ")");
 }
 
@@ -137,7 +139,10 @@ std::string WriteUkGaapTagTablesBeside(const std::string& tagDatabasePath,
     throw core::AppError(core::kErrDeviceIo, path + ": " + ec.message() + " (copy of the tag database)");
   sqlite3* db = nullptr;
   try {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    // Through the checked file layer: no journal it did not make is played in.
+    platform::ForgetDatabaseFailure();
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        platform::FileLayerName(/*readOnly=*/false)) != SQLITE_OK)
       Fail(db, path, "open");
     Exec(db, path, "BEGIN");
     for (const TagTable& table : tables) WriteTable(db, path, table);
