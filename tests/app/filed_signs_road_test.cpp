@@ -97,6 +97,7 @@ class FiledSignsRoad : public AppRoad {
     std::erase(was, ',');
     ASSERT_EQ(core::Trim(Cell(kEntries, row, kDr)), was);
     CursorTo(row);
+    GridRepainted(kEntries);
     ASSERT_EQ(core::Trim(app->lists.Window(kEntries).Panel[1].text), "row " + std::to_string(year.row));
     Press("{RIGHT " + std::to_string(kDr - app->lists.Slot(kEntries).SlotCol) + "}");
     std::string keyed = year.keyed;

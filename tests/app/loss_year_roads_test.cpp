@@ -58,13 +58,12 @@ class LossYearRoad : public AppRoad {
     CursorTo(schedule);
     Press("{ENTER}");
     ASSERT_EQ(ActiveSlot(), kEntries);
-    // The row the panel names: the first rows of the window are the schedule's two
-    // control rows, shown at its foot.
-    int row = 0;
-    for (int r = 1; r <= app->lists.Slot(kEntries).LastRow() && row == 0; ++r)
-      if (core::Trim(Cell(kEntries, r, kDr)) == payment && core::Trim(Cell(kEntries, r, kCode)) == code) row = r;
-    ASSERT_NE(row, 0) << "no payment of " << payment;
+    // The row as the window's row panel names it, the cursor on it.
+    const int row = shownRow + app->lists.Slot(kEntries).SlotFirstRow - 1;
+    ASSERT_EQ(core::Trim(Cell(kEntries, row, kCode)), code);
+    ASSERT_EQ(core::Trim(Cell(kEntries, row, kDr)), payment);
     CursorTo(row);
+    GridRepainted(kEntries);
     ASSERT_EQ(core::Trim(app->lists.Window(kEntries).Panel[1].text), "row " + std::to_string(shownRow))
         << "the README names another row than the panel shows";
     Press("{RIGHT " + std::to_string(kDr - app->lists.Slot(kEntries).SlotCol) + "}");
@@ -284,7 +283,7 @@ TEST_F(LossYearRoad, TheNextYearAtThousandsFilesEachLineOnItsPrintedSideAndAddsU
         << p.element << " " << context << ": printed " << p.shown << ", filed " << fact->second;
   }
   // The difference lands on the administrative expenses as a credit, as the issue found it.
-  EXPECT_GT(page[{"uk-core:AdministrativeExpenses", kFigure}], 0) << "no credit among the expenses";
+  EXPECT_GT((page[{"uk-core:AdministrativeExpenses", kFigure}]), 0) << "no credit among the expenses";
 
   // The profit and loss account adds up, printed and filed, in both years.
   for (int col : {kFigure, kPreviousFigure}) {
