@@ -39,6 +39,7 @@ int ErrorNumberFromErrno(int err) {
     case EISDIR:
     case ENAMETOOLONG:  // a path or one of its names longer than the system allows
     case ELOOP: return kErrPathFileAccess;
+    case EBADF: return kErrBadFileNumber;  // a descriptor not open (for writing)
     default: return kErrDeviceIo;
   }
 }

@@ -33,9 +33,12 @@ std::string RandomAccessFile::Read(std::uint64_t offset, std::size_t length) {
 }
 
 void RandomAccessFile::Write(std::uint64_t offset, const std::string& bytes) {
-  if (!file_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0 ||
+  // A write to a closed file is no failure of the disk: errno then says nothing.
+  if (!file_) throw AppError(kErrBadFileNumber, ErrorText(kErrBadFileNumber) + ": " + path_);
+  errno = 0;
+  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0 ||
       std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-    throw AppError(ErrorNumberFromErrno(errno), ErrorText(ErrorNumberFromErrno(errno)) + ": " + path_);
+    throw FileError(errno, path_);
 }
 
 void RandomAccessFile::Flush() {

@@ -402,11 +402,12 @@ NlOptions NominalLedgerScreen::Options(listwin::ListContext& ctx) const {
 
 int NominalLedgerScreen::RowCount(int kind) const {
   const int built = State.NlBuiltRows[static_cast<size_t>(kind)];
-  return State.NlComplete[static_cast<size_t>(kind)] ? built : built + kLookaheadRows;
+  return State.NlComplete[static_cast<size_t>(kind)] || stopped_ ? built : built + kLookaheadRows;
 }
 
 void NominalLedgerScreen::Act(listwin::ListContext& ctx) {
   const NlOptions o = Options(ctx);
+  stopped_ = false;
   file_.Close();
   const std::string folder = core::ClientFilePath(ctx.program.settings.ClientDataPath, client_.ClientRef, "");
   // A work file made now (none was there, or what stood there was not this user's own)
@@ -417,6 +418,9 @@ void NominalLedgerScreen::Act(listwin::ListContext& ctx) {
     State.NlBuiltRows = {0, 1, 1};
     State.NlComplete = {};
     State.NlNextCode = o.FirstCode;
+    // The blank record before each further heading belongs to the listing: set when it
+    // starts, kept while it goes on (a Display or Print of a listing part-built).
+    State.NlHeadingState = o.FirstCode >= o.LastCode ? 1 : 0;
     if (!Builder) Builder = std::make_unique<NominalLedgerBuilder>(client_, ctx);
     Builder->Reset();
     ctx.NlRebuild = 0;
@@ -433,7 +437,6 @@ void NominalLedgerScreen::Open(listwin::ListContext& ctx) {
   listwin::SlotTables& t = ctx.Slot(kNominalLedgerSlot);
   t.SlotKeys = "PHiU00EPEdRDL0";
   ctx.StartRow = 1;
-  State.NlHeadingState = o.FirstCode >= o.LastCode ? 1 : 0;
   Act(ctx);
   ctx.ScreenId = kNominalLedgerScreen;
   ctx.WinSlot = kNominalLedgerSlot;
@@ -450,11 +453,18 @@ bool NominalLedgerScreen::BuildNext(listwin::ListContext& ctx) {
   if (State.NlComplete[static_cast<size_t>(kind)]) return false;
   const std::string folder = core::ClientFilePath(ctx.program.settings.ClientDataPath, client_.ClientRef, "");
   const int code = State.NlNextCode;
-  Builder->Build(code, o, State, folder, [&](const NlRecord& r) {
-    const int n = State.NlBuiltRows[static_cast<size_t>(kind)];
-    file_.Write(static_cast<std::uint64_t>(75) * static_cast<std::uint64_t>(n) - 1, r.Text + r.Kind);
-  });
-  file_.Flush();
+  // A code that fails half-way is built again from its first record the next time.
+  const NominalLedgerState before = State;
+  try {
+    Builder->Build(code, o, State, folder, [&](const NlRecord& r) {
+      const int n = State.NlBuiltRows[static_cast<size_t>(kind)];
+      file_.Write(static_cast<std::uint64_t>(75) * static_cast<std::uint64_t>(n) - 1, r.Text + r.Kind);
+    });
+    file_.Flush();
+  } catch (...) {
+    State = before;
+    throw;
+  }
   // A range past its last code (first code above last) is complete after its first.
   if (code >= o.LastCode) State.NlComplete[static_cast<size_t>(kind)] = true;
   State.NlNextCode = code + 1;
@@ -479,6 +489,12 @@ void NominalLedgerScreen::Cell(listwin::ListContext& ctx) {
   const int kind = o.FileKind;
   const int row = ctx.CurRow;
   if (row < 1) return;
+  // Esc and F4 close the work file while the window stays: used again, it reads and
+  // builds on from where it was, as the window activated again would.
+  if (!file_.IsOpen()) {
+    if (stopped_) return;
+    Act(ctx);
+  }
   for (;;) {
     const int built = State.NlBuiltRows[static_cast<size_t>(kind)];
     const bool complete = State.NlComplete[static_cast<size_t>(kind)];
@@ -487,7 +503,7 @@ void NominalLedgerScreen::Cell(listwin::ListContext& ctx) {
       return;
     }
     if (row < built) break;
-    if (complete) return;
+    if (complete || stopped_) return;
     BuildNext(ctx);
   }
   const NlRecord r = ReadRecord(row);
@@ -516,8 +532,6 @@ void NominalLedgerScreen::operator()(listwin::ListContext& ctx) {
     } else if (key.empty()) {
       Cell(ctx);
     } else if (key == "print") {
-      const NlOptions o = Options(ctx);
-      State.NlHeadingState = o.FirstCode >= o.LastCode ? 1 : 0;
       Act(ctx);
       // The printer prints the rows there are when it starts: the listing is finished
       // first, however long it is.
@@ -531,7 +545,11 @@ void NominalLedgerScreen::operator()(listwin::ListContext& ctx) {
       if (ctx.services.keys) listwin::SendKeystrokes(*ctx.services.keys, "%N", false);
     }
   } catch (const core::AppError& e) {
-    file_.Close();
+    // Told once: the listing stops where it is, with the rows built so far, until the
+    // window is opened or activated again, rather than failing anew for every cell the
+    // window asks for.
+    stopped_ = true;
+    ctx.Slot(kNominalLedgerSlot).SlotRowCount = RowCount(Options(ctx).FileKind);
     if (ctx.services.dialogs) ctx.services.dialogs->ShowMessage(e.text(), platform::kButtonsOk, "Nominal ledger", 0);
   }
 }

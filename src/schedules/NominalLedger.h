@@ -129,6 +129,8 @@ class NominalLedgerScreen {
   clientstore::ClientState& client_;
   clientstore::ListPrompts& prompts_;
   core::RandomAccessFile file_;
+  // A failure was reported: nothing more is built or opened until "open" or "act".
+  bool stopped_ = false;
 };
 
 void RegisterNominalLedgerScreen(listwin::ListContext& ctx, NominalLedgerScreen& screen);

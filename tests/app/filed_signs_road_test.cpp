@@ -81,7 +81,8 @@ class FiledSignsRoad : public AppRoad {
       if (!install.InstallConversion(format.name, why)) GTEST_SKIP() << "No conversion databases: " << why;
   }
 
-  // In Bank payments, the debit of entry row `row` (of code `code`, `was`) keyed as `keyed`.
+  // In Bank payments, the debit of the entry on row `row` as the window's row panel names
+  // it (of code `code`, `was`) keyed as `keyed`.
   void KeyBankPayment(const LossYear& year) {
     Menu(C::DataScheduleList);
     const int schedule = FindRow(kList, 1, "Bank payments");
@@ -90,17 +91,20 @@ class FiledSignsRoad : public AppRoad {
     CursorTo(schedule);
     Press("{ENTER}");
     ASSERT_EQ(ActiveSlot(), kEntries);
-    ASSERT_EQ(core::Trim(Cell(kEntries, year.row, kCode)), std::to_string(year.code));
+    const int row = year.row + app->lists.Slot(kEntries).SlotFirstRow - 1;
+    ASSERT_EQ(core::Trim(Cell(kEntries, row, kCode)), std::to_string(year.code));
     std::string was = year.payment;
     std::erase(was, ',');
-    ASSERT_EQ(core::Trim(Cell(kEntries, year.row, kDr)), was);
-    CursorTo(year.row);
+    ASSERT_EQ(core::Trim(Cell(kEntries, row, kDr)), was);
+    CursorTo(row);
+    GridRepainted(kEntries);
+    ASSERT_EQ(core::Trim(app->lists.Window(kEntries).Panel[1].text), "row " + std::to_string(year.row));
     Press("{RIGHT " + std::to_string(kDr - app->lists.Slot(kEntries).SlotCol) + "}");
     std::string keyed = year.keyed;
     std::erase(keyed, ',');
     boxes->Type("", "{BS 12}" + keyed + "{ENTER}");
     Press("{F2}");
-    ASSERT_EQ(core::Trim(Cell(kEntries, year.row, kDr)), keyed);
+    ASSERT_EQ(core::Trim(Cell(kEntries, row, kDr)), keyed);
     ASSERT_EQ(app->client.ChangeMark, "*");
   }
 
@@ -178,7 +182,10 @@ TEST_F(FiledSignsRoad, ALossAndNetLiabilitiesArePrintedAndFiledAsSuchInTheYearAn
   ExpectReadmeSays("each year's tag carries the reverse sign exactly when that year's figure is a loss or a liability "
                    "(for the tax, a credit)");
   ExpectReadmeSays("A practice lays out its own totals that can cross nil the same way");
-  ExpectReadmeSays("both formats print and file them as a loss and liabilities, with sign '-', and after Year-end > "
+  ExpectReadmeSays("FRS102 prints and files the loss before taxation, the tax on loss (the credit) and the loss for "
+                   "the year, and both formats print and file the net current liabilities, the net liabilities, the "
+                   "profit and loss reserve and the shareholders' deficit, each with sign '-' (ABBR's abbreviated "
+                   "accounts hold no profit and loss account, so it files none of the first three); after Year-end > "
                    "Next the new year's documents file them so as its comparatives");
   ExpectReadmeSays("The demo's tagged layouts need no tags copied to the previous year");
   LossYear year;

@@ -14,6 +14,7 @@
 #include "core/Error.h"
 #include "core/FailingFileOps.h"
 #include "core/FileLimits.h"
+#include "core/RandomAccessFile.h"
 #include "core/Files.h"
 #include "core/SaveJournal.h"
 #include "core/UmaskCalls.h"
@@ -162,7 +163,8 @@ TEST(Files, OverLongPathIsAPathError) {
   }
   const std::pair<int, int> mapped[] = {{ENAMETOOLONG, kErrPathFileAccess}, {ELOOP, kErrPathFileAccess},
                                         {EISDIR, kErrPathFileAccess},       {ENOENT, kErrFileNotFound},
-                                        {EACCES, kErrPermissionDenied},    {EIO, kErrDeviceIo}};
+                                        {EACCES, kErrPermissionDenied},    {EIO, kErrDeviceIo},
+                                        {EBADF, kErrBadFileNumber}};
   for (auto [err, number] : mapped) EXPECT_EQ(ErrorNumberFromErrno(err), number) << err;
 }
 
@@ -171,6 +173,25 @@ TEST(Files, OverLongPathIsAPathError) {
 // (even one that is not there yet), a second name of another file, a FIFO -- is
 // replaced by a new file, and what it led to is left untouched; a folder there is an
 // error naming the file.
+// A write to a work file that has been closed is told as such, naming the file, never as
+// a failure of the device; the file is left as it was.
+TEST(RandomAccessFile, AWriteAfterCloseIsABadFileNumber) {
+  Folder dir;
+  const std::string path = dir.File("nlf.tmp");
+  RandomAccessFile file;
+  file.Open(path);
+  file.Write(0, "records");
+  file.Close();
+  try {
+    file.Write(7, "more");
+    FAIL() << "written to a closed file";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.number(), kErrBadFileNumber);
+    EXPECT_EQ(e.text(), "Bad file name or number: " + path);
+  }
+  EXPECT_EQ(ReadWholeFile(path), "records");
+}
+
 TEST(OpenWorkFile, NeverWritesThroughALinkOrASecondName) {
   enum class Stands { Nothing, OwnFile, Link, DanglingLink, SecondName, Fifo, Folder };
   const struct {

@@ -299,6 +299,82 @@ TEST(NominalLedger, AWorkFileGoneBetweenTwoLooksIsBuiltAgain) {
   EXPECT_EQ(f.Listing(), fresh.Listing());
 }
 
+// Esc and F4 close the work file and hand the user the Nominal menu, while the window
+// stays. Used again (scrolled, clicked into), it reads and builds on as a fresh Display
+// builds, with no message.
+TEST(NominalLedger, AWindowUsedAgainAfterEscBuildsOnAsAFreshDisplay) {
+  NlFixture fresh;
+  fresh.Recompute();
+  fresh.Range(1, 999);
+  const std::vector<std::string> expected = fresh.Listing();
+  ASSERT_GT(expected.size(), 40u);
+  for (const char* key : {"esc", "f4"}) {
+    SCOPED_TRACE(key);
+    NlFixture f;
+    f.Recompute();
+    f.Range(1, 999);
+    f.Event("open");
+    const int built = f.screen.State.NlBuiltRows[1];
+    ASSERT_LT(built, static_cast<int>(expected.size()));
+    f.Event(key);
+    EXPECT_FALSE(f.keys.sent.empty()) << "no Nominal menu";
+    // Every row asked for, from the first to past the end of the listing, cell by cell.
+    std::vector<std::string> shown;
+    for (int row = 1; row <= static_cast<int>(expected.size()); ++row) {
+      f.ctx.CurRow = row;
+      std::string line;
+      for (int col = 1; col <= 5; ++col) {
+        f.ctx.CurCol = col;
+        f.Event("");
+        line += "|" + f.ctx.ScreenText;
+      }
+      shown.push_back(line);
+    }
+    EXPECT_TRUE(f.dialogs.asked.empty()) << f.dialogs.asked[0].prompt;
+    for (size_t n = 0; n < expected.size(); ++n) EXPECT_EQ(shown[n], expected[n].substr(1)) << "row " << n + 1;
+  }
+}
+
+// A failure while the listing is built is told once, as what it is; the window's further
+// requests build nothing and ask nothing until the listing is opened again, which then
+// goes on where it stopped.
+TEST(NominalLedger, AFailureWhileBuildingIsToldOnceAsWhatHappened) {
+  NlFixture fresh, f;
+  for (NlFixture* x : {&fresh, &f}) {
+    x->Recompute();
+    x->Range(1, 999);
+  }
+  const std::vector<std::string> expected = fresh.Listing();
+  f.Event("open");
+  const int built = f.screen.State.NlBuiltRows[1];
+  f.Event("esc");
+  // The client folder is no folder when the window is used again.
+  const std::string folder = f.Folder();
+  const std::string kept = folder.substr(0, folder.size() - 1) + ".kept";
+  std::filesystem::rename(folder, kept);
+  core::WriteFileAtomically(folder.substr(0, folder.size() - 1), "not a folder");
+  for (int row = built; row < built + 40; ++row)
+    for (int col = 1; col <= 5; ++col) {
+      f.ctx.CurRow = row;
+      f.ctx.CurCol = col;
+      f.Event("");
+      EXPECT_EQ(f.ctx.ScreenText, "");
+    }
+  ASSERT_EQ(f.dialogs.asked.size(), 1u);
+  EXPECT_EQ(f.dialogs.asked[0].prompt, "Path not found: " + folder + "nlf.tmp");
+  EXPECT_EQ(f.dialogs.asked[0].title, "Nominal ledger");
+  EXPECT_EQ(f.screen.State.NlBuiltRows[1], built);
+  EXPECT_EQ(f.ctx.Slot(kNominalLedgerSlot).SlotRowCount, built);
+
+  // Displayed again, then printed: the listing goes on where it stopped, each code
+  // after its blank record, as a listing built in one go.
+  std::filesystem::remove(folder.substr(0, folder.size() - 1));
+  std::filesystem::rename(kept, folder);
+  f.Event("open");
+  EXPECT_EQ(f.Listing(), expected);
+  EXPECT_EQ(f.dialogs.asked.size(), 1u);
+}
+
 // Two users share the client folder through its group, each with umask 022. What user
 // A leaves under the work files' names -- the files of A's program killed with both
 // listings open, the same made writable by A alone (as an earlier program left them),
