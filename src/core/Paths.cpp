@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/HeldFolders.h"
 #include "core/OpenFile.h"
@@ -69,7 +69,7 @@ std::string ClientFilePath(std::string_view clientDataPath, std::string_view cli
 bool IsValidClientRef(std::string_view ref) {
   if (ref.empty() || ref.size() > 8) return false;
   for (char c : ref)
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    if (!core::IsAsciiLetterOrDigit(c)) return false;
   return true;
 }
 

@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <filesystem>
 #include <unordered_map>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 
 namespace taxtree::import {
@@ -32,7 +32,7 @@ std::string SetType(const std::string& type) {
   std::string local = type.substr(type.rfind(':') + 1);
   constexpr std::string_view kItemType = "ItemType";
   if (local.size() > kItemType.size() && local.ends_with(kItemType)) local.resize(local.size() - kItemType.size());
-  if (!local.empty()) local[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(local[0])));
+  if (!local.empty()) local[0] = core::AsciiUpper(local[0]);
   return local;
 }
 
