@@ -20,7 +20,6 @@
 namespace apptest {
 namespace {
 
-constexpr int kEntries = 5;  // the data schedule entries window
 
 class DesktopLocale : public AppRoad {};
 
@@ -102,6 +101,7 @@ TEST_P(LocaleTransfer, TheWorkbookPostsItsAmountsAsTheyStand) {
   boxes->Type("Choose from the following", "{DOWN}{ENTER}");  // "Highlighted area from Excel"
   boxes->Type("Choose Excel file", "{ENTER}");
   boxes->Type("Range to transfer", "{ENTER}");  // the sheet's whole used range
+  boxes->Answer("Copy from which client", "Cancel");  // a new conversion file
   bool mapped = false;
   boxes->Then("", [&mapped](QWidget& window) {
     auto* form = dynamic_cast<schedules::ExcelImport*>(&window);
@@ -145,28 +145,37 @@ TEST_P(LocaleTransfer, TheWorkbookPostsItsAmountsAsTheyStand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, LocaleTransfer, ::testing::Values("C.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           std::string name = param.param;
                            return name.substr(0, name.find('.')) == "C" ? std::string("C") : name.substr(0, 5);
                          });
 
 // The button bar's Insert sends "{Insert}": under tr_TR it inserts a row, as it does
-// under C.UTF-8, and never ends the program.
+// under C.UTF-8, and never ends the program. On the List of Data Schedules the row is a
+// new Journals 98, asked its number and control codes.
 TEST_F(DesktopLocale, TheButtonBarsInsertInsertsARowUnderATurkishDesktop) {
   testsupport::ScopedLocale turkish("tr_TR.UTF-8");
   if (!turkish.ok) GTEST_SKIP() << turkish.why();
   StartProgram();
   OpenClient();
-  const int row = FindRow(schedules::kScheduleListSlot, 1, "Year-end journals");
+  const int slot = schedules::kScheduleListSlot;
+  const int row = FindRow(slot, 1, "Year-end journals");
   ASSERT_NE(row, 0);
   CursorTo(row);
-  Press("{ENTER}");
-  ASSERT_EQ(ActiveSlot(), kEntries);
-  const int before = app->lists.Slot(kEntries).SlotRowCount;
-  ClickButton(kEntries, "Insert");
-  EXPECT_EQ(app->lists.Slot(kEntries).SlotRowCount, before + 1);
-  EXPECT_EQ(core::Trim(Cell(kEntries, CursorRow(kEntries), 1)), "") << "the row inserted is empty";
+  const int before = app->lists.Slot(slot).SlotRowCount;
+  boxes->Type("New Data Schedule Number", "98{ENTER}");
+  boxes->Type("VAT-column control code", "{ENTER}");
+  boxes->Type("Total-column control code", "{ENTER}");
+  ClickButton(slot, "Insert");
+  Settle(200);
+  EXPECT_EQ(boxes->Pending(), 0u) << "the Insert asked nothing";
   for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
+  EXPECT_EQ(app->lists.Slot(slot).SlotRowCount, before + 1);
+  const auto& t = app->client.Tables;
+  bool made = false;
+  for (int i = 1; i <= t.ScheduleCount; ++i)
+    made = made || (t.Schedules[static_cast<size_t>(i)].TypeLetter == 'L' && t.Schedules[static_cast<size_t>(i)].Number == 98);
+  EXPECT_TRUE(made) << "no Journals 98";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <string_view>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -25,7 +25,7 @@ std::vector<bool> EffectiveRelationships(const std::vector<Relationship>& all) {
     char order[32];
     const std::to_chars_result written = std::to_chars(order, order + sizeof order, r.order);
     keys[i] = r.role + '\x1f' + r.arcrole + '\x1f' + r.from + '\x1f' + r.to + '\x1f' +
-              std::string_view(order, static_cast<size_t>(written.ptr - order));
+              std::string(order, written.ptr);
     Group& g = groups[keys[i]];
     if (g.best < 0 || r.priority > g.priority) {
       g.best = static_cast<int>(i);
