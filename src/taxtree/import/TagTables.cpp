@@ -134,7 +134,7 @@ std::string WriteUkGaapTagTablesBeside(const std::string& tagDatabasePath,
   std::filesystem::remove(path, ec);
   if (std::filesystem::exists(tagDatabasePath, ec) &&
       !std::filesystem::copy_file(tagDatabasePath, path, std::filesystem::copy_options::overwrite_existing, ec))
-    throw core::AppError(core::kErrDeviceIo, path + ": " + ec.message() + " (copy of the tag database)");
+    throw core::AppError(core::kErrDeviceIo, path + ": " + core::SystemErrorText(ec.value()) + " (copy of the tag database)");
   sqlite3* db = nullptr;
   try {
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
