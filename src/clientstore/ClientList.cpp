@@ -1,10 +1,10 @@
 #include "clientstore/ClientList.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "clientstore/ClientFiles.h"
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/Paths.h"
 
@@ -12,7 +12,7 @@ namespace clientstore {
 namespace {
 
 std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (char& ch : s) ch = core::AsciiUpper(ch);
   return s;
 }
 

@@ -140,7 +140,7 @@ namespace {
 // way its share is mounted) does not lock, so the client cannot be kept to one user.
 [[noreturn]] void ThrowLockCallError(int err, const std::string& path) {
   throw ClientFileError(core::ErrorNumberFromErrno(err),
-                        std::string("The file cannot be locked (") + std::strerror(err) + ")", "Error in File " + path,
+                        std::string("The file cannot be locked (") + core::SystemErrorText(err) + ")", "Error in File " + path,
                         7080);
 }
 

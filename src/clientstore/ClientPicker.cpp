@@ -1,10 +1,10 @@
 #include "clientstore/ClientPicker.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "clientstore/ClientFiles.h"
+#include "core/Ascii.h"
 #include "core/Files.h"
 #include "core/Paths.h"
 #include "listwin/Pickers.h"
@@ -18,7 +18,7 @@ constexpr int kEnter = 13;
 constexpr int kEsc = 27;
 
 std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (char& ch : s) ch = core::AsciiUpper(ch);
   return s;
 }
 

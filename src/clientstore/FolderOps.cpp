@@ -32,7 +32,7 @@ namespace {
   else if (err == ENOENT) number = core::kErrPathNotFound;
   else if (err == EACCES || err == EPERM) number = core::kErrPermissionDenied;
   else if (err == ENOSPC) number = core::kErrDiskFull;
-  throw core::AppError(number, what + " \"" + path + "\": " + std::strerror(err));
+  throw core::AppError(number, what + " \"" + path + "\": " + core::SystemErrorText(err));
 }
 
 bool Canonical(const std::string& path, fsys::path& out) {
@@ -450,7 +450,7 @@ std::string UnforeseenName(const std::string& stem) {
   for (size_t got = 0; got < sizeof drawn;) {
     const ssize_t n = ::getrandom(drawn + got, sizeof drawn - got, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw core::AppError(core::kErrDeviceIo, "No random numbers: " + std::string(std::strerror(errno)));
+    if (n <= 0) throw core::AppError(core::kErrDeviceIo, "No random numbers: " + core::SystemErrorText(errno));
     got += static_cast<size_t>(n);
   }
   std::string name = stem;

@@ -574,7 +574,7 @@ void UnpackMasterPackage(MasterContext& ctx, const std::string& packagePath) {
     failed(e);
     return;
   } catch (const fs::filesystem_error& e) {
-    failed(core::AppError(core::ErrorNumberFromErrno(e.code().value()), e.code().message()));
+    failed(core::AppError(core::ErrorNumberFromErrno(e.code().value()), core::SystemErrorText(e.code().value())));
     return;
   } catch (const std::bad_alloc&) {
     failed(core::AppError(core::kErrDamagedFile));

@@ -1,13 +1,13 @@
 #include "clientstore/Opening.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "clientstore/BackupRestore.h"
 #include "clientstore/ClientFiles.h"
 #include "clientstore/ClientLock.h"
 #include "clientstore/TBSummaryFile.h"
 #include "clientstore/YearEndChange.h"
+#include "core/Ascii.h"
 #include "core/Files.h"
 #include "core/Paths.h"
 #include "core/SaveJournal.h"
@@ -23,7 +23,7 @@ constexpr int kMissingFileHelp = 7090;
 constexpr int kLockErrorHelp = 7080;
 
 std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (char& ch : s) ch = core::AsciiUpper(ch);
   return s;
 }
 

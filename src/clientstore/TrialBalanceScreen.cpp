@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/Numbers.h"
@@ -375,7 +376,7 @@ void TrialBalanceScreen::EditCarryForward(listwin::ListContext& ctx, int code, c
 
 void TrialBalanceScreen::EditLock(listwin::ListContext& ctx, int code, const std::string& letter) {
   static const std::string kLetters = " LOCMA";
-  const char c = letter.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+  const char c = letter.empty() ? ' ' : core::AsciiUpper(letter[0]);
   const size_t at = c == ' ' ? std::string::npos : kLetters.find(c);
   const int preselect = at == std::string::npos ? 1 : static_cast<int>(at) + 1;
   const int choice = prompts_.ChooseOption(ctx, "Account code lock",

@@ -1,5 +1,9 @@
 #include "core/Error.h"
 
+#include <locale.h>
+
+#include <cstring>
+
 #include <cerrno>
 
 namespace core {
@@ -47,6 +51,11 @@ int ErrorNumberFromErrno(int err) {
 AppError FileError(int err, const std::string& path) {
   const int number = ErrorNumberFromErrno(err);
   return AppError(number, ErrorText(number) + ": " + path);
+}
+
+std::string SystemErrorText(int err) {
+  static const locale_t plain = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return plain ? strerror_l(err, plain) : std::strerror(err);
 }
 
 }  // namespace core

@@ -45,6 +45,10 @@ class AppError : public std::runtime_error {
 // The error number that best describes a failed open or read of a file, from errno.
 int ErrorNumberFromErrno(int err);
 
+// The system's text for errno `err` in the program's own language, whatever the
+// desktop's locale ("Permission denied", never "Keine Berechtigung").
+std::string SystemErrorText(int err);
+
 // The error of a failed file operation on `path`: its number from errno and the
 // system's wording followed by the path.
 AppError FileError(int err, const std::string& path);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/HeldFolders.h"
 #include "core/OpenFile.h"
@@ -73,7 +73,7 @@ std::string ClientFilePath(std::string_view clientDataPath, std::string_view cli
 bool IsValidClientRef(std::string_view ref) {
   if (ref.empty() || ref.size() > 8) return false;
   for (char c : ref)
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    if (!core::IsAsciiLetterOrDigit(c)) return false;
   return true;
 }
 

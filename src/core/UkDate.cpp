@@ -1,9 +1,9 @@
 #include "core/UkDate.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
+#include "core/Ascii.h"
 #include "core/Text.h"
 
 namespace core {
@@ -38,13 +38,13 @@ struct DateCursor {
   std::string_view Digits(size_t most) {
     const size_t from = i;
     while (i < t.size() && i - from < most + 1 &&
-           std::isdigit(static_cast<unsigned char>(t[i])))
+           core::IsAsciiDigit(t[i]))
       ++i;
     return t.substr(from, i - from);
   }
   std::string_view Letters() {
     const size_t from = i;
-    while (i < t.size() && std::isalpha(static_cast<unsigned char>(t[i])))
+    while (i < t.size() && core::IsAsciiLetter(t[i]))
       ++i;
     return t.substr(from, i - from);
   }
@@ -67,7 +67,7 @@ struct DateCursor {
     if (i == from)
       return false;
     for (; i < t.size(); ++i)
-      if (!std::isdigit(static_cast<unsigned char>(t[i])) && t[i] != ':' &&
+      if (!core::IsAsciiDigit(t[i]) && t[i] != ':' &&
           t[i] != ' ' && t[i] != '.')
         return false;
     return true;

@@ -1,10 +1,10 @@
 #include "formatting/DateText.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "core/Ascii.h"
 #include "core/UkDate.h"
 
 namespace formatting {
@@ -25,20 +25,20 @@ std::vector<Token> Split(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (std::isdigit(c)) {
+    if (core::IsAsciiDigit(static_cast<char>(c))) {
       Token t;
       t.number = true;
-      while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && t.digits < 9) {
+      while (i < text.size() && core::IsAsciiDigit(text[i]) && t.digits < 9) {
         t.value = t.value * 10 + (text[i] - '0');
         ++t.digits;
         ++i;
       }
-      if (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) return {};  // too long
+      if (i < text.size() && core::IsAsciiDigit(text[i])) return {};  // too long
       out.push_back(t);
-    } else if (std::isalpha(c)) {
+    } else if (core::IsAsciiLetter(static_cast<char>(c))) {
       Token t;
-      while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
-        t.word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+      while (i < text.size() && core::IsAsciiLetter(text[i])) {
+        t.word += core::AsciiLower(text[i]);
         ++i;
       }
       out.push_back(t);

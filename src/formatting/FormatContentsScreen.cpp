@@ -1,10 +1,10 @@
 #include "formatting/FormatContentsScreen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
@@ -34,7 +34,7 @@ std::string RightTrim(std::string s) {
 }
 
 std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) c = core::AsciiUpper(c);
   return s;
 }
 

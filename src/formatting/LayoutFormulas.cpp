@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Ascii.h"
 #include "core/Text.h"
 #include "core/TextCase.h"
 #include "core/Error.h"
@@ -246,7 +247,7 @@ void FormingEngine::EvaluateCellFormula(std::string_view formula, int column, in
 bool FormingEngine::ReadRoundingItem(std::string_view formula, size_t& p) {
   size_t q = p + 1;
   bool point = false;
-  while (q < formula.size() && (std::isdigit(static_cast<unsigned char>(formula[q])) || (formula[q] == '.' && !point))) {
+  while (q < formula.size() && (core::IsAsciiDigit(formula[q]) || (formula[q] == '.' && !point))) {
     if (formula[q] == '.') point = true;
     ++q;
   }

@@ -1,8 +1,8 @@
 // Layout (or Text) Options and Column Widths: the settings of the layout in the editor.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/FixedRecord.h"
 #include "core/TextFile.h"
@@ -157,7 +157,7 @@ void LayoutEditing::EditOption(listwin::ListContext& ctx) {
                                   std::to_string(page_.PageWidth / charWidth_), 1094);
       if (!answer) return;
       std::string text = *answer;
-      for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (char& c : text) c = core::AsciiUpper(c);
       if (Trimmed(text) == "S") {
         page_.PageWidthKind = 'S';
       } else {

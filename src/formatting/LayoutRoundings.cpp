@@ -1,5 +1,6 @@
 #include "formatting/LayoutRoundings.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -13,9 +14,10 @@ int Clamp(int index) { return index < 0 || index > 3 ? 0 : index; }
 
 std::string UnitText(double unit) {
   if (unit == 0) return "Std";
+  // The "%.15g" form without printf, whose point follows the desktop's locale.
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.15g", unit);
-  return buffer;
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, unit, std::chars_format::general, 15);
+  return std::string(buffer, r.ptr);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "listwin/Dialogs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
+
+#include "core/Ascii.h"
 
 namespace listwin {
 namespace {
@@ -89,9 +90,8 @@ BoxOutcome MessageBoxModel::Key(const KeyStroke& key) {
     focus_ = shown_[(key.modifiers & kShift) ? (pos + n - 1) % n : (pos + 1) % n];
     return {};
   }
-  unsigned char c = static_cast<unsigned char>(key.ch);
-  if (c < 128 && std::isalpha(c) && !(key.modifiers & kCtrl)) {
-    char letter = static_cast<char>(std::toupper(c));
+  if (core::IsAsciiLetter(key.ch) && !(key.modifiers & kCtrl)) {
+    const char letter = core::AsciiUpper(key.ch);
     for (int index : shown_)
       if (index != kCmdHelp && MessageButtonCaption(index)[0] == letter) return Press(index);
   }

@@ -1,8 +1,8 @@
 #include "listwin/Keystrokes.h"
 
-#include <cctype>
 #include <string>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 
 namespace listwin {
@@ -36,18 +36,13 @@ constexpr NamedKey kNamedKeys[] = {
                        "Invalid keystrokes \"" + std::string(keys) + "\": " + why);
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Lower(std::string_view text) { return core::AsciiLowerCase(text); }
 
 // The key of a single character written for itself.
 KeyStroke CharacterKey(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
   if (c == '~') return {kKeyEnter, 13, 0};
-  if (u < 128 && std::isalpha(u)) return {std::toupper(u), c, 0};
-  if (u < 128 && std::isdigit(u)) return {c, c, 0};
+  if (core::IsAsciiLetter(c)) return {core::AsciiUpper(c), c, 0};
+  if (core::IsAsciiDigit(c)) return {c, c, 0};
   return {0, c, 0};
 }
 
@@ -67,7 +62,7 @@ bool LookUpName(std::string_view name, KeyStroke& out) {
   if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {
     int n = 0;
     for (size_t i = 1; i < lower.size(); ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(lower[i]))) return false;
+      if (!core::IsAsciiDigit(lower[i])) return false;
       n = n * 10 + (lower[i] - '0');
     }
     if (n >= 1 && n <= 16 && lower[1] != '0') {
@@ -129,7 +124,7 @@ std::vector<KeyStroke> ParseKeystrokes(std::string_view keys) {
           if (digits.empty() || digits.size() > 4) Invalid(keys, "a bad repeat count");
           count = 0;
           for (char d : digits) {
-            if (!std::isdigit(static_cast<unsigned char>(d))) Invalid(keys, "a bad repeat count");
+            if (!core::IsAsciiDigit(d)) Invalid(keys, "a bad repeat count");
             count = count * 10 + (d - '0');
           }
           if (count > kMaxRepeat) Invalid(keys, "a repeat count above 1000");

@@ -291,9 +291,15 @@ void ListWindowKeyDown(ListContext& ctx, int s, int keyCode) {
 }
 
 void ToolbarButtonClick(ListContext& ctx, int s, int n) {
-  ActivateListWindow(ctx, s);
-  FocusListWindow(ctx);
-  if (n >= 1 && n <= 14) SendKeystrokes(*ctx.services.keys, ButtonKeystroke(n), false);
+  // A click's failure is told here: nothing above the button would catch it, and the
+  // program would end with the user's unsaved work.
+  try {
+    ActivateListWindow(ctx, s);
+    FocusListWindow(ctx);
+    if (n >= 1 && n <= 14) SendKeystrokes(*ctx.services.keys, ButtonKeystroke(n), false);
+  } catch (const core::AppError& e) {
+    ErrorReporter(*ctx.services.dialogs, *ctx.services.screen).ReportError(ctx.ErrorContext(e.number(), 0, e.text()));
+  }
 }
 
 void EditButtonClick(ListContext& ctx, int s, int n, const Rect& button) {

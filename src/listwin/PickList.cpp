@@ -1,9 +1,9 @@
 #include "listwin/PickList.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
+#include "core/Ascii.h"
 #include "core/Text.h"
 #include "core/TextCase.h"
 
@@ -46,7 +46,7 @@ double LeadingNumber(const std::string& text) {
     const char c = text[i];
     if (c == '.' && scale == 0) {
       scale = 1;
-    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+    } else if (core::IsAsciiDigit(c)) {
       if (scale > 0) {
         scale /= 10;
         value += (c - '0') * scale;

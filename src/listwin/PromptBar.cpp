@@ -1,8 +1,9 @@
 #include "listwin/PromptBar.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
+
+#include "core/Ascii.h"
 
 namespace listwin {
 namespace {
@@ -13,7 +14,7 @@ constexpr int kOneLineQuestion = 312;  // a wrapped question at most this high f
 constexpr int kTextRow = 312;
 constexpr int kStripRow = 288;
 
-int Upper(char c) { return std::toupper(static_cast<unsigned char>(c)); }
+char Upper(char c) { return core::AsciiUpper(c); }
 
 }  // namespace
 

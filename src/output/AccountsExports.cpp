@@ -1,7 +1,7 @@
 #include "output/AccountsExports.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "core/Error.h"
 #include "core/Files.h"
@@ -203,9 +203,13 @@ void AccountsExportRows::SelfAssessment(listwin::ListContext& ctx) {
   const SelfAssessmentResult r =
       BuildSelfAssessmentText(FormedLineCells(in_.state), in_.taxSoftware, format, in_.clientRef);
   if (r.checkTotal != 0) {
-    char total[40];
-    std::snprintf(total, sizeof total, "%11.2f", r.checkTotal);
-    Message(ctx, std::string("Difference on TB of ") + total, "Self Assessment", kCheckTotalHelp);
+    // Two decimals after a point in 11 characters, whatever the desktop's locale.
+    char digits[40];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof digits, r.checkTotal, std::chars_format::fixed, 2);
+    std::string total(digits, written.ptr);
+    if (total.size() < 11) total.insert(0, 11 - total.size(), ' ');
+    Message(ctx, "Difference on TB of " + total, "Self Assessment", kCheckTotalHelp);
   }
   clipboard_.SetText("");
   clipboard_.SetText(r.text);

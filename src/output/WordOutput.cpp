@@ -1,11 +1,11 @@
 #include "output/WordOutput.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <optional>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/HeldFolders.h"
 #include "core/Paths.h"
@@ -29,7 +29,7 @@ constexpr int kFooterStart = 6;  // lines whose first code is below this are tex
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) c = core::AsciiUpper(c);
   return s;
 }
 
@@ -64,8 +64,7 @@ std::vector<std::string> CellLines(const std::string& text) {
 bool IsWordFileName(const std::string& name) {
   if (Trim(name).empty()) return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return (u < 0x80 && std::isalnum(u)) || c == ' ' || c == '-' || c == '_';
+    return core::IsAsciiLetterOrDigit(c) || c == ' ' || c == '-' || c == '_';
   });
 }
 

@@ -3,8 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
+
+#include "core/Ascii.h"
 
 namespace platform {
 namespace {
@@ -155,7 +156,7 @@ bool IsHttpsAddress(const std::string& url) {
   static const std::string kScheme = "https://";
   if (url.size() <= kScheme.size()) return false;
   return std::equal(kScheme.begin(), kScheme.end(), url.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+                    [](char a, char b) { return a == core::AsciiLower(b); });
 }
 
 HttpAnswer CurlHttpClient::Get(const HttpRequest& request) { return Perform(request, false); }

@@ -227,7 +227,7 @@ std::optional<JetPasswordMoveResult> TakeExclusively(int fd, const std::string& 
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK)
       return Refused(JetPasswordMove::Held, "The database is open in another program: " + path);
-    return Refused(JetPasswordMove::Failed, "The database file cannot be locked: " + path + ": " + std::strerror(errno));
+    return Refused(JetPasswordMove::Failed, "The database file cannot be locked: " + path + ": " + core::SystemErrorText(errno));
   }
   struct flock whole {};
   whole.l_type = F_WRLCK;
@@ -237,7 +237,7 @@ std::optional<JetPasswordMoveResult> TakeExclusively(int fd, const std::string& 
   if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
     if (errno == EAGAIN || errno == EACCES)
       return Refused(JetPasswordMove::Held, "The database is open in another program: " + path);
-    return Refused(JetPasswordMove::Failed, "The database file cannot be locked: " + path + ": " + std::strerror(errno));
+    return Refused(JetPasswordMove::Failed, "The database file cannot be locked: " + path + ": " + core::SystemErrorText(errno));
   }
   return std::nullopt;
 }
@@ -268,7 +268,7 @@ JetPasswordMoveResult MoveJetPassword(const std::string& path, const std::string
   const OpenFile file(core::OpenWithoutWaiting(path, O_RDWR | O_CLOEXEC));
   if (file.get() < 0)
     return Refused(JetPasswordMove::Failed,
-                   "The database file cannot be opened for writing: " + path + ": " + std::strerror(errno));
+                   "The database file cannot be opened for writing: " + path + ": " + core::SystemErrorText(errno));
   try {
     core::RefuseWhatIsNoFile(file.get(), path);
   } catch (const core::AppError& e) {
@@ -303,7 +303,7 @@ JetPasswordMoveResult MoveJetPassword(const std::string& path, const std::string
     // A write stopped part-way is undone, so that the header is not left half-changed.
     if (written > 0) WriteAt(ops, file.get(), first, was, &written);
     return Refused(JetPasswordMove::Failed,
-                   "The database file cannot be written: " + path + ": " + std::strerror(err));
+                   "The database file cannot be written: " + path + ": " + core::SystemErrorText(err));
   }
   if (ops.Sync(file.get()) != 0) {
     const int err = errno;
@@ -312,7 +312,7 @@ JetPasswordMoveResult MoveJetPassword(const std::string& path, const std::string
     // password still opening it.
     if (WriteAt(ops, file.get(), first, was, &written)) ops.Sync(file.get());
     return Refused(JetPasswordMove::Failed,
-                   "The database file cannot be written: " + path + ": " + std::strerror(err));
+                   "The database file cannot be written: " + path + ": " + core::SystemErrorText(err));
   }
   return {JetPasswordMove::Moved, ""};
 }

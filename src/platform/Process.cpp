@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/Error.h"
+
 extern char** environ;
 
 namespace platform {
@@ -26,7 +28,7 @@ StartResult Spawn(const std::string& program, const std::vector<std::string>& ar
   argv.push_back(nullptr);
   int rc = posix_spawn(pid, program.c_str(), actions, nullptr, argv.data(), environ);
   if (rc != 0) {
-    result.errorText = std::strerror(rc);
+    result.errorText = core::SystemErrorText(rc);
     return result;
   }
   result.started = true;
@@ -89,7 +91,7 @@ bool WriteAllNoSignal(int fd, const std::string& text, std::string& errorText) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      errorText = std::strerror(n < 0 ? errno : EIO);
+      errorText = core::SystemErrorText(n < 0 ? errno : EIO);
       ok = false;
       break;
     }
@@ -111,14 +113,14 @@ StartResult PosixProcessRunner::StartWithInput(const std::string& program, const
   StartResult result;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
-    result.errorText = std::strerror(errno);
+    result.errorText = core::SystemErrorText(errno);
     return result;
   }
   // Room for the whole text, so that the write below never waits for the child.
   const int capacity = fcntl(fds[1], F_GETPIPE_SZ);
   if (capacity >= 0 && static_cast<size_t>(capacity) < input.size() &&
       fcntl(fds[1], F_SETPIPE_SZ, static_cast<int>(input.size())) < 0) {
-    result.errorText = std::strerror(errno);
+    result.errorText = core::SystemErrorText(errno);
     close(fds[0]);
     close(fds[1]);
     return result;
@@ -156,7 +158,7 @@ StartResult PosixProcessRunner::RunAndWait(const std::string& program, const std
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
-      result.errorText = std::strerror(errno);
+      result.errorText = core::SystemErrorText(errno);
       return result;
     }
   }

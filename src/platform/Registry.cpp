@@ -1,8 +1,8 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "core/Ascii.h"
 #include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/FileLimits.h"
@@ -12,10 +12,9 @@
 namespace platform {
 namespace {
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
+// Keys are found whatever their case: the ASCII letters compared without it, never by
+// the desktop's locale.
+std::string Lower(const std::string& s) { return core::AsciiLowerCase(s); }
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");

@@ -5,7 +5,7 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +13,11 @@
 #include <map>
 #include <utility>
 
+#include "core/Ascii.h"
 #include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/TextFile.h"
 
 namespace platform::sheet {
 namespace {
@@ -151,11 +153,11 @@ bool ParseCellRef(std::string_view text, int &row, int &column) {
     ++i;
   long long col = 0;
   size_t letters = 0;
-  while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
+  while (i < text.size() && core::IsAsciiLetter(text[i])) {
     if (++letters > 3)
       return false;
     col = col * 26 +
-          (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 1);
+          (core::AsciiUpper(text[i]) - 'A' + 1);
     ++i;
   }
   if (letters == 0)
@@ -234,7 +236,7 @@ struct Worksheet {
 };
 
 bool IsQuotedNameChar(char ch) {
-  return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+  return core::IsAsciiLetterOrDigit(ch) || ch == '_';
 }
 
 void CivilFromDays(long long z, int &y, int &m, int &d) {
@@ -326,13 +328,21 @@ std::string NumberText(double value) {
   if (value == 0 || !std::isfinite(value)) return "0";
   // Rounded to 15 significant digits and written out in full, never in exponent form:
   // a reader of the text takes the digits before an "e" as the whole number.
+  // The digits come from std::to_chars, never from printf, whose point follows the
+  // desktop's locale ("5,00000000000000e+02" under de_DE).
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
   std::string digits;
   const char* p = buffer;
-  for (; *p && *p != 'e'; ++p)
+  for (; p != r.ptr && *p != 'e'; ++p)
     if (*p != '.') digits += *p;
-  const int exponent = std::atoi(p + 1);
+  int exponent = 0;
+  if (p != r.ptr) {
+    const char* from = p + 1;
+    if (from != r.ptr && *from == '+') ++from;
+    std::from_chars(from, r.ptr, exponent);
+  }
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   std::string text;
   if (exponent < 0) {
@@ -401,6 +411,20 @@ Workbook Workbook::Read(const std::string &path) {
 }
 
 namespace {
+
+// A number cell's value as the workbook writes it ("500", "500.25", "1.5E-3"), read
+// the same whatever the desktop's locale. False when the text is no finite number.
+bool ReadCellNumber(std::string_view value, double& number) {
+  while (!value.empty() && core::IsAsciiSpace(value.front())) value.remove_prefix(1);
+  if (!value.empty() && value.front() == '+') value.remove_prefix(1);
+  if (value.empty()) return false;
+  const char* last = value.data() + value.size();
+  const std::from_chars_result r = std::from_chars(value.data(), last, number);
+  if (r.ptr != last || r.ec == std::errc::invalid_argument) return false;
+  // Too large for a double it is an infinity, too small a zero, as the reading gives it.
+  if (r.ec == std::errc::result_out_of_range) number = core::Val(value);
+  return std::isfinite(number);
+}
 
 // "worksheets/sheet1.xml" beside xl/workbook.xml, or an absolute "/xl/..."
 // target.
@@ -484,10 +508,8 @@ void ReadSheetData(const xmlNode *root, Worksheet &sheet,
           cell.Kind = CellKind::kError;
           cell.Text = value;
         } else if (type.empty() || type == "n") {
-          char *end = nullptr;
           cell.Kind = CellKind::kNumber;
-          cell.Number = std::strtod(value.c_str(), &end);
-          if (value.empty() || *end != '\0' || !std::isfinite(cell.Number))
+          if (!ReadCellNumber(value, cell.Number))
             Damaged(name, "a number that is none");
         } else {
           Damaged(name, "a cell of unknown type");

@@ -3,9 +3,9 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
+#include "core/Ascii.h"
 #include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/Files.h"
@@ -16,7 +16,7 @@ namespace {
 
 std::string Upper(std::string_view s) {
   std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : u) c = core::AsciiUpper(c);
   return u;
 }
 

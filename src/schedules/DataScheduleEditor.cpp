@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/TextFile.h"
@@ -29,7 +30,7 @@ constexpr char kControlTotal[] = "Control total";
 enum EditorColumn { kDate = 1, kAcc, kAmount, kVat, kNet, kTick, kNarrative };
 
 std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text) c = core::AsciiUpper(c);
   return text;
 }
 
@@ -615,7 +616,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskVat(listwin::ListContext& ctx, i
     }
     if (text == "V") text = "V1";
     double vat = 0;
-    if (text.size() == 2 && text[0] == 'V' && std::isdigit(static_cast<unsigned char>(text[1]))) {
+    if (text.size() == 2 && text[0] == 'V' && core::IsAsciiDigit(text[1])) {
       const int n = text[1] - '0';
       // A rate number the configuration does not hold is refused, not read.
       if (n < 1 || n > ctx.program.settings.VatCodeCount() || n >= static_cast<int>(rates.size())) {

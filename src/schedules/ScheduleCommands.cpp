@@ -1,13 +1,13 @@
 #include "schedules/ScheduleCommands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <utility>
 
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/Paths.h"
+#include "core/Text.h"
 #include "core/TextFile.h"
 #include "listwin/ListCsv.h"
 #include "listwin/ListPrinting.h"
@@ -177,7 +177,7 @@ void SortEntries(std::vector<EntryRecord>& entries, int first, int last, SortKey
       const size_t from = static_cast<size_t>(narrativeStart - 1), length = static_cast<size_t>(narrativeLength);
       StableSortBy(entries, first, last, [from, length](const EntryRecord& e) {
         std::string k = Padded(e.Narrative, EntryRecord::kNarrativeLength).substr(from, length);
-        for (char& ch : k) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        k = core::UpperCase(k);
         // Compared byte by byte as unsigned characters.
         return std::basic_string<unsigned char>(k.begin(), k.end());
       });

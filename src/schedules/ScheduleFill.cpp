@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/FileLimits.h"
 #include "core/Files.h"
@@ -70,7 +71,7 @@ Probe ProbeFile(const std::string& path, std::string& errorText) {
 bool EndsWith(const std::string& name, const std::string& ending) {
   if (name.size() < ending.size()) return false;
   std::string tail = name.substr(name.size() - ending.size());
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : tail) c = core::AsciiLower(c);
   return tail == ending;
 }
 

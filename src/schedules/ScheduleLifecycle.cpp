@@ -1,10 +1,10 @@
 #include "schedules/ScheduleLifecycle.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
@@ -80,7 +80,7 @@ int ProposeLedgerMonth(const clientstore::MainYearTables& t, int index, int type
 std::optional<int> ParseLedgerMonth(const std::string& answer) {
   if (answer.size() <= 4) return std::nullopt;
   std::string letters = answer.substr(0, 3);
-  for (char& c : letters) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : letters) c = core::AsciiUpper(c);
   const size_t found = std::string_view(kMonthCodes).find(letters);
   if (found == std::string_view::npos) return std::nullopt;
   // The year is the last two characters as a whole number 0 .. 99 ("MARCH" gives 0); a

@@ -1,11 +1,11 @@
 #include "schedules/Transfer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
+#include "core/Ascii.h"
 #include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/Files.h"
@@ -44,8 +44,8 @@ void RefuseTooManyRows(size_t rows) {
 bool RowBefore(const std::string &a, const std::string &b) {
   return std::lexicographical_compare(
       a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) <
-               std::toupper(static_cast<unsigned char>(y));
+        return static_cast<unsigned char>(core::AsciiUpper(x)) <
+               static_cast<unsigned char>(core::AsciiUpper(y));
       });
 }
 

@@ -14,6 +14,7 @@
 #include "core/Error.h"
 #include "core/Paths.h"
 #include "core/Text.h"
+#include "core/TextFile.h"
 #include "formatting/LayoutLine.h"
 #include "listwin/ListWindow.h"
 #include "listwin/PickList.h"
@@ -53,10 +54,8 @@ enum ScreenIdOf : int {
 
 // The numeric value at the start of a text, as typed into a prompt: 0 when there is none.
 double LeadingNumber(const std::string& text) {
-  std::string t = core::Trim(text);
-  char* end = nullptr;
-  double v = std::strtod(t.c_str(), &end);
-  return end == t.c_str() || !std::isfinite(v) ? 0.0 : v;
+  const double v = core::Val(text);
+  return std::isfinite(v) ? v : 0.0;
 }
 
 int16_t Clamp16(int x) { return static_cast<int16_t>(std::max(-32768, std::min(32767, x))); }

@@ -1,7 +1,7 @@
 #include "tagging/TagAnchors.h"
 
-#include <cctype>
 
+#include "core/Ascii.h"
 #include "tagging/HtmlText.h"
 
 namespace tagging {
@@ -36,8 +36,7 @@ std::string WithoutClosers(std::string_view text) {
 }
 
 bool AllowedInLinkText(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u < 128 && std::isalnum(u)) || c == '_' || c == '-' || c == '.' || c == ':' || c == '!' || c == '|';
+  return core::IsAsciiLetterOrDigit(c) || c == '_' || c == '-' || c == '.' || c == ':' || c == '!' || c == '|';
 }
 
 // The link text whatever characters it holds; nothing without an element part.

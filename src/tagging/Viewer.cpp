@@ -1,13 +1,13 @@
 #include "tagging/Viewer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/HeldFolders.h"
@@ -23,7 +23,7 @@ constexpr int kLabelGap = 50;
 std::string Lower(const std::string& text) {
   std::string lower = text;
   std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                 [](char c) { return core::AsciiLower(c); });
   return lower;
 }
 
@@ -31,7 +31,7 @@ std::string Lower(const std::string& text) {
 bool NameEndsAt(const std::string& text, size_t at) {
   if (at >= text.size()) return true;
   const unsigned char c = static_cast<unsigned char>(text[at]);
-  return std::isspace(c) || c == '>' || c == '/';
+  return core::IsAsciiSpace(static_cast<char>(c)) || c == '>' || c == '/';
 }
 
 // Whether the tag at `at` (its "<") is the start tag `name` ("<td").
@@ -44,7 +44,7 @@ bool StartTagAt(const std::string& text, size_t at, std::string_view name) {
 std::string AttributeOf(std::string_view tag, std::string_view attribute) {
   for (size_t at = tag.find(attribute); at != std::string_view::npos; at = tag.find(attribute, at + 1)) {
     const size_t eq = at + attribute.size();
-    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1])) || eq + 1 >= tag.size() || tag[eq] != '=')
+    if (at == 0 || !core::IsAsciiSpace(tag[at - 1]) || eq + 1 >= tag.size() || tag[eq] != '=')
       continue;
     const char quote = tag[eq + 1];
     if (quote != '"' && quote != '\'') continue;

@@ -32,6 +32,7 @@
 #include "core/Encoding.h"
 #include "core/Files.h"
 #include "core/Text.h"
+#include "core/TextFile.h"
 #include "formatting/AccountsScreens.h"
 #include "formatting/LayoutLine.h"
 #include "listwin/ListWindow.h"
@@ -379,7 +380,7 @@ double AmountOf(const std::string& text) {
     if ((ch >= '0' && ch <= '9') || ch == '.') digits += ch;
   }
   if (digits.empty()) return 0;
-  return (negative ? -1 : 1) * std::stod(digits);
+  return (negative ? -1 : 1) * core::Val(digits);
 }
 
 std::map<std::string, std::string> FolderFiles(const std::string& folder) {

@@ -1,14 +1,17 @@
 // The test program's application object, made before any widget; the program's windows
-// are drawn offscreen unless the caller chose a platform.
+// are drawn offscreen unless the caller chose a platform. The C library's locale comes
+// from the environment, as the toolkit sets it for the program.
 
 #include <QApplication>
 
+#include <clocale>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::setlocale(LC_ALL, "");
   QApplication application(argc, argv);
   QApplication::setApplicationName("tavoraw2");
   QApplication::setQuitOnLastWindowClosed(false);

@@ -16,6 +16,7 @@
 #include "AppDriver.h"
 #include "core/Files.h"
 #include "core/Text.h"
+#include "core/TextFile.h"
 
 namespace apptest {
 namespace {
@@ -77,7 +78,7 @@ class ReadmeRoad : public AppRoad {
     const int entry = FindRow(kEntries, 2, "500");
     ASSERT_NE(entry, 0) << "no entry of code 500";
     EXPECT_EQ(core::Trim(Cell(kEntries, entry, 1)), app->client.YearCode) << "the year-end, the date proposed";
-    EXPECT_DOUBLE_EQ(app->client.TbFigures.At(500, 1), before + std::stod(number));
+    EXPECT_DOUBLE_EQ(app->client.TbFigures.At(500, 1), before + core::Val(number));
   }
 };
 

@@ -282,7 +282,7 @@ TEST(ClientLock, ALockCallThatFailsIsReportedNeverTakenForFreeOrHeld) {
       } catch (const ClientFileError& e) {
         EXPECT_EQ(e.title(), "Error in File " + path);
         EXPECT_EQ(e.helpTopic(), 7080);
-        EXPECT_NE(e.text().find(std::strerror(err)), std::string::npos) << e.text();
+        EXPECT_NE(e.text().find(core::SystemErrorText(err)), std::string::npos) << e.text();
       }
     };
     ClientLock lock(failing);

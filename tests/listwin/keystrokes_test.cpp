@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Error.h"
+#include "listwin/Dialogs.h"
 #include "listwin/Keystrokes.h"
+#include "support/ScopedLocale.h"
 
 namespace listwin {
 namespace {
@@ -39,6 +41,23 @@ TEST(ParseKeystrokes, NotationsGiveTheirKeys) {
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseKeystrokes(c.notation), c.keys) << c.notation;
+}
+
+// Under tr_TR the C library's case mapping has no small letter for "I" and no capital
+// for "i": key names and letter keys must not go through it.
+TEST(ParseKeystrokes, KeyNamesAndLetterKeysUnderATurkishDesktop) {
+  testsupport::ScopedLocale turkish("tr_TR.UTF-8");
+  if (!turkish.ok) GTEST_SKIP() << turkish.why();
+  EXPECT_EQ(ParseKeystrokes("{Insert}"), std::vector<KeyStroke>{K(kKeyInsert)});
+  EXPECT_EQ(ParseKeystrokes("{INSERT}{RIGHT}{Pgdn}"), (std::vector<KeyStroke>{K(kKeyInsert), K(kKeyRight), K(kKeyPageDown)}));
+  EXPECT_EQ(ParseKeystrokes("{F12}{TAB}"), (std::vector<KeyStroke>{K(kKeyF1 + 11), K(kKeyTab, 9)}));
+  EXPECT_EQ(ParseKeystrokes("i%i"), (std::vector<KeyStroke>{K('I', 'i'), K('I', 'i', kAlt)}));
+  // A box's letter keys: "i" and "I" press Ignore.
+  for (const char* keys : {"i", "I"}) {
+    ScriptedDialogs dialogs;
+    dialogs.replies.push_back(ScriptedDialogs::Keys(keys));
+    EXPECT_EQ(dialogs.ShowMessage("Sure?", 2, "Question", 5), platform::kIgnore) << keys;
+  }
 }
 
 // A lone "%" is the Alt key on its own (the menu bar's menu mode); before the left and

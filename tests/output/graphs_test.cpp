@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,6 +74,13 @@ std::string StyleText(platform::PenStyle style) {
   return "?";
 }
 
+// An angle with four decimals after a point, whatever the locale the test runs under.
+std::string Angle(double radians) {
+  char text[64];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, radians, std::chars_format::fixed, 4);
+  return std::string(text, r.ptr);
+}
+
 std::string PenText(const platform::Pen& pen) {
   return "w" + std::to_string(pen.width) + " " + StyleText(pen.style) + " " + ColourText(pen.colour);
 }
@@ -87,7 +95,6 @@ std::vector<std::string> Drawn(const RecordingSurface& s) {
   for (const auto& o : s.ops) {
     const std::string at = std::to_string(o.x) + "," + std::to_string(o.y);
     const std::string to = std::to_string(o.x2) + "," + std::to_string(o.y2);
-    char angles[64];
     switch (o.kind) {
       case RecordingSurface::Kind::PenLine: out.push_back("line " + at + " " + to + " " + PenText(o.pen)); break;
       case RecordingSurface::Kind::Box:
@@ -95,9 +102,8 @@ std::vector<std::string> Drawn(const RecordingSurface& s) {
         break;
       case RecordingSurface::Kind::Text: out.push_back("text " + at + " " + ColourText(o.colour) + " " + o.text); break;
       case RecordingSurface::Kind::Pie:
-        std::snprintf(angles, sizeof angles, "%.4f-%.4f", o.startAngle, o.endAngle);
-        out.push_back("pie " + at + " r" + std::to_string(o.radius) + " " + angles + " " + PenText(o.pen) + " " +
-                      FillText(o.fill));
+        out.push_back("pie " + at + " r" + std::to_string(o.radius) + " " + Angle(o.startAngle) + "-" +
+                      Angle(o.endAngle) + " " + PenText(o.pen) + " " + FillText(o.fill));
         break;
       default: out.push_back("other"); break;
     }

@@ -12,6 +12,7 @@
 #include "platform/Instance.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "support/ScopedLocale.h"
 #include "platform/Ui.h"
 
 namespace platform {
@@ -46,6 +47,25 @@ TEST(IniRegistry, KeepsValuesAcrossInstancesIgnoringCase) {
   EXPECT_EQ(again.Get("RV+", "Controls", "DataPath"), "/srv/practice x");
   std::string text = core::ReadWholeFile(path);
   EXPECT_EQ(text.find("exePath"), std::string::npos);  // the old spelling was replaced
+}
+
+// Keys are found whatever their case under a Turkish desktop too, where the C library
+// has no small letter for "I".
+TEST(IniRegistry, KeysInAnotherCaseAreFoundUnderATurkishDesktop) {
+  testsupport::ScopedLocale turkish("tr_TR.UTF-8");
+  if (!turkish.ok) GTEST_SKIP() << turkish.why();
+  TempDir dir;
+  const std::string path = dir / "registry.ini";
+  {
+    IniRegistry reg(path);
+    reg.Set("RV+", "MasterClients", "ClientIndex", "/srv/master/");
+  }
+  IniRegistry again(path);
+  EXPECT_EQ(again.Get("RV+", "MASTERCLIENTS", "CLIENTINDEX"), "/srv/master/");
+  EXPECT_EQ(again.Get("rv+", "masterclients", "clientindex"), "/srv/master/");
+  MemoryRegistry memory;
+  memory.Set("RV+", "MASTERCLIENTS", "INDEX", "x");
+  EXPECT_EQ(memory.Get("RV+", "MasterClients", "Index"), "x");
 }
 
 // A file written by hand (or by another program) with a key and a heading in two

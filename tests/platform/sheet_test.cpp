@@ -11,6 +11,7 @@
 
 #include "core/Error.h"
 #include "platform/Sheet.h"
+#include "support/ScopedLocale.h"
 
 namespace platform::sheet {
 namespace {
@@ -129,6 +130,23 @@ TEST(SheetCells, EveryKindOfCellGivesItsUkText) {
       {"<c r=\"A1\" s=\"1\"/>", false, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(OneCell(c.cell, c.date1904), c.text) << c.cell;
+}
+
+// Numbers are read and written in the workbook's own form whatever the desktop's locale
+// (a decimal comma under de_DE), never "5,0" for 500 nor a refusal of 500.25.
+TEST(SheetCells, NumbersKeepTheirFormUnderADecimalCommaLocale) {
+  const struct {
+    const char* value;
+    const char* text;
+  } cases[] = {{"500", "500"}, {"12", "12"}, {"30", "30"}, {"-20", "-20"}, {"-482", "-482"},
+               {"500.25", "500.25"}, {"-0.125", "-0.125"}, {"1E-5", "0.00001"}, {"1.5E+3", "1500"}};
+  for (const char* name : {"de_DE.UTF-8", "tr_TR.UTF-8"}) {
+    testsupport::ScopedLocale locale(name);
+    if (!locale.ok) GTEST_SKIP() << locale.why();
+    for (const auto& c : cases)
+      EXPECT_EQ(OneCell(std::string("<c r=\"A1\"><v>") + c.value + "</v></c>"), c.text) << name << " " << c.value;
+    EXPECT_EQ(NumberText(1234.5), "1234.5") << name;
+  }
 }
 
 TEST(SheetCells, ARangeFillsSparseRowsAndCellsWithoutReferences) {

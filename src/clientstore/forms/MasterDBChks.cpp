@@ -5,10 +5,13 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "platform/qt/QtPlatform.h"
+
 namespace clientstore {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+// Twips to a pixel of the screen the windows open on.
+int TwipsPerPixel() { return platform::ScreenTwipsPerPixelX(); }
 }
 
 MasterDBChksForm::MasterDBChksForm(MasterDBChks& checks, std::function<void(int)> help, QWidget* parent)
@@ -17,7 +20,7 @@ MasterDBChksForm::MasterDBChksForm(MasterDBChks& checks, std::function<void(int)
   Grid = new QTableWidget(this);
   Grid->setColumnCount(6);
   Grid->setHorizontalHeaderLabels({"No.", "Client title", "Client entry", "Master title", "Master entry", "Title"});
-  for (int c = 0; c < 6; ++c) Grid->setColumnWidth(c, kMasterDbWidths[c] / kTwipsPerPixel);
+  for (int c = 0; c < 6; ++c) Grid->setColumnWidth(c, kMasterDbWidths[c] / TwipsPerPixel());
   Grid->verticalHeader()->hide();
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -33,7 +36,7 @@ MasterDBChksForm::MasterDBChksForm(MasterDBChks& checks, std::function<void(int)
   layout->addWidget(Grid);
   layout->addLayout(buttons);
   int width = 40;
-  for (int w : kMasterDbWidths) width += w / kTwipsPerPixel;
+  for (int w : kMasterDbWidths) width += w / TwipsPerPixel();
   resize(width, 480);
 
   connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {

@@ -15,7 +15,8 @@ namespace {
 using platform::FromQt;
 using platform::ToQt;
 
-constexpr int kTwipsPerPixel = 15;
+// Twips to a pixel of the screen the windows open on.
+int TwipsPerPixel() { return platform::ScreenTwipsPerPixelX(); }
 const char* const kHeadings[kMasterColumns] = {"File", "Format", "Explanation", "Number",
                                                "Last update", "This update", "Master", "Status"};
 
@@ -195,7 +196,7 @@ void MasterUpdWindow::ShowReportView(const std::vector<MasterUpdateRow>& rows, c
     w->hide();
   int keep = Grid->currentRow();
   Grid->setRowCount(static_cast<int>(rows.size()));
-  for (int c = 0; c < kMasterColumns; ++c) Grid->setColumnWidth(c, widths[c] / kTwipsPerPixel);
+  for (int c = 0; c < kMasterColumns; ++c) Grid->setColumnWidth(c, widths[c] / TwipsPerPixel());
   Grid->setColumnHidden(3, widths[3] == 0);
   for (size_t i = 0; i < rows.size(); ++i) {
     const MasterUpdateRow& r = rows[i];
@@ -221,7 +222,7 @@ void MasterUpdWindow::LayoutMasterWindow() {
   if (Grid->isVisible()) {
     int sum = 0;
     for (int c = 0; c < kMasterColumns; ++c) sum += Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c);
-    int gridWidth = std::max(9000 / kTwipsPerPixel, sum + 220 / kTwipsPerPixel);
+    int gridWidth = std::max(9000 / TwipsPerPixel(), sum + 220 / TwipsPerPixel());
     QFontMetrics fm(Grid->font());
     int textWidth = std::max(1, Grid->columnWidth(2) - 6);
     for (int r = 0; r < Grid->rowCount(); ++r) {
@@ -244,7 +245,7 @@ void MasterUpdWindow::LayoutMasterWindow() {
   List1->setGeometry(margin, top + 212, w / 2 - 2 * margin, height() - top - 220);
   CmdCheck->setGeometry(w / 2 + margin, top + 182, w / 2 - 2 * margin, 28);
   List2->setGeometry(w / 2 + margin, top + 212, w / 2 - 2 * margin, height() - top - 220);
-  Progress->setGeometry(0, 1800 / kTwipsPerPixel, w, 60);
+  Progress->setGeometry(0, 1800 / TwipsPerPixel(), w, 60);
 }
 
 void MasterUpdWindow::resizeEvent(QResizeEvent* event) {
@@ -256,16 +257,16 @@ int MasterUpdWindow::CursorRow() const { return Grid->currentRow(); }
 void MasterUpdWindow::SetCursorRow(int row) { Grid->setCurrentCell(row, 0); }
 
 MasterWindowPlace MasterUpdWindow::Place() const {
-  return {x() * kTwipsPerPixel, y() * kTwipsPerPixel, height() * kTwipsPerPixel};
+  return {x() * TwipsPerPixel(), y() * TwipsPerPixel(), height() * TwipsPerPixel()};
 }
 void MasterUpdWindow::SetPlace(const MasterWindowPlace& p) {
   if (p.Height <= 0) return;
-  move(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel);
-  resize(width(), p.Height / kTwipsPerPixel);
+  move(p.Left / TwipsPerPixel(), p.Top / TwipsPerPixel());
+  resize(width(), p.Height / TwipsPerPixel());
 }
 
 void MasterUpdWindow::ColumnWidths(int (&widths)[kMasterColumns]) const {
-  for (int c = 0; c < kMasterColumns; ++c) widths[c] = Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c) * kTwipsPerPixel;
+  for (int c = 0; c < kMasterColumns; ++c) widths[c] = Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c) * TwipsPerPixel();
 }
 
 void MasterUpdWindow::ProcessEvents() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }

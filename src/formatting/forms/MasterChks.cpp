@@ -6,11 +6,13 @@
 #include <QVBoxLayout>
 
 #include "listwin/ListWindow.h"
+#include "platform/qt/QtPlatform.h"
 
 namespace formatting {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+// Twips to a pixel of the screen the windows open on.
+int TwipsPerPixel() { return platform::ScreenTwipsPerPixelX(); }
 }
 
 MasterChks::MasterChks(MasterChecks& checks, listwin::ListContext& ctx, MasterChecksView& view,
@@ -21,7 +23,7 @@ MasterChks::MasterChks(MasterChecks& checks, listwin::ListContext& ctx, MasterCh
   Grid->setColumnCount(7);
   Grid->setHorizontalHeaderLabels(
       {"Row", "Layout", "Special", "Description", "Client modified", "Master modified", "Master format"});
-  for (int c = 0; c < 7; ++c) Grid->setColumnWidth(c, kMasterChecksWidths[c] / kTwipsPerPixel);
+  for (int c = 0; c < 7; ++c) Grid->setColumnWidth(c, kMasterChecksWidths[c] / TwipsPerPixel());
   Grid->verticalHeader()->hide();
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -37,7 +39,7 @@ MasterChks::MasterChks(MasterChecks& checks, listwin::ListContext& ctx, MasterCh
   layout->addWidget(Grid);
   layout->addLayout(buttons);
   int width = 40;
-  for (int w : kMasterChecksWidths) width += w / kTwipsPerPixel;
+  for (int w : kMasterChecksWidths) width += w / TwipsPerPixel();
   resize(width, 420);
 
   connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {

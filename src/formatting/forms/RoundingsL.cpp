@@ -4,11 +4,16 @@
 
 #include <algorithm>
 
+#include "platform/qt/QtPlatform.h"
+
 namespace formatting {
 namespace {
 
-// Places are given in twips, at 15 twips to the pixel.
-QRect Twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
+// Places are given in twips, made pixels by the screen's twips per pixel.
+QRect Twips(int left, int top, int width, int height) {
+  const int x = platform::ScreenTwipsPerPixelX(), y = platform::ScreenTwipsPerPixelY();
+  return QRect(left / x, top / y, width / x, height / y);
+}
 
 QComboBox* List(QWidget* parent, const std::vector<std::string>& items, int selected) {
   auto* combo = new QComboBox(parent);
@@ -22,7 +27,7 @@ QComboBox* List(QWidget* parent, const std::vector<std::string>& items, int sele
 RoundingsL::RoundingsL(const RoundingsChoice& current, QWidget* parent) : QDialog(parent) {
   setWindowTitle("Roundings for current Layout");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(5040 / 15, 4140 / 15);
+  setFixedSize(Twips(0, 0, 5040, 4140).size());
   QFont font("Tahoma");
   font.setPointSizeF(8.25);
   setFont(font);

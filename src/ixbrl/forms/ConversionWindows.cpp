@@ -8,17 +8,19 @@
 
 #include "core/Error.h"
 #include "ixbrl/dialogs/ConfirmChoices.h"
+#include "platform/qt/QtPlatform.h"
 
 namespace ixbrl::forms {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+// Twips to a pixel of the screen the windows open on.
+int TwipsPerPixel() { return platform::ScreenTwipsPerPixelX(); }
 const QColor kBandColour(130, 161, 227);
 
 QRect Pixels(const dialogs::Place& p) {
-  return {p.left / kTwipsPerPixel, p.top / kTwipsPerPixel, p.width / kTwipsPerPixel,
-          p.height / kTwipsPerPixel};
+  return {p.left / TwipsPerPixel(), p.top / TwipsPerPixel(), p.width / TwipsPerPixel(),
+          p.height / TwipsPerPixel()};
 }
 
 QDate ToQDate(const std::string& date) { return QDate::fromString(QString::fromStdString(date), "dd/MM/yyyy"); }
@@ -34,10 +36,10 @@ void Centre(QWidget* window) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect s = screen->availableGeometry();
-  const dialogs::Corner c = dialogs::CentreForm(s.width() * kTwipsPerPixel, s.height() * kTwipsPerPixel,
-                                                window->width() * kTwipsPerPixel,
-                                                window->height() * kTwipsPerPixel, open + 1);
-  window->move(c.left / kTwipsPerPixel, c.top / kTwipsPerPixel);
+  const dialogs::Corner c = dialogs::CentreForm(s.width() * TwipsPerPixel(), s.height() * TwipsPerPixel(),
+                                                window->width() * TwipsPerPixel(),
+                                                window->height() * TwipsPerPixel(), open + 1);
+  window->move(c.left / TwipsPerPixel(), c.top / TwipsPerPixel());
 }
 
 QWidget* Band(QWidget* parent, const QRect& place) {
@@ -59,13 +61,13 @@ FrmPrevious::FrmPrevious(const PeriodDates& preset,
       refuse_(std::move(refuse)) {
   if (ToQDate(preset.end).isValid()) periodStart_ = FromQDate(ToQDate(preset.end).addDays(1));
   setWindowTitle("Enter Dates");
-  setFixedSize(4170 / kTwipsPerPixel, 2985 / kTwipsPerPixel);
+  setFixedSize(4170 / TwipsPerPixel(), 2985 / TwipsPerPixel());
   Label1 = new QLabel(
       "Tags are present for the previous year. Please enter the previous years start and end "
       "dates",
       this);
   Label1->setWordWrap(true);
-  Label1->setGeometry(8, 6, 3810 / kTwipsPerPixel, 660 / kTwipsPerPixel);
+  Label1->setGeometry(8, 6, 3810 / TwipsPerPixel(), 660 / TwipsPerPixel());
   auto* startLabel = new QLabel("Previous Start Date", this);
   startLabel->setGeometry(8, 52, 150, 18);
   DTPicker1 = new QDateEdit(this);
@@ -102,7 +104,7 @@ FrmConfirmMissing::FrmConfirmMissing(const dialogs::ConfirmLayout& layout, QWidg
       trading_(layout.showTrading),
       legalForm_(layout.showLegalForm) {
   setWindowTitle("Confirm");
-  setFixedSize(layout.windowWidth / kTwipsPerPixel, layout.windowHeight / kTwipsPerPixel);
+  setFixedSize(layout.windowWidth / TwipsPerPixel(), layout.windowHeight / TwipsPerPixel());
   Band(this, Pixels(layout.band));
   lbl_Warn = new QLabel(QString::fromStdString(layout.warning), this);
   lbl_Warn->setWordWrap(true);
@@ -141,7 +143,7 @@ FrmDuplicates::FrmDuplicates(const std::vector<std::string>& warnings, platform:
                              QWidget* parent)
     : QDialog(parent), warnings_(warnings), printer_(printer) {
   setWindowTitle("Warnings");
-  setFixedSize(15165 / kTwipsPerPixel, 6390 / kTwipsPerPixel);
+  setFixedSize(15165 / TwipsPerPixel(), 6390 / TwipsPerPixel());
   TDBTagged = new QTableWidget(static_cast<int>(warnings.size()), 1, this);
   TDBTagged->setHorizontalHeaderLabels({"Issue"});
   TDBTagged->horizontalHeader()->setStretchLastSection(true);
@@ -151,10 +153,10 @@ FrmDuplicates::FrmDuplicates(const std::vector<std::string>& warnings, platform:
     TDBTagged->setItem(static_cast<int>(row), 0,
                        new QTableWidgetItem(QString::fromStdString(warnings[row])));
   // Rows take their height from the text once the column has its width.
-  TDBTagged->setGeometry(0, 0, width(), 5010 / kTwipsPerPixel);
+  TDBTagged->setGeometry(0, 0, width(), 5010 / TwipsPerPixel());
   TDBTagged->horizontalHeader()->resizeSection(0, width() - TDBTagged->verticalHeader()->sizeHint().width() - 20);
   TDBTagged->resizeRowsToContents();
-  QWidget* band = Band(this, QRect(0, 5010 / kTwipsPerPixel, width(), height() - 5010 / kTwipsPerPixel));
+  QWidget* band = Band(this, QRect(0, 5010 / TwipsPerPixel(), width(), height() - 5010 / TwipsPerPixel()));
   auto* note = new QLabel(
       "It is reccomended that you correct these warnings before proceeding with a submision of "
       "the IXBRL Accounts",
@@ -162,7 +164,7 @@ FrmDuplicates::FrmDuplicates(const std::vector<std::string>& warnings, platform:
   QPalette palette = note->palette();
   palette.setColor(QPalette::WindowText, Qt::white);
   note->setPalette(palette);
-  note->setGeometry(10, 7, 13920 / kTwipsPerPixel, 435 / kTwipsPerPixel);
+  note->setGeometry(10, 7, 13920 / TwipsPerPixel(), 435 / TwipsPerPixel());
   cmdPrint = new QPushButton("Print", this);
   cmdPrint->setGeometry(Pixels({5775, 5595, 1185, 585}));
   cmdPrint->setEnabled(printer_ != nullptr);

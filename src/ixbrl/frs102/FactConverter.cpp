@@ -8,6 +8,7 @@
 
 #include "core/Error.h"
 #include "core/Text.h"
+#include "core/TextFile.h"
 #include "ixbrl/Helpers.h"
 #include "ixbrl/contexts/Contexts.h"
 #include "ixbrl/contexts/FactRegister.h"
@@ -145,7 +146,7 @@ std::optional<long long> WholeNumber(const std::string& text) {
     if (c == '.' && !dot) { dot = true; continue; }
     if (!IsDigit(c)) return std::nullopt;
   }
-  return std::llround(std::stod(text == "." ? "0" : text));
+  return std::llround(core::Val(text));
 }
 
 // The shown text of the anchor that an outer anchor encloses.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <vector>
 
+#include "core/Ascii.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
 #include "core/Paths.h"
@@ -128,7 +128,7 @@ void PreScanLine(const std::string& line, ConversionState& state, FirstPassResul
     const std::string number = core::Trim(GetAnchorText(line));
     const bool lettersAndDigits =
         !number.empty() && std::all_of(number.begin(), number.end(), [](unsigned char c) {
-          return std::isalnum(c) != 0;
+          return core::IsAsciiLetterOrDigit(static_cast<char>(c));
         });
     if (lettersAndDigits) state.EntityIdentifier = number;
   }
@@ -291,10 +291,10 @@ std::string EscapeForXml(std::string_view line) {
       out += "&#" + std::to_string(static_cast<unsigned>(high[byte - 128])) + ";";
     } else if (byte == '&') {
       size_t end = i + 1;
-      while (end < line.size() && std::isalnum(static_cast<unsigned char>(line[end]))) ++end;
+      while (end < line.size() && core::IsAsciiLetterOrDigit(line[end])) ++end;
       const std::string_view name = line.substr(i + 1, end - i - 1);
       if (end < line.size() && line[end] == ';' && !name.empty() &&
-          std::isalpha(static_cast<unsigned char>(name.front()))) {
+          core::IsAsciiLetter(name.front())) {
         const int code = EntityCode(name);
         if (code > 0)
           out += "&#" + std::to_string(code) + ";";

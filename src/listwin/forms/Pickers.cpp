@@ -94,8 +94,8 @@ FrmClist::FrmClist(CodePickerModel& model, const std::string& caption, HelpReque
     Refill();
   });
   connect(CmmHelp, &QPushButton::clicked, this, [this] { help_(kCodePickerHelp); });
-  setMinimumHeight(kCodePickerMinHeight / 15);
-  resize(kCodePickerWidth / 15, 400);
+  setMinimumHeight(kCodePickerMinHeight / platform::ScreenTwipsPerPixelY());
+  resize(kCodePickerWidth / platform::ScreenTwipsPerPixelX(), 400);
 }
 
 void FrmClist::Refill() {

@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cctype>
 #include <string>
 
+#include "core/Ascii.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace listwin {
@@ -121,7 +121,7 @@ KeyStroke ToKeyStroke(const QKeyEvent& event) {
   else if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) k.key = '0' + (qtKey - Qt::Key_0);
   std::string text = platform::FromQt(event.text());
   if (text.size() == 1 && static_cast<unsigned char>(text[0]) >= 32) k.ch = text[0];
-  else if (k.key != 0) k.ch = static_cast<char>((k.modifiers & kShift) ? k.key : std::tolower(k.key));
+  else if (k.key != 0) k.ch = static_cast<char>((k.modifiers & kShift) ? k.key : core::AsciiLower(static_cast<char>(k.key)));
   return k;
 }
 

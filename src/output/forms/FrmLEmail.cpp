@@ -12,8 +12,6 @@
 namespace output {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
 QFont TahomaFont(double points) {
   QFont font("Tahoma");
   font.setPointSizeF(points);
@@ -44,34 +42,37 @@ QPushButton* BottomButton(const char* caption, QWidget* parent) {
 }  // namespace
 
 FrmLEmail::FrmLEmail(EmailFormModel& model, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       model_(model) {
   setFont(TahomaFont(8.25));
-  setFixedSize(10800 / kTwipsPerPixel, 8430 / kTwipsPerPixel);
+  const int twipsX = platform::ScreenTwipsPerPixelX(), twipsY = platform::ScreenTwipsPerPixelY();
+  // On a screen smaller than the design the window scrolls: every button stays within
+  // reach, and the window within the screen.
+  QWidget* page = platform::ScrollingPage(*this, QSize(10800 / twipsX, 8430 / twipsY));
 
-  TextEA = new QLineEdit(this);
-  TextFN = new QLineEdit(this);
-  TextS = new QPlainTextEdit(this);
+  TextEA = new QLineEdit(page);
+  TextFN = new QLineEdit(page);
+  TextS = new QPlainTextEdit(page);
   TextS->setFixedHeight(44);
-  TextB = new QPlainTextEdit(this);
+  TextB = new QPlainTextEdit(page);
   TextB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  TextB->setMinimumSize(10575 / kTwipsPerPixel - 10, 4455 / kTwipsPerPixel - 60);
-  ListA = new QListWidget(this);
+  TextB->setMinimumSize(10575 / twipsX - 10, 4455 / twipsY - 60);
+  ListA = new QListWidget(page);
   ListA->setFixedHeight(64);
-  CmmAdd = new QPushButton("Add", this);
-  CmmRemove = new QPushButton("Remove", this);
+  CmmAdd = new QPushButton("Add", page);
+  CmmRemove = new QPushButton("Remove", page);
   CmmAdd->setAutoDefault(false);
   CmmRemove->setAutoDefault(false);
-  CmmSaveTemplate = BottomButton("Save template", this);
-  CmmCreateEmail = BottomButton("Create email", this);
-  CmmHlp = BottomButton("Help", this);
-  CmmExit = BottomButton("Exit", this);
+  CmmSaveTemplate = BottomButton("Save template", page);
+  CmmCreateEmail = BottomButton("Create email", page);
+  CmmHlp = BottomButton("Help", page);
+  CmmExit = BottomButton("Exit", page);
 
   QGridLayout* top = new QGridLayout;
-  top->addWidget(new QLabel("Client email address", this), 0, 0);
+  top->addWidget(new QLabel("Client email address", page), 0, 0);
   top->addWidget(TextEA, 0, 1);
-  top->addWidget(new QLabel("Client salutation", this), 1, 0);
+  top->addWidget(new QLabel("Client salutation", page), 1, 0);
   top->addWidget(TextFN, 1, 1);
   top->setColumnStretch(1, 1);
 
@@ -90,13 +91,13 @@ FrmLEmail::FrmLEmail(EmailFormModel& model, QWidget* parent)
   bottom->addWidget(CmmHlp);
   bottom->addWidget(CmmExit);
 
-  QVBoxLayout* layout = new QVBoxLayout(this);
+  QVBoxLayout* layout = new QVBoxLayout(page);
   layout->addLayout(top);
-  layout->addWidget(new QLabel("Subject", this));
+  layout->addWidget(new QLabel("Subject", page));
   layout->addWidget(TextS);
-  layout->addWidget(new QLabel("Body", this));
+  layout->addWidget(new QLabel("Body", page));
   layout->addWidget(TextB, 1);
-  layout->addWidget(new QLabel("Attachments", this));
+  layout->addWidget(new QLabel("Attachments", page));
   layout->addLayout(attachments);
   layout->addLayout(bottom);
 

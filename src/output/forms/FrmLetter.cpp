@@ -7,42 +7,42 @@
 #include <QMouseEvent>
 
 #include "core/Encoding.h"
+#include "platform/qt/QtPlatform.h"
 
 namespace output {
 
 namespace {
 
-constexpr int kTwips = 15;  // the design's twips to a pixel
-constexpr int kFullWidth = 17715, kLettersWidth = 11715, kEmailWidth = 5965, kHeight = 8265;
-
-int Px(int twips) { return twips / kTwips; }
+// The design, in twips.
+constexpr int kLettersWidth = 11715, kEmailWidth = 5965, kHeight = 8265;
 
 QString Text(const std::string& cp1252) { return QString::fromStdString(core::Cp1252ToUtf8(cp1252)); }
-
-QPushButton* Button(QWidget* parent, const char* caption, int left, int top, int width) {
-  auto* button = new QPushButton(caption, parent);
-  button->setGeometry(Px(left), Px(top), Px(width), Px(375));
-  return button;
-}
 
 }  // namespace
 
 FrmLetter::FrmLetter(Letters& model, bool emailMode, const QString& caption, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      model_(model) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      model_(model),
+      twipsX_(platform::ScreenTwipsPerPixelX()),
+      twipsY_(platform::ScreenTwipsPerPixelY()) {
   QFont font("Tahoma");
   font.setPointSizeF(9.75);
   setFont(font);
+  // On a screen smaller than the design the window scrolls: every button stays within
+  // reach, and the window within the screen.
+  page_ = platform::ScrollingPage(*this, QSize(X(emailMode ? kEmailWidth : kLettersWidth), Y(kHeight)));
   Build();
   model_.Load(emailMode);
   setWindowTitle(caption);
+  // What lies beyond the mode's design is hidden, so that no scrolling brings it up.
   if (emailMode) {
     Frame[kLetterTemplates]->hide();
     Frame[kClientLetters]->hide();
-    Frame[kEmailTemplates]->move(Px(50), Frame[kEmailTemplates]->y());
-    setFixedSize(Px(kEmailWidth), Px(kHeight));
+    CmmHlp[0]->hide();
+    CmmExit[0]->hide();
+    Frame[kEmailTemplates]->move(X(50), Frame[kEmailTemplates]->y());
   } else {
-    setFixedSize(Px(kLettersWidth), Px(kHeight));
+    Frame[kEmailTemplates]->hide();
   }
   for (int list = 0; list < 3; ++list) ShowList(list);
   Cmm[3]->setEnabled(model_.LoadExistingEnabled());
@@ -60,10 +60,10 @@ void FrmLetter::Build() {
   const int dateWidth = QFontMetrics(font()).horizontalAdvance(" 01-01-2006 hh mm");
   for (int list = 0; list < 3; ++list) {
     const FrameDesign& d = frames[list];
-    Frame[list] = new QGroupBox(d.caption, this);
-    Frame[list]->setGeometry(Px(d.left), Px(d.top), Px(d.width), Px(d.height));
+    Frame[list] = new QGroupBox(d.caption, page_);
+    Frame[list]->setGeometry(X(d.left), Y(d.top), X(d.width), Y(d.height));
     QTableWidget* grid = Grid[list] = new QTableWidget(0, 2, Frame[list]);
-    grid->setGeometry(Px(d.gridLeft), Px(d.gridTop), Px(d.gridWidth), Px(d.gridHeight));
+    grid->setGeometry(X(d.gridLeft), Y(d.gridTop), X(d.gridWidth), Y(d.gridHeight));
     grid->setHorizontalHeaderLabels({"Name", "Date"});
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,7 +72,7 @@ void FrmLetter::Build() {
     grid->horizontalHeader()->setSectionsClickable(false);
     grid->horizontalHeader()->viewport()->installEventFilter(this);
     grid->setColumnWidth(1, dateWidth);
-    grid->setColumnWidth(0, Px(d.gridWidth - 200) - dateWidth);
+    grid->setColumnWidth(0, X(d.gridWidth - 200) - dateWidth);
     connect(grid, &QTableWidget::currentCellChanged, this,
             [this, list](int row, int, int, int) { model_.SetCurrent(list, row); });
   }
@@ -84,14 +84,23 @@ void FrmLetter::Build() {
   Cmm[0] = Button(Frame[kEmailTemplates], "Load template", 100, 360 + 6855 + 120, 1800);
   CmmHlp[1] = Button(Frame[kEmailTemplates], "Help", 2000, 360 + 6855 + 120, 1200);
   CmmExit[1] = Button(Frame[kEmailTemplates], "Exit", 3400, 360 + 6855 + 120, 1200);
-  CmmHlp[0] = Button(this, "Help", 8840, buttonTop, 1200);
-  CmmExit[0] = Button(this, "Exit", 10220, buttonTop, 1200);
+  CmmHlp[0] = Button(page_, "Help", 8840, buttonTop, 1200);
+  CmmExit[0] = Button(page_, "Exit", 10220, buttonTop, 1200);
   for (int index = 0; index < 4; ++index) connect(Cmm[index], &QPushButton::clicked, this, [this, index] { Press(index); });
   for (int k = 0; k < 2; ++k) {
     connect(CmmHlp[k], &QPushButton::clicked, this, [this] { model_.Services().ShowHelp(model_.HelpId()); });
     connect(CmmExit[k], &QPushButton::clicked, this, &QDialog::reject);
   }
-  resize(Px(kFullWidth), Px(kHeight));
+}
+
+int FrmLetter::X(int twips) const { return twips / twipsX_; }
+
+int FrmLetter::Y(int twips) const { return twips / twipsY_; }
+
+QPushButton* FrmLetter::Button(QWidget* parent, const char* caption, int left, int top, int width) const {
+  auto* button = new QPushButton(caption, parent);
+  button->setGeometry(X(left), Y(top), X(width), Y(375));
+  return button;
 }
 
 void FrmLetter::ShowList(int list) {

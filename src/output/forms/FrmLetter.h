@@ -35,8 +35,14 @@ class FrmLetter : public QDialog {
  private:
   void Build();
   void Press(int index);
+  // The design's twips as pixels of the screen.
+  int X(int twips) const;
+  int Y(int twips) const;
+  QPushButton* Button(QWidget* parent, const char* caption, int left, int top, int width) const;
 
   Letters& model_;
+  int twipsX_, twipsY_;
+  QWidget* page_ = nullptr;  // the controls' parent, scrolled within the window
 };
 
 }  // namespace output

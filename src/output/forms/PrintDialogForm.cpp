@@ -14,7 +14,6 @@
 namespace output {
 namespace {
 
-constexpr int kTwips = 15;  // the buttons' faces are drawn at the screen's usual 15 twips a pixel
 
 QFont DialogFont() {
   QFont font("Tahoma");
@@ -103,10 +102,10 @@ FWprint::FWprint(PrintDialogModel& model, listwin::HelpRequest help, QWidget* pa
   rangeLayout->addWidget(Label8, 3, 0, 1, 2);
   rangeLayout->setColumnStretch(1, 1);
 
-  PushPrint = new listwin::UCB(this, kTwips, kTwips);
+  PushPrint = new listwin::UCB(this, platform::ScreenTwipsPerPixelX(), platform::ScreenTwipsPerPixelY());
   PushPrint->SetCaption("Print");
   PushPrint->setFixedSize(90, 28);
-  PushCancel = new listwin::UCB(this, kTwips, kTwips);
+  PushCancel = new listwin::UCB(this, platform::ScreenTwipsPerPixelX(), platform::ScreenTwipsPerPixelY());
   PushCancel->SetCaption("Cancel");
   PushCancel->setFixedSize(90, 28);
   QHBoxLayout* buttons = new QHBoxLayout;

@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -64,15 +67,19 @@ int QtMessageBox::Show(const std::string& prompt, int buttonSet, const std::stri
   return answers.back();
 }
 
-int QtScreen::TwipsPerPixelX() const {
+int ScreenTwipsPerPixelX() {
   QScreen* s = QGuiApplication::primaryScreen();
   return TwipsPerPixel(s ? s->logicalDotsPerInchX() : 96);
 }
 
-int QtScreen::TwipsPerPixelY() const {
+int ScreenTwipsPerPixelY() {
   QScreen* s = QGuiApplication::primaryScreen();
   return TwipsPerPixel(s ? s->logicalDotsPerInchY() : 96);
 }
+
+int QtScreen::TwipsPerPixelX() const { return ScreenTwipsPerPixelX(); }
+
+int QtScreen::TwipsPerPixelY() const { return ScreenTwipsPerPixelY(); }
 
 int QtScreen::WidthTwips() const {
   QScreen* s = QGuiApplication::primaryScreen();
@@ -183,6 +190,10 @@ bool DialogPlacement::eventFilter(QObject* watched, QEvent* event) {
   const QScreen* screen = owner ? owner->screen() : window->screen();
   const QRect available = screen ? screen->availableGeometry() : QRect();
   const QRect ownerFrame = owner ? owner->frameGeometry() : QRect();
+  // A dialog larger than the screen's free area is made to fit it first; one that
+  // cannot shrink so far keeps its least size.
+  const QSize fitted = InnerSizeWithinScreen(*window, window->size());
+  if (fitted != window->size()) window->resize(fitted);
   const QPoint at = PlaceOf(window->geometry(), owner ? &ownerFrame : nullptr, available);
   if (at != window->geometry().topLeft()) window->move(at);
   return false;
@@ -239,6 +250,36 @@ void PlaceFrameOnScreen(QWidget& window, QRect frame) {
 void PlaceWindowOnScreen(QWidget& window, QPoint frameTopLeft, QSize innerSize) {
   const QMargins decoration = DecorationOf(window);
   PlaceFrameOnScreen(window, QRect(frameTopLeft, innerSize.grownBy(decoration)));
+}
+
+QSize InnerSizeWithinScreen(const QWidget& window, QSize inner) {
+  const QScreen* screen = window.screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return inner;
+  const QSize room = screen->availableGeometry().size().shrunkBy(DecorationOf(window));
+  if (room.isEmpty()) return inner;
+  return inner.boundedTo(room);
+}
+
+QWidget* ScrollingPage(QWidget& window, QSize design) {
+  auto* area = new QScrollArea(&window);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  auto* page = new QWidget;
+  page->setMinimumSize(design);
+  area->setWidget(page);
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(area);
+  // A scroll bar in one direction takes room from the other: the window is given it
+  // where the screen has it, so that only the direction cut short scrolls.
+  const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+  QSize size = InnerSizeWithinScreen(window, design);
+  if (size.height() < design.height()) size.rwidth() += bar;
+  if (size.width() < design.width()) size.rheight() += bar;
+  window.setMaximumSize(design + QSize(bar, bar));
+  window.resize(InnerSizeWithinScreen(window, size.boundedTo(design + QSize(bar, bar))));
+  return page;
 }
 
 }  // namespace platform

@@ -80,6 +80,19 @@ void PlaceWindowOnScreen(QWidget& window, QPoint frameTopLeft, QSize innerSize);
 // `frame` made no larger than `area`, then moved as little as may be to lie within it.
 QRect FitWithin(QRect frame, const QRect& area);
 
+// The page a window drawn at a design size (pixels) puts its controls on. The page lies
+// in a scroll area that fills `window`; the window takes the design size or, where its
+// screen's free area is smaller, that area less the desktop's frame, and scrolls, so
+// that every control stays within reach. The window never grows past its design.
+QWidget* ScrollingPage(QWidget& window, QSize design);
+// `inner` made no larger than the inside of a window whose frame fills the free area
+// of the screen `window` is on.
+QSize InnerSizeWithinScreen(const QWidget& window, QSize inner);
+// The screen's twips per pixel (1440 to the inch at its logical resolution): the one
+// measure by which a window's design in twips becomes pixels.
+int ScreenTwipsPerPixelX();
+int ScreenTwipsPerPixelY();
+
 class QtClipboard : public Clipboard {
  public:
   std::string Text() const override;

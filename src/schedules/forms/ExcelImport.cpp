@@ -15,11 +15,12 @@ using platform::ToQt;
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+// Twips to a pixel of the screen the windows open on.
+int TwipsPerPixel() { return platform::ScreenTwipsPerPixelX(); }
 constexpr int kHeightPixels = 470;
 constexpr int kKeyF1 = Qt::Key_F1;
 
-int Pixels(int twips) { return twips / kTwipsPerPixel; }
+int Pixels(int twips) { return twips / TwipsPerPixel(); }
 
 QLabel* Heading(const char* text, QWidget* parent) {
   auto* label = new QLabel(text, parent);

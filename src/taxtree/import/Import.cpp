@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <unordered_set>
 #include <variant>
 
+#include "core/Ascii.h"
 #include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/FileOps.h"
@@ -246,7 +246,7 @@ using Row = std::array<std::optional<Cell>, static_cast<size_t>(V::Count)>;
 void Set(Row& row, V value, std::optional<Cell> cell) { row[static_cast<size_t>(value)] = std::move(cell); }
 
 std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : text) c = core::AsciiLower(c);
   return text;
 }
 
@@ -254,7 +254,7 @@ std::string Lower(std::string text) {
 bool IsDate(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     bool dash = i == 4 || i == 7;
-    if (dash ? text[i] != '-' : !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    if (dash ? text[i] != '-' : !core::IsAsciiDigit(text[i])) return false;
   }
   return text.size() == 10;
 }
@@ -688,8 +688,8 @@ std::unordered_set<std::string> ReadMinimumSet(const std::string& path) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string id = text.substr(start, end - start);
-    while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
-    while (!id.empty() && std::isspace(static_cast<unsigned char>(id.front()))) id.erase(0, 1);
+    while (!id.empty() && core::IsAsciiSpace(id.back())) id.pop_back();
+    while (!id.empty() && core::IsAsciiSpace(id.front())) id.erase(0, 1);
     if (!id.empty()) ids.insert(id);
     start = end + 1;
   }

@@ -4,12 +4,13 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <unordered_map>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/Files.h"
+#include "core/TextFile.h"
 
 namespace taxtree::import {
 namespace {
@@ -132,8 +133,8 @@ std::string Fragment(const std::string& href) {
   if (hash == std::string::npos) return "";
   std::string id;
   for (size_t i = hash + 1; i < href.size(); ++i) {
-    if (href[i] == '%' && i + 2 < href.size() && std::isxdigit(static_cast<unsigned char>(href[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(href[i + 2]))) {
+    if (href[i] == '%' && i + 2 < href.size() && core::IsAsciiHexDigit(href[i + 1]) &&
+        core::IsAsciiHexDigit(href[i + 2])) {
       id += static_cast<char>(std::stoi(href.substr(i + 1, 2), nullptr, 16));
       i += 2;
     } else {
@@ -258,7 +259,7 @@ Linkbase ReadLinkbase(const std::string& path, const ElementIndex& elements) {
       LinkArc arc;
       arc.line = Line(arcNode);
       arc.arcrole = Attr(arcNode, "arcrole", kXlinkNs).value_or("");
-      if (auto order = Attr(arcNode, "order")) arc.order = std::strtod(order->c_str(), nullptr);
+      if (auto order = Attr(arcNode, "order")) arc.order = core::Val(*order);
       arc.prohibited = Attr(arcNode, "use").value_or("") == "prohibited";
       if (auto priority = Attr(arcNode, "priority")) arc.priority = std::atoi(priority->c_str());
       arc.contextElement = Attr(arcNode, "contextElement", kDimensionNs);

@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <filesystem>
 #include <unordered_map>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "platform/Database.h"
 
@@ -33,7 +33,7 @@ std::string SetType(const std::string& type) {
   std::string local = type.substr(type.rfind(':') + 1);
   constexpr std::string_view kItemType = "ItemType";
   if (local.size() > kItemType.size() && local.ends_with(kItemType)) local.resize(local.size() - kItemType.size());
-  if (!local.empty()) local[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(local[0])));
+  if (!local.empty()) local[0] = core::AsciiUpper(local[0]);
   return local;
 }
 
@@ -136,7 +136,7 @@ std::string WriteUkGaapTagTablesBeside(const std::string& tagDatabasePath,
   std::filesystem::remove(path, ec);
   if (std::filesystem::exists(tagDatabasePath, ec) &&
       !std::filesystem::copy_file(tagDatabasePath, path, std::filesystem::copy_options::overwrite_existing, ec))
-    throw core::AppError(core::kErrDeviceIo, path + ": " + ec.message() + " (copy of the tag database)");
+    throw core::AppError(core::kErrDeviceIo, path + ": " + core::SystemErrorText(ec.value()) + " (copy of the tag database)");
   sqlite3* db = nullptr;
   try {
     // Through the checked file layer: no journal it did not make is played in.

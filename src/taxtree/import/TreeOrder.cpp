@@ -1,7 +1,8 @@
 #include "taxtree/import/TreeOrder.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,8 +23,9 @@ std::vector<bool> EffectiveRelationships(const std::vector<Relationship>& all) {
   for (size_t i = 0; i < all.size(); ++i) {
     const Relationship& r = all[i];
     char order[32];
-    std::snprintf(order, sizeof order, "%.17g", r.order);
-    keys[i] = r.role + '\x1f' + r.arcrole + '\x1f' + r.from + '\x1f' + r.to + '\x1f' + order;
+    const std::to_chars_result written = std::to_chars(order, order + sizeof order, r.order);
+    keys[i] = r.role + '\x1f' + r.arcrole + '\x1f' + r.from + '\x1f' + r.to + '\x1f' +
+              std::string(order, written.ptr);
     Group& g = groups[keys[i]];
     if (g.best < 0 || r.priority > g.priority) {
       g.best = static_cast<int>(i);

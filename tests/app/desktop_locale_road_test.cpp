@@ -1,0 +1,182 @@
+// Roads under the desktop locales users run: a Turkish desktop (whose C library has no
+// small letter for "I") and a decimal comma. The toolkit sets the C library's locale
+// from the desktop at start-up; here each road sets it as such a desktop would.
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include <QListWidget>
+
+#include "AppDriver.h"
+#include "core/Text.h"
+#include "schedules/Transfer.h"
+#include "schedules/forms/ExcelImport.h"
+#include "support/ScopedLocale.h"
+
+namespace apptest {
+namespace {
+
+
+class DesktopLocale : public AppRoad {};
+
+// A workbook of one sheet, its rows given as <row> elements, packed with libzip.
+std::string Workbook(const std::string& rows) {
+  const std::string ns = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+                         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  const std::vector<std::pair<std::string, std::string>> parts = {
+      {"xl/workbook.xml",
+       "<?xml version=\"1.0\"?><workbook" + ns + "><sheets><sheet name=\"Bank\" sheetId=\"1\" r:id=\"rId1\"/>"
+       "</sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+       "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml", "<?xml version=\"1.0\"?><worksheet" + ns + "><sheetData>" + rows +
+                                       "</sheetData></worksheet>"}};
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  zip_source_keep(buffer);
+  for (const auto& [name, data] : parts)
+    zip_file_add(zip, name.c_str(), zip_source_buffer(zip, data.data(), data.size(), 0), ZIP_FL_ENC_UTF_8);
+  zip_close(zip);
+  zip_source_open(buffer);
+  zip_source_seek(buffer, 0, SEEK_END);
+  const zip_int64_t size = zip_source_tell(buffer);
+  zip_source_seek(buffer, 0, SEEK_SET);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size));
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  return bytes;
+}
+
+std::string Row(int r, int code, const char* amount, const char* narrative) {
+  const std::string n = std::to_string(r);
+  return "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>31/03/2025</t></is></c><c r=\"B" + n +
+         "\"><v>" + std::to_string(code) + "</v></c><c r=\"C" + n + "\"><v>" + amount + "</v></c><c r=\"D" + n +
+         "\" t=\"inlineStr\"><is><t>" + narrative + "</t></is></c></row>";
+}
+
+// The spreadsheet transfer into a new Journals 98 from a workbook of whole numbers and
+// pence, its columns mapped as a user clicks them: under a decimal-comma desktop and a
+// Turkish one it posts what it posts under C.UTF-8.
+class LocaleTransfer : public AppRoad, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LocaleTransfer, TheWorkbookPostsItsAmountsAsTheyStand) {
+  testsupport::ScopedLocale desktop(GetParam());
+  if (!desktop.ok) GTEST_SKIP() << desktop.why();
+  StartProgram();
+  OpenClient();
+  // Three codes of the demo's code list that take postings.
+  std::vector<int> codes;
+  const auto& list = app->client.CodeList;
+  for (int code = 100; code < static_cast<int>(list.size()) && codes.size() < 3; ++code)
+    if (!core::Trim(list[static_cast<size_t>(code)].name).empty() && list[static_cast<size_t>(code)].lockType == ' ')
+      codes.push_back(code);
+  ASSERT_EQ(codes.size(), 3u);
+  const struct {
+    int code;
+    const char* amount;
+    double posted;
+  } rows[] = {{codes[0], "500", 500},    {codes[1], "-20", -20},          {codes[2], "-482", -482},
+              {codes[0], "500.25", 500.25}, {codes[1], "12", 12},           {codes[2], "-510.25", -510.25}};
+  std::string sheet;
+  for (size_t i = 0; i < std::size(rows); ++i)
+    sheet += Row(static_cast<int>(i + 1), rows[i].code, rows[i].amount, ("Line " + std::to_string(i + 1)).c_str());
+  {
+    std::ofstream out(install.ClientFolder() + "Bank.xlsx", std::ios::binary);
+    out << Workbook(sheet);
+  }
+
+  const int row = FindRow(schedules::kScheduleListSlot, 1, "Year-end journals");
+  ASSERT_NE(row, 0);
+  CursorTo(row);
+  boxes->Type("New Data Schedule Number", "98{ENTER}");
+  boxes->Type("Choose from the following", "{DOWN}{ENTER}");  // "Highlighted area from Excel"
+  boxes->Type("Choose Excel file", "{ENTER}");
+  boxes->Type("Range to transfer", "{ENTER}");  // the sheet's whole used range
+  boxes->Answer("Copy from which client", "Cancel");  // a new conversion file
+  bool mapped = false;
+  boxes->Then("", [&mapped](QWidget& window) {
+    auto* form = dynamic_cast<schedules::ExcelImport*>(&window);
+    ASSERT_NE(form, nullptr) << "not the transfer window";
+    const std::pair<int, int> clicks[] = {{schedules::kFieldDate, 1}, {schedules::kFieldCode, 2},
+                                          {schedules::kFieldDebit, 3}, {schedules::kFieldNarrative1, 4}};
+    for (auto [field, column] : clicks) {
+      form->List2->setCurrentRow(field);
+      QListWidgetItem* cell = form->List3->item(column - 1);
+      ASSERT_NE(cell, nullptr) << "no source column " << column;
+      emit form->List3->itemClicked(cell);
+    }
+    mapped = true;
+    form->CmmMain[2]->click();  // "Transfer data"
+  });
+  Press("{INSERT}");
+  Settle(300);
+  EXPECT_TRUE(mapped) << "no transfer window";
+  for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
+
+  const auto& t = app->client.Tables;
+  int index = 0, first = 1;
+  for (int i = 1; i <= t.ScheduleCount; ++i) {
+    const auto& s = t.Schedules[static_cast<size_t>(i)];
+    if (s.TypeLetter == 'L' && s.Number == 98) {
+      index = i;
+      break;
+    }
+    first += s.EntryCount;
+  }
+  ASSERT_NE(index, 0) << "no Journals 98";
+  std::vector<std::pair<int, double>> posted;
+  for (int e = 0; e < t.Schedules[static_cast<size_t>(index)].EntryCount; ++e) {
+    const auto& entry = t.Entries[static_cast<size_t>(first + e)];
+    if (std::find(codes.begin(), codes.end(), std::abs(entry.Code)) != codes.end())
+      posted.push_back({entry.Code, entry.Amount});
+  }
+  std::vector<std::pair<int, double>> expected;
+  for (const auto& r : rows) expected.push_back({r.code, r.posted});
+  EXPECT_EQ(posted, expected) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, LocaleTransfer, ::testing::Values("C.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           std::string name = param.param;
+                           return name.substr(0, name.find('.')) == "C" ? std::string("C") : name.substr(0, 5);
+                         });
+
+// The button bar's Insert sends "{Insert}": under tr_TR it inserts a row, as it does
+// under C.UTF-8, and never ends the program. On the List of Data Schedules the row is a
+// new Journals 98, asked its number and control codes.
+TEST_F(DesktopLocale, TheButtonBarsInsertInsertsARowUnderATurkishDesktop) {
+  testsupport::ScopedLocale turkish("tr_TR.UTF-8");
+  if (!turkish.ok) GTEST_SKIP() << turkish.why();
+  StartProgram();
+  OpenClient();
+  const int slot = schedules::kScheduleListSlot;
+  const int row = FindRow(slot, 1, "Year-end journals");
+  ASSERT_NE(row, 0);
+  CursorTo(row);
+  const int before = app->lists.Slot(slot).SlotRowCount;
+  boxes->Type("New Data Schedule Number", "98{ENTER}");
+  boxes->Type("VAT-column control code", "{ENTER}");
+  boxes->Type("Total-column control code", "{ENTER}");
+  ClickButton(slot, "Insert");
+  Settle(200);
+  EXPECT_EQ(boxes->Pending(), 0u) << "the Insert asked nothing";
+  for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
+  EXPECT_EQ(app->lists.Slot(slot).SlotRowCount, before + 1);
+  const auto& t = app->client.Tables;
+  bool made = false;
+  for (int i = 1; i <= t.ScheduleCount; ++i)
+    made = made || (t.Schedules[static_cast<size_t>(i)].TypeLetter == 'L' && t.Schedules[static_cast<size_t>(i)].Number == 98);
+  EXPECT_TRUE(made) << "no Journals 98";
+}
+
+}  // namespace
+}  // namespace apptest
