@@ -290,19 +290,32 @@ void ListWindowKeyDown(ListContext& ctx, int s, int keyCode) {
   if (keyCode == kKeyF1 && ctx.services.help) ctx.services.help->ShowHelp(keyCode, ctx.HelpId);
 }
 
-void ToolbarButtonClick(ListContext& ctx, int s, int n) {
-  // A click's failure is told here: nothing above the button would catch it, and the
-  // program would end with the user's unsaved work.
+// A click's failure is told at the click: nothing above a button would catch it, and the
+// program would end with the user's unsaved work.
+template <typename Press>
+static void TellingFailure(ListContext& ctx, Press press) {
   try {
-    ActivateListWindow(ctx, s);
-    FocusListWindow(ctx);
-    if (n >= 1 && n <= 14) SendKeystrokes(*ctx.services.keys, ButtonKeystroke(n), false);
+    press();
   } catch (const core::AppError& e) {
     ErrorReporter(*ctx.services.dialogs, *ctx.services.screen).ReportError(ctx.ErrorContext(e.number(), 0, e.text()));
   }
 }
 
+static void PressEditButton(ListContext& ctx, int s, int n, const Rect& button);
+
+void ToolbarButtonClick(ListContext& ctx, int s, int n) {
+  TellingFailure(ctx, [&] {
+    ActivateListWindow(ctx, s);
+    FocusListWindow(ctx);
+    if (n >= 1 && n <= 14) SendKeystrokes(*ctx.services.keys, ButtonKeystroke(n), false);
+  });
+}
+
 void EditButtonClick(ListContext& ctx, int s, int n, const Rect& button) {
+  TellingFailure(ctx, [&] { PressEditButton(ctx, s, n, button); });
+}
+
+static void PressEditButton(ListContext& ctx, int s, int n, const Rect& button) {
   ActivateListWindow(ctx, s);
   ListWindow& w = ctx.Window(s);
   ctx.ScreenText.clear();
