@@ -1,7 +1,6 @@
 #include "clientstore/FolderOps.h"
 
 #include <dirent.h>
-#include <pwd.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/random.h>
@@ -476,15 +475,6 @@ namespace {
 
 constexpr mode_t kPrivateFolder = 0700;
 
-std::string NameOfUser(uid_t uid) {
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  char buffer[4096];
-  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr && found->pw_name[0] != '\0')
-    return found->pw_name;
-  return "user " + std::to_string(uid);
-}
-
 // The owner and permissions with which the file system shows a folder this user makes
 // with the permissions 0700 in the folder open as `fd`: learnt from a folder made there
 // for the purpose under a name drawn at random and removed again at once (only while
@@ -526,7 +516,7 @@ std::string WhoseFolder(int fd, const struct stat& st) {
     }
   }
   if (st.st_uid != owner)
-    return "another user's folder (" + NameOfUser(st.st_uid) + "'s) stood under its name when it was opened, put "
+    return "another user's folder (" + core::UserName(st.st_uid) + "'s) stood under its name when it was opened, put "
            "there in place of the folder made";
   if ((st.st_mode & 0777) != mode)
     return "a folder with other permissions than those it was made with stood under its name when it was opened, "
@@ -579,7 +569,7 @@ struct stat HoldStagingFolder(FolderOps& fs, const std::string& name, std::optio
     if (::lstat(core::ReachPath(core::WithoutFinalSlash(name)).c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) throw;
     throw core::AppError(core::kErrPathFileAccess,
                          core::ErrorText(core::kErrPathFileAccess) + ": " + name + " is not the folder made for " +
-                             madeFor + ": another user's folder (" + NameOfUser(there.st_uid) +
+                             madeFor + ": another user's folder (" + core::UserName(there.st_uid) +
                              "'s) stood under its name when it was opened, put there in place of the folder made; "
                              "nothing was written into it");
   }

@@ -155,8 +155,6 @@ std::string WithoutFinalSlash(const std::string& path) {
   return p;
 }
 
-namespace {
-
 std::string UserName(uid_t uid) {
   struct passwd entry;
   struct passwd* found = nullptr;
@@ -165,6 +163,8 @@ std::string UserName(uid_t uid) {
     return found->pw_name;
   return "user " + std::to_string(uid);
 }
+
+namespace {
 
 // Where the link open as `link` (O_PATH, not followed) leads; empty when it cannot be read.
 std::string LinkTarget(int link) {

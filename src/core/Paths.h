@@ -3,6 +3,8 @@
 // link. The separator is "/"; a client data path always ends in "/".
 
 #include <optional>
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,9 @@ std::string FolderOf(std::string_view path);
 
 // The path without the "/" it may end in (the root "/" stays as it is).
 std::string WithoutFinalSlash(const std::string& path);
+
+// The login name of the user `uid`, or "user N" where the password database has none.
+std::string UserName(uid_t uid);
 
 // A folder that several users may write in (a client data path, a shared backup folder)
 // lets any of them rename another's folder and put a symbolic link under its name, so
