@@ -168,6 +168,10 @@ class DoubleClickRoad : public AppRoad {
     Press("{ESC}");
     Press("{ESC}");
   }
+
+  // After a double-click in the Last code picker: `code` chosen, the picker closed, the
+  // Nominal menu down on Last code, every other setting as `before`, no box.
+  void ExpectCodeChosenAndNothingElse(const NominalSettings& before, int code);
 };
 
 bool PickerShown() {
@@ -176,13 +180,7 @@ bool PickerShown() {
   return false;
 }
 
-// The row below the highlighted one: the first press highlights it, the second (the
-// double-click event) is a click on the highlighted line, which chooses it.
-TEST_F(DoubleClickRoad, ADoubleClickOnARowNotHighlightedChoosesItsCode) {
-  StartProgram();
-  OpenClient();
-  const NominalSettings before = Nominal();
-  const int code = DoubleClickLastCode(1, "");
+void DoubleClickRoad::ExpectCodeChosenAndNothingElse(const NominalSettings& before, int code) {
   Settle(600);
   ASSERT_NE(code, 0) << "the picker did not come";
   EXPECT_FALSE(PickerShown()) << "the picker is still open";
@@ -192,6 +190,16 @@ TEST_F(DoubleClickRoad, ADoubleClickOnARowNotHighlightedChoosesItsCode) {
   ExpectNominalMenuOnLastCode();
   EXPECT_FALSE(IsOpen(kNominalLedgerSlot));
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// The row below the highlighted one: the first press highlights it, the second (the
+// double-click event) is a click on the highlighted line, which chooses it.
+TEST_F(DoubleClickRoad, ADoubleClickOnARowNotHighlightedChoosesItsCode) {
+  StartProgram();
+  OpenClient();
+  const NominalSettings before = Nominal();
+  const int code = DoubleClickLastCode(1, "");
+  ExpectCodeChosenAndNothingElse(before, code);
 }
 
 // A row highlighted by a key: the first press chooses it and closes the picker; the
@@ -204,15 +212,7 @@ TEST_F(DoubleClickRoad, TheRestOfADoubleClickThatChoseACodeChoosesNoMenuItem) {
   // The second press comes once the menu is down, as it does on a desktop that gives
   // the focus back at once: still within the double-click interval.
   const int code = DoubleClickLastCode(0, "{DOWN}", 340);
-  Settle(600);
-  ASSERT_NE(code, 0) << "the picker did not come";
-  EXPECT_FALSE(PickerShown()) << "the picker is still open";
-  NominalSettings expected = before;
-  expected.last = code;
-  EXPECT_EQ(Nominal(), expected) << "Last code " << Nominal().last << ", date suppressed " << Nominal().dateSuppressed;
-  ExpectNominalMenuOnLastCode();
-  EXPECT_FALSE(IsOpen(kNominalLedgerSlot));
-  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  ExpectCodeChosenAndNothingElse(before, code);
 }
 
 // Database > Currency code: a double-click on the option below the selected one chooses

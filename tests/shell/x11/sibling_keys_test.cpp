@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,71 +16,28 @@
 #include "../ShellTestSupport.h"
 #include "platform/ProgramKeys.h"
 #include "shell/Launcher.h"
+#include "support/PrivateXServer.h"
 #include "support/QuietLauncherHost.h"
-
-extern char** environ;
 
 namespace shell {
 namespace {
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
-
-// A private X server for one test, on a display number it picks itself; DISPLAY names
-// it while the test runs, so that the programs started find it.
-class PrivateXServer {
+// A private X server for one test; DISPLAY names it while the test runs, so that the
+// programs started find it.
+class PrivateXServer : public testsupport::PrivateXServer {
  public:
-  PrivateXServer() {
-    if (::access(kXvfb, X_OK) != 0) {
-      why = std::string(kXvfb) + " is missing (package xvfb)";
-      return;
-    }
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-      why = "no pipe for the server's display number";
-      return;
-    }
-    // The server writes its display number to descriptor 9 once it accepts clients.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 9);
-    // -noreset: the server would otherwise reset when its last client leaves (one
-    // sibling ended), and refuse the next connection while it does.
-    const char* argv[] = {kXvfb, "-displayfd", "9", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24", nullptr};
-    const int rc = posix_spawn(&pid_, kXvfb, &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (rc != 0) {
-      pid_ = 0;
-      ::close(fds[0]);
-      why = "Xvfb could not be started";
-      return;
-    }
-    std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
-    char c = 0;
-    while (::poll(&ready, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (number.empty()) {
-      why = "Xvfb gave no display number";
-      return;
-    }
-    display = ":" + number;
+  PrivateXServer() : testsupport::PrivateXServer("640x480") {
+    if (display.empty()) return;
     if (const char* old = std::getenv("DISPLAY")) oldDisplay_ = old, hadDisplay_ = true;
     ::setenv("DISPLAY", display.c_str(), 1);
   }
   ~PrivateXServer() {
+    if (display.empty()) return;
     if (hadDisplay_) ::setenv("DISPLAY", oldDisplay_.c_str(), 1);
     else ::unsetenv("DISPLAY");
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
   }
-  std::string display;  // empty when there is no server, with why
-  std::string why;
 
  private:
-  pid_t pid_ = 0;
   std::string oldDisplay_;
   bool hadDisplay_ = false;
 };
