@@ -17,6 +17,7 @@
 #include "formatting/FormatFiles.h"
 #include "formatting/PagingEngine.h"
 #include "clientstore/forms/DataPath.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtHeldText.h"
 #include "clientstore/forms/FClient.h"
 #include "clientstore/forms/FBandR.h"
@@ -81,6 +82,11 @@ App::App()
         dialogs.ShowMessage(message, platform::kButtonsOk, "Character not entered", 0);
       },
       &mainForm);
+  // An error that reaches the event loop untold is told as any other, and the program
+  // goes on.
+  if (platform::ReportingApplication* application = platform::ReportingApplication::Instance())
+    application->SetErrorReport(
+        [this](const core::AppError& e) { errors.ReportError(lists.ErrorContext(e.number(), 0, e.text())); });
   windowHost.Attach(lists);
   lists.hooks = &listHooks;
   // The Tag detail window.
@@ -148,6 +154,8 @@ App::App()
 // taking a window off the desktop moves the focus, and an in-place editor losing it
 // writes its text back through the context, the editors and the hooks.
 App::~App() {
+  if (platform::ReportingApplication* application = platform::ReportingApplication::Instance())
+    application->SetErrorReport({});
   for (auto& window : lists.ListWindows) window.port.reset();
 }
 

@@ -1,6 +1,5 @@
 // The program: the start window first; everything else is reached from it.
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -9,9 +8,10 @@
 #include "App.h"
 #include "core/Error.h"
 #include "core/Paths.h"
+#include "platform/qt/QtApplication.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  platform::ReportingApplication application(argc, argv);
   QApplication::setApplicationName("tavoraw2");
   // Between the main window closing and the start window loading again no window is
   // shown; the program ends only from the start window.

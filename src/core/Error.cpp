@@ -15,6 +15,7 @@ std::string ErrorText(int number) {
     case kErrSubscript: return "Subscript out of range";
     case kErrDivisionByZero: return "Division by zero";
     case kErrTypeMismatch: return "Type mismatch";
+    case kErrInternal: return "Internal error";
     case kErrBadFileNumber: return "Bad file name or number";
     case kErrFileNotFound: return "File not found";
     case kErrFileAlreadyOpen: return "File already open";

@@ -14,6 +14,7 @@ enum ErrorNumber : int {
   kErrSubscript = 9,
   kErrDivisionByZero = 11,
   kErrTypeMismatch = 13,
+  kErrInternal = 51,
   kErrBadFileNumber = 52,
   kErrFileNotFound = 53,
   kErrFileAlreadyOpen = 55,

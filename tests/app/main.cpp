@@ -1,4 +1,4 @@
-// The test program's application object, made before any widget; the program's windows
+// The test program's application object, the program's own kind, made before any widget; the program's windows
 // are drawn offscreen unless the caller chose a platform. The C library's locale comes
 // from the environment, as the toolkit sets it for the program.
 
@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/qt/QtApplication.h"
+
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   std::setlocale(LC_ALL, "");
-  QApplication application(argc, argv);
+  platform::ReportingApplication application(argc, argv);
   QApplication::setApplicationName("tavoraw2");
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
