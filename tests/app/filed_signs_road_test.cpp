@@ -238,7 +238,9 @@ TEST_F(FiledSignsRoad, ALossAndNetLiabilitiesArePrintedAndFiledAsSuchInTheYearAn
         continue;
       }
       if (cells[2] == "Net current liabilities") break;
-      if (creditors) EXPECT_TRUE(cells[kFigure].empty() || cells[kFigure] == "--") << cells[2] << " " << cells[kFigure];
+      if (creditors) {
+        EXPECT_TRUE(cells[kFigure].empty() || cells[kFigure] == "--") << cells[2] << " " << cells[kFigure];
+      }
     }
     EXPECT_TRUE(creditors);
     const auto overdraft = LinesOf(LayoutLines(format.creditorsNote), "Bank overdraft");

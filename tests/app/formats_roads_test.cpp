@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     tagDetail.m1->trigger();
                     road.Settle();
                   }}),
-    [](const ::testing::TestParamInfo<LayoutWay>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LayoutWay>& way) { return std::string(way.param.name); });
 
 // Leaving an edited layout through Accounts > List of Formats: the question offers Yes
 // and No, and either answer ends it (Yes writes the layout, No leaves its file as it was).
@@ -142,6 +142,6 @@ TEST_P(LeaveEditedLayout, TheSaveQuestionOffersYesAndNoAndEitherEndsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LeaveEditedLayout, ::testing::Values("Yes", "No"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& format) { return std::string(format.param); });
 
 }  // namespace apptest

@@ -121,15 +121,21 @@ TEST_P(MenuReopened, TheCommandLeavesItsMenuDroppedDownOnItsItem) {
   else app->mainLogic.Run(c.command);
 
   EXPECT_EQ(boxes->Pending(), 0u) << "the box did not come";
-  if (*c.box) EXPECT_EQ(boxes->TextsSince(mark).size(), 1u);
+  if (*c.box) {
+    EXPECT_EQ(boxes->TextsSince(mark).size(), 1u);
+  }
   QMenu* menu = DroppedMenu(c.title, c.item, 3000);
   ASSERT_NE(menu, nullptr) << "no menu is dropped down";
   EXPECT_EQ(menu->title().toStdString(), c.title);
   ASSERT_NE(menu->activeAction(), nullptr) << "no item is current";
   EXPECT_EQ(menu->activeAction()->text().toStdString().rfind(c.item, 0), 0u)
       << "the current item is " << menu->activeAction()->text().toStdString();
-  if (c.command == C::NominalFirstCode) EXPECT_NE(app->program.session.NlFirstCode, firstCode);
-  if (c.command == C::NominalLastCode) EXPECT_NE(app->program.session.NlLastCode, lastCode);
+  if (c.command == C::NominalFirstCode) {
+    EXPECT_NE(app->program.session.NlFirstCode, firstCode);
+  }
+  if (c.command == C::NominalLastCode) {
+    EXPECT_NE(app->program.session.NlLastCode, lastCode);
+  }
   EXPECT_TRUE(CurrentItemDrawn(*menu)) << "the current item is not drawn highlighted";
   // Esc closes the menu, and again leaves the menu bar; the list window has the keys.
   Press("{ESC}");

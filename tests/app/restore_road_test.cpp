@@ -60,10 +60,11 @@ TEST_F(AppRoad, ARestoreAfterAKilledOneOffersTheLockLeftBehindAndCompletes) {
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
   EXPECT_FALSE(fs::exists(install.ClientFolder() + "L.TMP"));
   for (const auto& e : fs::directory_iterator(backup))
-    if (e.is_regular_file())
+    if (e.is_regular_file()) {
       EXPECT_EQ(ops.ModifiedTime(install.ClientFolder() + e.path().filename().string()),
                 ops.ModifiedTime(e.path().string()))
           << e.path().filename();
+    }
 }
 
 TEST_F(AppRoad, AWholeRestoreAfterAKilledOneNamesTheFolderItLeftAndCompletes) {
@@ -97,10 +98,11 @@ TEST_F(AppRoad, AWholeRestoreAfterAKilledOneNamesTheFolderItLeftAndCompletes) {
   EXPECT_EQ(core::ReadWholeFile(left + "/L1CTL"), core::ReadWholeFile(backup + "L1CTL"));
   EXPECT_EQ(std::distance(fs::directory_iterator(left), fs::directory_iterator()), 1);
   for (const auto& e : fs::directory_iterator(backup))
-    if (e.is_regular_file())
+    if (e.is_regular_file()) {
       EXPECT_EQ(core::ReadWholeFile(install.ClientFolder() + e.path().filename().string()),
                 core::ReadWholeFile(e.path().string()))
           << e.path().filename();
+    }
 }
 
 }  // namespace apptest

@@ -194,8 +194,8 @@ TEST_P(PeriodRoundingRoad, APeriodChosenOrClearedAfterFormingLeavesTheBalanceShe
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, PeriodRoundingRoad, ::testing::Values(std::vector<int>{0, 1}, std::vector<int>{1, 0}),
-                         [](const ::testing::TestParamInfo<std::vector<int>>& info) {
-                           return info.param.front() == 0 ? std::string("YearThenPeriod") : "PeriodThenYear";
+                         [](const ::testing::TestParamInfo<std::vector<int>>& order) {
+                           return order.param.front() == 0 ? std::string("YearThenPeriod") : "PeriodThenYear";
                          });
 
 // ABBR (whole pounds) opened after FRS102 was formed in thousands shows, and files, what

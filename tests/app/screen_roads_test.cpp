@@ -269,9 +269,10 @@ TEST_F(ScreenRoad, TheTreePanelsCaptionsShowWhole) {
   for (QAbstractButton* b : choices) {
     EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString() << " is cut";
     for (QAbstractButton* other : choices)
-      if (other != b && other->parentWidget() == b->parentWidget())
+      if (other != b && other->parentWidget() == b->parentWidget()) {
         EXPECT_FALSE(other->geometry().intersects(b->geometry()))
             << b->text().toStdString() << " overlaps " << other->text().toStdString();
+      }
   }
   Shot(*tree, "tree-window");
 }

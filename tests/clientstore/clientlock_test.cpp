@@ -610,7 +610,9 @@ TEST(ClientLock, RecordFieldsOutOfRangeNameNoHolder) {
     const std::string text = "WS2\r\n" + c.process + "\r\nboot/1\r\n" + c.since + "\r\n";
     const std::optional<LockHolder> holder = ParseLockRecord(text);
     EXPECT_EQ(holder.has_value(), c.read) << c.since << " " << c.process;
-    if (holder && c.read) EXPECT_EQ(LockSinceText(holder->Since).size(), 16u) << c.since;
+    if (holder && c.read) {
+      EXPECT_EQ(LockSinceText(holder->Since).size(), 16u) << c.since;
+    }
   }
 }
 

@@ -455,10 +455,18 @@ TEST(FileServers, ARenameThatMustNotReplaceReplacesNothingOnAFuseMount) {
         EXPECT_EQ(fs::exists(fs::symlink_status(from)), refused);
         struct stat st;
         ASSERT_EQ(::lstat(to.c_str(), &st) == 0, t.there != There::Nothing || !refused);
-        if (t.there == There::File) EXPECT_EQ(core::ReadWholeFile(to), "there");
-        if (t.there == There::Link) EXPECT_TRUE(S_ISLNK(st.st_mode));
-        if (t.there == There::EmptyFolder) EXPECT_TRUE(fs::is_empty(to));
-        if (t.there == There::Folder) EXPECT_EQ(core::ReadWholeFile(to + "/inner"), "there");
+        if (t.there == There::File) {
+          EXPECT_EQ(core::ReadWholeFile(to), "there");
+        }
+        if (t.there == There::Link) {
+          EXPECT_TRUE(S_ISLNK(st.st_mode));
+        }
+        if (t.there == There::EmptyFolder) {
+          EXPECT_TRUE(fs::is_empty(to));
+        }
+        if (t.there == There::Folder) {
+          EXPECT_EQ(core::ReadWholeFile(to + "/inner"), "there");
+        }
       }
     }
   }

@@ -111,7 +111,7 @@ TEST(MasterDatabase, NothingToCompareWith) {
   EXPECT_EQ(DatabaseStoreRowCount(missing.ctx), 8);
   // A master Database file that ends inside an entry: the file is named and the
   // client's Database is left as it was.
-  for (const std::string tail : {std::string(" 3\r\nTitle\r\n"), std::string(" 3\r\nT\r\n 3\r\n")}) {
+  for (const std::string& tail : {std::string(" 3\r\nTitle\r\n"), std::string(" 3\r\nT\r\n 3\r\n")}) {
     Rig bad;
     const std::string path = bad.temp.File("MAST/250331D");
     const std::string whole = core::ReadWholeFile(path);

@@ -134,7 +134,9 @@ TEST_F(MasterUpdTest, AnInstalledFolderGoneBeforeItIsHeldFailsItsTurnNamingIt) {
   // installation gives up its hold of the folder it copied into. (Not run as the
   // administrator, the move is this user's own.)
   ::chmod(temp_.Root().c_str(), 0755);
-  if (testing::CanActAsAnotherUser()) ASSERT_EQ(::chown(ctx_.ClientDataPath.c_str(), ::geteuid(), testing::kNobody), 0);
+  if (testing::CanActAsAnotherUser()) {
+    ASSERT_EQ(::chown(ctx_.ClientDataPath.c_str(), ::geteuid(), testing::kNobody), 0);
+  }
   ::chmod(ctx_.ClientDataPath.c_str(), 02775);
   class MovingAway : public RealFolderOps {
    public:

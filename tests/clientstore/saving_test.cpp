@@ -459,7 +459,9 @@ TEST(OpenClient, TheLockFileOfAKilledOpeningIsRemovedWithoutASaveMessage) {
     KillAnOpeningMakingItsLock(data);
     if (c.saveCutShort) core::WriteFileAtomically(data.File(std::string(kYear) + ".new~Ab3dE9"), "cut short");
     Session s(data);
-    if (c.lockHeld) ASSERT_EQ(s.client.Lock.Acquire(data.Folder()), LockResult::Created) << c.name;
+    if (c.lockHeld) {
+      ASSERT_EQ(s.client.Lock.Acquire(data.Folder()), LockResult::Created) << c.name;
+    }
     ASSERT_TRUE(s.Open()) << c.name;
     EXPECT_EQ(s.dialogs.messages, c.messages) << c.name;
     EXPECT_TRUE(data.Leftovers().empty()) << c.name;

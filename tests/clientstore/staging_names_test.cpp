@@ -147,8 +147,9 @@ TEST(StagingNames, WhatStandsUnderAnOldStagingNameStaysAndTheRunCompletes) {
       EXPECT_EQ(b.output, install ? "0" : "Restore HARBOUR: Complete (6580)");
       const std::string made = d.Data() + (install ? "MA/" : "HARBOUR/");
       EXPECT_TRUE(fs::is_directory(fs::symlink_status(made)));
-      if (fs::is_directory(fs::symlink_status(made)))
+      if (fs::is_directory(fs::symlink_status(made))) {
         EXPECT_EQ(ReadBytes(made + "310325"), install ? "MA 310325" : ReadBytes(d.Backups() + "HARBOUR/310325"));
+      }
       auto after = testing::EntriesOf(d.Data());
       after.erase(install ? "MA" : "HARBOUR");
       EXPECT_EQ(after, before) << "the data path holds more, or other, than before and the new folder";

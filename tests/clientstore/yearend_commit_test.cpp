@@ -229,8 +229,12 @@ TEST(YearEndCommit, CutShortAtAnyStepLeavesOldOrNewYearsWholeAndSaysSoOnce) {
         ASSERT_TRUE(old || made) << Differences(now, before, after);
         EXPECT_EQ(opened, made ? c.newYear : c.oldYear);
         ASSERT_LE(told.size(), 1u);
-        if (stops) EXPECT_EQ(told.size(), leftSomething ? 1u : 0u);
-        if (!told.empty()) EXPECT_EQ(told[0], made ? kCompleted : kKept);
+        if (stops) {
+          EXPECT_EQ(told.size(), leftSomething ? 1u : 0u);
+        }
+        if (!told.empty()) {
+          EXPECT_EQ(told[0], made ? kCompleted : kKept);
+        }
       }
     }
   }

@@ -247,12 +247,13 @@ TEST(UkGaapConversion, PreScanAnswersDecideTheClosingHiddenFacts) {
     const size_t end = document.find("</ix:hidden>");
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(document.substr(end - c.tail.size(), c.tail.size()), c.tail) << c.tradingLine;
-    const auto trading = std::count_if(ui.warnings.begin(), ui.warnings.end(), [](const std::string& w) {
+    const auto tradingWarnings = std::count_if(ui.warnings.begin(), ui.warnings.end(), [](const std::string& w) {
       return w.find("EntityTrading") != std::string::npos;
     });
-    EXPECT_EQ(trading, c.warning.empty() ? 0 : 1) << c.tradingLine;
-    if (!c.warning.empty())
+    EXPECT_EQ(tradingWarnings, c.warning.empty() ? 0 : 1) << c.tradingLine;
+    if (!c.warning.empty()) {
       EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(), c.warning), ui.warnings.end()) << c.tradingLine;
+    }
   }
 }
 

@@ -35,7 +35,9 @@ TEST(DialogTitleFit, ADialogNarrowerThanItsTitleWidensAsItShows) {
     const int needed = DialogTitleFit::NeededWidth(dialog);
     EXPECT_GE(dialog.width(), std::max(needed, 200)) << c.title;
     EXPECT_EQ(dialog.height(), 120) << c.title;
-    if (needed <= 200) EXPECT_EQ(dialog.width(), 200) << "a dialog its title fits keeps its width";
+    if (needed <= 200) {
+      EXPECT_EQ(dialog.width(), 200) << "a dialog its title fits keeps its width";
+    }
   }
   // A top-level window that is no dialog is left as it was.
   QWidget plain;
@@ -83,7 +85,9 @@ TEST(DialogPlacement, KeepsAPlaceWithinTheWindowAndCentresOneOutsideIt) {
     QApplication::processEvents();
     EXPECT_TRUE(program.frameGeometry().contains(dialog.geometry()))
         << "given " << given.x() << "," << given.y() << ": at " << dialog.x() << "," << dialog.y();
-    if (given == QPoint(350, 200)) EXPECT_EQ(dialog.pos(), given) << "a place within the window is kept";
+    if (given == QPoint(350, 200)) {
+      EXPECT_EQ(dialog.pos(), given) << "a place within the window is kept";
+    }
   }
 }
 

@@ -206,7 +206,9 @@ TEST(Viewer, SaveIntoAnUnwritableFolderLeavesBothFilesAsTheyWere) {
   if (!root) chmod(locked.c_str(), 0755);
   ASSERT_EQ(f.messages.shown.size(), 1u);
   EXPECT_EQ(f.messages.shown[0].title, "Cannot copy");
-  if (!root) EXPECT_EQ(Read(locked + "target.html"), "kept");
+  if (!root) {
+    EXPECT_EQ(Read(locked + "target.html"), "kept");
+  }
   EXPECT_EQ(Read(f.fg), "<html><body>Accounts \xC2\xA3 1</body></html>");
 }
 

@@ -82,7 +82,9 @@ TEST(DplPlugin, EveryMemberIdOfTheHostWindowReachesItsMember) {
   for (const Call& call : calls) {
     const CallResult result = call.call();
     EXPECT_TRUE(result.Ok()) << call.member << ": " << result.error.text;
-    if (call.expected.kind != Variant::Kind::Empty) EXPECT_EQ(result.value, call.expected) << call.member;
+    if (call.expected.kind != Variant::Kind::Empty) {
+      EXPECT_EQ(result.value, call.expected) << call.member;
+    }
   }
   // After CloseTree the database readers fail as errors.
   EXPECT_EQ(c.Invoke(taxtree::dispid::GetTagInfo, {text("dpl_Sales")}).error.number, 3704);
