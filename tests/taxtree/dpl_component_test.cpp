@@ -14,6 +14,8 @@
 #include "support/QtTestSupport.h"
 #include "taxtree/TreeControl.h"
 #include "taxtree/TreeVariant.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtPlatform.h"
 #include "taxtree/forms/TreeControlForm.h"
 
 using platform::CallResult;
@@ -106,8 +108,8 @@ TEST(DplWindow, ShowsTheOnePairAndTheDimensions) {
   };
   rig.control.UserControl_Initialize();
   taxtree::TreeControlForm form(rig.control);
-  form.resize(taxtree::kDesignWidth / taxtree::TreeControlForm::kTwipsPerPixel,
-              taxtree::kDesignHeight / taxtree::TreeControlForm::kTwipsPerPixel);
+  form.resize(taxtree::kDesignWidth / platform::ScreenTwipsPerPixelX(),
+              taxtree::kDesignHeight / platform::ScreenTwipsPerPixelY());
   rig.Click("dpl_Sales#1");
   form.Refresh();
   form.show();

@@ -56,7 +56,9 @@ QIcon KindIcon(const std::string& key) {
   return icons[key] = QIcon(pixmap);
 }
 
-int Pixels(double twips) { return static_cast<int>(std::lround(twips / TreeControlForm::kTwipsPerPixel)); }
+// The design's twips as pixels of the screen, across and down.
+int PixelsX(double twips) { return static_cast<int>(std::lround(twips / platform::ScreenTwipsPerPixelX())); }
+int PixelsY(double twips) { return static_cast<int>(std::lround(twips / platform::ScreenTwipsPerPixelY())); }
 
 }  // namespace
 
@@ -158,7 +160,7 @@ TreeControlForm::TreeControlForm(TreeControlFRS102& control, QWidget* parent)
     children_.push_back(w);
   }
   MakeReferencePairs();
-  resize(Pixels(kDesignWidth), Pixels(kDesignHeight));
+  resize(PixelsX(kDesignWidth), PixelsY(kDesignHeight));
   PlaceChildren();
   ConnectPanel();
 }
@@ -258,8 +260,8 @@ QWidget* TreeControlForm::Child(const std::string& name, int arrayIndex) const {
 void TreeControlForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   TreeControlState& state = control_.State();
-  state.Height = event->size().height() * kTwipsPerPixel;
-  state.Width = event->size().width() * kTwipsPerPixel;
+  state.Height = event->size().height() * platform::ScreenTwipsPerPixelY();
+  state.Width = event->size().width() * platform::ScreenTwipsPerPixelX();
   control_.UserControl_Resize();
   PlaceChildren();
 }
@@ -269,7 +271,7 @@ void TreeControlForm::PlaceChildren() {
   for (std::size_t i = 0; i < children_.size() && i < places.size(); ++i) {
     if (!children_[i]) continue;
     const TwipsRect& r = places[i];
-    children_[i]->setGeometry(Pixels(r.Left), Pixels(r.Top), Pixels(r.width), Pixels(r.height));
+    children_[i]->setGeometry(PixelsX(r.Left), PixelsY(r.Top), PixelsX(r.width), PixelsY(r.height));
   }
   FitCaptions();
   for (int p = 0; p < 2; ++p)

@@ -20,9 +20,6 @@ namespace taxtree {
 
 class TreeControlForm : public QWidget {
  public:
-  // Twips in a pixel of the window.
-  static constexpr int kTwipsPerPixel = 15;
-
   TreeControlForm(TreeControlFRS102& control, QWidget* parent = nullptr);
   // Shows the control's current nodes, hits and choices.
   void Refresh();
