@@ -9,10 +9,10 @@
 
 #include <cerrno>
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 
+#include "core/Ascii.h"
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/HeldFolders.h"
@@ -609,7 +609,7 @@ std::vector<std::string> StagingFoldersLeft(const std::string& folder, const std
     const std::string_view entry = e->d_name;
     if (entry.size() != stem.size() + 8 || !entry.starts_with(stem)) continue;
     if (!std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem.size()), entry.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+                     [](char c) { return core::IsAsciiLetterOrDigit(c); }))
       continue;
     struct stat st;
     const std::string path = core::JoinPath(core::WithoutFinalSlash(folder) + "/", std::string(entry));
