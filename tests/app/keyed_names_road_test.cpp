@@ -354,6 +354,21 @@ TEST_F(KeyedNamesRoad, AsciiAndWordFromAUtf8ClientFolderWriteTheNameTypedWithAcc
   ASSERT_FALSE(boxes->seen.empty());
   EXPECT_EQ(boxes->seen.back().title, Shown(folder + "Résumé.TXT")) << "the saved box's title";
 
+  // The same name again: the question names the file as it reads, and Overwrite writes it.
+  boxes->Reset();
+  fs::remove(folder + "Résumé.TXT");
+  std::ofstream(folder + "Résumé.TXT", std::ios::binary) << "old";
+  AccountsOptionsAt(kOptionsSaveAccountsRow);
+  boxes->Type("Save accounts", "{RIGHT 3}{ENTER}");
+  boxes->Then("Enter Path and File name", typeName(true));
+  boxes->Type(Shown(folder + "Résumé.TXT Already exists"), "{RIGHT}{ENTER}");
+  boxes->Answer("File has been saved on disk", "OK");
+  Press("{ENTER}");
+  Settle(300);
+  EXPECT_EQ(boxes->Pending(), 0u) << "the question did not name the file as it reads";
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  EXPECT_NE(core::ReadWholeFile(folder + "Résumé.TXT"), "old");
+
   boxes->Reset();
   TestDesktop desktop(install.folder.Root() + "desktop/");
   AccountsOptionsAt(kOptionsSaveAccountsRow);
