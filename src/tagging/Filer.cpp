@@ -29,7 +29,7 @@ const std::array<const char*, 4> kFilerCountries = {"England", "Scotland", "Nort
 namespace {
 
 constexpr int kAuthorisationRow = 3;
-constexpr int kLocationRow = 4;
+constexpr int kLocationRow = kFilerLocationRow;
 constexpr int kCountryRow = 5;
 constexpr int kSignedRow = 6;
 constexpr int kSignedEntry = 16;
@@ -294,7 +294,9 @@ void FCHFiler::FileClicked() {
     return f[1] + "|" + f[2] + "|" + code + "|||" + f[4] + "|" + CountryLetter(f[5]) + "||" + f[6];
   };
   const std::string shown = join("");
-  p_.clipboard.SetText(std::string(kFilerProgram) + " " + shown);
+  // The clipboard takes single-byte text: the location as it reads there.
+  p_.clipboard.SetText(std::string(kFilerProgram) + " " + f[1] + "|" + f[2] + "||||" +
+                       core::FileNameAsText(f[4]) + "|" + CountryLetter(f[5]) + "||" + f[6]);
   const std::string folder = p_.registry.GetPath(kFilerProgram, "Paths", "exepath");
   if (folder.empty()) {
     Message("No Brackenfile program found. Report to Norwake.", kFilerProgram);
