@@ -42,7 +42,7 @@ shell::Date Today() {
 
 // The help viewer is a configured program; by default the one beside this program.
 std::string HelpViewerPath(const platform::Registry& registry, const std::string& programFolder) {
-  std::string configured = registry.Get(shell::kRegistryApp, shell::kRegistrySection, "HelpViewer");
+  std::string configured = registry.GetPath(shell::kRegistryApp, shell::kRegistrySection, "HelpViewer");
   return configured.empty() ? listwin::DefaultHelpViewer(programFolder) : configured;
 }
 

@@ -26,6 +26,11 @@ std::optional<std::string> AppFormattingUi::AskLine(const std::string& prompt, i
   return app_.listPrompts.AskLine(app_.lists, prompt, maxLength, text, helpId);
 }
 
+std::optional<std::string> AppFormattingUi::AskFileName(const std::string& prompt, int maxLength,
+                                                        const std::string& text, int helpId) {
+  return app_.listPrompts.AskFileName(app_.lists, prompt, maxLength, text, helpId);
+}
+
 int AppFormattingUi::ChooseOption(const std::string& prompt, const std::string& options, int initialChoice,
                                   int helpId) {
   return app_.listPrompts.ChooseOption(app_.lists, prompt, options, initialChoice, helpId);

@@ -23,6 +23,8 @@ class AppFormattingUi : public formatting::FormattingUi {
                   int helpId) override;
   std::optional<std::string> AskLine(const std::string& prompt, int maxLength, const std::string& text,
                                      int helpId) override;
+  std::optional<std::string> AskFileName(const std::string& prompt, int maxLength, const std::string& text,
+                                         int helpId) override;
   int ChooseOption(const std::string& prompt, const std::string& options, int initialChoice, int helpId) override;
   void Beep() override;
   void ReportError(const core::AppError& error) override;

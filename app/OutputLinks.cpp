@@ -16,7 +16,7 @@ clientstore::Portal AppPortal::Make() {
   settings.HelperFolder = app_.program.PortalHelperFolder;
   const char* temp = std::getenv("TEMP");
   settings.TempFolder = temp && *temp ? std::string(temp)
-                                      : app_.registry.Get(shell::kRegistryApp, shell::kRegistrySection, "DataPath");
+                                      : app_.registry.GetPath(shell::kRegistryApp, shell::kRegistrySection, "DataPath");
   settings.InfoPageUrl = app_.registry.Get(shell::kRegistryApp, shell::kRegistrySection, "PortalInfoPage");
   return clientstore::Portal(settings, app_.practiceDb.IsOpen() ? &app_.practiceIds : nullptr, app_.processes,
                              app_.dialogs, [] { return std::time(nullptr); });

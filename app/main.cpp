@@ -9,6 +9,7 @@
 #include "core/Error.h"
 #include "core/Paths.h"
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/QtPlatform.h"
 
 int main(int argc, char** argv) {
   platform::ReportingApplication application(argc, argv);
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     core::UserConfigFolder();
   } catch (const core::AppError& e) {
     std::fprintf(stderr, "%s\n", e.text().c_str());
-    QMessageBox::critical(nullptr, "Tavora Accounts", QString::fromUtf8(e.text()));
+    QMessageBox::critical(nullptr, "Tavora Accounts", platform::ToQtShown(e.text()));
     return 1;
   }
   App app;

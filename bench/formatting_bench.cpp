@@ -63,6 +63,9 @@ class SilentUi : public formatting::FormattingUi {
  public:
   int ShowMessage(const std::string&, const std::string&, const std::string&, int) override { return 1; }
   std::optional<std::string> AskLine(const std::string&, int, const std::string&, int) override { return {}; }
+  std::optional<std::string> AskFileName(const std::string&, int, const std::string&, int) override {
+    return {};
+  }
   int ChooseOption(const std::string&, const std::string&, int, int) override { return 0; }
   void Beep() override {}
   void ReportError(const core::AppError&) override {}

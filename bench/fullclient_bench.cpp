@@ -323,6 +323,9 @@ class QuietUi : public formatting::FormattingUi {
     return 1;
   }
   std::optional<std::string> AskLine(const std::string&, int, const std::string&, int) override { return {}; }
+  std::optional<std::string> AskFileName(const std::string&, int, const std::string&, int) override {
+    return {};
+  }
   int ChooseOption(const std::string& prompt, const std::string&, int, int) override {
     if (shown++ < 3) std::fprintf(stderr, "choice: %s\n", prompt.c_str());
     return 0;

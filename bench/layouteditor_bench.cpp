@@ -21,6 +21,9 @@ class YesUi : public FormattingUi {
  public:
   int ShowMessage(const std::string&, const std::string&, const std::string&, int) override { return 6; }
   std::optional<std::string> AskLine(const std::string&, int, const std::string&, int) override { return {}; }
+  std::optional<std::string> AskFileName(const std::string&, int, const std::string&, int) override {
+    return {};
+  }
   int ChooseOption(const std::string&, const std::string&, int, int) override { return 0; }
   void Beep() override {}
   void ReportError(const core::AppError&) override {}

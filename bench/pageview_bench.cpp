@@ -24,6 +24,9 @@ class NoUi : public FormattingUi {
  public:
   int ShowMessage(const std::string&, const std::string&, const std::string&, int) override { return 1; }
   std::optional<std::string> AskLine(const std::string&, int, const std::string&, int) override { return {}; }
+  std::optional<std::string> AskFileName(const std::string&, int, const std::string&, int) override {
+    return {};
+  }
   int ChooseOption(const std::string&, const std::string&, int, int) override { return 0; }
   void Beep() override {}
   void ReportError(const core::AppError&) override {}

@@ -19,6 +19,9 @@ class NameUi : public FormattingUi {
  public:
   int ShowMessage(const std::string&, const std::string&, const std::string&, int) override { return 1; }
   std::optional<std::string> AskLine(const std::string&, int, const std::string&, int) override { return "BENCH"; }
+  std::optional<std::string> AskFileName(const std::string&, int, const std::string&, int) override {
+    return "BENCH";
+  }
   int ChooseOption(const std::string&, const std::string&, int, int) override { return 2; }  // overwrite
   void Beep() override {}
   void ReportError(const core::AppError&) override { ++errors; }

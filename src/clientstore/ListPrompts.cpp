@@ -44,6 +44,18 @@ std::optional<std::string> ListPrompts::AskLine(listwin::ListContext& ctx, const
   return ctx.ScreenText;
 }
 
+std::optional<std::string> ListPrompts::AskFileName(listwin::ListContext& ctx, const std::string& prompt,
+                                                    int maxLength, const std::string& text, int helpId) {
+  if (!vars_) return std::nullopt;
+  // The mode holds for this one question, whatever ends it.
+  struct FileNameMode {
+    explicit FileNameMode(bool& on) : on_(on) { on_ = true; }
+    ~FileNameMode() { on_ = false; }
+    bool& on_;
+  } mode(vars_->PromptFileName);
+  return AskLine(ctx, prompt, maxLength, text, helpId);
+}
+
 int ListPrompts::ChooseOptionFirst(listwin::ListContext& ctx, const std::string& prompt, const std::string& options,
                                    int helpId) {
   if (!vars_ || !bar_) return 0;

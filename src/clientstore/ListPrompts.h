@@ -22,6 +22,10 @@ class ListPrompts {
   // were afterwards.
   virtual std::optional<std::string> AskLine(listwin::ListContext& ctx, const std::string& prompt, int maxLength,
                                              const std::string& text, int helpId);
+  // The same line for a path or a name of a file: `text` and the answer are the file
+  // system's bytes (UTF-8), shown and typed as such; maxLength counts characters.
+  virtual std::optional<std::string> AskFileName(listwin::ListContext& ctx, const std::string& prompt,
+                                                 int maxLength, const std::string& text, int helpId);
   // `ChooseOptionFirst`: a menu of the comma-terminated `options` with the first one
   // preselected. Returns the chosen option's number (from 1), 0 on Esc.
   virtual int ChooseOptionFirst(listwin::ListContext& ctx, const std::string& prompt, const std::string& options,

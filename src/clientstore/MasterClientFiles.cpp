@@ -316,7 +316,7 @@ MasterClientSettings ReadMasterClientSettings(const platform::Registry& registry
   std::string timeout = get("RequestTimeout");
   if (!timeout.empty() && core::Val(timeout) >= 1 && core::Val(timeout) <= 3600)
     s.RequestTimeout = static_cast<int>(core::Val(timeout));
-  s.CaFile = get("CaFile");
+  s.CaFile = registry.GetPath(kMasterSettingsApp, kMasterSettingsSection, "CaFile");
   return s;
 }
 

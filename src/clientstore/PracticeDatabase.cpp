@@ -25,7 +25,7 @@ constexpr const char* kUniqueIdColumn = "REPID";
 
 bool FilePracticeDatabase::Open(const std::string& folder) {
   Close();
-  folder_ = folder.empty() ? registry_.Get(kRegistryApp, kRegistrySection, "DataPath") : folder;
+  folder_ = folder.empty() ? registry_.GetPath(kRegistryApp, kRegistrySection, "DataPath") : folder;
   error_.clear();
   if (folder_.empty()) {
     error_ = "no folder is set for the practice database";
@@ -110,7 +110,7 @@ PracticeDbPasswords ReadPracticeDbPasswords(const platform::Registry& registry) 
 
 int CheckandlaunchRVupgrade(PracticeDatabase& db, const platform::Registry& registry,
                             platform::ProcessRunner& processes, listwin::Dialogs& dialogs) {
-  std::string exePath = registry.Get(kRegistryApp, kRegistrySection, "exepath");
+  std::string exePath = registry.GetPath(kRegistryApp, kRegistrySection, "exepath");
   if (exePath.empty()) return kRequiredUpgradeNumber;
   std::string program = core::JoinPath(exePath, "rvdbupgrade");
   if (!core::FileHasData(program)) return kRequiredUpgradeNumber;

@@ -1,8 +1,11 @@
 #include "core/Encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+
+#include "core/TextCase.h"
 
 namespace core {
 namespace {
@@ -76,6 +79,33 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
   return cp;
 }
 
+// The length of the well-formed UTF-8 sequence of two or more bytes at text[i] (shortest
+// form, no surrogate, at most U+10FFFF); 0 when none starts there.
+size_t MultiByteSequence(std::string_view text, size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() - i < length) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
+  }
+  return length;
+}
+
 using ReverseTable = std::unordered_map<char32_t, char>;
 
 template <typename Lookup>
@@ -113,6 +143,73 @@ std::string Cp1252ToUtf8(std::string_view text) {
 std::string Utf8ToCp1252(std::string_view text) {
   static const ReverseTable reverse = BuildReverse(Cp1252CodePoint);
   return FromUtf8(text, reverse);
+}
+
+std::string ShownTextToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (size_t i = 0; i < text.size();) {
+    if (const size_t n = MultiByteSequence(text, i); n > 0) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(text[i++])));
+    }
+  }
+  return out;
+}
+
+std::string UpperCaseFileName(std::string_view name) {
+  static const ReverseTable reverse = BuildReverse(Cp1252CodePoint);
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    const size_t n = MultiByteSequence(name, i);
+    if (n == 0) {
+      const char c = name[i++];
+      out += static_cast<unsigned char>(c) < 0x80 ? UpperCaseChar(c) : c;
+      continue;
+    }
+    size_t at = i;
+    const char32_t cp = NextCodePoint(name, at);
+    const auto small = reverse.find(cp);
+    const char capital = small == reverse.end() ? '\0' : UpperCaseChar(small->second);
+    if (small != reverse.end() && capital != small->second)
+      AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(capital)));
+    else
+      out.append(name.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+std::string FileNameAsText(std::string_view name) {
+  static const ReverseTable reverse = BuildReverse(Cp1252CodePoint);
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    const size_t n = MultiByteSequence(name, i);
+    if (n == 0) {
+      out += name[i++];
+      continue;
+    }
+    const char32_t cp = NextCodePoint(name, i);
+    const auto it = reverse.find(cp);
+    out += it == reverse.end() ? '?' : it->second;
+  }
+  return out;
+}
+
+size_t Utf8Length(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++count) i += std::max<size_t>(MultiByteSequence(text, i), 1);
+  return count;
+}
+
+size_t Utf8Prefix(std::string_view text, size_t count) {
+  size_t i = 0;
+  for (; i < text.size() && count > 0; --count) i += std::max<size_t>(MultiByteSequence(text, i), 1);
+  return i;
 }
 
 std::string Cp437ToUtf8(std::string_view text) {

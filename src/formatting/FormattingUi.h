@@ -20,6 +20,10 @@ class FormattingUi {
   // Returns the typed text on Enter, nothing on Esc.
   virtual std::optional<std::string> AskLine(const std::string& prompt, int maxLength,
                                              const std::string& text, int helpId) = 0;
+  // The same line for a path or a name of a file: `text` and the answer are the file
+  // system's bytes (UTF-8), never single-byte text; maxLength counts characters.
+  virtual std::optional<std::string> AskFileName(const std::string& prompt, int maxLength,
+                                                 const std::string& text, int helpId) = 0;
   // The prompt bar as a menu of the comma-terminated `options`; returns the option
   // number chosen (from 1), 0 on Esc.
   virtual int ChooseOption(const std::string& prompt, const std::string& options,

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/Ascii.h"
+#include "core/Encoding.h"
 
 namespace listwin {
 namespace {
@@ -44,12 +45,16 @@ std::vector<std::string> ParseOptionList(const std::string& optionList) {
 }
 
 PromptBarModel::PromptBarModel(std::string question, int maxLen, std::string text, int initialChoice,
-                               PromptMeasures measures, int barWidth)
-    : question_(std::move(question)), maxLen_(maxLen), onePixel_(measures.onePixel) {
+                               PromptMeasures measures, int barWidth, bool fileName)
+    : question_(std::move(question)), maxLen_(maxLen), fileName_(fileName && maxLen >= 1),
+      onePixel_(measures.onePixel) {
   if (TextMode()) {
     text_ = std::move(text);
-    // A default longer than the field allows is cut, as the field would show it.
-    if (text_.size() > static_cast<size_t>(maxLen_)) text_.resize(static_cast<size_t>(maxLen_));
+    // A default longer than the field allows is cut, as the field would show it; a file
+    // name between its characters.
+    const size_t room = fileName_ ? core::Utf8Prefix(text_, static_cast<size_t>(maxLen_))
+                                  : static_cast<size_t>(maxLen_);
+    if (text_.size() > room) text_.resize(room);
     caret_ = static_cast<int>(text_.size());
   } else {
     int left = 0;
@@ -177,29 +182,50 @@ PromptOutcome PromptBarModel::Key(const KeyStroke& key) {
   return {};
 }
 
+int PromptBarModel::CharacterBefore(int at) const {
+  if (at <= 0) return 0;
+  if (!fileName_) return at - 1;
+  int before = 0;
+  for (int next = CharacterAfter(0); next < at; next = CharacterAfter(next)) before = next;
+  return before;
+}
+
+int PromptBarModel::CharacterAfter(int at) const {
+  const int length = static_cast<int>(text_.size());
+  if (at >= length) return length;
+  if (!fileName_) return at + 1;
+  return at + static_cast<int>(core::Utf8Prefix(std::string_view(text_).substr(static_cast<size_t>(at)), 1));
+}
+
 PromptOutcome PromptBarModel::TextKey(const KeyStroke& key) {
   const int length = static_cast<int>(text_.size());
   switch (key.key) {
     case kKeyUp:
     case kKeyDown: return {};  // swallowed: the bar has one line
-    case kKeyLeft: caret_ = std::max(caret_ - 1, 0); return {false, false, false};
-    case kKeyRight: caret_ = std::min(caret_ + 1, length); return {false, false, false};
+    case kKeyLeft: caret_ = CharacterBefore(caret_); return {false, false, false};
+    case kKeyRight: caret_ = CharacterAfter(caret_); return {false, false, false};
     case kKeyHome: caret_ = 0; return {false, false, false};
     case kKeyEnd: caret_ = length; return {false, false, false};
     case kKeyBackspace:
-      if (caret_ > 0) text_.erase(static_cast<size_t>(--caret_), 1);
+      if (caret_ > 0) {
+        const int from = CharacterBefore(caret_);
+        text_.erase(static_cast<size_t>(from), static_cast<size_t>(caret_ - from));
+        caret_ = from;
+      }
       return {false, false, false};
     case kKeyDelete:
-      if (caret_ < length) text_.erase(static_cast<size_t>(caret_), 1);
+      if (caret_ < length) text_.erase(static_cast<size_t>(caret_), static_cast<size_t>(CharacterAfter(caret_) - caret_));
       return {false, false, false};
     default: break;
   }
   const unsigned char c = static_cast<unsigned char>(key.ch);
+  const size_t characters = fileName_ ? core::Utf8Length(text_) : text_.size();
   // Control characters and anything past the maximum length are refused, as the field
-  // refuses them.
-  if (c >= 32 && c != 127 && (key.modifiers & (kCtrl | kAlt)) == 0 && length < maxLen_) {
-    text_.insert(static_cast<size_t>(caret_), 1, key.ch);
-    ++caret_;
+  // refuses them. A key's character is single-byte text; a file name holds it as UTF-8.
+  if (c >= 32 && c != 127 && (key.modifiers & (kCtrl | kAlt)) == 0 && characters < static_cast<size_t>(maxLen_)) {
+    const std::string typed = fileName_ ? core::Cp1252ToUtf8(std::string(1, key.ch)) : std::string(1, key.ch);
+    text_.insert(static_cast<size_t>(caret_), typed);
+    caret_ += static_cast<int>(typed.size());
   }
   return {false, false, false};
 }
@@ -224,7 +250,7 @@ void PromptBar::PlacePromptBar() {
 void PromptBar::AskLine() {
   PlacePromptBar();
   PromptBarModel model(vars_.PromptText, vars_.PromptMaxLen, ctx_.ScreenText, vars_.InitialChoice,
-                       display_.Measures(), place_.width);
+                       display_.Measures(), place_.width, vars_.PromptFileName);
   if (!model.TextMode()) vars_.InitialChoice = model.InitialChoice();
   // F1 asks for the caller's topic; the bar leaves HelpId alone.
   display_.Run(model, place_, [this](int) {

@@ -27,6 +27,10 @@ struct PromptVariables {
   int PromptMaxLen = 0;    // 1 or more: text mode with this maximum length; else option mode
   int InitialChoice = 1;   // option preselected (from 1); out of range is set back to 1
   int LastKey = 0;         // 13 Enter (text mode), 27 Esc, 0 an option was chosen
+  // Text mode: the line is a path or a name of a file, the file system's bytes (UTF-8),
+  // shown and typed as such and never through the single-byte text; PromptMaxLen
+  // counts its characters.
+  bool PromptFileName = false;
 };
 
 // The bar's place on the screen.
@@ -93,10 +97,12 @@ class PromptBarModel {
  public:
   // maxLen 1 or more opens text mode with text as the default; otherwise text is the
   // option list and initialChoice the option preselected.
+  // fileName: text mode holds a path (PromptVariables::PromptFileName).
   PromptBarModel(std::string question, int maxLen, std::string text, int initialChoice,
-                 PromptMeasures measures, int barWidth);
+                 PromptMeasures measures, int barWidth, bool fileName = false);
 
   bool TextMode() const { return maxLen_ >= 1; }
+  bool FileName() const { return fileName_; }
   const std::string& Question() const { return question_; }
   int MaxLength() const { return maxLen_; }
   const PromptLayout& Layout() const { return layout_; }
@@ -138,9 +144,14 @@ class PromptBarModel {
   PromptOutcome Choose(int option);
   PromptOutcome Cancel();
   PromptOutcome TextKey(const KeyStroke& key);
+  // The caret's step over one character of the text, back or on (whole UTF-8 sequences
+  // in a file name).
+  int CharacterBefore(int at) const;
+  int CharacterAfter(int at) const;
 
   std::string question_;
   int maxLen_;
+  bool fileName_ = false;
   std::string text_;
   int caret_ = 0;
   std::vector<PromptOption> options_;

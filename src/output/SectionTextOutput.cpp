@@ -307,8 +307,9 @@ bool SectionTextOutput::AskPath(const std::string& extension, std::string& propo
   formatting::FormattingUi& ui = acc_.ui;
   for (;;) {
     proposal = ProposedTextPath(proposal);
-    const int room = std::max(kPathMaxLength, static_cast<int>(proposal.size()) + kPathMaxLength);
-    const std::optional<std::string> answer = ui.AskLine(
+    // The path is the file system's bytes, typed as UTF-8; the room counts characters.
+    const int room = std::max(kPathMaxLength, static_cast<int>(core::Utf8Length(proposal)) + kPathMaxLength);
+    const std::optional<std::string> answer = ui.AskFileName(
         "Enter Path and File name for output (" + extension + " is added automatically)", room, proposal,
         kSectionTextHelp);
     if (!answer || answer->empty()) return false;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/Ascii.h"
+#include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/HeldFolders.h"
 #include "core/Paths.h"
@@ -63,8 +64,10 @@ std::vector<std::string> CellLines(const std::string& text) {
 
 bool IsWordFileName(const std::string& name) {
   if (Trim(name).empty()) return false;
+  // Beyond ASCII the name is UTF-8 (accented letters, dashes); none of those bytes is a
+  // separator or a dot.
   return std::all_of(name.begin(), name.end(), [](char c) {
-    return core::IsAsciiLetterOrDigit(c) || c == ' ' || c == '-' || c == '_';
+    return core::IsAsciiLetterOrDigit(c) || c == ' ' || c == '-' || c == '_' || static_cast<unsigned char>(c) >= 0x80;
   });
 }
 
@@ -195,9 +198,11 @@ bool WordOutput::AskFileName(std::string& fullPath) {
   std::string proposal = acc_.client.YearPrefix + acc_.state.FormatName;
   for (;;) {
     std::optional<std::string> typed =
-        ui.AskLine("Word file output: Enter path and name (extension .docx will be added)", 30, proposal, kWordHelp);
+        ui.AskFileName("Word file output: Enter path and name (extension .docx will be added)", 30, proposal, kWordHelp);
     if (!typed || typed->empty()) return false;
-    const std::string name = Upper(*typed);
+    // The name is the file system's bytes (UTF-8): its accented letters get their capitals
+    // as well.
+    const std::string name = core::UpperCaseFileName(*typed);
     proposal = name;
     if (!IsWordFileName(name)) continue;
     const std::string path = core::ClientFilePath(ctx_.program.settings.ClientDataPath, acc_.client.ClientRef,

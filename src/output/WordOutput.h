@@ -188,7 +188,8 @@ class WordOutput {
   platform::word::Font tableFont_;
 };
 
-// A document name may hold letters, digits, blanks, "-" and "_" only: it is joined
+// A document name may hold letters (beyond ASCII as UTF-8, the file system's bytes),
+// digits, blanks, "-" and "_" only: it is joined
 // into the client folder's path and into the portal's comma-separated batch line.
 bool IsWordFileName(const std::string& name);
 

@@ -32,13 +32,23 @@ std::string MemoryRegistry::Normalise(const std::string& app, const std::string&
 
 std::string MemoryRegistry::Get(const std::string& app, const std::string& section,
                                 const std::string& key) const {
+  return core::Utf8ToCp1252(GetPath(app, section, key));
+}
+
+std::string MemoryRegistry::GetPath(const std::string& app, const std::string& section,
+                                    const std::string& key) const {
   auto it = values_.find(Normalise(app, section, key));
   return it == values_.end() ? std::string() : it->second;
 }
 
 void MemoryRegistry::Set(const std::string& app, const std::string& section,
                          const std::string& key, const std::string& value) {
-  values_[Normalise(app, section, key)] = value;
+  Keep(app, section, key, core::Cp1252ToUtf8(value));
+}
+
+void MemoryRegistry::Keep(const std::string& app, const std::string& section, const std::string& key,
+                          const std::string& stored) {
+  values_[Normalise(app, section, key)] = stored;
 }
 
 IniRegistry::IniRegistry(std::string path) : path_(std::move(path)) {
@@ -59,12 +69,12 @@ IniRegistry::IniRegistry(std::string path) : path_(std::move(path)) {
     size_t slash = heading.find('/');
     if (eq == std::string::npos || slash == std::string::npos) continue;
     std::string key = Trim(line.substr(0, eq));
-    std::string value = core::Utf8ToCp1252(Trim(line.substr(eq + 1)));
+    std::string value = Trim(line.substr(eq + 1));
     // The last spelling read of a heading or key stands for it, as its value does.
     Heading& h = sections_[Lower(heading)];
     h.heading = heading;
     h.entries[Lower(key)] = {key, value};
-    MemoryRegistry::Set(heading.substr(0, slash), heading.substr(slash + 1), key, value);
+    Keep(heading.substr(0, slash), heading.substr(slash + 1), key, value);
   }
 }
 
@@ -75,7 +85,7 @@ void IniRegistry::Set(const std::string& app, const std::string& section, const 
   Heading& h = sections_[Lower(heading)];
   if (h.heading.empty()) h.heading = heading;
   // A key written with other capitals is replaced rather than kept beside.
-  h.entries[Lower(key)] = {key, value};
+  h.entries[Lower(key)] = {key, GetPath(app, section, key)};
   Save();
 }
 
@@ -88,7 +98,7 @@ void IniRegistry::Save() const {
       const std::string& key = item.second.key;
       const std::string& value = item.second.value;
       // A line break in a value would start a new key: keep values on one line.
-      std::string oneLine = core::Cp1252ToUtf8(value);
+      std::string oneLine = value;
       std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
       std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
       text += key + "=" + oneLine + "\n";

@@ -11,25 +11,35 @@ namespace platform {
 class Registry {
  public:
   virtual ~Registry() = default;
-  // The value, or an empty text when it was never set.
+  // The value as text (Windows-1252), or an empty text when it was never set.
   virtual std::string Get(const std::string& app, const std::string& section,
                           const std::string& key) const = 0;
+  // A value that names a file or folder: the file system's bytes, as the settings hold
+  // it (UTF-8), never through the single-byte text. Empty when never set.
+  virtual std::string GetPath(const std::string& app, const std::string& section,
+                              const std::string& key) const = 0;
   virtual void Set(const std::string& app, const std::string& section, const std::string& key,
                    const std::string& value) = 0;
 };
 
-// Kept in memory only; for tests.
+// Kept in memory only; for tests. Values are held as the settings file holds them
+// (UTF-8): Set and Get convert text, GetPath gives them as they are.
 class MemoryRegistry : public Registry {
  public:
   std::string Get(const std::string& app, const std::string& section,
                   const std::string& key) const override;
+  std::string GetPath(const std::string& app, const std::string& section,
+                      const std::string& key) const override;
   void Set(const std::string& app, const std::string& section, const std::string& key,
            const std::string& value) override;
 
  protected:
   static std::string Normalise(const std::string& app, const std::string& section,
                                const std::string& key);
-  std::map<std::string, std::string> values_;  // "app\x1fsection\x1fkey" (lower case)
+  // A value as the file holds it.
+  void Keep(const std::string& app, const std::string& section, const std::string& key,
+            const std::string& stored);
+  std::map<std::string, std::string> values_;  // "app\x1fsection\x1fkey" (lower case): UTF-8
 };
 
 // Kept in an INI file ("[app/section]" headings, "key=value" lines, UTF-8), read once
@@ -46,8 +56,8 @@ class IniRegistry : public MemoryRegistry {
 
  private:
   struct Entry {
-    std::string key;  // as spelt
-    std::string value;
+    std::string key;    // as spelt
+    std::string value;  // as the file holds it (UTF-8)
   };
   struct Heading {
     std::string heading;                   // as spelt

@@ -1,5 +1,6 @@
 #include "shell/ConfigurationScreen.h"
 
+#include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/Paths.h"
@@ -86,7 +87,7 @@ std::string ConfigurationScreen::Cell(listwin::ListContext& ctx, int row, int co
   if (col != 2) return {};
   switch (row) {
     case 1:
-      return s.ClientDataPath;
+      return core::FileNameAsText(s.ClientDataPath);  // the folder's name as it reads
     case 2:
       return s.DefaultCurrencySign + " ";
     case 3:

@@ -148,7 +148,7 @@ LoadResult LoadStartWindow(ProgramState& state, StartupServices& services, Start
   state.MasterUpdatesOffered = true;
   state.NlDetail = 1;
   state.NlDateSuppressed = 1;
-  state.PortalHelperFolder = services.registry.Get(kRegistryApp, kRegistrySection, "exePath");
+  state.PortalHelperFolder = services.registry.GetPath(kRegistryApp, kRegistrySection, "exePath");
 
   services.practiceDb.Open("");
   CheckandlaunchRVupgrade(services.practiceDb, services.registry, services.processes, services.dialogs);

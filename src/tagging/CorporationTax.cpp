@@ -37,8 +37,8 @@ std::string TaxExportFileBytes(const std::vector<formatting::LineCells>& formedL
 
 std::string TaxExportArgument(const std::string& yearCode, const std::string& clientFolder,
                               const std::string& clientName) {
-  return "\"" + IxbrlAccountsFileName(yearCode, "XBRL") + core::kNotSign + clientFolder + core::kNotSign +
-         clientName + ")";
+  return core::Cp1252ToUtf8("\"" + IxbrlAccountsFileName(yearCode, "XBRL") + core::kNotSign) + clientFolder +
+         core::Cp1252ToUtf8(core::kNotSign + clientName + ")");
 }
 
 void ExportCorporationTax(const CorporationTaxInputs& in, platform::MessageBox& messages,
@@ -86,7 +86,7 @@ void ExportCorporationTax(const CorporationTaxInputs& in, platform::MessageBox& 
     return;
   }
   const platform::StartResult started =
-      processes.Start(bridge, {core::Cp1252ToUtf8(TaxExportArgument(in.YearCode, clientFolder, in.ClientName))});
+      processes.Start(bridge, {TaxExportArgument(in.YearCode, clientFolder, in.ClientName)});
   if (!started.started)
     messages.Show(std::string("The Corporation Tax program could not be started:") + kNewLine + started.errorText,
                   platform::kButtonsOk | platform::kIconWarning, kTaxBridge);

@@ -39,7 +39,9 @@ struct CorporationTaxInputs {
 // The bytes of "TPPS.txt" for the formed lines.
 std::string TaxExportFileBytes(const std::vector<formatting::LineCells>& formedLines);
 
-// The bridge's argument (single-byte text): the command's parts after the program.
+// The bridge's argument as it is passed (UTF-8): the command's parts after the program.
+// The client folder is the file system's bytes and stays so; the rest is single-byte
+// text.
 std::string TaxExportArgument(const std::string& yearCode, const std::string& clientFolder,
                               const std::string& clientName);
 

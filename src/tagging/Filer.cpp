@@ -29,7 +29,7 @@ const std::array<const char*, 4> kFilerCountries = {"England", "Scotland", "Nort
 namespace {
 
 constexpr int kAuthorisationRow = 3;
-constexpr int kLocationRow = 4;
+constexpr int kLocationRow = kFilerLocationRow;
 constexpr int kCountryRow = 5;
 constexpr int kSignedRow = 6;
 constexpr int kSignedEntry = 16;
@@ -294,15 +294,23 @@ void FCHFiler::FileClicked() {
     return f[1] + "|" + f[2] + "|" + code + "|||" + f[4] + "|" + CountryLetter(f[5]) + "||" + f[6];
   };
   const std::string shown = join("");
-  p_.clipboard.SetText(std::string(kFilerProgram) + " " + shown);
-  const std::string folder = p_.registry.Get(kFilerProgram, "Paths", "exepath");
+  // The clipboard takes single-byte text: the location as it reads there.
+  p_.clipboard.SetText(std::string(kFilerProgram) + " " + f[1] + "|" + f[2] + "||||" +
+                       core::FileNameAsText(f[4]) + "|" + CountryLetter(f[5]) + "||" + f[6]);
+  const std::string folder = p_.registry.GetPath(kFilerProgram, "Paths", "exepath");
   if (folder.empty()) {
     Message("No Brackenfile program found. Report to Norwake.", kFilerProgram);
     return;
   }
-  const std::string command = std::string(kFilerProgram) + " " + join(f[3]);
-  const platform::StartResult started = p_.processes.StartWithInput(
-      core::JoinPath(folder, kFilerProgram), {core::Cp1252ToUtf8(shown)}, core::Cp1252ToUtf8(command) + "\n");
+  // What the program is given is UTF-8: the document's location is the file system's
+  // bytes as they are, the rest single-byte text.
+  const auto passed = [&f](const std::string& code) {
+    return core::Cp1252ToUtf8(f[1] + "|" + f[2] + "|" + code + "|||") + f[4] +
+           core::Cp1252ToUtf8("|" + CountryLetter(f[5]) + "||" + f[6]);
+  };
+  const std::string command = core::Cp1252ToUtf8(std::string(kFilerProgram) + " ") + passed(f[3]);
+  const platform::StartResult started =
+      p_.processes.StartWithInput(core::JoinPath(folder, kFilerProgram), {passed("")}, command + "\n");
   if (!started.started)
     Message(std::string("The Brackenfile program could not be started:") + kNewLine + started.errorText,
             kFilerProgram, platform::kIconWarning);

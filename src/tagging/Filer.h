@@ -23,6 +23,9 @@ inline constexpr const char* kFilerCaption = "Companies House Filer";
 inline constexpr const char* kFilerMappingFile = "CHFilerDB.txt";
 inline constexpr const char* kFilerProgram = "Brackenfile";
 inline constexpr int kFilerRows = 6;
+// The row of the document's location: a path, the file system's bytes (UTF-8), where the
+// other rows hold single-byte text.
+inline constexpr int kFilerLocationRow = 4;
 inline constexpr int kFilerTextLimit = 100;
 inline constexpr char kFilerMask = '*';
 

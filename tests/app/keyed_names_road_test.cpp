@@ -4,10 +4,14 @@
 // where the layout asks ("é" as "É"), with its "<" and ">"; a character the text cannot
 // hold is refused with a word and the name held before stays. Save accounts > ASCII from
 // a client folder longer than its prompt writes the file in that folder under the name
-// typed. A backup to, and a restore from, a folder typed with UTF-8 letters complete, and
-// the data-path chooser lists such folders as they are named.
+// typed; from a client folder named with UTF-8 letters, ASCII and Word write the name typed
+// with accented letters under exactly those bytes and say so with the path as it reads. A
+// backup to, and a restore from, a folder typed with UTF-8 letters complete, their
+// messages naming the folders as they are, and the data-path chooser lists such folders
+// as they are named.
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,10 +26,12 @@
 #include "PdfPrint.h"
 #include "clientstore/FolderOps.h"
 #include "clientstore/forms/DataPath.h"
+#include "core/Encoding.h"
 #include "core/Files.h"
 #include "core/Text.h"
 #include "formatting/LayoutLine.h"
 #include "listwin/Keystrokes.h"
+#include "shell/ConfigScreens.h"
 #include "platform/qt/QtPlatform.h"
 #include "support/Docx.h"
 
@@ -36,6 +42,29 @@ namespace fs = std::filesystem;
 using C = shell::MenuCommand;
 
 constexpr int kDatabase = clientstore::kDatabaseTable;
+
+// What a box shows of a UTF-8 text, as the driver records boxes (single-byte text): a
+// name shown garbled ("josÃ©") does not read so.
+std::string Shown(const std::string& utf8) { return core::Utf8ToCp1252(utf8); }
+
+// The client data path moved to `folder` (ending in "/") and the settings pointed there,
+// before the program starts.
+void MoveDataPath(DemoInstall& install, const std::string& folder) {
+  fs::rename(install.dataPath, folder);
+  const std::string cfg = install.programFolder + "CFG.TVR";
+  std::string settings = core::ReadWholeFile(cfg);
+  settings = folder + settings.substr(settings.find('\r'));
+  std::ofstream(cfg, std::ios::binary) << settings;
+  install.dataPath = folder;
+}
+
+// Every file under `root` whose name ends with `extension`.
+std::vector<std::string> FilesEndingIn(const std::string& root, const std::string& extension) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file() && entry.path().string().ends_with(extension)) found.push_back(entry.path().string());
+  return found;
+}
 
 // Each character of `text` (UTF-8) typed into `into` (null: the focused window) as a key
 // event carrying it, as a keyboard sends it: the key is the character's capital, the text
@@ -253,13 +282,7 @@ TEST_F(KeyedNamesRoad, ACompanyNameIsShownAndFiledAsKeyedOrRefusedAtKeying) {
 // ASCII prompt's 80 characters: the name typed after the proposal is the file written, in
 // the client folder, and the user is told so.
 TEST_F(KeyedNamesRoad, AsciiFromAClientFolderLongerThanThePromptIsWrittenThereUnderTheNameTyped) {
-  const std::string deep = install.folder.Root() + "Clients 2025 – 2026 of the practice, kept under the partners' own folder/";
-  fs::rename(install.dataPath, deep);
-  const std::string cfg = install.programFolder + "CFG.TVR";
-  std::string settings = core::ReadWholeFile(cfg);
-  settings = deep + settings.substr(settings.find('\r'));
-  std::ofstream(cfg, std::ios::binary) << settings;
-  install.dataPath = deep;
+  MoveDataPath(install, install.folder.Root() + "Clients 2025 – 2026 of the practice, kept under the partners' own folder/");
   ASSERT_GT(install.ClientFolder().size(), 80u);
 
   StartProgram();
@@ -270,7 +293,7 @@ TEST_F(KeyedNamesRoad, AsciiFromAClientFolderLongerThanThePromptIsWrittenThereUn
   std::string offered;
   boxes->Type("Save accounts", "{RIGHT 3}{ENTER}");
   boxes->Then("Enter Path and File name", [&](QWidget& window) {
-    if (auto* line = window.findChild<QLineEdit*>()) offered = platform::FromQt(line->text());
+    if (auto* line = window.findChild<QLineEdit*>()) offered = QFile::encodeName(line->text()).toStdString();
     listwin::SendKeystrokes(app->keys, "{END}COVER{ENTER}", false);
   });
   boxes->Answer("File has been saved on disk", "OK");
@@ -290,8 +313,131 @@ TEST_F(KeyedNamesRoad, AsciiFromAClientFolderLongerThanThePromptIsWrittenThereUn
   }
 }
 
-// Backup to a folder typed with UTF-8 letters, then a restore from it: both complete; the
-// chooser lists that folder under its own name.
+// A client folder under "Clients – josé": ASCII and Word each offer what they offer as it
+// reads, take "Résumé" typed key by key, write the file under exactly those bytes (Word's
+// name in capitals, "RÉSUMÉ") and nowhere else, and tell its path as it reads.
+TEST_F(KeyedNamesRoad, AsciiAndWordFromAUtf8ClientFolderWriteTheNameTypedWithAccentedLetters) {
+  if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  MoveDataPath(install, install.folder.Root() + "Clients – josé/");
+  const std::string folder = install.ClientFolder();
+  StartProgram();
+  OpenClient();
+  OpenFormat("FRS102");
+  ASSERT_NE(PageViewAt("FCOVER", ""), 0);
+
+  // The question's line: what it offers (the file system's bytes of what it shows), then
+  // "Résumé" typed after all or in place of it.
+  std::string offered;
+  auto typeName = [&](bool after) {
+    return [&, after](QWidget& window) {
+      auto* line = window.findChild<QLineEdit*>();
+      ASSERT_NE(line, nullptr);
+      offered = QFile::encodeName(line->text()).toStdString();
+      line->setFocus();
+      if (after) line->end(false);
+      else line->selectAll();
+      TypeCharacters("Résumé", line);
+      listwin::SendKeystrokes(app->keys, "{ENTER}", false);
+    };
+  };
+
+  AccountsOptionsAt(kOptionsSaveAccountsRow);
+  boxes->Type("Save accounts", "{RIGHT 3}{ENTER}");
+  boxes->Then("Enter Path and File name", typeName(true));
+  boxes->Answer("File has been saved on disk", "OK");
+  Press("{ENTER}");
+  Settle(300);
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  EXPECT_EQ(offered, folder) << "the proposal is not the client folder as it is named";
+  EXPECT_EQ(FilesEndingIn(install.folder.Root(), ".TXT"), std::vector<std::string>{folder + "Résumé.TXT"});
+  ASSERT_FALSE(boxes->seen.empty());
+  EXPECT_EQ(boxes->seen.back().title, Shown(folder + "Résumé.TXT")) << "the saved box's title";
+
+  // The same name again: the question names the file as it reads, and Overwrite writes it.
+  boxes->Reset();
+  fs::remove(folder + "Résumé.TXT");
+  std::ofstream(folder + "Résumé.TXT", std::ios::binary) << "old";
+  AccountsOptionsAt(kOptionsSaveAccountsRow);
+  boxes->Type("Save accounts", "{RIGHT 3}{ENTER}");
+  boxes->Then("Enter Path and File name", typeName(true));
+  boxes->Type(Shown(folder + "Résumé.TXT Already exists"), "{RIGHT}{ENTER}");
+  boxes->Answer("File has been saved on disk", "OK");
+  Press("{ENTER}");
+  Settle(300);
+  EXPECT_EQ(boxes->Pending(), 0u) << "the question did not name the file as it reads";
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  EXPECT_NE(core::ReadWholeFile(folder + "Résumé.TXT"), "old");
+
+  boxes->Reset();
+  TestDesktop desktop(install.folder.Root() + "desktop/");
+  AccountsOptionsAt(kOptionsSaveAccountsRow);
+  boxes->Type("Save accounts", "{ENTER}");
+  boxes->Then("Word file output", typeName(false));
+  boxes->Answer("was handed to", "OK");
+  Press("{ENTER}");
+  Settle(300);
+  EXPECT_EQ(boxes->Pending(), 0u) << "the name typed was not taken";
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  // (The program folder keeps its letter templates.)
+  EXPECT_EQ(FilesEndingIn(install.dataPath, ".docx"), std::vector<std::string>{folder + "RÉSUMÉ.docx"});
+  ASSERT_FALSE(boxes->seen.empty());
+  EXPECT_NE(boxes->seen.back().text.find(Shown(folder + "RÉSUMÉ.docx")), std::string::npos)
+      << "the box does not name the document as it reads: " << boxes->seen.back().text;
+}
+
+// Configuration's data path chosen by typing a folder with UTF-8 letters into the chooser:
+// the row shows it as it reads, and after the window is closed and the program started
+// afresh the path is the same bytes and the clients are found there.
+TEST_F(KeyedNamesRoad, ADataPathTypedWithUtf8LettersIsKeptAndFoundAfterAFreshStart) {
+  const std::string chosen = install.folder.Root() + "Clients – josé/";
+  fs::copy(install.dataPath, chosen, fs::copy_options::recursive);
+  StartProgram();
+  QListWidget* list = app->startWindow.findChild<QListWidget*>("List1");
+  ASSERT_NE(list, nullptr);
+  int configuration = -1;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == "Configuration") configuration = i;
+  ASSERT_GE(configuration, 0);
+  app->startWindow.ShowAndFocus();
+  list->setCurrentRow(configuration);
+  Press("{ENTER}");
+  Settle(100);
+  ASSERT_TRUE(IsOpen(shell::kConfigurationSlot)) << "no Configuration window";
+  CursorTo(1);
+  boxes->Then("Select the drive and folder", [&](QWidget& window) {
+    auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
+    ASSERT_NE(picker, nullptr);
+    picker->Text1->setFocus();
+    picker->Text1->selectAll();
+    TypeCharacters(chosen, picker->Text1);
+    picker->CmdOk->click();
+  });
+  Press("{ENTER}");
+  Settle(100);
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_EQ(app->program.settings.ClientDataPath, chosen);
+  EXPECT_EQ(core::TrimRight(Cell(shell::kConfigurationSlot, 1, 2)), Shown(chosen)) << "the row does not read so";
+  CloseWindow(shell::kConfigurationSlot);
+  Settle();
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+
+  app->CloseListWindows();
+  app->Close();
+  app.reset();
+  boxes.reset();
+  fs::remove_all(install.dataPath);  // only the chosen folder holds clients now
+  install.dataPath = chosen;
+  StartProgram();
+  EXPECT_EQ(app->program.settings.ClientDataPath, chosen);
+  OpenClient();
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// Backup to a folder typed with UTF-8 letters, then a restore from it: both complete, and
+// their confirmations name the folders as they read; a restore from such a folder that
+// holds no client says which folder it did not find, as it reads. The chooser lists that
+// folder under its own name.
 TEST_F(KeyedNamesRoad, ABackupToAndARestoreFromAFolderTypedWithUtf8LettersComplete) {
   const std::string parent = install.folder.Root() + "Clients – josé/";
   const std::string backups = parent + "Backups – José/";
@@ -324,6 +470,13 @@ TEST_F(KeyedNamesRoad, ABackupToAndARestoreFromAFolderTypedWithUtf8LettersComple
   Settle(100);
   EXPECT_EQ(boxes->Pending(), 0u);
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  auto confirmation = [&]() -> std::string {
+    for (const SeenBox& box : boxes->seen)
+      if (box.text.find("Client:  HARBOUR") != std::string::npos && box.text.find("From:") != std::string::npos)
+        return box.text;
+    return "(none)";
+  };
+  EXPECT_NE(confirmation().find("To:    " + Shown(backups)), std::string::npos) << confirmation();
   EXPECT_NE(std::find(listed.begin(), listed.end(), "Backups – José"), listed.end())
       << "the chooser does not list the folder as it is named";
   const std::string backup = backups + "HARBOUR/";
@@ -343,6 +496,7 @@ TEST_F(KeyedNamesRoad, ABackupToAndARestoreFromAFolderTypedWithUtf8LettersComple
   Settle(100);
   EXPECT_EQ(boxes->Pending(), 0u);
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  EXPECT_NE(confirmation().find("From:  " + Shown(backups)), std::string::npos) << confirmation();
   for (const auto& e : fs::directory_iterator(backup)) {
     if (e.is_regular_file()) {
       EXPECT_EQ(ops.ModifiedTime(install.ClientFolder() + e.path().filename().string()),
@@ -350,6 +504,23 @@ TEST_F(KeyedNamesRoad, ABackupToAndARestoreFromAFolderTypedWithUtf8LettersComple
           << e.path().filename();
     }
   }
+
+  // A restore from a folder that holds no such client.
+  const std::string missing = parent + "Sauvegardes – Noël/HARBOUR/";
+  fs::create_directories(parent + "Sauvegardes – Noël/");
+  boxes->Reset();
+  boxes->Then("Enter source drive and path", typeFolder(missing));
+  boxes->Always("Client:  HARBOUR", "Yes");
+  boxes->Answer("Path not found", "OK");
+  boxes->Always("Enter source drive and path", "Cancel");
+  app->launcher.RunBackupRestore(true);
+  Settle(100);
+  boxes->ClearStanding();
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  bool told = false;
+  for (const SeenBox& box : boxes->seen) told = told || box.text.find(Shown(missing)) != std::string::npos;
+  EXPECT_TRUE(told) << "no box names " << missing << " as it reads";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ class FakeUi : public FormattingUi {
   std::deque<int> choices;                         // default 0 (Esc) when empty
   std::vector<ShownMessage> messages;
   std::vector<std::string> askedLines;             // the text each prompt started with
+  std::vector<bool> askedFileNames;                // each prompt: a path or file name
   std::vector<std::string> choicePrompts;
   std::vector<std::string> choiceOptions;
   std::vector<core::AppError> errors;
@@ -55,7 +56,15 @@ class FakeUi : public FormattingUi {
   }
   std::optional<std::string> AskLine(const std::string& prompt, int maxLength, const std::string& text,
                                      int helpId) override {
+    return Line(text, false);
+  }
+  std::optional<std::string> AskFileName(const std::string& prompt, int maxLength, const std::string& text,
+                                         int helpId) override {
+    return Line(text, true);
+  }
+  std::optional<std::string> Line(const std::string& text, bool fileName) {
     askedLines.push_back(text);
+    askedFileNames.push_back(fileName);
     if (lines.empty()) return std::nullopt;
     auto answer = lines.front();
     lines.pop_front();

@@ -80,6 +80,34 @@ TEST_F(PromptFixture, TextModeKeys) {
   }
 }
 
+// A path is the file system's bytes (UTF-8): a key's character goes in as UTF-8, the
+// caret and the keys that erase step over whole characters, and the length counts
+// characters.
+TEST_F(PromptFixture, FileNameModeKeysKeepTheFileSystemsBytes) {
+  struct Case {
+    int maxLen;
+    const char* text;  // UTF-8
+    const char* keys;  // key notation: single-byte characters
+    const char* answer;
+  };
+  const Case cases[] = {
+      {20, "/x/Jos\xC3\xA9/", "R\xE9sum\xE9{enter}", "/x/Jos\xC3\xA9/R\xC3\xA9sum\xC3\xA9"},
+      {20, "/x/Jos\xC3\xA9", "{bs}{bs}\xE8{enter}", "/x/Jo\xC3\xA8"},
+      {20, "\xC3\xA9\xC3\xA9", "{home}{right}{del}a{left}{left}b{enter}", "b\xC3\xA9" "a"},
+      {4, "\xC3\xA9\xC3\xA9\xC3\xA9", "\xE9x{enter}", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+      {2, "\xC3\xA9\xC3\xA9\xC3\xA9", "{enter}", "\xC3\xA9\xC3\xA9"},  // cut between characters
+  };
+  for (const Case& c : cases) {
+    vars.PromptFileName = true;
+    Ask(c.maxLen, c.text, c.keys);
+    EXPECT_EQ(ctx.ScreenText, c.answer) << c.keys;
+  }
+  // Another line of the same bar is single-byte text again.
+  vars.PromptFileName = false;
+  Ask(8, "", "\xE9{enter}");
+  EXPECT_EQ(ctx.ScreenText, "\xE9");
+}
+
 TEST(PromptBarModel, TextModeStartsWithTheCaretAfterTheDefault) {
   PromptBarModel model("Name?", 8, "ABC", 1, TestMeasures(), 6000);
   EXPECT_EQ(model.Text(), "ABC");

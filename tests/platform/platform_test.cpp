@@ -49,6 +49,29 @@ TEST(IniRegistry, KeepsValuesAcrossInstancesIgnoringCase) {
   EXPECT_EQ(text.find("exePath"), std::string::npos);  // the old spelling was replaced
 }
 
+// A path the settings hold (written by the suite's other programs as UTF-8) is the file
+// system's bytes: GetPath gives it as it is, Get as single-byte text; a text value set
+// here comes back as it was set, across instances.
+TEST(IniRegistry, APathIsKeptAsTheFileSystemsBytes) {
+  TempDir dir;
+  const std::string path = dir / "registry.ini";
+  const std::string folder = "/srv/Clients \xE2\x80\x93 jos\xC3\xA9/";  // "– josé", UTF-8
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "[RV+/Controls]\nDataPath=" << folder << "\n";
+  }
+  {
+    IniRegistry reg(path);
+    EXPECT_EQ(reg.GetPath("RV+", "Controls", "datapath"), folder);
+    EXPECT_EQ(reg.Get("RV+", "Controls", "DataPath"), "/srv/Clients \x96 jos\xE9/");
+    reg.Set("RV+", "Controls", "Sign", "\xA3");
+  }
+  IniRegistry again(path);
+  EXPECT_EQ(again.GetPath("RV+", "Controls", "DataPath"), folder);
+  EXPECT_EQ(again.Get("RV+", "Controls", "Sign"), "\xA3");
+  EXPECT_NE(core::ReadWholeFile(path).find("DataPath=" + folder + "\n"), std::string::npos);
+}
+
 // Keys are found whatever their case under a Turkish desktop too, where the C library
 // has no small letter for "I".
 TEST(IniRegistry, KeysInAnotherCaseAreFoundUnderATurkishDesktop) {

@@ -88,6 +88,22 @@ TEST(CorporationTax, TheBridgeGetsOneArgumentInUtf8) {
   EXPECT_TRUE(f.messages.shown.empty());
 }
 
+// A client folder is the file system's bytes: it reaches the bridge as it is named, while
+// the name beside it (single-byte text) is made UTF-8.
+TEST(CorporationTax, AClientFolderNamedWithUtf8LettersReachesTheBridgeAsItIs) {
+  TaxFixture f;
+  f.in.ClientDataPath = f.temp.Root() + "Clients – josé/";
+  f.in.ClientName = "Caf\xE9 Ltd";
+  const std::string client = f.in.ClientDataPath + "ABC/";
+  std::filesystem::create_directories(client);
+  Write(client + "31-03-2024XBRL.html", "<html/>");
+  f.Run();
+  ASSERT_EQ(f.processes.calls.size(), 1u);
+  const std::string expected =
+      "\"31-03-2024XBRL.html\xC2\xAC" + f.temp.Root() + "Clients – josé/ABC\xC2\xAC" "Café Ltd)";
+  EXPECT_EQ(f.processes.calls[0].args, std::vector<std::string>{expected});
+}
+
 // The not sign separates the argument's parts and ")" ends it: a name holding either,
 // such as "Smith, not sign, /etc, not sign, X" (four separators where two are meant), is
 // refused, as is a client folder holding the not sign; nothing is written or started.

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/Encoding.h"
 #include "core/Files.h"
 #include "core/Paths.h"
 #include "support/TempFolder.h"
@@ -324,6 +325,25 @@ TEST(Filer, FileHandsTheCommandOverWithTheCodeOnlyOnStandardInput) {
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 8);
     EXPECT_TRUE(f.messages.shown.empty());
   }
+}
+
+// A client folder named with UTF-8 letters: the program is handed the document's path as
+// it is named (once UTF-8, not twice), the clipboard has it as it reads.
+TEST(Filer, ALocationNamedWithUtf8LettersReachesTheProgramAsItIs) {
+  FilerFixture f;
+  f.in.ClientDataPath = f.temp.Root() + "Clients – josé/";
+  const std::string client = f.in.ClientDataPath + "ABC/";
+  std::filesystem::create_directories(client);
+  Write(client + "31-03-2024XBRL.html", "<html/>");
+  FCHFiler& filer = f.Load();
+  filer.EditClicked(5);
+  filer.ListChosen(0);
+  filer.FileClicked();
+  const std::string location = client + "31-03-2024XBRL.html";
+  ASSERT_EQ(f.processes.calls.size(), 1u);
+  EXPECT_EQ(f.processes.calls[0].args, std::vector<std::string>{Fields("", location, "E")});
+  EXPECT_EQ(f.processes.calls[0].input, "Brackenfile " + Fields(kCode, location, "E") + "\n");
+  EXPECT_EQ(f.clipboard.Text(), "Brackenfile " + Fields("", core::Utf8ToCp1252(location), "E"));
 }
 
 TEST(Filer, FileRefusals) {

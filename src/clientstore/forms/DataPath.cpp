@@ -15,8 +15,6 @@
 namespace clientstore {
 namespace {
 
-using platform::ToQt;
-
 // Names of folders are the file system's bytes, shown and typed as UTF-8; only the
 // window's own words are single-byte text.
 QString ShownName(const std::string& name) { return QFile::decodeName(name.c_str()); }
@@ -48,11 +46,11 @@ DataPath::DataPath(const std::string& screenText, const std::string& choiceLabel
       help_(std::move(help)),
       helpId_(helpId) {
   setObjectName("DataPath");
-  setWindowTitle(ToQt(choiceLabel));
+  setWindowTitle(platform::ToQtShown(choiceLabel));
   setModal(true);
   QApplication::restoreOverrideCursor();
 
-  Label2 = new QLabel(ToQt(choiceCaption), this);
+  Label2 = new QLabel(platform::ToQtShown(choiceCaption), this);
   Label2->setWordWrap(true);
   Text1 = new QLineEdit(ShownName(model_.Text()), this);
   platform::MarkFileNameBox(*Text1);

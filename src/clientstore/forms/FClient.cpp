@@ -41,10 +41,10 @@ FClient::FClient(const PickerRequest& request, const PickerInputs& inputs, platf
       help_(std::move(help)),
       startMasterUpdates_(std::move(startMasterUpdates)) {
   setObjectName("FClient");
-  setWindowTitle(ToQt(request.Caption));
+  setWindowTitle(platform::ToQtShown(request.Caption));
   setModal(true);
 
-  Label1 = new QLabel(ToQt(request.Label), this);
+  Label1 = new QLabel(platform::ToQtShown(request.Label), this);
   Label1->setWordWrap(true);
   auto* combo = new PickerCombo(*this, this);
   combo->setEditable(true);

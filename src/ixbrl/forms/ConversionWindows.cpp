@@ -193,14 +193,13 @@ void FrmDuplicates::Print() {
     }
     printer_->EndDoc();
   } catch (const core::AppError& e) {
-    QMessageBox::warning(this, "Print", QString::fromStdString(e.text()));
+    QMessageBox::warning(this, "Print", platform::ToQtShown(e.text()));
   }
   cmdPrint->setEnabled(true);
 }
 
 int QtConversionUi::MessageBox(const std::string& prompt, int buttons, const std::string& title) {
-  QMessageBox box(QMessageBox::Information, QString::fromStdString(title),
-                  QString::fromStdString(prompt));
+  QMessageBox box(QMessageBox::Information, platform::ToQtShown(title), platform::ToQtShown(prompt));
   if ((buttons & 16) != 0) box.setIcon(QMessageBox::Critical);
   switch (buttons & 7) {
     case 2: {  // Abort, Retry, Ignore
@@ -225,7 +224,7 @@ int QtConversionUi::MessageBox(const std::string& prompt, int buttons, const std
 
 std::optional<PeriodDates> QtConversionUi::EnterDates(const PeriodDates& preset) {
   FrmPrevious window(preset, [](const std::string& refusal) {
-    QMessageBox::information(nullptr, "Start date", QString::fromStdString(refusal));
+    QMessageBox::information(nullptr, "Start date", platform::ToQtShown(refusal));
   });
   Centre(&window);
   window.exec();

@@ -316,7 +316,7 @@ QRect ListWindowForm::Px(const Rect& r) const {
 void ListWindowForm::Apply(const ListWindow& w) {
   syncing_ = true;
   QWidget* outer = Outer();
-  outer->setWindowTitle(platform::ToQt(w.Caption));
+  outer->setWindowTitle(platform::ToQtShown(w.Caption));
   QSize size(std::max(w.width / port_.tpx, 1), std::max(w.height / port_.tpy, 1));
   if (outer->size() != size) outer->resize(size);
   if (w.left >= 0) outer->move(w.left / port_.tpx, w.top / port_.tpy);

@@ -59,9 +59,9 @@ class CaretAtEndEdit : public QLineEdit {
 MssBox::MssBox(const std::string& prompt, int buttonSet, const std::string& title, int helpTopic,
                HelpRequest help, int tx, int ty, QWidget* parent)
     : QDialog(parent, FixedDialogFlags()), model_(buttonSet), helpTopic_(helpTopic), help_(std::move(help)) {
-  setWindowTitle(platform::ToQt(title));
+  setWindowTitle(platform::ToQtShown(title));
   setFont(DialogFont());
-  Label1 = new QLabel(platform::ToQt(prompt), this);
+  Label1 = new QLabel(platform::ToQtShown(prompt), this);
   MakePromptLabel(Label1);
   Label1->move(240 / tx, 240 / ty);
   Label1->setFixedWidth(3600 / tx);
@@ -119,9 +119,9 @@ void MssBox::reject() { Act(model_.Escape()); }
 InBox::InBox(const std::string& prompt, const std::string& title, const std::string& text, int helpTopic,
              HelpRequest help, int tx, int ty, QWidget* parent)
     : QDialog(parent, FixedDialogFlags()), helpTopic_(helpTopic), help_(std::move(help)) {
-  setWindowTitle(platform::ToQt(title));
+  setWindowTitle(platform::ToQtShown(title));
   setFont(DialogFont());
-  Label1 = new QLabel(platform::ToQt(prompt), this);
+  Label1 = new QLabel(platform::ToQtShown(prompt), this);
   MakePromptLabel(Label1);
   Label1->move(120 / tx, 240 / ty);
   Label1->setFixedWidth(3720 / tx);

@@ -177,10 +177,10 @@ void FrmClist::reject() {
 
 Flist::Flist(ChoiceListModel& model, HelpRequest help, int twipsPerPixelX, int twipsPerPixelY, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), model_(model), help_(std::move(help)) {
-  setWindowTitle(platform::ToQt(model_.Caption()));
+  setWindowTitle(platform::ToQtShown(model_.Caption()));
   setFont(PickerFont());
   Label1 = PromptLabel(this);
-  Label1->setText(platform::ToQt(model_.Prompt()));
+  Label1->setText(platform::ToQtShown(model_.Prompt()));
   List1 = new QListWidget(this);
   CmmOK = new QPushButton("OK", this);
   CmmCancel = new QPushButton("Cancel", this);
@@ -264,10 +264,10 @@ void Flist::reject() {
 
 FilePath::FilePath(FilePathModel& model, HelpRequest help, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), model_(model), help_(std::move(help)) {
-  setWindowTitle(platform::ToQt(model_.Caption()));
+  setWindowTitle(platform::ToQtShown(model_.Caption()));
   setFont(PickerFont());
   Label2 = PromptLabel(this);
-  Label2->setText(platform::ToQt(model_.Prompt()));
+  Label2->setText(platform::ToQtShown(model_.Prompt()));
   Drive1 = new QComboBox(this);
   for (const std::string& d : model_.Drives()) Drive1->addItem(ShownFileName(d));
   Dir1 = new QListWidget(this);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 
 #include "listwin/forms/ClickRest.h"
 #include "listwin/forms/QtKeySender.h"
+#include "platform/qt/QtHeldText.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace listwin {
@@ -28,6 +30,15 @@ QFont HighlightFont() {
 }
 
 constexpr int kOptionTextTop = 20;  // twips from the strip's top
+
+// The field's text as the model holds it, and back: a path is the file system's bytes
+// (UTF-8), anything else single-byte text.
+QString ShownText(const PromptBarModel& model) {
+  return model.FileName() ? QFile::decodeName(model.Text().c_str()) : platform::ToQt(model.Text());
+}
+std::string HeldText(const PromptBarModel& model, const QString& text) {
+  return model.FileName() ? QFile::encodeName(text).toStdString() : platform::FromQt(text);
+}
 
 }  // namespace
 
@@ -101,7 +112,7 @@ PromptBarForm::PromptBarForm(PromptBarModel& model, const PromptPlacement& place
   const PromptLayout& l = model_.Layout();
   const QColor title = QApplication::palette().color(QPalette::Highlight);
 
-  Label1 = new QLabel(platform::ToQt(model_.Question()), this);
+  Label1 = new QLabel(platform::ToQtShown(model_.Question()), this);
   Label1->setWordWrap(true);
   Label1->setAutoFillBackground(true);
   QPalette lp = Label1->palette();
@@ -122,7 +133,8 @@ PromptBarForm::PromptBarForm(PromptBarModel& model, const PromptPlacement& place
   IgnoreRestAfterClickOn(*cmdX);
 
   if (model_.TextMode()) {
-    Text1 = new QLineEdit(platform::ToQt(model_.Text()), this);
+    Text1 = new QLineEdit(ShownText(model_), this);
+    if (model_.FileName()) platform::MarkFileNameBox(*Text1);
     Text1->setFrame(false);
     Text1->setMaxLength(model_.MaxLength());
     QPalette tp = Text1->palette();
@@ -179,7 +191,7 @@ void PromptBarForm::Act(const PromptOutcome& outcome) {
 bool PromptBarForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   KeyStroke key = ToKeyStroke(*static_cast<QKeyEvent*>(event));
-  if (Text1) model_.SetText(platform::FromQt(Text1->text()));
+  if (Text1) model_.SetText(HeldText(model_, Text1->text()));
   PromptOutcome outcome = model_.Key(key);
   Act(outcome);
   // Typing and moving the caret are left to the field itself, which keeps to the same
@@ -209,7 +221,7 @@ PromptMeasures QtPromptBar::Measures() const {
   m.buttonTextWidth = m.stripTextWidth;
   m.questionHeight = [font, tx, ty](const std::string& s, int width) {
     QRect r = QFontMetrics(font).boundingRect(QRect(0, 0, width / tx, 10000), Qt::TextWordWrap,
-                                              platform::ToQt(s));
+                                              platform::ToQtShown(s));
     return r.height() * ty;
   };
   m.scrollBarHeight = QScrollBar(Qt::Horizontal).sizeHint().height() * ty;

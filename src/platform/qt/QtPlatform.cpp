@@ -40,11 +40,12 @@ int TwipsPerPixel(qreal dpi) { return dpi > 0 ? std::max(1, int(std::lround(1440
 
 QString ToQt(const std::string& text) { return QString::fromStdString(core::Cp1252ToUtf8(text)); }
 std::string FromQt(const QString& text) { return core::Utf8ToCp1252(text.toStdString()); }
+QString ToQtShown(const std::string& text) { return QString::fromStdString(core::ShownTextToUtf8(text)); }
 
 int QtMessageBox::Show(const std::string& prompt, int buttonSet, const std::string& title) {
   QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(ToQt(title));
-  box.setText(ToQt(prompt));
+  box.setWindowTitle(ToQtShown(title));
+  box.setText(ToQtShown(prompt));
   const MessageStyle style = ReadMessageStyle(buttonSet);
   switch (style.icon) {
     case kIconCritical: box.setIcon(QMessageBox::Critical); break;

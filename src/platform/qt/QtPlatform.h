@@ -16,6 +16,10 @@ namespace platform {
 
 QString ToQt(const std::string& text);     // Windows-1252 to QString
 std::string FromQt(const QString& text);   // QString to Windows-1252
+// Text that is only shown, never edited and kept (a message, a title, a question): the
+// program's Windows-1252 words with names of files and folders inside them as the file
+// system's bytes (core::ShownTextToUtf8).
+QString ToQtShown(const std::string& text);
 
 class QtMessageBox : public MessageBox {
  public:

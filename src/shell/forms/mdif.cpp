@@ -395,7 +395,7 @@ void mdif::RebuildMenus() {
   for (int t = 0; t < kTitleCount; ++t) PrepareTitle(t);
 }
 
-void mdif::SetCaption(const std::string& caption) { setWindowTitle(platform::ToQt(caption)); }
+void mdif::SetCaption(const std::string& caption) { setWindowTitle(platform::ToQtShown(caption)); }
 
 void mdif::SetFileTitle(const std::string& caption) { titles_[kTitleFile]->setTitle(platform::ToQt(caption)); }
 

@@ -1,11 +1,13 @@
 #include "tagging/forms/FilerForm.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
 
+#include "platform/qt/QtHeldText.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace tagging {
@@ -48,12 +50,19 @@ FilerForm::FilerForm(QWidget* parent) : QDialog(parent) {
   Grid->installEventFilter(this);
 
   Text1 = new QLineEdit(Grid->viewport());
-  Text1->setMaxLength(kFilerTextLimit);
-  UseTooltipBackground(Text1);
-  Text1->hide();
-  Text1->installEventFilter(this);
+  TextPath = new QLineEdit(Grid->viewport());
+  platform::MarkFileNameBox(*TextPath);
+  for (QLineEdit* box : {Text1, TextPath}) {
+    box->setMaxLength(kFilerTextLimit);
+    UseTooltipBackground(box);
+    box->hide();
+    box->installEventFilter(this);
+  }
   connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (model_) model_->TextChanged(platform::FromQt(text));
+  });
+  connect(TextPath, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (model_) model_->TextChanged(QFile::encodeName(text).toStdString());
   });
 
   Combo1 = new QComboBox(Grid->viewport());
@@ -106,20 +115,24 @@ void FilerForm::resizeEvent(QResizeEvent*) {
 
 QRect FilerForm::CellRect(int row) const { return Grid->visualItemRect(Grid->item(row - 1, 1)); }
 
+// The location is the file system's bytes, shown as UTF-8; every other entry is
+// single-byte text.
 void FilerForm::SetEntry(int row, const std::string& text) {
-  Grid->item(row - 1, 1)->setText(platform::ToQt(text));
+  Grid->item(row - 1, 1)->setText(row == kFilerLocationRow ? QFile::decodeName(text.c_str()) : platform::ToQt(text));
 }
 
 void FilerForm::SetHint(const std::string& text) { LabelH->setText(platform::ToQt(text)); }
 
 void FilerForm::ShowTextBox(int row, const std::string& text, bool masked) {
   Grid->setCurrentCell(row - 1, 1);
-  Text1->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-  Text1->setGeometry(CellRect(row).adjusted(-2, -2, 2, 0));
-  Text1->setText(platform::ToQt(text));
-  Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
-  Text1->show();
-  Text1->setFocus(Qt::OtherFocusReason);
+  const bool path = row == kFilerLocationRow;
+  QLineEdit* box = path ? TextPath : Text1;
+  box->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+  box->setGeometry(CellRect(row).adjusted(-2, -2, 2, 0));
+  box->setText(path ? QFile::decodeName(text.c_str()) : platform::ToQt(text));
+  box->setCursorPosition(static_cast<int>(box->text().size()));
+  box->show();
+  box->setFocus(Qt::OtherFocusReason);
 }
 
 void FilerForm::ShowList(int row, const std::vector<std::string>& items, int selected) {
@@ -135,6 +148,7 @@ void FilerForm::ShowList(int row, const std::vector<std::string>& items, int sel
 
 void FilerForm::EndEdit() {
   Text1->hide();
+  TextPath->hide();
   Combo1->hide();
   Grid->setFocus(Qt::OtherFocusReason);
 }
@@ -151,7 +165,7 @@ bool FilerForm::eventFilter(QObject* watched, QEvent* event) {
                             mods & Qt::AltModifier);
         return true;
       }
-    } else if (watched == Text1) {
+    } else if (watched == Text1 || watched == TextPath) {
       const int code = key->key() == Qt::Key_Escape                                    ? 27
                        : key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? 13
                                                                                        : 0;
@@ -162,7 +176,7 @@ bool FilerForm::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::FocusOut) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (watched == Text1) model_->TextLostFocus();
+    if (watched == Text1 || watched == TextPath) model_->TextLostFocus();
     if (watched == Combo1 && reason != Qt::PopupFocusReason) model_->ListLostFocus();
   }
   return QDialog::eventFilter(watched, event);

@@ -31,6 +31,7 @@ class FilerForm : public QDialog, public FilerDisplay {
   // The controls, by their names, for tests.
   QTableWidget* Grid;
   QLineEdit* Text1;
+  QLineEdit* TextPath;  // the text box of the location row, which takes a path
   QComboBox* Combo1;
   QPushButton* ButtonFile;
   QPushButton* ButtonF2;

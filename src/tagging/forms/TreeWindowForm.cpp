@@ -20,7 +20,7 @@ void Guarded(QWidget* parent, Action action) {
   try {
     action();
   } catch (const core::AppError& error) {
-    QMessageBox::critical(parent, "Error " + QString::number(error.number()), platform::ToQt(error.text()));
+    QMessageBox::critical(parent, "Error " + QString::number(error.number()), platform::ToQtShown(error.text()));
   }
 }
 
@@ -100,7 +100,7 @@ void TreeWindowForm::ShowInFront() {
 
 void TreeWindowForm::Message(const std::string& prompt, const std::string& title, MessageIcon icon) {
   QMessageBox box(icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
-                  platform::ToQt(title), platform::ToQt(prompt), QMessageBox::Ok, this);
+                  platform::ToQtShown(title), platform::ToQtShown(prompt), QMessageBox::Ok, this);
   box.exec();
 }
 

@@ -488,6 +488,10 @@ class BoxUi : public formatting::FormattingUi {
                                      int helpId) override {
     return rest_.AskLine(prompt, maxLength, text, helpId);
   }
+  std::optional<std::string> AskFileName(const std::string& prompt, int maxLength, const std::string& text,
+                                         int helpId) override {
+    return rest_.AskFileName(prompt, maxLength, text, helpId);
+  }
   int ChooseOption(const std::string& prompt, const std::string& options, int initialChoice, int helpId) override {
     return rest_.ChooseOption(prompt, options, initialChoice, helpId);
   }

@@ -128,6 +128,37 @@ void Press(QWidget* target, int key, const QString& text = {}) {
   QApplication::sendEvent(target, &press);
 }
 
+// The document's location is a path: the file system's bytes, shown and typed as UTF-8.
+TEST(FilerForm, TheLocationIsShownAndTypedAsTheFileSystemsBytes) {
+  testsupport::TestApplication();
+  const FilerInputs in{"/nowhere/program/", "/nowhere/Clients \xE2\x80\x93 jos\xC3\xA9/", "ABC", "310324", "ABBR"};
+  std::string code = "AB12CD";
+  FormServices services;
+  platform::FakeMessageBox messages;
+  platform::MemoryClipboard clipboard;
+  platform::MemoryRegistry registry;
+  platform::FakeProcessRunner processes;
+  FilerForm form;
+  FCHFiler model(in, code, services, {messages, clipboard, registry, processes}, form);
+  form.SetModel(&model);
+  model.Load();
+  form.show();
+  QApplication::processEvents();
+
+  const QString shown = QString::fromUtf8("/nowhere/Clients – josé/ABC/31-03-2024ABBR.html");
+  EXPECT_EQ(form.Grid->item(3, 1)->text(), shown);
+  form.Grid->setCurrentCell(3, 1);
+  Press(form.Grid, Qt::Key_F2);
+  ASSERT_TRUE(form.TextPath->isVisible());
+  EXPECT_FALSE(form.Text1->isVisible());
+  EXPECT_EQ(form.TextPath->text(), shown);
+  const QString typed = QString::fromUtf8("/nowhere/Résumé.html");
+  form.TextPath->setText(typed);
+  emit form.TextPath->textEdited(typed);
+  EXPECT_EQ(model.Entry(4), "/nowhere/R\xC3\xA9sum\xC3\xA9.html");
+  EXPECT_EQ(form.Grid->item(3, 1)->text(), typed);
+}
+
 TEST(FilerForm, TheCodeIsMaskedInTheGridAndTheBox) {
   testsupport::TestApplication();
   const FilerInputs in{"/nowhere/program/", "/nowhere/clients/", "ABC", "310324", "ABBR"};
