@@ -1067,13 +1067,13 @@ void WordOutput::WriteTableLine(const std::string& line) {
         // Each line of the cell's text is a paragraph of the cell, aligned as the first
         // (the line breaks would otherwise be dropped and the lines run together).
         const std::vector<std::string> lines = CellLines(t);
-        for (size_t line = 0; line < lines.size(); ++line) {
-          if (line > 0) {
+        for (size_t l = 0; l < lines.size(); ++l) {
+          if (l > 0) {
             word::Paragraph next;
             next.Alignment = target.Paragraphs.front().Alignment;
             target.Paragraphs.push_back(std::move(next));
           }
-          const std::string u = word::TextOf(lines[line]);
+          const std::string u = word::TextOf(lines[l]);
           if (!u.empty()) target.Paragraphs.back().Runs.push_back(word::Run{word::RunKind::Text, u, {}, f});
         }
         hasText = true;
