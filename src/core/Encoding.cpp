@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <unordered_map>
 
 #include "core/TextCase.h"
@@ -131,7 +132,58 @@ std::string FromUtf8(std::string_view text, const ReverseTable& reverse) {
   return out;
 }
 
+const ReverseTable& Cp1252Reverse() {
+  static const ReverseTable reverse = BuildReverse(Cp1252CodePoint);
+  return reverse;
+}
+
+constexpr char32_t kSmallOe = 0x0153;
+
+// Every character to Windows-1252, or the first that is not held (with `oeHeld`, "œ"
+// is held as its byte).
+std::optional<std::string> FromUtf8Checked(std::string_view text, bool oeHeld, UnheldCharacter& unheld) {
+  const ReverseTable& reverse = Cp1252Reverse();
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  size_t position = 0;
+  while (i < text.size()) {
+    const size_t offset = i;
+    ++position;
+    const char32_t cp = NextCodePoint(text, i);
+    if (cp < 0x80) {
+      out += char(cp);
+      continue;
+    }
+    auto it = reverse.find(cp);
+    // A malformed byte decodes as U+FFFD, which the set lacks.
+    if (it == reverse.end() || (cp == kSmallOe && !oeHeld)) {
+      unheld = {cp, offset, position};
+      return std::nullopt;
+    }
+    out += it->second;
+  }
+  return out;
+}
+
 }  // namespace
+
+std::optional<std::string> Utf8ToCp1252Checked(std::string_view text, UnheldCharacter& unheld) {
+  return FromUtf8Checked(text, false, unheld);
+}
+
+std::optional<std::string> Utf8ToCp1252Exactly(std::string_view text) {
+  UnheldCharacter unheld;
+  return FromUtf8Checked(text, true, unheld);
+}
+
+std::string UnheldCharacterText(char32_t codePoint) {
+  if (codePoint == kSmallOe)
+    return "the letter \"\x9C\", which text cannot hold as itself (its code stands for the currency sign)";
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+  return std::string("the character ") + code + ", which text cannot hold as itself";
+}
 
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
@@ -141,8 +193,7 @@ std::string Cp1252ToUtf8(std::string_view text) {
 }
 
 std::string Utf8ToCp1252(std::string_view text) {
-  static const ReverseTable reverse = BuildReverse(Cp1252CodePoint);
-  return FromUtf8(text, reverse);
+  return FromUtf8(text, Cp1252Reverse());
 }
 
 std::string ShownTextToUtf8(std::string_view text) {

@@ -3,6 +3,8 @@
 // ordinary text, code page 437 where a file says so. UTF-8 appears only at the edges
 // (the toolkit, and output formats defined as UTF-8); these convert at those edges.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,26 @@ std::string UpperCaseFileName(std::string_view name);
 // the byte at which its first `count` characters end.
 size_t Utf8Length(std::string_view text);
 size_t Utf8Prefix(std::string_view text, size_t count);
+
+// A character of UTF-8 text that single-byte text cannot hold as itself: one that
+// Windows-1252 lacks, a malformed byte (told as U+FFFD), or "œ", whose byte stands for
+// the currency sign in layouts and formed lines.
+struct UnheldCharacter {
+  char32_t codePoint = 0;
+  size_t offset = 0;    // of its first byte in the UTF-8 text
+  size_t position = 0;  // in characters, from 1
+};
+
+// Converts as Utf8ToCp1252 does for text that is kept or printed; nothing when a
+// character cannot be held as itself, and `unheld` then tells the first one.
+std::optional<std::string> Utf8ToCp1252Checked(std::string_view text, UnheldCharacter& unheld);
+// The same for a name that is only looked up: "œ" is taken as Windows-1252 has it.
+// Nothing when a character is not in the set, so that no name is found through a "?".
+std::optional<std::string> Utf8ToCp1252Exactly(std::string_view text);
+// An unheld character as a message names it (Windows-1252): "the letter "œ", which
+// text cannot hold as itself (its code stands for the currency sign)", or "the
+// character U+0141, which text cannot hold as itself".
+std::string UnheldCharacterText(char32_t codePoint);
 
 std::string Cp437ToUtf8(std::string_view text);
 // Characters that code page 437 cannot hold become "?".

@@ -126,6 +126,13 @@ void CopyCell(ListContext& ctx) {
 After PasteLayout(ListContext& ctx) {
   SlotTables& t = ctx.Current();
   if (!ctx.hooks->LayoutCellText(ctx, t.SlotRow, t.SlotCol).empty()) return After::Settle;
+  // A character text cannot hold as itself is told, as where text is keyed, rather than
+  // stored as "?" (or "œ" as the currency sign's byte).
+  if (const std::string refusal = ctx.services.clipboard->Refusal(); !refusal.empty()) {
+    ctx.services.screen->Beep();
+    ctx.services.dialogs->ShowMessage(refusal, platform::kButtonsOk, "Character not entered", ctx.HelpId);
+    return After::Stop;
+  }
   std::string text = core::CleanClipboardText(ctx.services.clipboard->Text());
   if (text.empty() || t.SlotRow > t.SlotRowCount) {
     ctx.services.screen->Beep();

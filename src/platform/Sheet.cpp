@@ -208,8 +208,19 @@ bool IsDateFormatCode(std::string_view code) {
   return false;
 }
 
-std::string CleanText(std::string_view utf8) {
-  std::string text = core::Utf8ToCp1252(utf8);
+// A cell's text as the system's own. A character text cannot hold as itself ("Ł", or
+// "œ", whose byte is the currency sign's in layouts) refuses the workbook, naming the
+// cell, rather than becoming "?" or a currency sign in what is transferred.
+std::string CleanText(std::string_view utf8, const std::string &workbook,
+                      const std::string &cell) {
+  core::UnheldCharacter unheld;
+  const std::optional<std::string> held =
+      core::Utf8ToCp1252Checked(utf8, unheld);
+  if (!held)
+    Damaged(workbook, "character " + std::to_string(unheld.position) +
+                          " of the cell " + cell + " is " +
+                          core::UnheldCharacterText(unheld.codePoint));
+  const std::string &text = *held;
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -394,8 +405,12 @@ struct Workbook::Impl {
         Damaged(Name, "no worksheet");
       return Sheets.front();
     }
+    // The name as UsedRange gives it (UTF-8) or as a range text has it (single-byte
+    // text), compared as UTF-8: a name the single-byte text could only give with
+    // "?" in it is never found through those "?".
+    const std::string wanted = core::Cp1252ToUtf8(sheet);
     for (const Worksheet &w : Sheets)
-      if (w.Name == sheet || core::Utf8ToCp1252(w.Name) == sheet)
+      if (w.Name == sheet || w.Name == wanted)
         return w;
     Damaged(Name, "no worksheet named " + sheet);
   }
@@ -706,7 +721,9 @@ Workbook::CellTexts(const CellRange &range) const {
       }
       rows[static_cast<size_t>(row - range.FirstRow)]
           [static_cast<size_t>(it->first.second - range.FirstColumn)] =
-              CleanText(text);
+              CleanText(text, impl_->Name,
+                        ColumnLetters(it->first.second) +
+                            std::to_string(it->first.first));
     }
   }
   return rows;
@@ -714,7 +731,9 @@ Workbook::CellTexts(const CellRange &range) const {
 
 std::string XlsxSheetReader::DefaultRange(const std::string &path) {
   CellRange range = Workbook::Read(path).UsedRange();
-  range.Sheet = core::Utf8ToCp1252(range.Sheet);
+  // The first worksheet is the one a range without a sheet name reads: a name the
+  // single-byte text cannot give exactly is left out rather than given with "?".
+  range.Sheet = core::Utf8ToCp1252Exactly(range.Sheet).value_or("");
   return RangeText(range);
 }
 

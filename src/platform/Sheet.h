@@ -11,8 +11,10 @@
 // What cannot be read is refused with core::AppError kErrDamagedFile and a
 // message that names the workbook: not a zip, no workbook part, a part over its
 // size bound (checked while inflating), a part with a DOCTYPE, a shared-string
-// index past the table, an error cell inside the range asked for, or a range
-// past the sheet.
+// index past the table, an error cell inside the range asked for, a cell there
+// holding a character the single-byte text cannot hold as itself (any letter
+// outside Windows-1252, or "œ", whose byte stands for the currency sign), or a
+// range past the sheet.
 
 #include <cstdint>
 #include <memory>

@@ -77,6 +77,10 @@ class Clipboard {
   virtual ~Clipboard() = default;
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& text) = 0;
+  // The message telling why the clipboard's text cannot be taken into text as it
+  // stands: it holds a character that single-byte text cannot hold as itself (Text()
+  // would give it as "?", or "œ" as the currency sign's byte). Empty when it can.
+  virtual std::string Refusal() const = 0;
 };
 
 // Fakes for tests.
@@ -109,10 +113,20 @@ class FakeScreen : public Screen {
 class MemoryClipboard : public Clipboard {
  public:
   std::string Text() const override { return text_; }
-  void SetText(const std::string& text) override { text_ = text; }
+  void SetText(const std::string& text) override {
+    text_ = text;
+    refusal_.clear();
+  }
+  std::string Refusal() const override { return refusal_; }
+  // Text another program put there that the single-byte text cannot hold.
+  void SetUnheldText(const std::string& text, const std::string& refusal) {
+    text_ = text;
+    refusal_ = refusal;
+  }
 
  private:
   std::string text_;
+  std::string refusal_;
 };
 
 }  // namespace platform

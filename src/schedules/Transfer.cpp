@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "core/Ascii.h"
 #include "core/Encoding.h"
@@ -68,14 +70,35 @@ std::string Fixed(std::string_view text, size_t width) {
   return out;
 }
 
+// A CSV line as the system's own text. A UTF-8 file (one that opens with the byte order
+// mark) is converted; a character the single-byte text cannot hold as itself, and "œ"
+// in either kind of file (its byte is the currency sign in layouts), refuses the file,
+// naming the line, rather than reaching a narrative as "?" or as a currency sign.
+std::string HeldCsvLine(std::string_view line, bool utf8, size_t number) {
+  core::UnheldCharacter unheld;
+  std::optional<std::string> held;
+  if (utf8) {
+    held = core::Utf8ToCp1252Checked(line, unheld);
+  } else if (const size_t oe = line.find('\x9C'); oe != std::string_view::npos) {
+    unheld = {0x0153, oe, oe + 1};
+  } else {
+    held = std::string(line);
+  }
+  if (!held)
+    throw core::AppError(core::kErrDamagedFile,
+                         "Character " + std::to_string(unheld.position) +
+                             " of line " + std::to_string(number) +
+                             " of the CSV file is " +
+                             core::UnheldCharacterText(unheld.codePoint));
+  return std::move(*held);
+}
+
 } // namespace
 
 TransferSource ReadCsvSource(std::string_view bytes) {
-  std::string converted;
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    converted = core::Utf8ToCp1252(bytes.substr(3));
-    bytes = converted;
-  }
+  const bool utf8 = bytes.starts_with("\xEF\xBB\xBF");
+  if (utf8)
+    bytes.remove_prefix(3);
   TransferSource source;
   size_t widest = 0;
   size_t at = 0;
@@ -83,7 +106,9 @@ TransferSource ReadCsvSource(std::string_view bytes) {
     size_t end = at;
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
       ++end;
-    const std::string_view line = bytes.substr(at, end - at);
+    const std::string held =
+        HeldCsvLine(bytes.substr(at, end - at), utf8, source.Rows.size() + 1);
+    const std::string_view line = held;
     at = end;
     if (at < bytes.size() && bytes[at] == '\r')
       ++at;

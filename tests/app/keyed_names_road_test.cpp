@@ -2,22 +2,33 @@
 // key event for each character as a keyboard sends it, is shown and filed as keyed: the
 // page view, the PDF, Word, ASCII and both iXBRL documents give every letter, in capitals
 // where the layout asks ("é" as "É"), with its "<" and ">"; a character the text cannot
-// hold is refused with a word and the name held before stays. Save accounts > ASCII from
-// a client folder longer than its prompt writes the file in that folder under the name
-// typed; from a client folder named with UTF-8 letters, ASCII and Word write the name typed
-// with accented letters under exactly those bytes and say so with the path as it reads. A
+// hold is refused with a word and the name held before stays, whether keyed or pasted by
+// the box's context menu or a middle click. Save accounts > ASCII from a client folder
+// longer than its prompt writes the file in that folder under the name typed; from a
+// client folder named with UTF-8 letters, ASCII and Word write the name typed with
+// accented letters under exactly those bytes and say so with the path as it reads. A
 // backup to, and a restore from, a folder typed with UTF-8 letters complete, their
 // messages naming the folders as they are, and the data-path chooser lists such folders
 // as they are named.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -34,6 +45,9 @@
 #include "shell/ConfigScreens.h"
 #include "platform/qt/QtPlatform.h"
 #include "support/Docx.h"
+#include "support/PrivateXServer.h"
+
+extern char** environ;
 
 namespace apptest {
 namespace {
@@ -277,6 +291,174 @@ TEST_F(KeyedNamesRoad, ACompanyNameIsShownAndFiledAsKeyedOrRefusedAtKeying) {
     }
   }
 }
+
+// How a name is pasted into a text box other than by its keys.
+enum class PasteRoad { kContextMenu, kMiddleClick };
+
+// A single-line box's text, or a multi-line one's (as UTF-8).
+std::string BoxText(QWidget& box) {
+  if (auto* line = qobject_cast<QLineEdit*>(&box)) return line->text().toStdString();
+  if (auto* lines = qobject_cast<QPlainTextEdit*>(&box)) return lines->toPlainText().toStdString();
+  return "(not a text box)";
+}
+
+// `text` (UTF-8) pasted into `editor` (a text box): put on the clipboard and the box's
+// context menu's "Paste" clicked, or made the desktop's selection and the box
+// middle-clicked.
+void PasteName(QWidget& editor, PasteRoad road, const std::string& text) {
+  auto* lines = qobject_cast<QPlainTextEdit*>(&editor);
+  QWidget& box = lines ? *lines->viewport() : editor;  // where the mouse lands
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (road == PasteRoad::kMiddleClick) {
+    clipboard->setText(QString::fromUtf8(text), QClipboard::Selection);
+    QApplication::processEvents();
+    const QPointF at(box.width() - 2, box.height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, box.mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&box, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, box.mapToGlobal(at), Qt::MiddleButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&box, &release);
+    return;
+  }
+  clipboard->setText(QString::fromUtf8(text));
+  QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(4, 4), box.mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(&box, &open);
+  QApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "the box showed no context menu";
+  QAction* paste = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text().startsWith("&Paste")) paste = action;
+  ASSERT_TRUE(paste && paste->isEnabled()) << "no Paste to click in the box's context menu";
+  const QPointF at = menu->actionGeometry(paste).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, menu->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(menu, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, menu->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(menu, &release);
+}
+
+// The roads the desktop offers: a middle click pastes only where it keeps a selection (a
+// real X display), so there the road runs in a copy of this test program on a private
+// Xvfb server.
+class PastedNamesRoad : public KeyedNamesRoad, public ::testing::WithParamInterface<PasteRoad> {
+ protected:
+  // OpenClient on a real display, where a window takes keys only once the server has
+  // made it the active one.
+  void OpenClientOnDisplay() {
+    auto waitActive = [this](QWidget& window) {
+      for (int i = 0; i < 150 && !window.isActiveWindow(); ++i) {
+        window.activateWindow();
+        Settle(20);
+      }
+    };
+    boxes->Always("Connection problem");
+    boxes->Then("Enter Client Reference", [this, waitActive](QWidget& window) {
+      waitActive(window);
+      listwin::SendKeystrokes(app->keys, "HARBOUR{ENTER}", false);
+    });
+    app->startWindow.ShowAndFocus();
+    waitActive(app->startWindow);
+    Press("{ENTER}");
+    Settle(300);
+    boxes->ClearStanding();
+    ASSERT_TRUE(app->mainForm.isVisible()) << "the main window is not shown";
+    ASSERT_EQ(app->client.ClientRef, "HARBOUR");
+  }
+
+  // Runs this test in a copy of the program on a private X display; skipped, saying
+  // why, when no such display can be had.
+  void RunOnPrivateDisplay() {
+    testsupport::PrivateXServer server("1280x1024");
+    if (server.display.empty()) GTEST_SKIP() << "a middle click pastes only on an X display: " << server.why;
+    const ::testing::TestInfo* me = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + me->test_suite_name() + "." + me->name();
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(entry);
+    }
+    env.push_back("DISPLAY=" + server.display);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, const_cast<char**>(argv), envp.data()) != 0) {
+      ADD_FAILURE() << "the test program could not be started again";
+      return;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the road failed on the X display (above)";
+  }
+};
+
+// A name pasted into entry 1's box while it is edited in place, by the box's context
+// menu or a middle click: one holding a character text cannot hold is refused with the
+// word and the name held before stays; one it can hold is taken.
+TEST_P(PastedNamesRoad, ANamePastedIntoTheBoxIsRefusedOrTakenAsKeyed) {
+  const PasteRoad road = GetParam();
+  if (road == PasteRoad::kMiddleClick && !QGuiApplication::clipboard()->supportsSelection()) {
+    RunOnPrivateDisplay();
+    return;
+  }
+  StartProgram();
+  if (road == PasteRoad::kMiddleClick) OpenClientOnDisplay();
+  else OpenClient();
+  std::string before = CompanyName();
+  ASSERT_FALSE(before.empty());
+  struct Pasted {
+    const char* name;  // UTF-8
+    bool taken;
+  };
+  const Pasted kPasted[] = {{"Café Müller Ltd", true}, {"Łódź Trading Ltd", false}, {"Clœur", false}};
+  for (const Pasted& pasted : kPasted) {
+    SCOPED_TRACE(pasted.name);
+    boxes->Reset();
+    if (!pasted.taken) boxes->Answer("cannot be held in a text", "OK");
+    Menu(C::DbEntries);
+    ASSERT_TRUE(IsOpen(kDatabase));
+    CursorTo(1);
+    Press("{RIGHT " + std::to_string(3 - app->lists.Slot(kDatabase).SlotCol) + "}");
+    Press("{F2}");
+    Press("{HOME}+{END}");
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr) << "no box to paste into";
+    const std::string shown = BoxText(*box);
+    PasteName(*box, road, pasted.name);
+    Settle(100);
+    EXPECT_EQ(boxes->Pending(), 0u) << "the paste was not refused with a word";
+    // The context menu's paste takes the place of the selection; a middle click puts the
+    // selection where it lands.
+    const std::string held = BoxText(*box);
+    if (pasted.taken)
+      EXPECT_EQ(held, road == PasteRoad::kContextMenu ? pasted.name : shown + pasted.name) << "what the box holds";
+    else
+      EXPECT_EQ(held, shown) << "what the box holds";
+    // Enter into the box: the desktop gives it the focus back once the message has gone,
+    // which the offscreen screen does not.
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent enter(type, Qt::Key_Return, Qt::NoModifier, "\r");
+      QApplication::sendEvent(box, &enter);
+    }
+    Settle();
+    CloseWindow(kDatabase);
+    EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+    const std::string now = CompanyName();
+    EXPECT_EQ(now, pasted.taken ? core::Utf8ToCp1252(held) : before);
+    before = now;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PastedNamesRoad, ::testing::Values(PasteRoad::kContextMenu, PasteRoad::kMiddleClick),
+                         [](const ::testing::TestParamInfo<PasteRoad>& road) {
+                           return road.param == PasteRoad::kContextMenu ? "ContextMenu" : "MiddleClick";
+                         });
 
 // A client data path deep enough that the client folder's path is longer than the
 // ASCII prompt's 80 characters: the name typed after the proposal is the file written, in

@@ -46,6 +46,9 @@ struct ScriptedLayout : DetachedListHooks, DetachedCellEditHooks {
     std::string stored = lines[static_cast<size_t>(row)][static_cast<size_t>(col)];
     return stored.substr(0, stored.find(core::kNotSign));
   }
+  void StoreLayoutCell(ListContext&, int row, int col, const std::string& text) override {
+    lines.at(static_cast<size_t>(row)).at(static_cast<size_t>(col)) = text;
+  }
   bool CheckLayoutEditable(ListContext&) override {
     ++checks;
     return editable;

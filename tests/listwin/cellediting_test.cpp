@@ -42,6 +42,24 @@ TEST(LayoutEditing, TypingOnAnEmptyColumn3CellOpensTheEntryLineAndEnterOrDownSto
   }
 }
 
+// F11 puts the clipboard's text into an empty cell; text from another program holding a
+// character the single-byte text cannot hold is told, and the cell stays empty rather
+// than holding "?" or the currency sign's byte.
+TEST(LayoutEditing, F11RefusesClipboardTextThatTheTextCannotHold) {
+  EditFixture f;
+  f.OpenLayout();
+  f.Cursor(2, 3);
+  f.clipboard.SetUnheldText("?\xF3" "d? Trading", "The character U+0141 cannot be held in a text");
+  f.Key(12, kKeyF1 + 10);
+  EXPECT_EQ(f.LayoutCell(2, 3), "");
+  ASSERT_EQ(f.dialogs.asked.size(), 1u);
+  EXPECT_EQ(f.dialogs.asked[0].prompt, "The character U+0141 cannot be held in a text");
+  EXPECT_EQ(f.screen.beeps, 1);
+  f.clipboard.SetText("Caf\xE9 Trading");
+  f.Key(12, kKeyF1 + 10);
+  EXPECT_EQ(f.LayoutCell(2, 3), "Caf\xE9 Trading");
+}
+
 TEST(LayoutEditing, TypingOnAFilledCellStartsNothingButF2Does) {
   EditFixture f;
   f.LayoutCell(2, 3) = "12";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/Error.h"
 #include "platform/Sheet.h"
 #include "support/ScopedLocale.h"
+#include "support/TempFolder.h"
 
 namespace platform::sheet {
 namespace {
@@ -218,6 +220,53 @@ TEST(SheetDamage, BadWorkbooksAreRefusedWithAMessage) {
   ExpectRefused(Pack(Workbook1("<row r=\"1\"><c r=\"ZZZZ1\"><v>1</v></c></row>")), "A1:A1", "cell past the sheet");
   ExpectRefused(Pack(Workbook1(cell)), "A1:B40000", "more rows than a transfer counts");
   ExpectRefused(Pack(Workbook1("<row r=\"1\"><c r=\"A1\"><v>1</v>")), "A1:A1", "not well-formed");
+}
+
+// A cell holding a character the single-byte text cannot hold as itself ("Ł", or "œ",
+// whose byte is the currency sign on the page) refuses the workbook, naming the cell and
+// the character; one outside the range asked for is no hindrance.
+TEST(SheetDamage, ACharacterTextCannotHoldRefusesTheWorkbookNamingTheCell) {
+  const std::string rows =
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Caf\xC3\xA9 \xE2\x80\x93 \xC2\xA3" "5</t></is></c>"
+      "<c r=\"B1\" t=\"inlineStr\"><is><t>\xC5\x81\xC3\xB3" "d\xC5\xBA office</t></is></c></row>"
+      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Cl\xC5\x93ur</t></is></c></row>";
+  const Workbook book = Workbook::Parse(Pack(Workbook1(rows)), "t.xlsx");
+  EXPECT_EQ(book.CellTexts(*ParseRange("A1:A1"))[0][0], "Caf\xE9 \x96 \xA3" "5");
+  const std::pair<const char*, const char*> refused[] = {
+      {"A1:B1", "Damaged workbook t.xlsx (character 1 of the cell B1 is the character U+0141, which text cannot hold"},
+      {"A2:A2", "Damaged workbook t.xlsx (character 3 of the cell A2 is the letter \"\x9C\", which text cannot hold"},
+  };
+  for (const auto& [range, told] : refused) {
+    try {
+      book.CellTexts(*ParseRange(range));
+      ADD_FAILURE() << range << " read";
+    } catch (const core::AppError& e) {
+      EXPECT_EQ(e.number(), core::kErrDamagedFile);
+      EXPECT_EQ(e.text().rfind(told, 0), 0u) << e.text();
+    }
+  }
+}
+
+// Worksheet names are found as they are named, never through the "?" of a letter the
+// single-byte text lacks; a first worksheet whose name it cannot give is read by a range
+// without a sheet name.
+TEST(SheetRanges, WorksheetNamesTheSingleByteTextCannotGiveAreNotFoundThroughQuestionMarks) {
+  Parts parts = Workbook1("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+  parts["xl/workbook.xml"] =
+      std::string("<?xml version=\"1.0\"?><workbook") + kNs +
+      "><sheets><sheet name=\"\xC5\x81\xC3\xB3" "d\xC5\xBA\" sheetId=\"1\" r:id=\"rId1\"/>"
+      "<sheet name=\"Cl\xC5\x93ur\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>";
+  testsupport::TempFolder folder;
+  const std::string path = folder.Root() + "names.xlsx";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << Pack(parts);
+  }
+  XlsxSheetReader reader;
+  EXPECT_EQ(reader.DefaultRange(path), "A1:A1");
+  EXPECT_EQ(reader.Cells(path, "A1:A1")[0][0], "1");
+  EXPECT_EQ(reader.Cells(path, "'Cl\x9Cur'!C2:C2")[0][0], "7");
+  EXPECT_THROW(reader.Cells(path, "'?\xF3" "d?'!A1:A1"), core::AppError);
 }
 
 TEST(SheetDamage, AnErrorCellOutsideTheRangeIsNoHindrance) {

@@ -43,6 +43,34 @@ TEST(TransferCsv, QuoteStatesLineEndsAndBars) {
   }
 }
 
+// A narrative that the single-byte text cannot hold as written ("Ł", or "œ", whose byte
+// is the currency sign on the page) refuses the file, naming the line and the character,
+// never reaching a schedule as "?" or a currency sign.
+TEST(TransferCsv, ACharacterTextCannotHoldRefusesTheFileNamingWhereItStands) {
+  const struct {
+    const char* bytes;
+    const char* told;  // null: read
+  } cases[] = {
+      {"\xEF\xBB\xBF" "1,Rent\r\n2,\xC5\x81\xC3\xB3" "d\xC5\xBA office\r\n", "Character 3 of line 2 of the CSV file is the character U+0141"},
+      {"\xEF\xBB\xBF" "1,Cl\xC5\x93ur\r\n", "Character 5 of line 1 of the CSV file is the letter \"\x9C\""},
+      {"1,Rent\r\n\r\n3,C\x9Cur\r\n", "Character 4 of line 3 of the CSV file is the letter \"\x9C\""},
+      {"\xEF\xBB\xBF" "1,\xC2\xA3" "5 \xE2\x82\xAC" "1 \xE2\x80\x93 Caf\xC3\xA9\r\n", nullptr},
+      {"1,\xA3" "5 \x80" "1 \x96 Caf\xE9\r\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    try {
+      const TransferSource s = ReadCsvSource(c.bytes);
+      EXPECT_EQ(c.told, nullptr) << "read";
+      ASSERT_EQ(s.Rows.size(), 1u);
+      EXPECT_EQ(s.Rows[0], "1|\xA3" "5 \x80" "1 \x96 Caf\xE9");
+    } catch (const core::AppError& e) {
+      ASSERT_NE(c.told, nullptr) << e.text();
+      EXPECT_EQ(e.text().rfind(c.told, 0), 0u) << e.text();
+    }
+  }
+}
+
 TEST(TransferCsv, SourceCellsOfShortRowsAndMappedColumnsPastTheSource) {
   const TransferSource s = ReadCsvSource("a,b,c\nd\n");
   EXPECT_EQ(SourceCell(s, 1, 3), "c");

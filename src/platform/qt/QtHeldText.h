@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+class QMenu;
 class QWidget;
 
 namespace platform {
@@ -25,10 +26,10 @@ std::string UnheldCharacterMessage(const QString& character);
 // Marks a box (and everything in it) as taking names of files and folders.
 void MarkFileNameBox(QWidget& box);
 
-// Installed on the application: a key press, an input method's text or a paste into a
-// text box that brings a character text cannot hold is stopped, and `tell` gets the
-// message (Windows-1252) to show. Nothing in the box changes. It lives as long as its
-// parent.
+// Installed on the application: a key press, an input method's text, or a paste into a
+// text box (Ctrl+V or Shift+Insert, the box's context menu, a middle click, a drop) that
+// brings a character text cannot hold is stopped, and `tell` gets the message
+// (Windows-1252) to show. Nothing in the box changes. It lives as long as its parent.
 class HeldTextGuard : public QObject {
  public:
   HeldTextGuard(std::function<void(const std::string& message)> tell, QObject* parent);
@@ -39,6 +40,7 @@ class HeldTextGuard : public QObject {
 
  private:
   bool Refuse(const QString& text);
+  void CheckMenuPaste(QMenu& menu);
   std::function<void(const std::string&)> tell_;
   bool telling_ = false;
 };

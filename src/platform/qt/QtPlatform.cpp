@@ -1,5 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
+#include "platform/qt/QtHeldText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -104,6 +106,11 @@ void QtScreen::SetBusy(bool on) {
 std::string QtClipboard::Text() const { return FromQt(QGuiApplication::clipboard()->text()); }
 
 void QtClipboard::SetText(const std::string& text) { QGuiApplication::clipboard()->setText(ToQt(text)); }
+
+std::string QtClipboard::Refusal() const {
+  const QString unheld = FirstUnheldCharacter(QGuiApplication::clipboard()->text());
+  return unheld.isEmpty() ? std::string() : UnheldCharacterMessage(unheld);
+}
 
 // ---- DialogTitleFit ----
 

@@ -101,6 +101,7 @@ class QtClipboard : public Clipboard {
  public:
   std::string Text() const override;
   void SetText(const std::string& text) override;
+  std::string Refusal() const override;
 };
 
 }  // namespace platform

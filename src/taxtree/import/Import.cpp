@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -555,15 +556,27 @@ class DatabaseWriter {
 };
 
 // A tree text as the tree file holds it: "|", CR and LF would break the line apart,
-// so they become blanks (and are counted); then Windows-1252.
-std::string TreeText(std::string text, int& cleaned) {
+// so they become blanks (and are counted); then Windows-1252, where a character the set
+// lacks can only be "?": each is counted, and the first told with where it stands.
+std::string TreeText(std::string text, const std::string& element, ImportReport& report) {
   for (char& c : text) {
     if (c == '|' || c == '\r' || c == '\n') {
       c = ' ';
-      ++cleaned;
+      ++report.cleanedCharacters;
     }
   }
-  return core::Utf8ToCp1252(text);
+  if (std::optional<std::string> exact = core::Utf8ToCp1252Exactly(text)) return std::move(*exact);
+  std::string held = core::Utf8ToCp1252(text);
+  const auto marks = [](const std::string& t) { return std::count(t.begin(), t.end(), '?'); };
+  report.unheldCharacters += static_cast<int>(marks(held) - marks(text));
+  if (report.firstUnheld.empty()) {
+    core::UnheldCharacter unheld;
+    core::Utf8ToCp1252Checked(text, unheld);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(unheld.codePoint));
+    report.firstUnheld = std::string(code) + ", in the line of " + element;
+  }
+  return held;
 }
 
 struct TreeFileResult {
@@ -617,9 +630,9 @@ std::string TreeLines(const std::vector<Relationship>& relationships, const Tree
     else if (found != in.elements.end() && found->second.isTuple) kind = "1";
     auto label = in.standardLabels.find(step.element);
     lines.push_back({step.depth, kind,
-                     TreeText(label != in.standardLabels.end() ? label->second : "", report.cleanedCharacters),
-                     TreeText(step.element, report.cleanedCharacters),
-                     TreeText(definitionOf(step.role), report.cleanedCharacters)});
+                     TreeText(label != in.standardLabels.end() ? label->second : "", step.element, report),
+                     TreeText(step.element, step.element, report),
+                     TreeText(definitionOf(step.role), step.element, report)});
     int index = static_cast<int>(lines.size()) - 1;
     latestAtDepth[static_cast<size_t>(step.depth)] = index;
     if (in.minimumSet.count(step.element) != 0) {
@@ -639,7 +652,11 @@ std::string TreeLines(const std::vector<Relationship>& relationships, const Tree
 std::string TreeReportLine(const char* fileName, const ImportReport& counts, const std::string& source) {
   return std::string(fileName) + ": " + std::to_string(counts.treeLines) + " lines from " + source + ", " +
          std::to_string(counts.deepLinesLeftOut) + " deeper than " + std::to_string(kDeepestTreeLine) +
-         " left out, " + std::to_string(counts.cleanedCharacters) + " characters cleaned";
+         " left out, " + std::to_string(counts.cleanedCharacters) + " characters cleaned" +
+         (counts.unheldCharacters == 0
+              ? std::string()
+              : ", " + std::to_string(counts.unheldCharacters) +
+                    " characters outside Windows-1252 written as \"?\" (the first: " + counts.firstUnheld + ")");
 }
 
 // A tree file from the presentation linkbases that the entry point `entryName` names,

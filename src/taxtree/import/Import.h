@@ -58,6 +58,8 @@ struct ImportReport {
   int ukGaapTreeLines = 0;
   int deepLinesLeftOut = 0;    // tree lines deeper than 10, left out with their subtrees
   int cleanedCharacters = 0;   // "|", CR and LF in tree texts, written as blanks
+  int unheldCharacters = 0;    // characters of tree texts outside Windows-1252, written as "?"
+  std::string firstUnheld;     // the first of them and the line it stands in
 };
 
 // Runs the import. Throws core::AppError with a message naming the file and line when

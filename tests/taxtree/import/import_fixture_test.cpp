@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "support/TempFolder.h"
 #include "taxtree/import/Import.h"
 #include "taxtree/import/ImportTestSupport.h"
@@ -37,6 +40,33 @@ TEST_F(ImportFixtureTest, TablesAndTreeFileEqualTheHandWrittenOnes) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(out_.Root())) ++files;
   EXPECT_EQ(files, 2);
+}
+
+// A label holding a character Windows-1252 lacks can only reach the tree file as "?":
+// the report tells how many there were and where the first stands.
+TEST_F(ImportFixtureTest, ReportTellsTheCharactersTheTreeFileCannotHold) {
+  testsupport::TempFolder release;
+  std::filesystem::copy(importtest::kFixture + "/release", release.Root() + "release",
+                        std::filesystem::copy_options::recursive);
+  const std::string labels = release.Root() + "release/core/frc-core-2023-01-01-label.xml";
+  std::string text = importtest::ReadBytes(labels);
+  const std::string pound = "Policy in \xC2\xA3 sterling";
+  ASSERT_NE(text.find(pound), std::string::npos);
+  text.replace(text.find(pound), pound.size(), "Policy \xE2\x89\xA4 \xC2\xA3" "5 \xC5\x81\xC3\xB3" "d\xC5\xBA");
+  {
+    std::ofstream out(labels, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+  ImportOptions options = Options();
+  options.releaseFolder = release.Root() + "release";
+  const auto report = ImportTaxonomy(options);
+  EXPECT_EQ(report.unheldCharacters, 3);
+  bool told = false;
+  for (const std::string& line : report.lines)
+    told = told || line.find("3 characters outside Windows-1252 written as \"?\" (the first: U+2264, in the line of") !=
+                       std::string::npos;
+  EXPECT_TRUE(told) << "the report does not tell them";
+  EXPECT_NE(importtest::ReadBytes(out_.Root() + "TreeViewFRS102.csv").find("Policy ? \xA3" "5 ?\xF3" "d?"), std::string::npos);
 }
 
 TEST_F(ImportFixtureTest, ReportNamesTheTablesLeftEmpty) {
