@@ -2,8 +2,6 @@
 // small letter for "I") and a decimal comma. The toolkit sets the C library's locale
 // from the desktop at start-up; here each road sets it as such a desktop would.
 
-#include <zip.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include "core/Text.h"
 #include "schedules/Transfer.h"
 #include "schedules/forms/ExcelImport.h"
+#include "support/BankWorkbook.h"
 #include "support/ScopedLocale.h"
 
 namespace apptest {
@@ -23,45 +22,6 @@ namespace {
 
 class DesktopLocale : public AppRoad {};
 
-// A workbook of one sheet, its rows given as <row> elements, packed with libzip.
-std::string Workbook(const std::string& rows) {
-  const std::string ns = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
-                         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
-  const std::vector<std::pair<std::string, std::string>> parts = {
-      {"xl/workbook.xml",
-       "<?xml version=\"1.0\"?><workbook" + ns + "><sheets><sheet name=\"Bank\" sheetId=\"1\" r:id=\"rId1\"/>"
-       "</sheets></workbook>"},
-      {"xl/_rels/workbook.xml.rels",
-       "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-       "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-      {"xl/worksheets/sheet1.xml", "<?xml version=\"1.0\"?><worksheet" + ns + "><sheetData>" + rows +
-                                       "</sheetData></worksheet>"}};
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_source_keep(buffer);
-  for (const auto& [name, data] : parts)
-    zip_file_add(zip, name.c_str(), zip_source_buffer(zip, data.data(), data.size(), 0), ZIP_FL_ENC_UTF_8);
-  zip_close(zip);
-  zip_source_open(buffer);
-  zip_source_seek(buffer, 0, SEEK_END);
-  const zip_int64_t size = zip_source_tell(buffer);
-  zip_source_seek(buffer, 0, SEEK_SET);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size));
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  return bytes;
-}
-
-std::string Row(int r, int code, const char* amount, const char* narrative) {
-  const std::string n = std::to_string(r);
-  return "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>31/03/2025</t></is></c><c r=\"B" + n +
-         "\"><v>" + std::to_string(code) + "</v></c><c r=\"C" + n + "\"><v>" + amount + "</v></c><c r=\"D" + n +
-         "\" t=\"inlineStr\"><is><t>" + narrative + "</t></is></c></row>";
-}
 
 // The spreadsheet transfer into a new Journals 98 from a workbook of whole numbers and
 // pence, its columns mapped as a user clicks them: under a decimal-comma desktop and a
@@ -88,10 +48,10 @@ TEST_P(LocaleTransfer, TheWorkbookPostsItsAmountsAsTheyStand) {
               {codes[0], "500.25", 500.25}, {codes[1], "12", 12},           {codes[2], "-510.25", -510.25}};
   std::string sheet;
   for (size_t i = 0; i < std::size(rows); ++i)
-    sheet += Row(static_cast<int>(i + 1), rows[i].code, rows[i].amount, ("Line " + std::to_string(i + 1)).c_str());
+    sheet += testsupport::BankRow(static_cast<int>(i + 1), rows[i].code, rows[i].amount, "Line " + std::to_string(i + 1));
   {
     std::ofstream out(install.ClientFolder() + "Bank.xlsx", std::ios::binary);
-    out << Workbook(sheet);
+    out << testsupport::BankWorkbook(sheet);
   }
 
   const int row = FindRow(schedules::kScheduleListSlot, 1, "Year-end journals");

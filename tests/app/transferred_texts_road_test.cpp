@@ -4,8 +4,6 @@
 // the character; nothing is transferred, so no narrative is held with "?" or prints a
 // currency sign in the letter's place.
 
-#include <zip.h>
-
 #include <fstream>
 #include <vector>
 
@@ -16,51 +14,11 @@
 #include "core/Text.h"
 #include "schedules/Transfer.h"
 #include "schedules/forms/ExcelImport.h"
+#include "support/BankWorkbook.h"
 
 namespace apptest {
 namespace {
 
-// A workbook of one sheet named "Bank", its rows given as <row> elements, packed with
-// libzip.
-std::string BankWorkbook(const std::string& rows) {
-  const std::string ns = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
-                         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
-  const std::vector<std::pair<std::string, std::string>> parts = {
-      {"xl/workbook.xml",
-       "<?xml version=\"1.0\"?><workbook" + ns + "><sheets><sheet name=\"Bank\" sheetId=\"1\" r:id=\"rId1\"/>"
-       "</sheets></workbook>"},
-      {"xl/_rels/workbook.xml.rels",
-       "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-       "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-      {"xl/worksheets/sheet1.xml",
-       "<?xml version=\"1.0\"?><worksheet" + ns + "><sheetData>" + rows + "</sheetData></worksheet>"}};
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_source_keep(buffer);
-  for (const auto& [name, data] : parts)
-    zip_file_add(zip, name.c_str(), zip_source_buffer(zip, data.data(), data.size(), 0), ZIP_FL_ENC_UTF_8);
-  zip_close(zip);
-  zip_source_open(buffer);
-  zip_source_seek(buffer, 0, SEEK_END);
-  const zip_int64_t size = zip_source_tell(buffer);
-  zip_source_seek(buffer, 0, SEEK_SET);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size));
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  return bytes;
-}
-
-// Row r: a date, account code `code`, an amount and a narrative (UTF-8).
-std::string Row(int r, int code, const char* amount, const std::string& narrative) {
-  const std::string n = std::to_string(r);
-  return "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>31/03/2025</t></is></c><c r=\"B" + n +
-         "\"><v>" + std::to_string(code) + "</v></c><c r=\"C" + n + "\"><v>" + amount + "</v></c><c r=\"D" + n +
-         "\" t=\"inlineStr\"><is><t>" + narrative + "</t></is></c></row>";
-}
 
 class TransferredTexts : public AppRoad {
  protected:
@@ -119,7 +77,8 @@ TEST_F(TransferredTexts, ANarrativeTheTextCannotHoldRefusesTheWorkbookNamingTheC
     boxes->Reset();
     {
       std::ofstream out(install.ClientFolder() + "Bank.xlsx", std::ios::binary);
-      out << BankWorkbook(Row(1, code, "100", "Rent") + Row(2, code, "-100", c.narrative));
+      out << testsupport::BankWorkbook(testsupport::BankRow(1, code, "100", "Rent") +
+                                       testsupport::BankRow(2, code, "-100", c.narrative));
     }
     TransferRefusedWorkbook(c.told);
     EXPECT_EQ(boxes->Pending(), 0u) << "the workbook was not refused naming the cell";

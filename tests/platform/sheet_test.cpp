@@ -3,7 +3,6 @@
 // a message and without a crash.
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <fstream>
 #include <map>
@@ -12,6 +11,7 @@
 
 #include "core/Error.h"
 #include "platform/Sheet.h"
+#include "support/BankWorkbook.h"
 #include "support/ScopedLocale.h"
 #include "support/TempFolder.h"
 
@@ -21,27 +21,7 @@ namespace {
 using Parts = std::map<std::string, std::string>;
 
 // Packs the parts as stored zip entries.
-std::string Pack(const Parts& parts) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_source_keep(buffer);
-  for (const auto& [name, data] : parts) {
-    zip_source_t* s = zip_source_buffer(zip, data.data(), data.size(), 0);
-    zip_file_add(zip, name.c_str(), s, ZIP_FL_ENC_UTF_8);
-  }
-  zip_close(zip);
-  zip_source_open(buffer);
-  zip_source_seek(buffer, 0, SEEK_END);
-  const zip_int64_t size = zip_source_tell(buffer);
-  zip_source_seek(buffer, 0, SEEK_SET);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size));
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  return bytes;
-}
+std::string Pack(const Parts& parts) { return testsupport::PackedZip(parts); }
 
 const char* kNs = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
                   R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";

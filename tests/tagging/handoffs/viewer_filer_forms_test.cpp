@@ -128,22 +128,32 @@ void Press(QWidget* target, int key, const QString& text = {}) {
   QApplication::sendEvent(target, &press);
 }
 
-// The document's location is a path: the file system's bytes, shown and typed as UTF-8.
-TEST(FilerForm, TheLocationIsShownAndTypedAsTheFileSystemsBytes) {
-  testsupport::TestApplication();
-  const FilerInputs in{"/nowhere/program/", "/nowhere/Clients \xE2\x80\x93 jos\xC3\xA9/", "ABC", "310324", "ABBR"};
-  std::string code = "AB12CD";
+// The filer's window on its model, loaded and shown.
+struct ShownFiler {
+  ShownFiler(const FilerInputs& in, std::string& code)
+      : model(in, code, services, {messages, clipboard, registry, processes}, form) {
+    form.SetModel(&model);
+    model.Load();
+    form.show();
+    QApplication::processEvents();
+  }
   FormServices services;
   platform::FakeMessageBox messages;
   platform::MemoryClipboard clipboard;
   platform::MemoryRegistry registry;
   platform::FakeProcessRunner processes;
   FilerForm form;
-  FCHFiler model(in, code, services, {messages, clipboard, registry, processes}, form);
-  form.SetModel(&model);
-  model.Load();
-  form.show();
-  QApplication::processEvents();
+  FCHFiler model;
+};
+
+// The document's location is a path: the file system's bytes, shown and typed as UTF-8.
+TEST(FilerForm, TheLocationIsShownAndTypedAsTheFileSystemsBytes) {
+  testsupport::TestApplication();
+  const FilerInputs in{"/nowhere/program/", "/nowhere/Clients \xE2\x80\x93 jos\xC3\xA9/", "ABC", "310324", "ABBR"};
+  std::string code = "AB12CD";
+  ShownFiler filer(in, code);
+  FilerForm& form = filer.form;
+  FCHFiler& model = filer.model;
 
   const QString shown = QString::fromUtf8("/nowhere/Clients – josé/ABC/31-03-2024ABBR.html");
   EXPECT_EQ(form.Grid->item(3, 1)->text(), shown);
@@ -163,17 +173,8 @@ TEST(FilerForm, TheCodeIsMaskedInTheGridAndTheBox) {
   testsupport::TestApplication();
   const FilerInputs in{"/nowhere/program/", "/nowhere/clients/", "ABC", "310324", "ABBR"};
   std::string code = "AB12CD";
-  FormServices services;
-  platform::FakeMessageBox messages;
-  platform::MemoryClipboard clipboard;
-  platform::MemoryRegistry registry;
-  platform::FakeProcessRunner processes;
-  FilerForm form;
-  FCHFiler model(in, code, services, {messages, clipboard, registry, processes}, form);
-  form.SetModel(&model);
-  model.Load();
-  form.show();
-  QApplication::processEvents();
+  ShownFiler filer(in, code);
+  FilerForm& form = filer.form;
 
   EXPECT_EQ(form.windowTitle(), "Companies House Filer");
   EXPECT_EQ(form.Grid->item(0, 1)->text(), "Harbour Lights Ltd");
