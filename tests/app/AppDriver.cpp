@@ -779,6 +779,22 @@ void AppRoad::ChangeABankReceipt() {
   ASSERT_EQ(app->client.ChangeMark, "*");
 }
 
+void AppRoad::FormAgainInThousands() {
+  constexpr int kRoundingsRow = 7;  // the Format Options row "Roundings"
+  Press("{F4}");
+  ASSERT_EQ(Caption(1), "Format Options");
+  CursorTo(kRoundingsRow);
+  boxes->Type("Roundings", "{ENTER}");
+  boxes->Type("To the nearest", "{END}{BS 10}1000{ENTER}");
+  Press("{ENTER}");
+  ASSERT_EQ(boxes->Pending(), 0u);
+  ASSERT_EQ(core::Trim(Cell(1, kRoundingsRow, 2)), "1000");
+  // The accounts formed again at the new roundings, as the Accounts menu now offers.
+  Menu(shell::MenuCommand::AccountsReform);
+  Settle(200);
+  ASSERT_TRUE(IsOpen(formatting::kFormatContentsSlot));
+}
+
 void AppRoad::KeyDatabaseText(int entry, const std::string& text) {
   constexpr int database = clientstore::kDatabaseTable;
   Menu(shell::MenuCommand::DbEntries);

@@ -278,6 +278,9 @@ class AppRoad : public ::testing::Test {
   // The Accounts Options of the page view (F4 there unless they are up already), active,
   // with the cursor on `row` (one of the kOptions... rows).
   void AccountsOptionsAt(int row);
+  // The format open set to roundings of 1000 in its Format Options and formed again; the
+  // Format Contents is open afterwards.
+  void FormAgainInThousands();
   // "Print all pages" from the Accounts Options on the PDF file printer; returns the path
   // of the PDF of format `format` in the client folder.
   std::string PrintAllPagesToPdf(const std::string& format);

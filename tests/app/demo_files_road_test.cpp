@@ -29,7 +29,6 @@ constexpr int kPages = formatting::kPageViewSlot;
 constexpr int kLedger = schedules::kNominalLedgerSlot;
 constexpr int kNarrative = 5;  // the nominal ledger's narrative column
 constexpr int kTrialBalance = 2;
-constexpr int kRoundingsRow = 7;  // the Format Options row "Roundings"
 constexpr int kIxbrlRow = 8;      // the Accounts Options row "iXBRL"
 
 const std::string kShipped = std::string(TAVORA_DEMO) + "/clients/HARBOUR/";
@@ -200,19 +199,8 @@ TEST_P(ThousandsConversion, WritesTheDocumentForItsPeriods) {
   StartProgram();
   OpenClient();
   OpenFormat(road.format);
-  // Format Options: Roundings, Yes, to the nearest 1000.
-  Press("{F4}");
-  ASSERT_EQ(Caption(1), "Format Options");
-  CursorTo(kRoundingsRow);
-  boxes->Type("Roundings", "{ENTER}");
-  boxes->Type("To the nearest", "{END}{BS 10}1000{ENTER}");
-  Press("{ENTER}");
-  ASSERT_EQ(boxes->Pending(), 0u);
-  ASSERT_EQ(core::Trim(Cell(1, kRoundingsRow, 2)), "1000");
-  // The accounts formed again at the new roundings, as the Accounts menu now offers.
-  Menu(C::AccountsReform);
-  Settle(200);
-  ASSERT_TRUE(IsOpen(formatting::kFormatContentsSlot));
+  // Format Options: Roundings, Yes, to the nearest 1000; the accounts formed again.
+  ASSERT_NO_FATAL_FAILURE(FormAgainInThousands());
 
   ASSERT_NE(PageViewAt(road.layout, "Stocks"), 0);
   Press("{F4}");

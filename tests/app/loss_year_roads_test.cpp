@@ -31,7 +31,6 @@ constexpr int kContents = formatting::kFormatContentsSlot;
 constexpr int kPages = formatting::kPageViewSlot;
 constexpr int kCode = 2, kDr = 3;  // the entries window's code and debit columns
 constexpr int kNote = 3, kFigure = 4, kPreviousFigure = 6;
-constexpr int kRoundingsRow = 7;  // the Format Options row "Roundings"
 constexpr int kApprovalEntry = 16;
 
 // Costs and the tax: printed in brackets as charges, filed as the positive amounts they
@@ -142,21 +141,6 @@ class LossYearRoad : public AppRoad {
     return out;
   }
 
-  // The format open at roundings of 1000, formed again.
-  void InThousands() {
-    Press("{F4}");
-    ASSERT_EQ(Caption(1), "Format Options");
-    CursorTo(kRoundingsRow);
-    boxes->Type("Roundings", "{ENTER}");
-    boxes->Type("To the nearest", "{END}{BS 10}1000{ENTER}");
-    Press("{ENTER}");
-    ASSERT_EQ(boxes->Pending(), 0u);
-    ASSERT_EQ(core::Trim(Cell(1, kRoundingsRow, 2)), "1000");
-    Menu(C::AccountsReform);
-    Settle(200);
-    ASSERT_TRUE(IsOpen(kContents));
-  }
-
   // The format open, converted from its balance sheet's page view: the document's facts.
   std::map<std::string, std::string> Convert(const std::string& balanceSheet, const std::string& document) {
     const std::string path = install.ClientFolder() + document;
@@ -259,7 +243,7 @@ TEST_F(LossYearRoad, TheNextYearAtThousandsFilesEachLineOnItsPrintedSideAndAddsU
 
   OpenFormat("FRS102");
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(InThousands());
+  ASSERT_NO_FATAL_FAILURE(FormAgainInThousands());
   const std::vector<Printed> printed = TaggedFigures("FPL");
   ASSERT_FALSE(printed.empty());
   const std::map<std::string, std::string> facts = Convert("FBS", "31-03-2026XBRL.html");
