@@ -795,6 +795,16 @@ void AppRoad::FormAgainInThousands() {
   ASSERT_TRUE(IsOpen(formatting::kFormatContentsSlot));
 }
 
+void AppRoad::ScriptJournalsFromBankWorkbook() {
+  const int row = FindRow(schedules::kScheduleListSlot, 1, "Year-end journals");
+  ASSERT_NE(row, 0);
+  CursorTo(row);
+  boxes->Type("New Data Schedule Number", "98{ENTER}");
+  boxes->Type("Choose from the following", "{DOWN}{ENTER}");  // "Highlighted area from Excel"
+  boxes->Type("Choose Excel file", "{ENTER}");
+  boxes->Type("Range to transfer", "{ENTER}");  // the sheet's whole used range
+}
+
 void AppRoad::KeyDatabaseText(int entry, const std::string& text) {
   constexpr int database = clientstore::kDatabaseTable;
   Menu(shell::MenuCommand::DbEntries);

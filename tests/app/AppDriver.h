@@ -281,6 +281,10 @@ class AppRoad : public ::testing::Test {
   // The format open set to roundings of 1000 in its Format Options and formed again; the
   // Format Contents is open afterwards.
   void FormAgainInThousands();
+  // On the List of Data Schedules, the cursor on Year-end journals and the boxes of its
+  // Insert scripted up to the range: Journals 98 from the client folder's Bank.xlsx, its
+  // whole used range. The Insert itself is the caller's, after what follows is scripted.
+  void ScriptJournalsFromBankWorkbook();
   // "Print all pages" from the Accounts Options on the PDF file printer; returns the path
   // of the PDF of format `format` in the client folder.
   std::string PrintAllPagesToPdf(const std::string& format);

@@ -54,13 +54,7 @@ TEST_P(LocaleTransfer, TheWorkbookPostsItsAmountsAsTheyStand) {
     out << testsupport::BankWorkbook(sheet);
   }
 
-  const int row = FindRow(schedules::kScheduleListSlot, 1, "Year-end journals");
-  ASSERT_NE(row, 0);
-  CursorTo(row);
-  boxes->Type("New Data Schedule Number", "98{ENTER}");
-  boxes->Type("Choose from the following", "{DOWN}{ENTER}");  // "Highlighted area from Excel"
-  boxes->Type("Choose Excel file", "{ENTER}");
-  boxes->Type("Range to transfer", "{ENTER}");  // the sheet's whole used range
+  ASSERT_NO_FATAL_FAILURE(ScriptJournalsFromBankWorkbook());
   boxes->Answer("Copy from which client", "Cancel");  // a new conversion file
   bool mapped = false;
   boxes->Then("", [&mapped](QWidget& window) {

@@ -25,13 +25,7 @@ class TransferredTexts : public AppRoad {
   // Inserts Journals 98 from the client folder's Bank.xlsx, its whole used range; the
   // workbook is refused with a message showing `told`.
   void TransferRefusedWorkbook(const std::string& told) {
-    const int row = FindRow(schedules::kScheduleListSlot, 1, "Year-end journals");
-    ASSERT_NE(row, 0);
-    CursorTo(row);
-    boxes->Type("New Data Schedule Number", "98{ENTER}");
-    boxes->Type("Choose from the following", "{DOWN}{ENTER}");  // "Highlighted area from Excel"
-    boxes->Type("Choose Excel file", "{ENTER}");
-    boxes->Type("Range to transfer", "{ENTER}");
+    ASSERT_NO_FATAL_FAILURE(ScriptJournalsFromBankWorkbook());
     boxes->Answer(told, "OK");
     boxes->Answer("New Data Schedule Number", "Cancel");  // asked again; the user leaves
     Press("{INSERT}");
