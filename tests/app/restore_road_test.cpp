@@ -11,17 +11,32 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 
 #include "AppDriver.h"
 #include "clientstore/ClientLock.h"
 #include "clientstore/FolderOps.h"
 #include "clientstore/forms/DataPath.h"
 #include "core/Files.h"
-#include "platform/qt/QtPlatform.h"
 
 namespace apptest {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The data-path chooser answered with `folder` (the file system's bytes) as if typed.
+std::function<void(QWidget&)> FolderTyped(const std::string& folder) {
+  return [folder](QWidget& window) {
+    auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
+    ASSERT_NE(picker, nullptr);
+    picker->Text1->setText(QString::fromUtf8(folder));
+    emit picker->Text1->textEdited(picker->Text1->text());  // as typed
+    picker->CmdOk->click();
+  };
+}
+
+}  // namespace
 
 TEST_F(AppRoad, ARestoreAfterAKilledOneOffersTheLockLeftBehindAndCompletes) {
   // A backup of HARBOUR whose files are an hour newer, so that each is restored.
@@ -44,13 +59,7 @@ TEST_F(AppRoad, ARestoreAfterAKilledOneOffersTheLockLeftBehindAndCompletes) {
   core::WriteFileAtomically(install.ClientFolder() + "L.TMP", clientstore::LockRecordText(holder));
 
   StartProgram();
-  boxes->Then("Enter source drive and path", [&](QWidget& window) {
-    auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
-    ASSERT_NE(picker, nullptr);
-    picker->Text1->setText(platform::ToQt(backup));
-    emit picker->Text1->textEdited(picker->Text1->text());  // as typed
-    picker->CmdOk->click();
-  });
+  boxes->Then("Enter source drive and path", FolderTyped(backup));
   boxes->Answer("Client:  HARBOUR", "Yes");
   boxes->Answer("Remove the lock left behind and restore?", "Yes");
   boxes->Answer("Complete", "OK");
@@ -79,13 +88,7 @@ TEST_F(AppRoad, AWholeRestoreAfterAKilledOneNamesTheFolderItLeftAndCompletes) {
   fs::copy_file(backup + "L1CTL", left + "/L1CTL");
 
   StartProgram();
-  boxes->Then("Enter source drive and path", [&](QWidget& window) {
-    auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
-    ASSERT_NE(picker, nullptr);
-    picker->Text1->setText(platform::ToQt(backup));
-    emit picker->Text1->textEdited(picker->Text1->text());  // as typed
-    picker->CmdOk->click();
-  });
+  boxes->Then("Enter source drive and path", FolderTyped(backup));
   boxes->Answer("Client:  HARBOUR", "Yes");
   boxes->Answer("A folder left by an earlier restore of HARBOUR that did not finish stands at " + left +
                     ". It may be removed once no restore of HARBOUR is going.",
