@@ -211,7 +211,7 @@ std::string ShownTextToUtf8(std::string_view text) {
 }
 
 std::string UpperCaseFileName(std::string_view name) {
-  static const ReverseTable reverse = BuildReverse(Cp1252CodePoint);
+  const ReverseTable& reverse = Cp1252Reverse();
   std::string out;
   out.reserve(name.size());
   for (size_t i = 0; i < name.size();) {
@@ -235,7 +235,7 @@ std::string UpperCaseFileName(std::string_view name) {
 }
 
 std::string FileNameAsText(std::string_view name) {
-  static const ReverseTable reverse = BuildReverse(Cp1252CodePoint);
+  const ReverseTable& reverse = Cp1252Reverse();
   std::string out;
   out.reserve(name.size());
   for (size_t i = 0; i < name.size();) {
