@@ -17,6 +17,7 @@
 
 #include <QPointer>
 
+#include "core/Encoding.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace platform {
@@ -78,17 +79,11 @@ QAction* PasteAction(const QMenu& menu) {
 }  // namespace
 
 QString FirstUnheldCharacter(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    const QString one = text.mid(i, length);
-    const QChar c = text[i];
-    if (c.unicode() < 0x80) continue;
-    if (c.unicode() == kSmallOe) return one;
-    if (c.unicode() >= 0x80 && c.unicode() < 0xA0) continue;  // control characters, held as bytes
-    if (FromQt(one) == "?") return one;
-    i += length - 1;
-  }
-  return {};
+  const std::string utf8 = text.toStdString();
+  core::UnheldCharacter unheld;
+  if (core::Utf8ToCp1252Checked(utf8, unheld)) return {};
+  const std::string_view from = std::string_view(utf8).substr(unheld.offset);
+  return QString::fromStdString(std::string(from.substr(0, core::Utf8Prefix(from, 1))));
 }
 
 std::string UnheldCharacterMessage(const QString& character) {
