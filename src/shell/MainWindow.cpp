@@ -694,6 +694,10 @@ void MainWindow::Quit(MenuCommand command) {
   fileTitle_ = "&File" + client.ChangeMark;
   view_.SetFileTitle(fileTitle_);
   if (c_.schedules.MgmtSession() > 0) c_.schedules.MgmtEndSession();
+  // The client's settings (currency code, e-mail, salutation, tagging, taxonomy, sign) are
+  // not the year's data that a save or Lose changes is about: they are kept however the
+  // session ends, as at the window's close, before the lock is given up.
+  TellAndGoOn([&] { WriteClientSettings(); });
   // The client is given up before the next one is asked for: a lock left behind would
   // keep everyone else out of it, this program included once another client is open.
   clientstore::ReleaseClientLock(client);
@@ -716,6 +720,14 @@ void MainWindow::WriteClientSettings() {
       c_.client.Settings);
 }
 
+void MainWindow::TellAndGoOn(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const core::AppError& e) {
+    c_.errors.ReportError(c_.lists.ErrorContext(e.number(), 0, e.text()));
+  }
+}
+
 bool MainWindow::QueryUnload(bool userClosed) {
   if (c_.client.ChangeMark == "*") {
     if (!view_.FocusMultiLineEditor()) Send("%FQ");
@@ -723,23 +735,16 @@ bool MainWindow::QueryUnload(bool userClosed) {
   }
   // Every write into the client folder comes before the lock is given up, so that no
   // other instance can open the client while its files are still being written.
-  auto step = [&](const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const core::AppError& e) {
-      c_.errors.ReportError(c_.lists.ErrorContext(e.number(), 0, e.text()));
-    }
-  };
   // The list windows go with the main window, each with its closing duties (the trial
   // balance's keyed comparatives, Configuration's settings).
-  step([&] { CloseAllListWindows(false); });
-  step([&] { c_.formats.SaveLayoutIfChanged(); });
-  step([&] { WriteSessionFile(); });
-  step([&] {
+  TellAndGoOn([&] { CloseAllListWindows(false); });
+  TellAndGoOn([&] { c_.formats.SaveLayoutIfChanged(); });
+  TellAndGoOn([&] { WriteSessionFile(); });
+  TellAndGoOn([&] {
     if (c_.schedules.MgmtSession() > 0) c_.schedules.MgmtEndSession();
   });
-  step([&] { WriteClientSettings(); });
-  step([&] { c_.session.DeleteClientTempFiles(); });
+  TellAndGoOn([&] { WriteClientSettings(); });
+  TellAndGoOn([&] { c_.session.DeleteClientTempFiles(); });
   clientstore::ReleaseClientLock(c_.client);
   view_.ProcessEvents();
   if (userClosed) view_.FocusStartWindow();

@@ -198,6 +198,8 @@ class MainWindow {
   void Quit(MenuCommand command);
   void WriteSessionFile();
   void WriteClientSettings();
+  // Runs one step of a session's end; a failure is told and the next step still runs.
+  void TellAndGoOn(const std::function<void()>& step);
   void CloseAllListWindows(bool exceptActive);
   void TrialBalanceItem(MenuCommand command);
   void NominalItem(MenuCommand command);
