@@ -299,13 +299,13 @@ TEST(ListKeys, PagingWithRowsOfOneHeight) {
 // seven at a time, and counts fifty rows ahead of those made until it has made all
 // `total`, as the nominal ledger does.
 struct GrowingFixture : ListFixture {
-  explicit GrowingFixture(int total) : total(total) {
+  explicit GrowingFixture(int rows) : total(rows) {
     host.height = 7400;
     s.rows = 50;
     s.cell = [this](int row, int) -> std::string {
-      while (row > made && made < this->total) {
-        made = std::min(made + 7, this->total);
-        SetRowCountWhilePainting(ctx, 1, made == this->total ? made : made + 50);
+      while (row > made && made < total) {
+        made = std::min(made + 7, total);
+        SetRowCountWhilePainting(ctx, 1, made == total ? made : made + 50);
       }
       return row <= made ? "r" + std::to_string(row) : std::string();
     };
