@@ -99,11 +99,13 @@ double AgeDifferenceDays(std::int64_t sourceNs, std::int64_t destinationNs);
 // A date and time as the older-file window shows it: "dd/mm/yyyy hh:mm:ss", local time.
 std::string FileTimeText(std::int64_t ns);
 
-// The start window's sub-list "Backup" / "Restore": a click on the item clicked last
-// starts it as Enter does, and so does a double-click. The first selection made when
-// the sub-list opens does not count as a click.
+// The start window's sub-list "Backup" / "Restore": a click on the item already
+// selected (clicked last, or selected when the sub-list opened) starts it as Enter
+// does, and so does a double-click; a click on the other item only selects it.
 class BackupListClicks {
  public:
+  // The sub-list opens with the item `index` selected.
+  void Opened(int index) { index_ = index; }
   // True when the click starts the item.
   bool Click(int index) {
     const bool again = index == index_;

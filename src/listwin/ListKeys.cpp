@@ -73,7 +73,6 @@ void PageDown(ListContext& ctx) {
 // belongs to that page, so End from there goes to the very next page.
 void End(ListContext& ctx) {
   SlotTables& t = ctx.Current();
-  int newRow = t.LastRow();
   if (ctx.WinSlot == 13) {
     int pages = ctx.hooks->PageCount();
     int page = 0;
@@ -83,10 +82,18 @@ void End(ListContext& ctx) {
         break;
       }
     }
-    newRow = page > 0 && page < pages ? ctx.hooks->PageLastRow(page) + 1 : t.SlotRowCount;
+    int newRow = page > 0 && page < pages ? ctx.hooks->PageLastRow(page) + 1 : t.SlotRowCount;
     t.SlotTopRow = t.SlotRowCount;
+    if (newRow > 0) SetVScroll(ctx, newRow);
+    return;
   }
-  if (newRow > 0) SetVScroll(ctx, newRow);
+  // A screen that makes its rows as they are asked for counts some rows ahead of those
+  // it has made; painting the rows at the end makes more. End goes on to the last row
+  // until the count stands, so that it lands on the very last row, built to the end.
+  for (int last = t.LastRow(); last > 0; last = t.LastRow()) {
+    SetVScroll(ctx, last);
+    if (t.LastRow() == last) break;
+  }
 }
 
 // Home: the first row; in the page view the first row of the cursor's page, or of the

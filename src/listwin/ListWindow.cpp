@@ -996,7 +996,17 @@ void VScrollChanged(ListContext& ctx, int s, int value) {
   if (w.Vscl1.enabled && (s == 13 || w.hscl1.value == t.SlotScrollCol)) {
     ctx.hooks->ScrollWindow(ctx);
     PaintListWindow(ctx);
+    // A screen that makes its rows as they are painted may find fewer than it counted
+    // ahead: the cursor goes to the last row there is, never past it onto empty rows.
+    const int last = t.LastRow();
+    if (t.SlotRow > last && last >= t.SlotFirstRow) VScrollChanged(ctx, s, last);
   }
+}
+
+void SetRowCountWhilePainting(ListContext& ctx, int s, int rows) {
+  SlotTables& t = ctx.Slot(s);
+  t.SlotRowCount = rows;
+  ctx.Window(s).Vscl1.max = t.LastRow();
 }
 
 void HScrollChanged(ListContext& ctx, int s, int value) {

@@ -93,6 +93,10 @@ bool CloseListWindow(ListContext& ctx, int s, EntryCheck check = EntryCheck::Run
 void SetVScroll(ListContext& ctx, int value);
 void SetHScroll(ListContext& ctx, int value);
 void VScrollChanged(ListContext& ctx, int s, int value);
+// For a screen that makes its rows as they are asked for: the row count of slot s and
+// its vertical bar's range become `rows` at once, while the rows are being painted; the
+// painter at work shows them.
+void SetRowCountWhilePainting(ListContext& ctx, int s, int rows);
 void HScrollChanged(ListContext& ctx, int s, int value);
 
 }  // namespace listwin

@@ -469,7 +469,7 @@ bool NominalLedgerScreen::BuildNext(listwin::ListContext& ctx) {
   if (code >= o.LastCode) State.NlComplete[static_cast<size_t>(kind)] = true;
   State.NlNextCode = code + 1;
   if (o.Mode == 3 && (State.NlNextCode == 1230 || State.NlNextCode == 1231)) State.NlNextCode = 1232;
-  ctx.Slot(kNominalLedgerSlot).SlotRowCount = RowCount(kind);
+  listwin::SetRowCountWhilePainting(ctx, kNominalLedgerSlot, RowCount(kind));
   return true;
 }
 
@@ -549,7 +549,7 @@ void NominalLedgerScreen::operator()(listwin::ListContext& ctx) {
     // window is opened or activated again, rather than failing anew for every cell the
     // window asks for.
     stopped_ = true;
-    ctx.Slot(kNominalLedgerSlot).SlotRowCount = RowCount(Options(ctx).FileKind);
+    listwin::SetRowCountWhilePainting(ctx, kNominalLedgerSlot, RowCount(Options(ctx).FileKind));
     if (ctx.services.dialogs) ctx.services.dialogs->ShowMessage(e.text(), platform::kButtonsOk, "Nominal ledger", 0);
   }
 }

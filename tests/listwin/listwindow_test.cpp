@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "ListTestSupport.h"
@@ -292,6 +293,50 @@ TEST(ListKeys, PagingWithRowsOfOneHeight) {
   EXPECT_EQ(g.T().SlotRow, 100);
   g.Key(1, kKeyHome);
   EXPECT_EQ(g.T().SlotRow, 1);
+}
+
+// A window of twenty rows shown whose screen makes its rows as they are asked for,
+// seven at a time, and counts fifty rows ahead of those made until it has made all
+// `total`, as the nominal ledger does.
+struct GrowingFixture : ListFixture {
+  explicit GrowingFixture(int rows) : total(rows) {
+    host.height = 7400;
+    s.rows = 50;
+    s.cell = [this](int row, int) -> std::string {
+      while (row > made && made < total) {
+        made = std::min(made + 7, total);
+        SetRowCountWhilePainting(ctx, 1, made == total ? made : made + 50);
+      }
+      return row <= made ? "r" + std::to_string(row) : std::string();
+    };
+    Open(s);
+  }
+  SlotTables& T() { return ctx.Slot(1); }
+  int total, made = 0;
+  TestScreen s;
+};
+
+TEST(ListKeys, EndWhereRowsAreMadeAsAskedBuildsToTheVeryLastRow) {
+  // Fewer rows than counted ahead, and many more.
+  for (int total : {30, 400}) {
+    SCOPED_TRACE(total);
+    GrowingFixture f(total);
+    ASSERT_LT(f.made, total);
+    f.Key(1, kKeyEnd);
+    EXPECT_EQ(f.made, total);
+    EXPECT_EQ(f.T().SlotRowCount, total);
+    EXPECT_EQ(f.ctx.Window(1).Vscl1.max, total);
+    EXPECT_EQ(f.T().SlotRow, total);
+    EXPECT_EQ(f.T().SlotShownBottom, total);
+    EXPECT_EQ(f.T().SlotShownTop, total - 19);
+  }
+  // Page Down that finds the rows end within the page lands on the last row.
+  GrowingFixture g(30);
+  g.Key(1, kKeyPageDown);
+  g.Key(1, kKeyPageDown);
+  EXPECT_EQ(g.T().SlotRowCount, 30);
+  EXPECT_EQ(g.T().SlotRow, 30);
+  EXPECT_EQ(g.T().SlotShownBottom, 30);
 }
 
 // The client Database in slot 14: rows of 600 twips, row 10 taller than the grid.

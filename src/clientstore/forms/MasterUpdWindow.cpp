@@ -6,7 +6,9 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
+#include "listwin/forms/ClickRest.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace clientstore {
@@ -68,11 +70,8 @@ MasterUpdWindow::MasterUpdWindow(listwin::HelpRequest help, QWidget* parent)
   connect(CmdInstall, &QPushButton::clicked, this, [this] {
     if (logic_ != nullptr) logic_->Install();
   });
-  auto check = [this] {
-    if (logic_ != nullptr && List2->currentRow() >= 0) logic_->CheckNow(List2->currentRow());
-  };
-  connect(CmdCheck, &QPushButton::clicked, this, check);
-  connect(List2, &QListWidget::itemDoubleClicked, this, check);
+  connect(CmdCheck, &QPushButton::clicked, this, [this] { CheckNow(); });
+  List2->viewport()->installEventFilter(this);
   connect(CmdClose, &QPushButton::clicked, this, [this] { close(); });
   connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
     if (!filling_) LayoutMasterWindow();
@@ -267,6 +266,28 @@ void MasterUpdWindow::SetPlace(const MasterWindowPlace& p) {
 
 void MasterUpdWindow::ColumnWidths(int (&widths)[kMasterColumns]) const {
   for (int c = 0; c < kMasterColumns; ++c) widths[c] = Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c) * TwipsPerPixel();
+}
+
+void MasterUpdWindow::CheckNow() {
+  if (logic_ != nullptr && List2->currentRow() >= 0) logic_->CheckNow(List2->currentRow());
+}
+
+// A press on the entry already selected checks now and reports, as the button does; a
+// press on another entry only selects it. The second press of a double-click comes as
+// the toolkit's double-click event on the entry the first press selected, so a
+// double-click checks too, and once: what is left of it after the check goes nowhere.
+bool MasterUpdWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == List2->viewport() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+    const auto* press = static_cast<const QMouseEvent*>(event);
+    if (press->button() != Qt::LeftButton) return false;
+    const int row = List2->indexAt(press->position().toPoint()).row();
+    if (row < 0 || row != List2->currentRow()) return false;
+    listwin::IgnoreRestOfDoubleClick(*press);
+    CheckNow();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void MasterUpdWindow::ProcessEvents() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }

@@ -58,9 +58,12 @@ class MasterUpdWindow : public QDialog, public MasterUpdView {
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void reject() override { close(); }
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
+  // "Check now and report" for the entry selected in List2.
+  void CheckNow();
   void LayoutMasterWindow();
   void ShowSelectionControls(bool install, bool check);
   void SetReportControlsVisible(bool visible);

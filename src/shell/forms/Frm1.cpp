@@ -148,6 +148,7 @@ void Frm1::ShowBackupList() {
   List2->show();
   List2->raise();
   List2->setCurrentRow(0);
+  backupClicks_.Opened(0);
   List2->setFocus();
 }
 

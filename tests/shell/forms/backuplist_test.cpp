@@ -88,5 +88,40 @@ TEST(BackupList, ClicksStartTheItemClickedLastAndTheProgressBarGrows) {
   EXPECT_FALSE(window.List2->isVisible());
 }
 
+// "Backup" is selected whenever the sub-list opens: a click on it starts it at once,
+// also when the sub-list opens again after "Restore" was the item clicked last.
+TEST(BackupList, AClickOnTheItemSelectedAtOpeningStartsIt) {
+  testsupport::TestApplication();
+  ProgramState state;
+  testing::RecordingDialogs dialogs;
+  Frm1 window(state, dialogs, {});
+  RecordingHost host;
+  platform::PosixProcessRunner processes;
+  platform::RecordingOtherProgramKeys keys;
+  window.SetLaunchServices(host, processes, keys);
+  window.SetStartList(BuildStartList("QA", std::string(50, ' ')));
+  window.SelectEntry(8);  // "Backup and Restore"
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+
+  window.ShowBackupList();
+  QApplication::processEvents();
+  Click(window.List2, 0);
+  EXPECT_EQ(host.runs, (std::vector<std::string>{"Backup"}));
+  Click(window.List2, 1);  // selects only
+  Click(window.List2, 1);
+  EXPECT_EQ(host.runs, (std::vector<std::string>{"Backup", "Restore"}));
+
+  Key(window.List2, Qt::Key_Left);
+  QApplication::processEvents();
+  ASSERT_FALSE(window.List2->isVisible());
+  window.ShowBackupList();
+  QApplication::processEvents();
+  ASSERT_EQ(window.List2->currentRow(), 0);
+  Click(window.List2, 0);
+  EXPECT_EQ(host.runs, (std::vector<std::string>{"Backup", "Restore", "Backup"}));
+}
+
 }  // namespace
 }  // namespace shell
