@@ -4,11 +4,12 @@
 // abbreviated accounts converted in the next year, no number of employees keyed) and
 // the transfer window widened by a mapped "Code (Other)" column must each lie within the
 // screen's free area, title bar included, with every warning, label, list and button
-// within reach, scrolled to where need be; so must the start and main windows on the way. Each road runs in a copy of this test program
-// on a private X desktop with a window manager; it is skipped, saying why, where no such
-// desktop can be had.
+// within reach, scrolled to where need be; so must the start and main windows on the
+// way. Each road runs in a copy of this test program on a private X desktop with a
+// window manager; it is skipped, saying why, where no such desktop can be had. With
+// TAVORA_ROAD_SHOTS naming a folder, a picture of the screen with each window is left
+// there.
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,7 +22,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "AppDriver.h"
 #include "core/Text.h"
