@@ -51,6 +51,8 @@ struct ScaledScreen {
 
 const ScaledScreen kScreens[] = {{"Scale2At1280x1024", "1280x1024", "2", 0}, {"XftDpi144At1366x768", "1366x768", "", 144}};
 
+void PrintTo(const ScaledScreen& screen, std::ostream* out) { *out << screen.name; }
+
 QRect Global(const QWidget& w, const QRect& r) { return QRect(w.mapToGlobal(r.topLeft()), r.size()); }
 
 class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<ScaledScreen> {

@@ -297,8 +297,8 @@ void SetPageDesign(QWidget& window, QWidget& page, QSize design) {
   // A scroll bar in one direction takes room from the other: the window is given it
   // where the screen has it, so that only the direction cut short scrolls.
   const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &page);
-  // At a scale of one and a half a window's size may come back a pixel short of the one
-  // asked; a pixel more keeps such a window clear of scroll bars it does not need.
+  // At a fractional scale (one and a half) a window's size may come back a pixel short
+  // of the one asked; a pixel more keeps it clear of scroll bars it does not need.
   const qreal scale = window.devicePixelRatioF();
   if (scale != std::floor(scale)) design += QSize(1, 1);
   QSize size = InnerSizeWithinScreen(window, design);
