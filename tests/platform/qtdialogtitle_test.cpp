@@ -1,10 +1,15 @@
 // Dialogs keep room for their whole title, whatever width their own layout gave them,
-// and open over the program's window.
+// and open over the program's window; a window drawn at a design size fits the screen
+// or scrolls, also when it widens while shown.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -89,6 +94,44 @@ TEST(DialogPlacement, KeepsAPlaceWithinTheWindowAndCentresOneOutsideIt) {
       EXPECT_EQ(dialog.pos(), given) << "a place within the window is kept";
     }
   }
+}
+
+// A window shown near the screen's right edge that widens past the screen (as the
+// transfer window does for its code-mapping lists) is moved back and kept within the
+// screen, and its page scrolls to a button at the design's far edge; narrowed again it
+// takes its narrow design.
+TEST(ScrollingPage, AWindowWidenedWhileShownStaysOnTheScreenAndScrolls) {
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  std::unique_ptr<QApplication> app;
+  if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+  QDialog window;
+  QWidget* page = ScrollingPage(window, QSize(300, 200));
+  const QRect free = window.screen()->availableGeometry();
+  const int wide = free.width() + 200;
+  auto* far = new QPushButton("Far", page);
+  far->setGeometry(wide - 90, 150, 80, 26);
+  window.move(free.right() - 350, free.top() + 50);
+  window.show();
+  QApplication::processEvents();
+  ASSERT_EQ(window.size(), QSize(300, 200));
+
+  SetPageDesign(window, *page, QSize(wide, 200));
+  QApplication::processEvents();
+  EXPECT_TRUE(free.contains(window.frameGeometry()))
+      << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.width() << "x"
+      << window.height();
+  auto* area = window.findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  area->ensureWidgetVisible(far, 0, 0);
+  QApplication::processEvents();
+  const QRect view(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+  EXPECT_TRUE(view.contains(QRect(far->mapToGlobal(QPoint(0, 0)), far->size()))) << "the far button is out of reach";
+
+  SetPageDesign(window, *page, QSize(300, 200));
+  QApplication::processEvents();
+  EXPECT_EQ(window.size(), QSize(300, 200));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 
 #include <cstdio>
 #include <filesystem>
@@ -77,7 +79,12 @@ TEST(TransferForm, CodeMappingModeShowsBothCodeLists) {
   EXPECT_EQ(form.windowTitle(), "Transfer: Journals 2  From CSV");
   EXPECT_TRUE(form.List4->isVisible());
   EXPECT_TRUE(form.List5->isVisible());
-  EXPECT_EQ(form.width(), kWideTransferTwips / 15);
+  // Its page takes the wide design; the window as much of it as the screen has room for
+  // (this screen is narrower than the design), and scrolls.
+  ASSERT_NE(form.findChild<QScrollArea*>(), nullptr);
+  EXPECT_EQ(form.findChild<QScrollArea*>()->widget()->minimumWidth(), kWideTransferTwips / 15);
+  EXPECT_LE(form.width(), kWideTransferTwips / 15);
+  EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()));
   EXPECT_TRUE(form.CmmMain[1]->font().bold());
   EXPECT_FALSE(form.CmmMain[0]->font().bold());
   EXPECT_TRUE(form.CmmMain[2]->isEnabled());

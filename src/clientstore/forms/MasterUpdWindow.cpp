@@ -232,7 +232,13 @@ void MasterUpdWindow::LayoutMasterWindow() {
       Grid->setRowHidden(r, !show);
       if (show) Grid->setRowHeight(r, std::max(h, fm.height() + 4));
     }
-    if (width() != gridWidth) resize(gridWidth, height());
+    // As wide as the grid's columns where the screen's free area has room; the grid
+    // scrolls what lies beyond.
+    const int fitted = platform::InnerSizeWithinScreen(*this, QSize(gridWidth, height())).width();
+    if (width() != fitted) {
+      if (isVisible()) platform::PlaceWindowOnScreen(*this, frameGeometry().topLeft(), QSize(fitted, height()));
+      else resize(fitted, height());
+    }
     Grid->setGeometry(0, top, width(), height() - top);
     return;
   }
@@ -260,8 +266,9 @@ MasterWindowPlace MasterUpdWindow::Place() const {
 }
 void MasterUpdWindow::SetPlace(const MasterWindowPlace& p) {
   if (p.Height <= 0) return;
-  move(p.Left / TwipsPerPixel(), p.Top / TwipsPerPixel());
-  resize(width(), p.Height / TwipsPerPixel());
+  // A place kept from a larger screen is brought within this one's free area.
+  platform::PlaceWindowOnScreen(*this, QPoint(p.Left / TwipsPerPixel(), p.Top / TwipsPerPixel()),
+                                QSize(width(), p.Height / TwipsPerPixel()));
 }
 
 void MasterUpdWindow::ColumnWidths(int (&widths)[kMasterColumns]) const {

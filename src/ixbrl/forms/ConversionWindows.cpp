@@ -39,7 +39,9 @@ void Centre(QWidget* window) {
   const dialogs::Corner c = dialogs::CentreForm(s.width() * TwipsPerPixel(), s.height() * TwipsPerPixel(),
                                                 window->width() * TwipsPerPixel(),
                                                 window->height() * TwipsPerPixel(), open + 1);
-  window->move(c.left / TwipsPerPixel(), c.top / TwipsPerPixel());
+  // The frame kept within the screen's free area, title bar included: a window as large
+  // as the screen, or moved on for others open, would otherwise run past its edge.
+  platform::PlaceWindowOnScreen(*window, QPoint(c.left / TwipsPerPixel(), c.top / TwipsPerPixel()), window->size());
 }
 
 QWidget* Band(QWidget* parent, const QRect& place) {
@@ -143,8 +145,11 @@ FrmDuplicates::FrmDuplicates(const std::vector<std::string>& warnings, platform:
                              QWidget* parent)
     : QDialog(parent), warnings_(warnings), printer_(printer) {
   setWindowTitle("Warnings");
-  setFixedSize(15165 / TwipsPerPixel(), 6390 / TwipsPerPixel());
-  TDBTagged = new QTableWidget(static_cast<int>(warnings.size()), 1, this);
+  const int width = 15165 / TwipsPerPixel(), height = 6390 / TwipsPerPixel(), listHeight = 5010 / TwipsPerPixel();
+  // On a screen smaller than the design the window scrolls, so that every warning, the
+  // note and both buttons stay within reach and the window within the screen.
+  QWidget* page = platform::ScrollingPage(*this, QSize(width, height));
+  TDBTagged = new QTableWidget(static_cast<int>(warnings.size()), 1, page);
   TDBTagged->setHorizontalHeaderLabels({"Issue"});
   TDBTagged->horizontalHeader()->setStretchLastSection(true);
   TDBTagged->setWordWrap(true);
@@ -153,10 +158,10 @@ FrmDuplicates::FrmDuplicates(const std::vector<std::string>& warnings, platform:
     TDBTagged->setItem(static_cast<int>(row), 0,
                        new QTableWidgetItem(QString::fromStdString(warnings[row])));
   // Rows take their height from the text once the column has its width.
-  TDBTagged->setGeometry(0, 0, width(), 5010 / TwipsPerPixel());
-  TDBTagged->horizontalHeader()->resizeSection(0, width() - TDBTagged->verticalHeader()->sizeHint().width() - 20);
+  TDBTagged->setGeometry(0, 0, width, listHeight);
+  TDBTagged->horizontalHeader()->resizeSection(0, width - TDBTagged->verticalHeader()->sizeHint().width() - 20);
   TDBTagged->resizeRowsToContents();
-  QWidget* band = Band(this, QRect(0, 5010 / TwipsPerPixel(), width(), height() - 5010 / TwipsPerPixel()));
+  QWidget* band = Band(page, QRect(0, listHeight, width, height - listHeight));
   auto* note = new QLabel(
       "It is reccomended that you correct these warnings before proceeding with a submision of "
       "the IXBRL Accounts",
@@ -165,10 +170,10 @@ FrmDuplicates::FrmDuplicates(const std::vector<std::string>& warnings, platform:
   palette.setColor(QPalette::WindowText, Qt::white);
   note->setPalette(palette);
   note->setGeometry(10, 7, 13920 / TwipsPerPixel(), 435 / TwipsPerPixel());
-  cmdPrint = new QPushButton("Print", this);
+  cmdPrint = new QPushButton("Print", page);
   cmdPrint->setGeometry(Pixels({5775, 5595, 1185, 585}));
   cmdPrint->setEnabled(printer_ != nullptr);
-  CmdClose = new QPushButton("Close ", this);
+  CmdClose = new QPushButton("Close ", page);
   CmdClose->setGeometry(Pixels({6960, 5595, 1185, 585}));
   connect(cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
   connect(CmdClose, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
 #include "platform/qt/QtHeldText.h"
+#include "platform/qt/QtWindowFit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -149,6 +150,10 @@ bool DialogTitleFit::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- DialogPlacement ----
 
+namespace {
+QMargins DecorationOf(const QWidget& window);
+}  // namespace
+
 DialogPlacement::DialogPlacement() {
   if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
 }
@@ -202,8 +207,11 @@ bool DialogPlacement::eventFilter(QObject* watched, QEvent* event) {
   // cannot shrink so far keeps its least size.
   const QSize fitted = InnerSizeWithinScreen(*window, window->size());
   if (fitted != window->size()) window->resize(fitted);
-  const QPoint at = PlaceOf(window->geometry(), owner ? &ownerFrame : nullptr, available);
-  if (at != window->geometry().topLeft()) window->move(at);
+  // The frame is what must lie on the screen, the title bar included; a window not yet
+  // framed is measured with the decoration the desktop gives the program's others.
+  const QRect frame(window->frameGeometry().topLeft(), window->size().grownBy(DecorationOf(*window)));
+  const QPoint at = PlaceOf(frame, owner ? &ownerFrame : nullptr, available);
+  if (at != frame.topLeft()) window->move(at);
   return false;
 }
 
@@ -274,20 +282,36 @@ QWidget* ScrollingPage(QWidget& window, QSize design) {
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(true);
   auto* page = new QWidget;
-  page->setMinimumSize(design);
   area->setWidget(page);
   auto* layout = new QVBoxLayout(&window);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(area);
+  SetPageDesign(window, *page, design);
+  // The desktop's frame, not known before the window shows, may take it past the screen.
+  RefitWhenFramed(window, [&window, page] { SetPageDesign(window, *page, page->minimumSize()); });
+  return page;
+}
+
+void SetPageDesign(QWidget& window, QWidget& page, QSize design) {
+  page.setMinimumSize(design);
   // A scroll bar in one direction takes room from the other: the window is given it
   // where the screen has it, so that only the direction cut short scrolls.
-  const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+  const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &page);
+  // At a fractional scale (one and a half) a window's size may come back a pixel short
+  // of the one asked; a pixel more keeps it clear of scroll bars it does not need.
+  const qreal scale = window.devicePixelRatioF();
+  if (scale != std::floor(scale)) design += QSize(1, 1);
   QSize size = InnerSizeWithinScreen(window, design);
   if (size.height() < design.height()) size.rwidth() += bar;
   if (size.width() < design.width()) size.rheight() += bar;
   window.setMaximumSize(design + QSize(bar, bar));
-  window.resize(InnerSizeWithinScreen(window, size.boundedTo(design + QSize(bar, bar))));
-  return page;
+  size = InnerSizeWithinScreen(window, size.boundedTo(design + QSize(bar, bar)));
+  if (!window.isVisible()) {
+    window.resize(size);
+    return;
+  }
+  // Shown: the frame grows from where it stands and is moved back inside the screen.
+  PlaceWindowOnScreen(window, window.frameGeometry().topLeft(), size);
 }
 
 }  // namespace platform

@@ -89,6 +89,10 @@ QRect FitWithin(QRect frame, const QRect& area);
 // screen's free area is smaller, that area less the desktop's frame, and scrolls, so
 // that every control stays within reach. The window never grows past its design.
 QWidget* ScrollingPage(QWidget& window, QSize design);
+// A new design size for the page ScrollingPage gave `window`: the window takes it as
+// there, and one already shown keeps its frame within the screen's free area, so that
+// a window that widens while open never runs past the screen's edge.
+void SetPageDesign(QWidget& window, QWidget& page, QSize design);
 // `inner` made no larger than the inside of a window whose frame fills the free area
 // of the screen `window` is on.
 QSize InnerSizeWithinScreen(const QWidget& window, QSize inner);

@@ -38,30 +38,34 @@ ExcelImport::ExcelImport(std::function<void(int)> help, listwin::KeySender& keys
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
 
+  // On a screen smaller than the design the window scrolls, so that every list and
+  // button stays within reach and the window within the screen.
+  page_ = platform::ScrollingPage(*this, QSize(Pixels(kNarrowTransferTwips), kHeightPixels));
+
   // Rows from the top: the help text, the control-code prompt in a row of its own
   // (it shows during a run, over nothing), the list headings, the lists.
   const int inner = Pixels(kNarrowTransferTwips) - 16;
-  Label1 = new QLabel(this);
+  Label1 = new QLabel(page_);
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setStyleSheet("color: #800000;");
   Label1->setGeometry(8, 8, inner, 112);
-  Label2 = new QLabel(this);
+  Label2 = new QLabel(page_);
   Label2->setStyleSheet("color: #800000; background: #ffffe1; border: 1px solid black;");
   Label2->setWordWrap(true);
   Label2->setGeometry(8, 124, inner, 2 * QFontMetrics(Label2->font()).height() + 6);
   Label2->hide();
 
-  Lbl1 = Heading(" Tavora", this);
-  Lbl2 = Heading(" Mapping", this);
-  Lbl3 = Heading(" Transfer data", this);
-  Lbl4 = Heading(" Transfer code", this);
-  Lbl5 = Heading(" Tavora code", this);
-  List1 = new QListWidget(this);
-  List2 = new QListWidget(this);
-  List3 = new QListWidget(this);
-  List4 = new QListWidget(this);
-  List5 = new QListWidget(this);
+  Lbl1 = Heading(" Tavora", page_);
+  Lbl2 = Heading(" Mapping", page_);
+  Lbl3 = Heading(" Transfer data", page_);
+  Lbl4 = Heading(" Transfer code", page_);
+  Lbl5 = Heading(" Tavora code", page_);
+  List1 = new QListWidget(page_);
+  List2 = new QListWidget(page_);
+  List3 = new QListWidget(page_);
+  List4 = new QListWidget(page_);
+  List5 = new QListWidget(page_);
   for (const char* field : kTransferFieldNames) List1->addItem(field);
   List1->setEnabled(false);
   List4->setEnabled(false);
@@ -93,7 +97,7 @@ ExcelImport::ExcelImport(std::function<void(int)> help, listwin::KeySender& keys
   Lbl3->setGeometry(left3, top - headingHeight, 8 + inner - left3, headingHeight);
   List3->setGeometry(left3, top, 8 + inner - left3, fieldRows);
   for (int i = 0; i < 2; ++i) {
-    LabelArrows[static_cast<size_t>(i)] = new QLabel(i == 0 ? "<" : ">", this);
+    LabelArrows[static_cast<size_t>(i)] = new QLabel(i == 0 ? "<" : ">", page_);
     LabelArrows[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
     LabelArrows[static_cast<size_t>(i)]->setGeometry(arrowsLeft + i * (arrowWidth + 2), top + fieldRows + 2,
                                                      arrowWidth, headingHeight);
@@ -109,11 +113,11 @@ ExcelImport::ExcelImport(std::function<void(int)> help, listwin::KeySender& keys
   const int buttonTop = kHeightPixels - 38;
   for (int i = 0; i < 4; ++i) {
     QPushButton*& b = CmmMain[static_cast<size_t>(i)];
-    b = new QPushButton(captions[i], this);
+    b = new QPushButton(captions[i], page_);
     b->setAutoDefault(false);
     b->setGeometry(8 + i * 105, buttonTop, 101, 28);
   }
-  CmmHelp = new QPushButton("Help", this);
+  CmmHelp = new QPushButton("Help", page_);
   CmmHelp->setAutoDefault(false);
   CmmHelp->setGeometry(Pixels(kNarrowTransferTwips) - 82, buttonTop - 34, 74, 28);
   connect(CmmHelp, &QPushButton::clicked, this, [this] { help_(kTransferHelp); });
@@ -121,7 +125,6 @@ ExcelImport::ExcelImport(std::function<void(int)> help, listwin::KeySender& keys
   for (QWidget* w : {static_cast<QWidget*>(List2), static_cast<QWidget*>(List3), static_cast<QWidget*>(List5)})
     w->installEventFilter(this);
   connect(List5->verticalScrollBar(), &QScrollBar::valueChanged, List4->verticalScrollBar(), &QScrollBar::setValue);
-  setFixedSize(Pixels(kNarrowTransferTwips), kHeightPixels);
 }
 
 void ExcelImport::Bind(TransferWindow& window) {
@@ -183,7 +186,9 @@ void ExcelImport::SetControls(bool codeMappingShown, int widthTwips, bool codeMa
   for (QWidget* w : {static_cast<QWidget*>(List4), static_cast<QWidget*>(List5), static_cast<QWidget*>(Lbl4),
                      static_cast<QWidget*>(Lbl5)})
     w->setVisible(codeMappingShown);
-  setFixedSize(Pixels(widthTwips), kHeightPixels);
+  // Widened for the code-mapping lists: the window grows from where it stands, kept on
+  // the screen, and scrolls where the screen is narrower than the design.
+  platform::SetPageDesign(*this, *page_, QSize(Pixels(widthTwips), kHeightPixels));
   CmmMain[1]->setEnabled(codeMappingEnabled);
   CmmMain[2]->setEnabled(transferEnabled);
 }

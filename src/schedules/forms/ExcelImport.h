@@ -58,6 +58,7 @@ class ExcelImport : public QDialog, public TransferView {
   listwin::KeySender& keys_;
   TransferWindow* window_ = nullptr;
   bool closing_ = false;
+  QWidget* page_ = nullptr;  // the controls' page, scrolled where the screen is small
 };
 
 // Shows the transfer window modally over the program's main window.

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtWindowFit.h"
 #include "shell/Launcher.h"
 
 namespace shell {
@@ -33,6 +34,18 @@ Frm1::Frm1(ProgramState& state, listwin::Dialogs& dialogs, std::function<void(in
   setWindowTitle(" Tavora Accounts");
   setObjectName("Frm1");
   setFixedSize(kWidthPixels, kHeightPixels);
+  // On a screen whose free area has no room for the design and the desktop's frame (a
+  // 1280-pixel screen scaled to twice), the window takes that area, the start list and
+  // the version label laid out within it.
+  platform::RefitWhenFramed(*this, [this] {
+    const QSize inner = platform::InnerSizeWithinScreen(*this, QSize(kWidthPixels, kHeightPixels));
+    if (inner != size()) {
+      setFixedSize(inner);
+      Label4->move((width() - Label4->width()) / 2, height() - Label4->height() - 24);
+      LayOutFrame();
+    }
+    platform::PlaceWindowOnScreen(*this, frameGeometry().topLeft(), inner);
+  });
 
   Panel3D1 = new QWidget(this);
   Panel3D1->setObjectName("Panel3D1");
@@ -183,8 +196,10 @@ void Frm1::SelectEntry(int index) {
 
 void Frm1::ShowAndFocus() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - kHeightPixels) / 2);
+    // Centred in the screen's free area, the frame kept within it.
+    const QRect area = screen->availableGeometry();
+    platform::PlaceWindowOnScreen(
+        *this, QPoint(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2), size());
   }
   show();
   raise();

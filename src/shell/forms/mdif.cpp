@@ -23,6 +23,7 @@
 
 #include "listwin/forms/QtKeySender.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtWindowFit.h"
 
 namespace shell {
 namespace {
@@ -258,6 +259,11 @@ void ProgressPanelWidget::paintEvent(QPaintEvent*) {
 
 mdif::mdif(int twipsPerPixelX, int twipsPerPixelY) : tx_(twipsPerPixelX), ty_(twipsPerPixelY) {
   setObjectName("mdif");
+  // Placed before the desktop has framed it, the window may run past the screen by its
+  // frame: it is brought back within the free area once the frame is known.
+  platform::RefitWhenFramed(*this, [this] {
+    platform::PlaceWindowOnScreen(*this, frameGeometry().topLeft(), platform::InnerSizeWithinScreen(*this, size()));
+  });
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
@@ -433,8 +439,10 @@ int mdif::ClientWidth() const { return area_->viewport()->width() * tx_; }
 int mdif::ClientHeight() const { return area_->viewport()->height() * ty_; }
 
 void mdif::SetGeometry(const WindowRect& r) {
-  resize(std::max(1, r.width / tx_), std::max(1, r.height / ty_));
-  move(r.left / tx_, r.top / ty_);  // a window's move places its frame
+  // A place kept from a larger screen, or a design as wide as this one, is brought
+  // within the screen's free area, the frame and title bar included.
+  platform::PlaceWindowOnScreen(*this, QPoint(r.left / tx_, r.top / ty_),
+                                QSize(std::max(1, r.width / tx_), std::max(1, r.height / ty_)));
 }
 
 void mdif::ShowAbout(const std::string& labelText) {

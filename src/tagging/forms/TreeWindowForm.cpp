@@ -77,11 +77,14 @@ void TreeWindowForm::SetCaption(const std::string& caption) { setWindowTitle(pla
 
 void TreeWindowForm::Place(const TwipsRect& rect) {
   const QRect r = Pixels(rect);
-  move(r.topLeft());
+  // The place is measured against the whole screen; the frame, title bar included, is
+  // kept within its free area.
+  const QSize inner = platform::InnerSizeWithinScreen(*this, r.size());
   if (model_.Spec().resizable)
-    resize(r.size());
+    resize(inner);
   else
-    setFixedSize(r.size());
+    setFixedSize(inner);
+  platform::PlaceWindowOnScreen(*this, r.topLeft(), inner);
   Resized();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <cstdlib>
 #include <set>
 
@@ -135,6 +136,11 @@ TEST(Windows, WarningsListEachIssueAndPrintThem) {
   EXPECT_EQ(window.TDBTagged->horizontalHeaderItem(0)->text(), "Issue");
   ASSERT_EQ(window.TDBTagged->rowCount(), 3);
   EXPECT_EQ(window.TDBTagged->item(2, 0)->text().toStdString(), warnings[2]);
+  // Within the screen where it is narrower than the design, the list scrolling into view.
+  window.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
+  EXPECT_LE(window.width(), window.screen()->availableGeometry().width());
   Shot(window, "warnings");
   window.Print();
   EXPECT_EQ(printer.documentsEnded, 1);
