@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/BroughtText.h"
+
 namespace formatting {
 
 // Whether the text between "<" and ">" names a field code: "P", "C" or "N" alone, or "P"
@@ -11,13 +13,12 @@ namespace formatting {
 // text ("Smith <UK> Ltd") and is printed as it stands.
 bool IsFieldCode(std::string_view code);
 
-// Stands in a formed line for a "<" of text brought in from the Database or the code
-// list, so that such text is printed as it stands and never read as a field code.
-// ShowCurrencySign, which every drawing and output passes a cell through, gives the "<"
-// back.
-inline constexpr char kBroughtLessThan = '\x1F';
-
-// The text with each "<" held as kBroughtLessThan.
-std::string AsBroughtText(std::string text);
+// Text brought in from the Database or the code list holds its mark bytes as stand-ins
+// (core/BroughtText.h), so that it is printed as it stands: a "<" is never read as a
+// field code, nor a "#", ">", leading Chr(196), "_" or "\" as the layout's marks.
+// ShowCurrencySign gives back the "<" and "\", which only forming reads; each output
+// gives back the rest once it has read the layout's own marks.
+using core::AsBroughtText;
+using core::kBroughtLessThan;
 
 }  // namespace formatting

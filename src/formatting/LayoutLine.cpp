@@ -226,20 +226,14 @@ std::string JoinLayoutLine(const LineCells& cells, const CellAttrs& attrs) {
   return text;
 }
 
-std::string AsBroughtText(std::string text) {
-  for (char& c : text)
-    if (c == '<') c = kBroughtLessThan;
-  return text;
-}
-
 std::string ShowCurrencySign(std::string_view text, std::string_view currencySign) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
     if (c == kCurrencyPlaceholder)
       out += currencySign;
-    else if (c == kBroughtLessThan)
-      out += '<';
+    else if (c == core::kBroughtLessThan || c == core::kBroughtBackslash)
+      out += core::BroughtByte(c);
     else
       out += c;
   }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/BroughtText.h"
 #include "core/Encoding.h"
 #include "listwin/TagText.h"
 
@@ -358,6 +359,8 @@ void DrawWrappedText(ListContext& ctx, platform::Surface& target, std::string te
     }
   }
   if (slot == 13) DropPassageMarks(text);
+  // Whatever the slot, a text brought in from the Database is drawn and measured as keyed.
+  core::ShowBroughtText(text);
 
   d.WrapLineCount = 0;
   bool justify = d.NextFilledColumn == d.LineColumnCount + 1 && d.JustifyText == 1;

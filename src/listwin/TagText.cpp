@@ -1,5 +1,6 @@
 #include "listwin/TagText.h"
 
+#include "core/BroughtText.h"
 #include "core/Encoding.h"
 
 namespace listwin {
@@ -20,23 +21,27 @@ std::string PlainText(ListContext& ctx, const std::string& stored) {
 
 void DropPassageMarks(std::string& text) {
   size_t open = text.find('#');
-  if (open == std::string::npos) return;
-  std::string out(text, 0, open);
-  out.reserve(text.size());
-  while (open != std::string::npos) {
-    const size_t next = text.find('#', open + 1);
-    std::string_view passage = std::string_view(text).substr(open + 1, next == std::string::npos ? std::string::npos
-                                                                                                   : next - open - 1);
-    const size_t close = passage.find('>');
-    if (close == std::string_view::npos) {
-      out += passage;
-    } else {
-      out += passage.substr(0, close);
-      out += passage.substr(close + 1);
+  if (open != std::string::npos) {
+    std::string out(text, 0, open);
+    out.reserve(text.size());
+    while (open != std::string::npos) {
+      const size_t next = text.find('#', open + 1);
+      std::string_view passage =
+          std::string_view(text).substr(open + 1, next == std::string::npos ? std::string::npos : next - open - 1);
+      const size_t close = passage.find('>');
+      if (close == std::string_view::npos) {
+        out += passage;
+      } else {
+        out += passage.substr(0, close);
+        out += passage.substr(close + 1);
+      }
+      open = next;
     }
-    open = next;
+    text = std::move(out);
   }
-  text = std::move(out);
+  // The passages are read: a "#" or ">" the text brought in is the user's own again.
+  for (char& c : text)
+    if (core::IsBroughtPassageMark(c)) c = core::BroughtByte(c);
 }
 
 std::string JoinTaggedText(ListContext& ctx, const std::string& text) {

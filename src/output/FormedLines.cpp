@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/BroughtText.h"
 #include "core/Encoding.h"
 #include "formatting/FieldCodes.h"
 
@@ -54,8 +55,9 @@ int ParseFormedLine(std::string_view line, formatting::LineCells& cells, formatt
     }
     std::string text(segment.substr(0, segment.find(core::kNotSign)));
     if (column == 2) text = MeasuredFieldCodes(std::move(text));
-    for (char& c : text)
-      if (c == formatting::kBroughtLessThan) c = '<';
+    // Measured as drawn: text brought in from the Database as keyed, the passages' own
+    // "#" and ">" left for the wrapping to read.
+    core::ShowBroughtText(text, core::kBroughtPassageMarks);
     cells[static_cast<size_t>(column)] = std::move(text);
     last = column;
   }

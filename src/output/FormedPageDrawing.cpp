@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/BroughtText.h"
 #include "core/Encoding.h"
 #include "formatting/LayoutLine.h"
 #include "listwin/RowPainter.h"
@@ -118,6 +119,11 @@ class RowPainter {
     // holds two in a row keeps them all (a line to be filled in).
     if (!row_.Editor && t[0] != '_' && t.find("__") == std::string::npos) std::replace(t.begin(), t.end(), '_', ' ');
     if (static_cast<unsigned char>(t[0]) == kRuleCharacter) t = "---";
+    // The layout's marks are read: text brought in from the Database is the user's own
+    // again ("Ärzte" is a name, not a rule). Its leading "'" comes back once the placing
+    // has dropped the layout's own, column 2's "#" and ">" once its passages are read as
+    // it wraps.
+    core::ShowBroughtText(t, j == 2 ? core::kBroughtPassageAndApostropheMarks : core::kBroughtApostropheMark);
 
     if (t == "--" || t == "---") {
       ColumnRule(j, t.size() == 3);
@@ -191,6 +197,7 @@ class RowPainter {
   void PlaceCellText(int j, std::string& t, int w) {
     DebitCredit(j, t);
     if (t.size() > 2 && t[0] == '\'') t.erase(0, 1);
+    core::ShowBroughtText(t, j == 2 ? core::kBroughtPassageMarks : std::string_view());
     if (t.size() > kLongestMeasuredText) {
       d_.DrawX = columns_.Left(j);
       return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BroughtText.h"
 #include "core/TextFile.h"
 #include "formatting/LayoutLine.h"
 
@@ -66,14 +67,21 @@ class GraphCells {
     kind_ = static_cast<unsigned char>(line[0]);
     rows_ = static_cast<unsigned char>(line[1]);
     cells_.resize(static_cast<size_t>(columns_) * static_cast<size_t>(rows_));
-    size_t at = 2;
+    // The cells as keyed: a label brought in from the Database holds stand-ins for its
+    // mark bytes. The kind and the row count are bytes of their own and are not read so.
+    text_ = core::ShownBroughtText(line.substr(2));
+    const std::string_view cellText = text_;
+    size_t at = 0;
     for (std::string_view& cell : cells_) {
-      const size_t end = line.find(kCellEnd, at);
+      const size_t end = cellText.find(kCellEnd, at);
       if (end == std::string_view::npos) break;  // a cell without its end mark is lost
-      cell = line.substr(at, end - at);
+      cell = cellText.substr(at, end - at);
       at = end + 1;
     }
   }
+  // The cells are views of the object's own text.
+  GraphCells(const GraphCells&) = delete;
+  GraphCells& operator=(const GraphCells&) = delete;
 
   int Kind() const { return kind_; }
   int Rows() const { return rows_; }
@@ -85,6 +93,7 @@ class GraphCells {
 
  private:
   int kind_ = 0, rows_ = 0, columns_;
+  std::string text_;
   std::vector<std::string_view> cells_;  // row by row
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/BroughtText.h"
 #include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/Files.h"
@@ -140,6 +141,7 @@ void PlaceCell(LineBuffer& line, std::string t, int n, int align, int prefix, co
   t = OnOneLine(t);
   BlankUnderscores(t);
   if (static_cast<unsigned char>(t[0]) == kRuleCode) t = "---";
+  core::ShowBroughtText(t);  // the marks read, text brought in is written as keyed
   if (t == "--") return line.Fill(start, start + w, '-');
   if (t == "---") return line.Fill(start, line.Length(), '-');
   if (IsEvenFigureColumn(n)) {

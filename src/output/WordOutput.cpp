@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/Ascii.h"
+#include "core/BroughtText.h"
 #include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/HeldFolders.h"
@@ -391,6 +392,7 @@ void WordOutput::WriteFooterRow(int ci, const std::string& line) {
   if (columns_.Count <= 1 || !filled) return;
   std::string t = cells_[2];
   if (!t.empty() && static_cast<unsigned char>(t[0]) == static_cast<unsigned char>(kRuleChar)) t = "---";
+  core::ShowBroughtText(t);  // the rule read, a name brought in is written as keyed
   word::Document& doc = Doc();
   std::vector<word::Paragraph>& footer = doc.LastFooter();
   word::Paragraph p;
@@ -443,7 +445,7 @@ void WordOutput::WriteFooterRow(int ci, const std::string& line) {
     p.Tabs.push_back({edge, word::TabAlign::Right});
     runFont = styled(k);
     p.Runs.push_back(word::Run{word::RunKind::Tab, {}, {}, runFont});
-    withPage(more);
+    withPage(core::ShownBroughtText(more));
   }
   footer.push_back(std::move(p));
 }
@@ -583,6 +585,7 @@ void WordOutput::PlaceFigure(int j) {
     }
   }
   if (t.size() > 2 && t[0] == '\'') t.erase(0, 1);
+  core::ShowBroughtText(t);  // a "'" brought in is the user's own
   if (j <= 2) st_.FigureTabPlacement = a == 0 ? -1 : a == 2 ? 0 : 1;
   else st_.FigureTabPlacement = a == 0 ? 1 : a == 1 ? -1 : 0;
 }
@@ -670,6 +673,9 @@ void WordOutput::WriteWordLineTabs() {
       }
       if (!t.empty() && t[0] != '_' && t.find("__") == std::string::npos) std::replace(t.begin(), t.end(), '_', ' ');
       if (!t.empty() && t[0] == kRuleChar) t = "---";
+      // The layout's marks read, text brought in from the Database is the user's own
+      // again; its "#" and ">" come back as the tagged passages are read.
+      core::ShowBroughtText(t, core::kBroughtPassageAndApostropheMarks);
       const int style = attrs_[static_cast<size_t>(j)][formatting::kCellStyle];
       const int a = attrs_[static_cast<size_t>(j)][formatting::kCellFormat];
       const bool figure = j >= 4 && j % 2 == 0;
@@ -1000,12 +1006,17 @@ void WordOutput::WriteTableLine(const std::string& line) {
       }
       std::string t = cell.empty() ? "" : Plain(cell);
       if (!t.empty() && t[0] == kRuleChar) t = "---";
+      core::ShowBroughtText(t, core::kBroughtPassageAndApostropheMarks);
       int& a = attrs_[static_cast<size_t>(k)][formatting::kCellFormat];
       if (!t.empty()) {
         // A cell with a field code keeps its ">" characters; elsewhere only those that
-        // close a tagged passage go.
-        if (t.find('<') == std::string::npos) listwin::DropPassageMarks(t);
-        else RemoveAll(t, '#');
+        // close a tagged passage go. Either way a "#" or ">" brought in stays.
+        if (t.find('<') == std::string::npos) {
+          listwin::DropPassageMarks(t);
+        } else {
+          RemoveAll(t, '#');
+          core::ShowBroughtText(t, core::kBroughtApostropheMark);
+        }
         if (k <= 3) {
           word::Align al = target.Paragraphs.front().Alignment;
           if (a == 1 && k != 3) al = word::Align::Right;
@@ -1041,6 +1052,7 @@ void WordOutput::WriteTableLine(const std::string& line) {
         }
       }
       if (t.size() > 2 && t[0] == '\'') t.erase(0, 1);
+      core::ShowBroughtText(t);
       if (r > 1) {
         auto mark = [&](word::Border b) {
           target.Top = b;

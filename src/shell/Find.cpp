@@ -8,7 +8,7 @@
 #include "core/FixedRecord.h"
 #include "core/Text.h"
 #include "core/TextCase.h"
-#include "formatting/FieldCodes.h"
+#include "core/BroughtText.h"
 #include "listwin/ListWindow.h"
 
 namespace shell {
@@ -40,10 +40,8 @@ std::string RowText(FindServices& s, int row) {
                                                           : std::string();
   }
   if (lists.WinSlot == kPageViewSlot) {
-    // A "<" of text brought in from the Database is found as the page shows it.
-    std::string text = lists.hooks->PageRowInfo(row).lineText;
-    std::replace(text.begin(), text.end(), formatting::kBroughtLessThan, '<');
-    return text;
+    // Text brought in from the Database is found as the page shows it.
+    return core::ShownBroughtText(lists.hooks->PageRowInfo(row).lineText);
   }
   lists.ScreenKey.clear();
   return listwin::CellText(lists, row, lists.Current().SlotCol);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/BroughtText.h"
 #include "core/Encoding.h"
 #include "formatting/LayoutLine.h"
 #include "tagging/HtmlText.h"
@@ -106,6 +107,11 @@ std::string HtmlCellText(const std::string& displayText, const std::vector<std::
   text = ReplaceAll(text, "<", "&LT;");
   const bool tagged = (cellTags.size() > 1 && !cellTags[1].empty()) || cellTags.size() > 2;
   if (tagged) text = LayTags(text, cellTags, reports);
+  // The anchors laid, a "#", ">" or "_" that text brought in from the Database holds as
+  // its stand-in is written as keyed, inside the anchor of the passage around it.
+  text = ReplaceAll(text, std::string(1, core::kBroughtGreaterThan), "&GT;");
+  text = ReplaceAll(text, std::string(1, core::kBroughtUnderscore), std::string(1, formatting::kAttrMark));
+  core::ShowBroughtText(text);
   return WithCharacterReferences(ReplaceAll(text, std::string(1, formatting::kAttrMark), "&#95;"));
 }
 

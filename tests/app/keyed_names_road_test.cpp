@@ -39,9 +39,12 @@
 #include "clientstore/forms/DataPath.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
+#include "core/BroughtText.h"
 #include "core/Text.h"
 #include "formatting/LayoutLine.h"
 #include "listwin/Keystrokes.h"
+#include "listwin/ListWindow.h"
+#include "platform/RecordingSurface.h"
 #include "shell/ConfigScreens.h"
 #include "platform/qt/QtPlatform.h"
 #include "support/Docx.h"
@@ -185,7 +188,8 @@ class KeyedNamesRoad : public AppRoad {
     const int entry = PageRow(first).contentsIndex;
     for (int row = first; row <= app->lists.Slot(pages).LastRow(); ++row) {
       if (PageRow(row).contentsIndex != entry) continue;
-      const std::string shown = formatting::ShowCurrencySign(ShownCells(row)[2], app->program.CurrencySign);
+      const std::string shown =
+          core::ShownBroughtText(formatting::ShowCurrencySign(ShownCells(row)[2], app->program.CurrencySign));
       if (shown.find(capitals) != std::string::npos) {
         CursorTo(row);
         return shown;
@@ -221,7 +225,102 @@ class KeyedNamesRoad : public AppRoad {
     boxes->Reset();
     return core::ReadWholeFile(path + ".TXT");
   }
+
+  // What the page view draws of the rows it shows, as drawing calls: every row shown
+  // painted afresh, as the window paints them, on a surface that keeps the calls.
+  std::vector<platform::RecordingSurface::Op> PageViewDrawing() {
+    constexpr int pages = formatting::kPageViewSlot;
+    listwin::ListWindow& window = app->lists.Window(pages);
+    std::unique_ptr<listwin::WindowPort> shown = std::move(window.port);
+    if (!shown) return {};
+    auto recording = std::make_unique<RecordingGridPort>(*shown);
+    platform::RecordingSurface& grid = recording->grid;
+    window.port = std::move(recording);
+    {
+      listwin::KeptContract kept(app->lists);
+      app->lists.WinSlot = pages;
+      app->lists.ScreenId = app->lists.Slot(pages).SlotScreen;
+      listwin::RefreshRowCount(app->lists);
+    }
+    std::vector<platform::RecordingSurface::Op> ops = std::move(grid.ops);
+    window.port = std::move(shown);
+    Settle();
+    return ops;
+  }
+
+  // The page view's rows that show `text` (single-byte) as the page shows them: those of
+  // footer layouts, or (footers false) those of the other layouts.
+  int PageViewRowsShowing(const std::string& text, bool footers) {
+    int count = 0;
+    for (int row = 1; row <= app->lists.Slot(formatting::kPageViewSlot).LastRow(); ++row) {
+      const size_t entry = static_cast<size_t>(std::abs(PageRow(row).contentsIndex));
+      const auto& contents = app->formatting.Contents;
+      if (entry == 0 || entry >= contents.size() || (contents[entry].PageType == 'F') != footers) continue;
+      std::string line;
+      for (const std::string& cell : ShownCells(row)) line += cell + " ";
+      if (core::ShownBroughtText(formatting::ShowCurrencySign(line, app->program.CurrencySign)).find(text) !=
+          std::string::npos)
+        ++count;
+    }
+    return count;
+  }
+
+ private:
+  // The window's own port, but for the grid, whose drawing calls are kept.
+  class RecordingGridPort : public listwin::WindowPort {
+   public:
+    explicit RecordingGridPort(listwin::WindowPort& shown) : shown_(shown) {}
+    platform::RecordingSurface grid;
+    platform::Surface& GridSurface() override { return grid; }
+    platform::Surface& SubtitleSurface() override { return shown_.SubtitleSurface(); }
+    platform::Surface& HeadingSurface() override { return shown_.HeadingSurface(); }
+    platform::Surface& StripSurface() override { return shown_.StripSurface(); }
+    int BorderWidth() const override { return shown_.BorderWidth(); }
+    int BorderHeight() const override { return shown_.BorderHeight(); }
+    int ButtonWidth() const override { return shown_.ButtonWidth(); }
+    int ButtonHeight() const override { return shown_.ButtonHeight(); }
+    int ScrollBarWidth() const override { return shown_.ScrollBarWidth(); }
+    int LabelHeight() const override { return shown_.LabelHeight(); }
+    void Sync(const listwin::ListWindow& window) override { shown_.Sync(window); }
+    void Refresh() override {}
+    void FocusGrid() override {}
+    void Close() override {}
+    void Hide() override {}
+
+   private:
+    listwin::WindowPort& shown_;
+  };
 };
+
+// How often `part` stands in `text`.
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// A text with every run of blanks and line ends made one blank, and (for XML) every
+// element's tag taken out first: a sentence that wraps, or runs across a document's
+// runs, reads as one.
+std::string Flowing(const std::string& text, bool xml = false) {
+  std::string out;
+  bool inTag = false, blank = false;
+  for (char c : text) {
+    if (xml && c == '<') inTag = true;
+    if (inTag) {
+      if (c == '>') inTag = false;
+      continue;
+    }
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f') {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.empty()) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
 
 // Names keyed: as they are shown and filed, or refused with the name before kept.
 TEST_F(KeyedNamesRoad, ACompanyNameIsShownAndFiledAsKeyedOrRefusedAtKeying) {
@@ -290,6 +389,136 @@ TEST_F(KeyedNamesRoad, ACompanyNameIsShownAndFiledAsKeyedOrRefusedAtKeying) {
       CloseWindow(formatting::kFormatContentsSlot);
     }
   }
+}
+
+// A name whose first letter is "Ä", which the single-byte set holds as the byte of the
+// layouts' rule character, keyed as the company name: the page view draws the name
+// (no rule in its place), and the PDF, Word and ASCII give it wherever the layouts put
+// it, in capitals on the cover and the headings, as keyed in the footers.
+TEST_F(KeyedNamesRoad, ANameThatBeginsWithTheRuleCharacterIsPrintedAsAName) {
+  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  const std::string keyed = "\xC3\x84rzte M\xC3\xBCller Ltd", capitals = "\xC3\x84RZTE M\xC3\x9CLLER LTD";
+  StartProgram();
+  OpenClient();
+  KeyCompanyName(keyed, "{ENTER}");
+  CloseWindow(kDatabase);
+  ASSERT_EQ(CompanyName(), core::Utf8ToCp1252(keyed));
+  const std::string single = core::Utf8ToCp1252(capitals);
+  int saved = 0;
+  for (const Format& format : kFormats) {
+    SCOPED_TRACE(format.name);
+    boxes->Reset();
+    OpenFormat(format.name);
+    ASSERT_EQ(CoverLine(format, single), single) << "the page view's cover";
+    std::string drawn;
+    for (const platform::RecordingSurface::Op& op : PageViewDrawing())
+      if (op.kind == platform::RecordingSurface::Kind::Text) drawn += op.text + " ";
+    EXPECT_NE(Flowing(drawn).find(single), std::string::npos) << "the page view draws:\n" << Flowing(drawn);
+    const int headings = PageViewRowsShowing(single, false);
+    const int footers = PageViewRowsShowing(core::Utf8ToCp1252(keyed), true);
+    EXPECT_GT(footers, 0) << "no footer gives the name";
+
+    const std::string pdf = PdfText(PrintAllPagesToPdf(format.name));
+    EXPECT_GE(Occurrences(pdf, capitals), headings) << "the PDF:\n" << pdf.substr(0, 600);
+    EXPECT_GE(Occurrences(pdf, keyed), footers) << "the PDF's footers";
+    const std::string word = Unescaped(SavedWord(std::string(format.name) + " RULE " + std::to_string(++saved)));
+    EXPECT_NE(word.find(capitals), std::string::npos) << "the Word document";
+    CoverLine(format, single);  // the cursor on the cover
+    const std::string ascii = SavedAscii(install.ClientFolder() + format.name + "RULE" + std::to_string(saved));
+    EXPECT_NE(ascii.find(single), std::string::npos) << "the ASCII file:\n" << ascii;
+    EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+    CloseWindow(formatting::kFormatContentsSlot);
+  }
+}
+
+// A Database text keyed with ">" and "#", which a layout puts inside a tagged passage of
+// its own ("#[t10]>."): the iXBRL document files the fact whole, and the page view, the
+// PDF, Word and ASCII print it whole.
+TEST_F(KeyedNamesRoad, APassageTheLayoutMakesAroundAKeyedTextKeepsItWhole) {
+  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  const std::string activity = "Import > export of goods, unit #4";
+  std::string why;
+  const bool conversion = install.InstallConversion("FRS102", why);
+  StartProgram();
+  OpenClient();
+  Menu(C::DbEntries);
+  ASSERT_TRUE(IsOpen(kDatabase));
+  CursorTo(10);
+  Press("{RIGHT " + std::to_string(3 - app->lists.Slot(kDatabase).SlotCol) + "}");
+  Press("{F2}");
+  Press("{END}{BS 60}");
+  TypeCharacters(activity);
+  Settle();
+  Press("{ENTER}");
+  Settle();
+  ASSERT_EQ(Cell(kDatabase, 10, 3), activity) << "the entry as keyed";
+  CloseWindow(kDatabase);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+
+  OpenFormat("FRS102");
+  const std::string sentence = "during the year was: " + activity + ".";
+  const int row = PageViewAt("FDIRREP", "principal activity");
+  ASSERT_NE(row, 0);
+  std::string shown;
+  for (const std::string& cell : ShownCells(row)) shown += cell;
+  EXPECT_NE(core::ShownBroughtText(shown).find(activity + ">."), std::string::npos)
+      << "the formed line holds the layout's passage round the entry: " << shown;
+  std::string drawn;
+  for (const platform::RecordingSurface::Op& op : PageViewDrawing())
+    if (op.kind == platform::RecordingSurface::Kind::Text) drawn += op.text + " ";
+  // The passage is drawn on its own (blue on the screen), the full stop after it.
+  EXPECT_NE(Flowing(drawn).find("was: " + activity), std::string::npos) << "the page view draws:\n"
+                                                                         << Flowing(drawn);
+
+  const std::string pdf = Flowing(PdfText(PrintAllPagesToPdf("FRS102")));
+  EXPECT_NE(pdf.find(sentence), std::string::npos) << "the PDF";
+  const std::string word = Unescaped(Flowing(SavedWord("FRS102 ACTIVITY"), true));
+  EXPECT_NE(word.find(sentence), std::string::npos) << "the Word document";
+  PageViewAt("FDIRREP", "principal activity");
+  const std::string ascii = SavedAscii(install.ClientFolder() + "ACTIVITY");
+  EXPECT_NE(ascii.find("was: Import > export"), std::string::npos) << "the ASCII file:\n" << ascii;
+
+  if (!conversion) {
+    std::cout << "[ skipped the iXBRL document ] " << why << '\n';
+    return;
+  }
+  const std::string path = install.ClientFolder() + "31-03-2025XBRL.html";
+  fs::remove(path);
+  PageViewAt("FDIRREP", "principal activity");
+  ConvertToIxbrl();
+  const std::string document = core::ReadWholeFile(path);
+  static const std::regex fact("name=['\"][^'\"]*DescriptionPrincipalActivities['\"][^>]*>([^<]*)<");
+  std::smatch filed;
+  ASSERT_TRUE(std::regex_search(document, filed, fact)) << "no principal activity filed";
+  EXPECT_EQ(Unescaped(filed[1].str()), activity) << "the fact as filed";
+}
+
+// A no-break space keyed into a Database entry, a text edited in the multi-line box, is
+// held as one: byte 0xA0 in the entry and in the Database file a save writes.
+TEST_F(KeyedNamesRoad, ANoBreakSpaceKeyedInADatabaseEntryIsHeldAsOne) {
+  const std::string keyed = "Unit\xC2\xA0" "4, The\xC2\xA0Quay";
+  StartProgram();
+  OpenClient();
+  Menu(C::DbEntries);
+  ASSERT_TRUE(IsOpen(kDatabase));
+  CursorTo(10);
+  Press("{RIGHT " + std::to_string(3 - app->lists.Slot(kDatabase).SlotCol) + "}");
+  Press("{F2}");
+  ASSERT_NE(dynamic_cast<QPlainTextEdit*>(QApplication::focusWidget()), nullptr) << "the entry is not edited in its box";
+  Press("{END}{BS 60}");
+  TypeCharacters(keyed);
+  Settle();
+  Press("{ENTER}");
+  Settle();
+  const std::string held = core::Utf8ToCp1252(keyed);
+  ASSERT_EQ(held, "Unit\xA0" "4, The\xA0Quay");
+  EXPECT_EQ(Cell(kDatabase, 10, 3), held);
+  CloseWindow(kDatabase);
+  Menu(C::FileSave);
+  const std::string file = core::ReadWholeFile(install.ClientFolder() + "250331D");
+  EXPECT_NE(file.find(held), std::string::npos) << "the Database file holds no entry with the no-break spaces";
 }
 
 // How a name is pasted into a text box other than by its keys.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
+#include "core/BroughtText.h"
 
 namespace formatting::testing {
 namespace {
@@ -213,6 +214,24 @@ TEST_F(Forming, DatabaseListingAndLineBreaks) {
   EXPECT_EQ(h.ui.messages[0].prompt, "[t1]");
   EXPECT_EQ(h.ui.messages[0].title,
             "There should be no end-of-line Ctrl-Return in the Database entry except in column 2");
+}
+
+// A Database text is the user's own wherever the layout puts it: its bytes that the
+// layout's text gives meaning to ("#" and ">" of a tagged passage, a leading Chr(196),
+// "_", a leading "'", the "\" of sign wording, "<" of a field code) are held as
+// stand-ins, which every output gives back once it has read the layout's own marks.
+TEST_F(Forming, DatabaseTextsHoldTheirMarkBytesApart) {
+  const char* entries[] = {"Import > export of goods, unit #4", "\xC4rzte M\xFCller Ltd", "one\\two\\three",
+                           "info_desk <N>", "'Sea Breeze' Ltd"};
+  for (const char* entry : entries) {
+    h.client.database[1] = {"Title", entry};
+    h.Layout({Line({{2, "Activity: #[t1]>."}})});
+    h.Form();
+    ASSERT_EQ(h.Formed().size(), 1u) << entry;
+    const std::string formed = Cells(h.Formed()[0])[2];
+    EXPECT_EQ(formed, "Activity: #" + core::AsBroughtText(entry) + ">.") << entry;
+    EXPECT_EQ(core::ShownBroughtText(formed), std::string("Activity: #") + entry + ">.") << entry;
+  }
 }
 
 TEST_F(Forming, BracketsInTextAndFigureCells) {

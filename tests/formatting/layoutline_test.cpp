@@ -239,16 +239,20 @@ TEST_F(FieldCodes, AngleBracketsThatNameNoFieldCodeAreText) {
   }
 }
 
-// Text brought in from the Database holds its "<" apart: never read as a field code, it
-// is drawn and written as it stands.
+// Text brought in from the Database holds its "<" and ">" apart: never read as a field
+// code, it is drawn and written as it stands.
 TEST_F(FieldCodes, BroughtTextIsPrintedAsItStands) {
   for (const char* brought : {"Peters <Pty> Ltd", "Jones <N> Ltd", "<PPL-BS>", "x <C>"}) {
     bool malformed = false;
     const std::string formed = Expand(AsBroughtText(brought), &malformed);
     EXPECT_FALSE(malformed) << brought;
-    EXPECT_EQ(ShowCurrencySign(formed, "EUR"), brought);
+    EXPECT_EQ(core::ShownBroughtText(ShowCurrencySign(formed, "EUR")), brought);
   }
-  EXPECT_EQ(ShowCurrencySign(AsBroughtText("<N>") + "\x9C<N>", "EUR"), "<N>EUR<N>");
+  EXPECT_EQ(core::ShownBroughtText(ShowCurrencySign(AsBroughtText("<N>") + "\x9C<N>", "EUR")), "<N>EUR<N>");
+  // The currency sign's own placing gives back the "<" and the "\" of a brought text,
+  // which only forming reads; the rest waits for each output's own marks.
+  EXPECT_EQ(ShowCurrencySign(AsBroughtText("<a\\b> #"), "EUR"),
+            "<a\\b" + std::string(1, core::kBroughtGreaterThan) + " " + core::kBroughtHash);
 }
 
 TEST_F(FieldCodes, ExcludedOrUnformedEntriesAndZeroNumbersGiveNothing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ListTestSupport.h"
+#include "core/BroughtText.h"
 #include "core/Encoding.h"
 #include "listwin/TagText.h"
 
@@ -61,6 +62,22 @@ TEST(TagText, DropPassageMarksKeepsAGreaterThanThatClosesNoPassage) {
     std::string t = text;
     DropPassageMarks(t);
     EXPECT_EQ(t, expected) << text;
+  }
+}
+
+// A "#" or ">" of text brought in from the Database is the user's: inside a passage the
+// layout makes, or outside one, it stays as keyed.
+TEST(TagText, DropPassageMarksGivesBackWhatTextBroughtIn) {
+  const std::string entry = "Import > export of goods, unit #4";
+  const std::pair<std::string, std::string> cases[] = {
+      {"#" + core::AsBroughtText(entry) + ">.", entry + "."},
+      {"Was: " + core::AsBroughtText(entry), "Was: " + entry},
+      {"#a> " + core::AsBroughtText("#b>") + " #c>", "a #b> c"},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string t = text;
+    DropPassageMarks(t);
+    EXPECT_EQ(t, expected) << expected;
   }
 }
 

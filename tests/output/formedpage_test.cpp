@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "core/BroughtText.h"
 #include "formatting/LayoutLine.h"
 #include "listwin/ListTestSupport.h"
 #include "output/FormedPageDrawing.h"
@@ -238,6 +239,11 @@ TEST_F(FormedPage, UnderscoresTagsAndTheRuleCharacter) {
       {"a_b", true, {"a_b"}},
       {"\xAC" "tag", true, {"^"}},
       {"\xAC" "tag", false, {}},
+      // Text brought in from the Database is drawn as keyed: its marks are no marks.
+      {core::AsBroughtText("\xC4rzte a_b"), false, {"\xC4rzte a_b"}},
+      {"x_" + core::AsBroughtText("a_b"), false, {"x a_b"}},
+      {core::AsBroughtText("'Sea Breeze' #1 <N> > 2"), false, {"'Sea Breeze' #1 <N> > 2"}},
+      {"'" + core::AsBroughtText("'ab"), false, {"'ab"}},
   };
   for (const Case& c : cases)
     for (bool onPrinter : {false, true}) {

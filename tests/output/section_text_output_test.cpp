@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FormedAccountsRig.h"
+#include "core/BroughtText.h"
 #include "core/Files.h"
 #include "formatting/PageSettings.h"
 #include "output/SectionTextOutput.h"
@@ -102,6 +103,8 @@ TEST(FixedWidthLineTest, CellsStandWhereTheirRulesPutThem) {
       {"--- to the end, later cells over it", {{3, "---"}, {4, "1,234"}},
        At({{23, Dashes(23, 33)}, {34, "1,234"}, {39, Dashes(39, 59)}})},
       {"a leading rule character", {{2, "\xC4\xC4 x"}}, At({{3, Dashes(3, 59)}})},
+      {"a name brought in that begins with it", {{2, core::AsBroughtText("\xC4rzte")}}, At({{3, "\xC4rzte"}})},
+      {"an underscore brought in stays", {{2, "My_" + core::AsBroughtText("a_b")}}, At({{3, "My a_b"}})},
       {"Debit:Credit -500: natural side, no sign", {{6, "-500", 3}}, At({{56, "500"}})},
       {"Debit:Credit (500)", {{6, "(500)", 3}}, At({{55, "500"}})},
       {"Debit:Credit 500: other side", {{6, "500", 3}}, At({{47, "500"}})},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountsTestSupport.h"
+#include "core/BroughtText.h"
 
 namespace tagging {
 namespace {
@@ -223,6 +224,18 @@ TEST(HtmlLinesTest, UnderscoreInTaggedTextStaysText) {
   const std::string tag = "P#uk-bus_Email#Y=CY#F";
   EXPECT_EQ(HtmlCellText("Mail #j_smith> now", {"", tag}, {}), "Mail <a href=\"uk-bus_Email\">j&#95;smith</a> now");
   EXPECT_EQ(HtmlCellText("j_smith", {"", tag}, {}), "<a href=\"uk-bus_Email\">j&#95;smith</a>");
+}
+
+// Text brought in from the Database inside a passage the layout makes is filed whole:
+// its ">" and "#" are no marks, and nothing of it stays a stand-in.
+TEST(HtmlLinesTest, BroughtTextIsFiledWholeInsideItsPassage) {
+  const std::string tag = "P#uk-bus_DescriptionPrincipalActivities#Y=CY#F";
+  const std::string entry = core::AsBroughtText("Import > export_goods, unit #4 \xC4");
+  EXPECT_EQ(HtmlCellText("Activity: #" + entry + ">.", {"", tag}, {}),
+            "Activity: <a href=\"uk-bus_DescriptionPrincipalActivities\">Import &GT; export&#95;goods, unit #4 "
+            "&#196;</a>.");
+  EXPECT_EQ(HtmlCellText(entry, {"", tag}, {}),
+            "<a href=\"uk-bus_DescriptionPrincipalActivities\">Import &GT; export&#95;goods, unit #4 &#196;</a>");
 }
 
 TEST(HtmlLinesTest, TaggedCellGetsItsAnchorAfterEscaping) {

@@ -9,6 +9,7 @@
 #include "listwin/ListKeys.h"
 #include "listwin/forms/ListWindowForm.h"
 #include "listwin/forms/QtKeySender.h"
+#include "platform/qt/KeyedText.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace listwin {
@@ -113,10 +114,12 @@ MultiLineEdit::MultiLineEdit(ListWindowForm& form, QWidget* parent) : QPlainText
   });
 }
 
-std::string MultiLineEdit::ModelText() const { return ToModel(toPlainText()); }
-int MultiLineEdit::ModelCaret() const { return ModelPosition(toPlainText(), textCursor().position()); }
+// The box's text as keyed: a no-break space stays one (the box's plain text would make
+// it a blank).
+std::string MultiLineEdit::ModelText() const { return ToModel(platform::KeyedText(*this)); }
+int MultiLineEdit::ModelCaret() const { return ModelPosition(platform::KeyedText(*this), textCursor().position()); }
 int MultiLineEdit::ModelSelectionStart() const {
-  return ModelPosition(toPlainText(), textCursor().selectionStart());
+  return ModelPosition(platform::KeyedText(*this), textCursor().selectionStart());
 }
 
 void MultiLineEdit::TakeCaret() {
@@ -130,7 +133,7 @@ void MultiLineEdit::ShowModel(const EditBoxState& state) {
   syncing = true;
   setPlainText(ToBox(state.text));
   QTextCursor cursor = textCursor();
-  cursor.setPosition(std::min(BoxPosition(state.text, state.caret), static_cast<int>(toPlainText().size())));
+  cursor.setPosition(std::min(BoxPosition(state.text, state.caret), static_cast<int>(platform::KeyedText(*this).size())));
   setTextCursor(cursor);
   syncing = false;
 }

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "platform/qt/KeyedText.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace output {
@@ -104,8 +105,8 @@ FrmLEmail::FrmLEmail(EmailFormModel& model, QWidget* parent)
   connect(TextEA, &QLineEdit::textChanged, this, [this](const QString& t) { model_.SetAddress(platform::FromQt(t)); });
   connect(TextFN, &QLineEdit::textChanged, this,
           [this](const QString& t) { model_.SetSalutation(platform::FromQt(t)); });
-  connect(TextS, &QPlainTextEdit::textChanged, this, [this] { model_.SetSubject(FromBox(TextS->toPlainText())); });
-  connect(TextB, &QPlainTextEdit::textChanged, this, [this] { model_.SetBody(FromBox(TextB->toPlainText())); });
+  connect(TextS, &QPlainTextEdit::textChanged, this, [this] { model_.SetSubject(FromBox(platform::KeyedText(*TextS))); });
+  connect(TextB, &QPlainTextEdit::textChanged, this, [this] { model_.SetBody(FromBox(platform::KeyedText(*TextB))); });
   connect(CmmAdd, &QPushButton::clicked, this, [this] {
     model_.Add();
     Refresh();
@@ -129,8 +130,8 @@ void FrmLEmail::Refresh() {
   const QSignalBlocker holdEA(TextEA), holdFN(TextFN), holdS(TextS), holdB(TextB);
   if (platform::FromQt(TextEA->text()) != model_.TextEA()) TextEA->setText(platform::ToQt(model_.TextEA()));
   if (platform::FromQt(TextFN->text()) != model_.TextFN()) TextFN->setText(platform::ToQt(model_.TextFN()));
-  if (FromBox(TextS->toPlainText()) != model_.TextS()) TextS->setPlainText(ToBox(model_.TextS()));
-  if (FromBox(TextB->toPlainText()) != model_.TextB()) TextB->setPlainText(ToBox(model_.TextB()));
+  if (FromBox(platform::KeyedText(*TextS)) != model_.TextS()) TextS->setPlainText(ToBox(model_.TextS()));
+  if (FromBox(platform::KeyedText(*TextB)) != model_.TextB()) TextB->setPlainText(ToBox(model_.TextB()));
   ListA->clear();
   // Attachments by their paths: the file system's bytes, shown as UTF-8.
   for (const std::string& path : model_.ListA()) ListA->addItem(QFile::decodeName(path.c_str()));

@@ -1,4 +1,5 @@
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/KeyedText.h"
 
 #include "platform/qt/QtHeldText.h"
 #include "platform/qt/QtWindowFit.h"
@@ -9,6 +10,8 @@
 #include <QMargins>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -44,6 +47,15 @@ int TwipsPerPixel(qreal dpi) { return dpi > 0 ? std::max(1, int(std::lround(1440
 QString ToQt(const std::string& text) { return QString::fromStdString(core::Cp1252ToUtf8(text)); }
 std::string FromQt(const QString& text) { return core::Utf8ToCp1252(text.toStdString()); }
 QString ToQtShown(const std::string& text) { return QString::fromStdString(core::ShownTextToUtf8(text)); }
+
+QString KeyedText(const QPlainTextEdit& box) {
+  QString text = box.document()->toRawText();
+  // Blocks are parted by the paragraph separator, a Shift+Enter break within one by the
+  // line separator: both are a line feed in the text kept.
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  return text;
+}
 
 int QtMessageBox::Show(const std::string& prompt, int buttonSet, const std::string& title) {
   QMessageBox box(QApplication::activeWindow());

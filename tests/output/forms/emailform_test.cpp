@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <cstdio>
 #include <filesystem>
@@ -92,6 +94,14 @@ TEST(FrmLEmail, ShowsTheDemoTemplateAndHandsOverTheMessage) {
   EXPECT_EQ(client.Settings.ClientEmail, "sam@example.co.uk");
   EXPECT_GT(services.changed, 0);
   EXPECT_TRUE(mailer.shown.empty());
+
+  // A no-break space typed into the subject is kept as one, not made a blank.
+  form.TextS->moveCursor(QTextCursor::End);
+  for (QChar c : QString::fromUtf8("\xc2\xa0" "Ltd")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(form.TextS, &press);
+  }
+  EXPECT_TRUE(model.TextS().ends_with("\xA0Ltd")) << model.TextS();
 
   form.CmmCreateEmail->click();
   ASSERT_EQ(mailer.shown.size(), 1u);
