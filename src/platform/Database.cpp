@@ -10,8 +10,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -178,6 +181,30 @@ bool Exists(const char* name) {
   return exists != 0;
 }
 
+// The owner the file system shows for a file this user makes in the folder open as
+// `folder`, as the client store learns whether a folder shows real owners: made without
+// a name where the file system can, otherwise (a FUSE or network mount) under a name
+// drawn at random and removed again at once, only while that name still stands for it.
+// Nothing when no file can be made there.
+std::optional<uid_t> ShownOwnerOfANewFile(int folder) {
+  struct stat made;
+  {
+    const core::OpenFile file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (file.get() >= 0) return ::fstat(file.get(), &made) == 0 ? std::optional<uid_t>(made.st_uid) : std::nullopt;
+  }
+  std::random_device random;
+  char name[32];
+  std::snprintf(name, sizeof name, ".owner~%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
+  const core::OpenFile file(::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (file.get() < 0) return std::nullopt;
+  const bool known = ::fstat(file.get(), &made) == 0;
+  struct stat now;
+  if (known && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+      now.st_ino == made.st_ino)
+    ::unlinkat(folder, name, 0);
+  return known ? std::optional<uid_t>(made.st_uid) : std::nullopt;
+}
+
 // Whether the journal or log `name`, standing beside a database that a connection
 // writes, was left by this user's own run, so that SQLite may take it in as it would:
 // this user's own plain file (no link), in a folder no one else may write (this user's
@@ -200,12 +227,7 @@ std::string NotLeftByThisUsersOwnRun(const std::string& name) {
   if (S_ISLNK(entry.st_mode)) return "a link, not a file";
   if (!S_ISREG(entry.st_mode)) return "not a file";
   const uid_t user = ::geteuid();
-  // Made without a name, as the client store learns whether a folder shows real owners:
-  // nothing is left behind.
-  const core::OpenFile probe(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-  struct stat made;
-  if (probe.get() < 0 || ::fstat(probe.get(), &made) != 0 || made.st_uid != user)
-    return "where the file system does not show who made it";
+  if (ShownOwnerOfANewFile(folder.get()) != user) return "where the file system does not show who made it";
   if (entry.st_uid != user) return "made by someone else";
   if ((above.st_uid != user && above.st_uid != 0) || (above.st_mode & (S_IWGRP | S_IWOTH)) != 0)
     return "in a folder other users may write, where anyone may have put it";

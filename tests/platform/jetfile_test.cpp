@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../clientstore/AnotherUser.h"
+#include "../clientstore/FuseMount.h"
 #include "../shell/PlantedBeside.h"
 #include "core/Error.h"
 #include "core/Files.h"
@@ -622,6 +623,51 @@ TEST(Database, AJournalThisUsersKilledWriterLeftIsPlayedInByItsNextWriter) {
                        " and is never played into it or removed");
   EXPECT_TRUE(core::ReadWholeFile(path) == bytes) << "the database changed";
   EXPECT_TRUE(core::ReadWholeFile(path + "-journal") == journal) << "the journal changed or went";
+}
+
+// On a file server the journal a killed writer left is taken in only where the server
+// shows who made a file: a mount that gives every file one owner, whoever made it,
+// cannot tell this user's journal from another user's, and refuses it saying so.
+TEST(Database, AKilledWritersJournalOnAMountThatShowsNoRealOwnersIsRefusedSayingSo) {
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    bool playedIn;
+  } cases[] = {
+      {"a FUSE mount", {}, true},
+      {"a FUSE mount that gives every file another owner", {"--force-user=nobody", "--force-group=nogroup"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder folder;
+    ASSERT_EQ(::mkdir((folder.Root() + "under").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((folder.Root() + "mount").c_str(), 0755), 0);
+    const clientstore::testing::FuseMount mount(folder.Root() + "under", folder.Root() + "mount", c.options);
+    if (!mount.Mounted()) GTEST_SKIP() << mount.Why();
+    const std::string path = folder.Root() + "mount/Practice.sqlite";
+    SystemInfoDatabase(path);
+    KillAWriterMidChange(path);
+    const std::string bytes = core::ReadWholeFile(path), journal = core::ReadWholeFile(path + "-journal");
+    Database db;
+    std::string error;
+    if (c.playedIn) {
+      ASSERT_TRUE(db.Open(path, /*readOnly=*/false, &error)) << error;
+      EXPECT_EQ(db.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO"), "32");
+      EXPECT_EQ(db.QueryValue("SELECT count(*) FROM sqlite_master WHERE name = 'filler'"), "0");
+      db.Close();
+      EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    } else {
+      EXPECT_FALSE(db.Open(path, /*readOnly=*/false, &error));
+      EXPECT_EQ(error, "Cannot write " + path + ": " + path +
+                           "-journal stands beside it, where the file system does not show who made it, and is never"
+                           " played into it or removed");
+      EXPECT_TRUE(core::ReadWholeFile(path) == bytes) << "the database changed";
+      EXPECT_TRUE(core::ReadWholeFile(path + "-journal") == journal) << "the journal changed or went";
+    }
+    // The look at who makes a file there leaves nothing behind.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Root() + "under"))
+      EXPECT_EQ(entry.path().filename().string().find(".owner~"), std::string::npos) << entry.path();
+  }
 }
 
 // Another user's journal is refused as his also in a folder that only this user may
