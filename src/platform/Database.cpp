@@ -117,7 +117,7 @@ Stopped* StoppedOnThisThread() { return &tStopped; }
 //   in (played into the database, or removed, as SQLite would) only when this user's
 //   own run left it: a run killed in the middle of a change leaves its journal, and
 //   refusing that would stop every later writer of the file. Anything else standing
-//   there is refused, saying why (LeftByThisUsersOwnRun).
+//   there is refused, saying why (NotLeftByThisUsersOwnRun).
 //
 // The program, the conversion library and each tree plug-in carry this code. The first
 // of them to run registers the layer under its two names, with its SQLite `open` in
