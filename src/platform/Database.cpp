@@ -10,8 +10,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -95,6 +98,7 @@ struct Stopped {
   enum Kind { None, NotAFile, LogBeside, LogToMake, Removal, NotMadeHere, JournalBeside, NameTooLong } kind = None;
   mode_t mode = 0;    // NotAFile: what the main database file is
   std::string name;   // the journal, the log or the file to be removed
+  std::string why;    // NotMadeHere: why it is not taken for this user's own
 };
 thread_local Stopped tStopped;
 Stopped* StoppedOnThisThread() { return &tStopped; }
@@ -109,7 +113,11 @@ Stopped* StoppedOnThisThread() { return &tStopped; }
 //   header bytes that say "kept with a log" are read as "kept with a journal", so that
 //   no log is ever made for it; a log that does stand beside it stops the read.
 // - A connection that writes plays in no journal or log it did not make: it makes its
-//   own exclusively, refuses one that stands there already, and removes only its own.
+//   own exclusively and removes only its own. One that stands there already is taken
+//   in (played into the database, or removed, as SQLite would) only when this user's
+//   own run left it: a run killed in the middle of a change leaves its journal, and
+//   refusing that would stop every later writer of the file. Anything else standing
+//   there is refused, saying why (NotLeftByThisUsersOwnRun).
 //
 // The program, the conversion library and each tree plug-in carry this code. The first
 // of them to run registers the layer under its two names, with its SQLite `open` in
@@ -173,6 +181,59 @@ bool Exists(const char* name) {
   return exists != 0;
 }
 
+// The owner the file system shows for a file this user makes in the folder open as
+// `folder`, as the client store learns whether a folder shows real owners: made without
+// a name where the file system can, otherwise (a FUSE or network mount) under a name
+// drawn at random and removed again at once, only while that name still stands for it.
+// Nothing when no file can be made there.
+std::optional<uid_t> ShownOwnerOfANewFile(int folder) {
+  struct stat made;
+  {
+    const core::OpenFile file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (file.get() >= 0) return ::fstat(file.get(), &made) == 0 ? std::optional<uid_t>(made.st_uid) : std::nullopt;
+  }
+  std::random_device random;
+  char name[32];
+  std::snprintf(name, sizeof name, ".owner~%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
+  const core::OpenFile file(::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (file.get() < 0) return std::nullopt;
+  const bool known = ::fstat(file.get(), &made) == 0;
+  struct stat now;
+  if (known && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+      now.st_ino == made.st_ino)
+    ::unlinkat(folder, name, 0);
+  return known ? std::optional<uid_t>(made.st_uid) : std::nullopt;
+}
+
+// Whether the journal or log `name`, standing beside a database that a connection
+// writes, was left by this user's own run, so that SQLite may take it in as it would:
+// this user's own plain file (no link), in a folder no one else may write (this user's
+// or the administrator's, without write bits for group and others), on a file system
+// that shows who made a file (a file made there now shows as this user's; a mount that
+// shows every file under one owner, or one where no such file can be made, cannot
+// tell). In such a folder no other user can put anything under the name before SQLite
+// opens or removes it by that name. Empty when it was; otherwise why it is not taken
+// for this user's own, for the message.
+std::string NotLeftByThisUsersOwnRun(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return "made by someone else";
+  const std::string leaf = name.substr(slash + 1);
+  const core::OpenFile folder(
+      ::open(core::ReachPath(name.substr(0, slash + 1)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat entry, above;
+  if (folder.get() < 0 || ::fstat(folder.get(), &above) != 0 ||
+      ::fstatat(folder.get(), leaf.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+    return "and what it is cannot be told";
+  if (S_ISLNK(entry.st_mode)) return "a link, not a file";
+  if (!S_ISREG(entry.st_mode)) return "not a file";
+  const uid_t user = ::geteuid();
+  if (ShownOwnerOfANewFile(folder.get()) != user) return "where the file system does not show who made it";
+  if (entry.st_uid != user) return "made by someone else";
+  if ((above.st_uid != user && above.st_uid != 0) || (above.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return "in a folder other users may write, where anyone may have put it";
+  return {};
+}
+
 int Refused(sqlite3_file* file, Stopped stopped) {
   tStopped = std::move(stopped);
   file->pMethods = nullptr;
@@ -202,18 +263,27 @@ int CheckedOpen(sqlite3_vfs* self, sqlite3_filename name, sqlite3_file* file, in
   if (readOnly && (log || (journal && (flags & SQLITE_OPEN_READONLY) == 0)))
     return Refused(file, {Exists(name) ? Stopped::LogBeside : Stopped::LogToMake, 0, name ? name : ""});
   if (!readOnly && (log || (journal && (flags & SQLITE_OPEN_READONLY) == 0))) {
+    if (!name) return Refused(file, {Stopped::NotMadeHere, 0, "", "made by someone else"});
     // Opened without being made: SQLite means to play in what stands there.
-    if ((flags & SQLITE_OPEN_CREATE) == 0 || Exists(name))
-      return Refused(file, {Stopped::NotMadeHere, 0, name ? name : ""});
-    const int rc = gSystemFiles->xOpen(gSystemFiles, name, file, flags | SQLITE_OPEN_EXCLUSIVE, outFlags);
+    const bool standing = (flags & SQLITE_OPEN_CREATE) == 0 || Exists(name);
+    if (standing) {
+      if (std::string why = NotLeftByThisUsersOwnRun(name); !why.empty())
+        return Refused(file, {Stopped::NotMadeHere, 0, name, std::move(why)});
+    }
+    const int rc =
+        gSystemFiles->xOpen(gSystemFiles, name, file, standing ? flags : flags | SQLITE_OPEN_EXCLUSIVE, outFlags);
     if (rc != SQLITE_OK) {
-      if (Exists(name)) return Refused(file, {Stopped::NotMadeHere, 0, name});
+      if (!standing && Exists(name)) {
+        std::string why = NotLeftByThisUsersOwnRun(name);
+        return Refused(file, {Stopped::NotMadeHere, 0, name, why.empty() ? "put there while it was being made" : why});
+      }
       return rc;
     }
     if (outFlags && (*outFlags & SQLITE_OPEN_READONLY) != 0) {
       // SQLite opens what stands under the name for reading when it cannot make it.
       if (file->pMethods) file->pMethods->xClose(file);
-      return Refused(file, {Stopped::NotMadeHere, 0, name});
+      std::string why = NotLeftByThisUsersOwnRun(name);
+      return Refused(file, {Stopped::NotMadeHere, 0, name, why.empty() ? "which cannot be written" : why});
     }
     const std::lock_guard<std::mutex> lock(gMadeMutex);
     gMade.insert(name);
@@ -225,19 +295,35 @@ int CheckedOpen(sqlite3_vfs* self, sqlite3_filename name, sqlite3_file* file, in
 int CheckedDelete(sqlite3_vfs* self, const char* name, int syncFolder) {
   const std::string named = name ? name : "";
   const bool readOnly = reinterpret_cast<CheckedFiles*>(self)->readOnly;
+  std::string why;
   if (!readOnly) {
-    const std::lock_guard<std::mutex> lock(gMadeMutex);
-    if (gMade.erase(named) != 0) return gSystemFiles->xDelete(gSystemFiles, name, syncFolder);
+    {
+      const std::lock_guard<std::mutex> lock(gMadeMutex);
+      if (gMade.erase(named) != 0) return gSystemFiles->xDelete(gSystemFiles, name, syncFolder);
+    }
+    // One this user's own run left (SQLite removes such a journal of an empty database
+    // rather than play it in).
+    why = NotLeftByThisUsersOwnRun(named);
+    if (why.empty()) return gSystemFiles->xDelete(gSystemFiles, name, syncFolder);
   }
-  tStopped = {readOnly ? Stopped::Removal : Stopped::NotMadeHere, 0, named};
+  tStopped = {readOnly ? Stopped::Removal : Stopped::NotMadeHere, 0, named, std::move(why)};
   return SQLITE_IOERR_DELETE;
 }
 
-// SQLite's own `open` replaced by the layer's, before any connection and any other
-// thread (SQLite's system calls are not to be changed while it is in use).
+// SQLite run by the administrator gives every journal or log it opens, even one it
+// only looks at to see whether it holds an unfinished change, the owner of the
+// database: another user's journal beside a database of the administrator's would
+// become the administrator's at the first look, and then be taken for one his own run
+// left. The owner is what tells the two apart, so no file is given another owner.
+int OwnerKept(int, uid_t, gid_t) { return 0; }
+
+// SQLite's own `open` (and `fchown`) replaced by the layer's, before any connection and
+// any other thread (SQLite's system calls are not to be changed while it is in use).
 bool OpensNeverWait() {
   return gSystemFiles->iVersion >= 3 && gSystemFiles->xSetSystemCall &&
          gSystemFiles->xSetSystemCall(gSystemFiles, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenNeverWaiting)) ==
+             SQLITE_OK &&
+         gSystemFiles->xSetSystemCall(gSystemFiles, "fchown", reinterpret_cast<sqlite3_syscall_ptr>(&OwnerKept)) ==
              SQLITE_OK;
 }
 
@@ -318,8 +404,8 @@ std::string WhyFailed(sqlite3* db, int rc, const std::string& path) {
       return "Cannot read " + path + ": " + stopped.name +
              " beside it would be removed, and a database that is only read removes nothing";
     case Stopped::NotMadeHere:
-      return "Cannot write " + path + ": " + stopped.name +
-             " stands beside it, made by someone else, and is never played into it or removed";
+      return "Cannot write " + path + ": " + stopped.name + " stands beside it, " +
+             (stopped.why.empty() ? "made by someone else" : stopped.why) + ", and is never played into it or removed";
     case Stopped::JournalBeside:
       return "Cannot read " + path + ": the journal " + stopped.name +
              " stands beside it, which is never played into a database that is only read";

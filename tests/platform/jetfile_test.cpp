@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "../clientstore/AnotherUser.h"
+#include "../clientstore/FuseMount.h"
 #include "../shell/PlantedBeside.h"
 #include "core/Error.h"
 #include "core/Files.h"
@@ -515,8 +518,13 @@ TEST(Database, AWriterPlaysInNoJournalItDidNotMake) {
     Database db;
     std::string error;
     EXPECT_FALSE(db.Open(path, /*readOnly=*/false, &error));
-    EXPECT_EQ(error, "Cannot write " + path + ": " + path + ending +
-                         " stands beside it, made by someone else, and is never played into it or removed");
+    // Without the administrator the step stays this user, whose own file in a folder
+    // others may write is refused all the same.
+    EXPECT_EQ(error, "Cannot write " + path + ": " + path + ending + " stands beside it, " +
+                         (clientstore::testing::CanActAsAnotherUser()
+                              ? "made by someone else"
+                              : "in a folder other users may write, where anyone may have put it") +
+                         ", and is never played into it or removed");
     EXPECT_TRUE(core::ReadWholeFile(path) == bytes) << "the database changed";
     EXPECT_TRUE(core::ReadWholeFile(path + ending) == beside) << "what was put beside it changed";
   }
@@ -530,6 +538,167 @@ TEST(Database, AWriterPlaysInNoJournalItDidNotMake) {
   EXPECT_EQ(db.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO"), "33");
   db.Close();
   EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+}
+
+// A writer through the file layer, run in a child process, is killed (SIGKILL) in the
+// middle of a change to `path`: it has updated the number to 33 and added a table big
+// enough that pages reached the file (or the log) before the end of its change.
+void KillAWriterMidChange(const std::string& path) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, FileLayerName(/*readOnly=*/false)) != SQLITE_OK)
+      ::_exit(1);
+    const char* change =
+        "PRAGMA cache_size = 2; BEGIN; UPDATE SYSTEM_INFO SET db_upgrade_no = 33; CREATE TABLE filler (bytes);"
+        " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+        " INSERT INTO filler SELECT randomblob(1000) FROM n;";
+    if (sqlite3_exec(db, change, nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(2);
+    if (::write(ready[1], "!", 1) != 1) ::_exit(3);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char told = 0;
+  const bool midChange = ::read(ready[0], &told, 1) == 1;
+  ::close(ready[0]);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(midChange) << "the writer stopped before its change, status " << status;
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// The journal (or log) a killed writer left is this user's own: the next writer of the
+// file takes it in as SQLite does, and the database holds what it held before the
+// killed change. In a folder that other users may write, the same file might have been
+// put there by anyone, and is refused saying so, not as another user's.
+TEST(Database, AJournalThisUsersKilledWriterLeftIsPlayedInByItsNextWriter) {
+  const struct {
+    const char* name;
+    const char* mode;  // the journal mode the database is kept in
+    const char* left;  // what the killed writer leaves beside it
+  } cases[] = {
+      {"a rollback journal", "", "-journal"},
+      {"a write-ahead log", "PRAGMA journal_mode = WAL;", "-wal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder folder;
+    const std::string path = folder.Root() + "Practice.sqlite";
+    const std::string before = SystemInfoDatabase(path, c.mode);
+    KillAWriterMidChange(path);
+    ASSERT_TRUE(std::filesystem::exists(path + c.left));
+    if (std::string(c.left) == "-journal") {
+      ASSERT_FALSE(core::ReadWholeFile(path) == before) << "nothing to undo";
+    }
+
+    Database db;
+    std::string error;
+    ASSERT_TRUE(db.Open(path, /*readOnly=*/false, &error)) << error;
+    EXPECT_EQ(db.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO"), "32");
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM sqlite_master WHERE name = 'filler'"), "0");
+    db.Query("UPDATE SYSTEM_INFO SET db_upgrade_no = 34");
+    EXPECT_EQ(db.QueryValue("PRAGMA integrity_check"), "ok");
+    db.Close();
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    ASSERT_TRUE(db.Open(path, /*readOnly=*/true, &error)) << error;
+    EXPECT_EQ(db.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO"), "34");
+  }
+
+  testsupport::TempFolder folder;
+  const std::string path = SharedFolder(folder) + "Practice.sqlite";
+  SystemInfoDatabase(path);
+  KillAWriterMidChange(path);
+  const std::string bytes = core::ReadWholeFile(path), journal = core::ReadWholeFile(path + "-journal");
+  Database db;
+  std::string error;
+  EXPECT_FALSE(db.Open(path, /*readOnly=*/false, &error));
+  EXPECT_EQ(error, "Cannot write " + path + ": " + path +
+                       "-journal stands beside it, in a folder other users may write, where anyone may have put it,"
+                       " and is never played into it or removed");
+  EXPECT_TRUE(core::ReadWholeFile(path) == bytes) << "the database changed";
+  EXPECT_TRUE(core::ReadWholeFile(path + "-journal") == journal) << "the journal changed or went";
+}
+
+// On a file server the journal a killed writer left is taken in only where the server
+// shows who made a file: a mount that gives every file one owner, whoever made it,
+// cannot tell this user's journal from another user's, and refuses it saying so.
+TEST(Database, AKilledWritersJournalOnAMountThatShowsNoRealOwnersIsRefusedSayingSo) {
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    bool playedIn;
+  } cases[] = {
+      {"a FUSE mount", {}, true},
+      {"a FUSE mount that gives every file another owner", {"--force-user=nobody", "--force-group=nogroup"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder folder;
+    ASSERT_EQ(::mkdir((folder.Root() + "under").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((folder.Root() + "mount").c_str(), 0755), 0);
+    const clientstore::testing::FuseMount mount(folder.Root() + "under", folder.Root() + "mount", c.options);
+    if (!mount.Mounted()) GTEST_SKIP() << mount.Why();
+    const std::string path = folder.Root() + "mount/Practice.sqlite";
+    SystemInfoDatabase(path);
+    KillAWriterMidChange(path);
+    const std::string bytes = core::ReadWholeFile(path), journal = core::ReadWholeFile(path + "-journal");
+    Database db;
+    std::string error;
+    if (c.playedIn) {
+      ASSERT_TRUE(db.Open(path, /*readOnly=*/false, &error)) << error;
+      EXPECT_EQ(db.QueryValue("SELECT db_upgrade_no FROM SYSTEM_INFO"), "32");
+      EXPECT_EQ(db.QueryValue("SELECT count(*) FROM sqlite_master WHERE name = 'filler'"), "0");
+      db.Close();
+      EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    } else {
+      EXPECT_FALSE(db.Open(path, /*readOnly=*/false, &error));
+      EXPECT_EQ(error, "Cannot write " + path + ": " + path +
+                           "-journal stands beside it, where the file system does not show who made it, and is never"
+                           " played into it or removed");
+      EXPECT_TRUE(core::ReadWholeFile(path) == bytes) << "the database changed";
+      EXPECT_TRUE(core::ReadWholeFile(path + "-journal") == journal) << "the journal changed or went";
+    }
+    // The look at who makes a file there leaves nothing behind.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Root() + "under"))
+      EXPECT_EQ(entry.path().filename().string().find(".owner~"), std::string::npos) << entry.path();
+  }
+}
+
+// Another user's journal is refused as his also in a folder that only this user may
+// write now (he put it there while he could): it is never played in, whatever the
+// folder. A reader that looked at it first (and refused it) left it his: no look gives
+// it the database's owner.
+TEST(Database, AnotherUsersJournalInAFolderOfThisUsersAloneIsRefused) {
+  if (!clientstore::testing::CanActAsAnotherUser()) GTEST_SKIP() << "needs the administrator to act as another user";
+  testsupport::TempFolder folder;
+  const std::string shared = SharedFolder(folder), path = shared + "Practice.sqlite";
+  const std::string bytes = SystemInfoDatabase(path);
+  const auto step = clientstore::testing::AsAnotherUser([&](std::string& output) {
+    return shell::testing::PlantBeside(path, shell::testing::Planted::Journal, output);
+  });
+  ASSERT_EQ(step.code, 0) << step.output;
+  ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
+  const std::string journal = core::ReadWholeFile(path + "-journal");
+  Database db;
+  std::string error;
+  EXPECT_FALSE(db.Open(path, /*readOnly=*/true, &error));
+  EXPECT_NE(error.find(path + "-journal"), std::string::npos) << error;
+  struct stat st;
+  ASSERT_EQ(::stat((path + "-journal").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, clientstore::testing::kNobody) << "a look gave the journal another owner";
+  EXPECT_FALSE(db.Open(path, /*readOnly=*/false, &error));
+  EXPECT_EQ(error, "Cannot write " + path + ": " + path +
+                       "-journal stands beside it, made by someone else, and is never played into it or removed");
+  EXPECT_TRUE(core::ReadWholeFile(path) == bytes) << "the database changed";
+  EXPECT_TRUE(core::ReadWholeFile(path + "-journal") == journal) << "the journal changed or went";
+  ASSERT_EQ(::stat((path + "-journal").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, clientstore::testing::kNobody) << "a look gave the journal another owner";
 }
 
 // SQLite's own file layer refuses a path of 512 bytes or more: a database under a long

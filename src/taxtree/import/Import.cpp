@@ -1,6 +1,7 @@
 #include "taxtree/import/Import.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -18,11 +19,13 @@
 #include "core/Error.h"
 #include "core/FileOps.h"
 #include "core/Files.h"
+#include "core/HeldFolders.h"
 #include "core/Paths.h"
 #include "platform/Database.h"
 #include "taxtree/import/Linkbases.h"
 #include "taxtree/import/TagTables.h"
 #include "taxtree/import/TreeOrder.h"
+#include "taxtree/import/WorkingCopy.h"
 
 namespace taxtree::import {
 namespace {
@@ -459,7 +462,7 @@ int FieldCount(const TableSpec& spec) {
 class DatabaseWriter {
  public:
   explicit DatabaseWriter(std::string path) : path_(std::move(path)) {
-    std::filesystem::remove(path_);
+    StartWorkingCopyAfresh(path_);
     // Through the checked file layer: no journal it did not make is played in.
     platform::ForgetDatabaseFailure();
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -470,7 +473,7 @@ class DatabaseWriter {
   }
   ~DatabaseWriter() {
     sqlite3_close(db_);
-    if (!finished_) std::filesystem::remove(path_);
+    if (!finished_) ::unlink(core::ReachPath(path_).c_str());
   }
   void Exec(const std::string& sql) {
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
@@ -912,7 +915,7 @@ std::vector<std::pair<std::string, std::string>> StageUkGaapRelease(const Import
     const std::string tagPath = core::JoinPath(options.outputFolder, kTagDatabaseFileName);
     staged.emplace_back(WriteUkGaapTagTablesBeside(tagPath, schemas, report), tagPath);
   } catch (...) {
-    for (const auto& [temp, final] : staged) std::filesystem::remove(temp);
+    for (const auto& [temp, final] : staged) ops.Unlink(temp);
     throw;
   }
   return staged;
@@ -923,6 +926,12 @@ std::vector<std::pair<std::string, std::string>> StageUkGaapRelease(const Import
 ImportReport ImportTaxonomy(const ImportOptions& options) {
   if (options.releaseFolder.empty() && options.ukGaapFolder.empty())
     throw core::AppError(core::kErrFileNotFound, "No taxonomy release was named.");
+  // Held as judged until the last rename: what a killed run left there is removed, and
+  // the new files made and renamed, in this folder, whatever is put under its name.
+  const core::FolderHold held(options.outputFolder);
+  if (!held.IsHeld())
+    throw core::AppError(core::kErrPathNotFound,
+                         core::ErrorText(core::kErrPathNotFound) + ": " + options.outputFolder);
   ImportReport report;
   std::vector<std::pair<std::string, std::string>> staged;
   if (!options.ukGaapFolder.empty()) staged = StageUkGaapRelease(options, report);

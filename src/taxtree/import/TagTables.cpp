@@ -1,13 +1,15 @@
 #include "taxtree/import/TagTables.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <filesystem>
 #include <unordered_map>
 
 #include "core/Ascii.h"
 #include "core/Error.h"
+#include "core/HeldFolders.h"
 #include "platform/Database.h"
+#include "taxtree/import/WorkingCopy.h"
 
 namespace taxtree::import {
 namespace {
@@ -132,11 +134,10 @@ std::string WriteUkGaapTagTablesBeside(const std::string& tagDatabasePath,
                                        const std::map<std::string, Schema>& schemas, ImportReport& report) {
   const std::vector<TagTable> tables = UkGaapTagTables(schemas);
   const std::string path = tagDatabasePath + ".new~import";
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  if (std::filesystem::exists(tagDatabasePath, ec) &&
-      !std::filesystem::copy_file(tagDatabasePath, path, std::filesystem::copy_options::overwrite_existing, ec))
-    throw core::AppError(core::kErrDeviceIo, path + ": " + core::SystemErrorText(ec.value()) + " (copy of the tag database)");
+  // What a killed run left is never taken into the new copy: a journal of the old copy
+  // played into this one would corrupt it.
+  StartWorkingCopyAfresh(path);
+  CopyIntoWorkingCopy(tagDatabasePath, path);  // a new file when there is no tag database
   sqlite3* db = nullptr;
   try {
     // Through the checked file layer: no journal it did not make is played in.
@@ -151,7 +152,7 @@ std::string WriteUkGaapTagTablesBeside(const std::string& tagDatabasePath,
     db = nullptr;
   } catch (...) {
     sqlite3_close(db);
-    std::filesystem::remove(path, ec);
+    ::unlink(core::ReachPath(path).c_str());
     throw;
   }
   for (const TagTable& table : tables)

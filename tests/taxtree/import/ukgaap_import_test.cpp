@@ -4,7 +4,10 @@
 // database, whose other tables stay as they were.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <map>
 #include <sstream>
 
+#include "../../clientstore/AnotherUser.h"
 #include "core/Error.h"
 #include "support/TempFolder.h"
 #include "taxtree/DimensionTree.h"
@@ -221,6 +225,143 @@ TEST_F(UkGaapImportTest, AFailedImportLeavesTheOldFiles) {
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(out)) ++files;
     EXPECT_EQ(files, 2) << "a work file (or a tree file) was left behind: " << c.message;
+  }
+}
+
+namespace {
+
+// The commit (counted from 1) at which the child below stops, and where it says so.
+int gStopAtCommit = 0;
+int gStoppedWriter = -1;
+int gCommits = 0;
+
+int StopAtTheCommit(void*) {
+  if (++gCommits == gStopAtCommit) {
+    if (::write(gStoppedWriter, "!", 1) != 1) ::_exit(3);
+    for (;;) ::pause();
+  }
+  return 0;
+}
+
+int WatchCommits(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_commit_hook(db, &StopAtTheCommit, nullptr);
+  return SQLITE_OK;
+}
+
+// Runs the import in a child process that is killed (SIGKILL) when its `commit`-th
+// database change is written and about to be committed: each database is written
+// whole in one change, so the import dies with a working copy and its journal beside
+// it.
+void KillTheImportAtCommit(const taxtree::import::ImportOptions& options, int commit) {
+  int stopped[2];
+  ASSERT_EQ(::pipe(stopped), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(stopped[0]);
+    gStopAtCommit = commit;
+    gStoppedWriter = stopped[1];
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&WatchCommits));
+    try {
+      taxtree::import::ImportTaxonomy(options);
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(1);
+  }
+  ::close(stopped[1]);
+  char told = 0;
+  const bool atCommit = ::read(stopped[0], &told, 1) == 1;
+  ::close(stopped[0]);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(atCommit) << "the import ended before the commit, status " << status;
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+}  // namespace
+
+// An import killed while it wrote one of its databases leaves that database's working
+// copy and journal; the next import starts the copy afresh and completes, keeping the
+// tag database's other tables.
+TEST_F(UkGaapImportTest, AnImportKilledMidWayIsRunAgainToTheEnd) {
+  taxtree::import::ImportOptions options;
+  options.releaseFolder = importtest::kFixture + "/release";
+  options.minimumSetFile = importtest::kFixture + "/minimum-set.txt";
+  options.ukGaapFolder = kUkGaapFixture;
+  options.outputFolder = out;
+  const struct {
+    int commit;
+    const char* copy;
+  } cases[] = {
+      {1, "Treecodes.sqlite.new~import"},
+      {2, "TavoraTag.sqlite.new~import"},
+      {3, "TreecodesFRS102.sqlite.new~import"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copy);
+    const std::string tagBefore = importtest::ReadBytes(Tag());
+    KillTheImportAtCommit(options, c.commit);
+    ASSERT_TRUE(fs::exists(out + c.copy + "-journal"));
+    EXPECT_EQ(importtest::ReadBytes(Tag()), tagBefore);
+
+    const taxtree::import::ImportReport report = taxtree::import::ImportTaxonomy(options);
+    EXPECT_EQ(report.date, "2023-01-01");
+    EXPECT_EQ(Rows(Tag(), "SELECT * FROM Unit"), Lines{"Pure|xbrli:pure"});
+    EXPECT_EQ(Rows(Tag(), "SELECT count(*) FROM MinTaggingBUS"), Lines{"4"});
+    EXPECT_EQ(Rows(Tag(), "PRAGMA integrity_check"), Lines{"ok"});
+    EXPECT_EQ(Rows(Treecodes(), "SELECT count(*) FROM [Uk-gaap-2009-09-01-definition] WHERE Field10 = 'TRUE'"),
+              Lines{"1"});
+    EXPECT_EQ(importtest::DumpDatabase(out + "TreecodesFRS102.sqlite"),
+              importtest::ReadBytes(importtest::kFixture + "/expected/tables.txt"));
+    for (const auto& entry : fs::directory_iterator(out)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(name.find("~import"), std::string::npos) << name << " was left behind";
+    }
+  }
+}
+
+// Only this user's own files are removed from beside the working copy: a link is never
+// followed nor removed, and another user's file stays; the import stops naming it and
+// writes nothing.
+TEST_F(UkGaapImportTest, WhatIsNotThisUsersOwnFileBesideTheWorkingCopyStopsTheImport) {
+  const std::string elsewhere = temp.Root() + "elsewhere";
+  std::ofstream(elsewhere, std::ios::binary) << "not the import's";
+  const struct {
+    const char* name;
+    bool anotherUser;  // else a link to `elsewhere`
+    const char* told;
+  } cases[] = {
+      {"TavoraTag.sqlite.new~import-journal", false, "stands beside it, a link"},
+      {"Treecodes.sqlite.new~import", false, "a link stands under its name"},
+      {"TavoraTag.sqlite.new~import-wal", true, "stands beside it, a file of another user's"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.anotherUser && !clientstore::testing::CanActAsAnotherUser()) continue;
+    const std::string planted = out + c.name, tagBefore = importtest::ReadBytes(Tag());
+    if (c.anotherUser) {
+      std::ofstream(planted, std::ios::binary) << "his";
+      ASSERT_EQ(::chown(planted.c_str(), clientstore::testing::kNobody, clientstore::testing::kNobody), 0);
+    } else {
+      ASSERT_EQ(::symlink(elsewhere.c_str(), planted.c_str()), 0);
+    }
+    taxtree::import::ImportOptions options;
+    options.ukGaapFolder = kUkGaapFixture;
+    options.outputFolder = out;
+    try {
+      taxtree::import::ImportTaxonomy(options);
+      ADD_FAILURE() << "the import went on";
+    } catch (const core::AppError& e) {
+      EXPECT_NE(e.text().find(planted), std::string::npos) << e.text();
+      EXPECT_NE(e.text().find(c.told), std::string::npos) << e.text();
+    }
+    EXPECT_TRUE(fs::is_symlink(planted) || fs::is_regular_file(planted));
+    EXPECT_EQ(importtest::ReadBytes(elsewhere), "not the import's");
+    EXPECT_EQ(importtest::ReadBytes(Tag()), tagBefore);
+    EXPECT_FALSE(fs::exists(Treecodes()));
+    fs::remove(planted);
   }
 }
 
