@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <vector>
 
@@ -294,11 +297,135 @@ void JudgeWhereFolderLinkLeads(int holding, int target, const std::string& path,
   if (inside) throw AppError(kErrPermissionDenied, start + ", which is inside " + folder + rule);
 }
 
-// The folder a link leading to `target` leads to, opened (-1 with errno when it cannot
-// be), as the system resolves a link: from the folder open as `holding`, which holds it.
-int OpenLinkTarget(int holding, const std::string& target) {
-  if (holding < 0 || target.empty()) return -1;
-  return ::openat(holding, target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Whether the file system of the folder open as `fd` is a local disk's (or memory's),
+// whose entries show the owner that made them and whose device and inode numbers are
+// each folder's own, whatever road reaches it. A file server's mount (NFS, CIFS, any
+// FUSE mount) may show every entry under one owner, and shows its folders under numbers
+// of its own: the folder behind the mount, reached another way, has other numbers.
+bool FoldersShowTheirMaker(int fd) {
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 alike
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case NILFS_SUPER_MAGIC:
+    case 0x3153464aUL:  // JFS
+    case 0x2fc12fc1UL:  // ZFS
+    case 0xca451a4eUL:  // bcachefs
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The path the system gives the folder open as `fd`; `fallback` where it gives none.
+std::string NameOfOpenFolder(int fd, const std::string& fallback) {
+  char name[PATH_MAX];
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(proc.c_str(), name, sizeof name);
+  return n > 0 && static_cast<size_t>(n) < sizeof name && name[0] == '/' ? std::string(name, static_cast<size_t>(n))
+                                                                          : fallback;
+}
+
+// The folder a link leading to `target` leads to, opened (-1 with errno when it leads
+// to no folder), as the system resolves a link: from the folder open as `holding`, which
+// holds it, whose path is `path`'s folder.
+//
+// Where that folder is on a file server's mount, whose numbers say nothing of the folder
+// behind the mount and whose owners may all be one, the link is followed here step by
+// step, each link met on the way from the folder holding it, and every folder it passes
+// must be the folder holding it, one above it, or a folder of the same mount: only then
+// can the numbers the mount shows tell whether it reaches another client. A link that
+// leads out of the mount, or through a name outside it, is refused (AppError 70) naming
+// the link, where it leads and the first folder outside the mount it passes.
+int OpenLinkTarget(int holding, const std::string& target, const std::string& path) {
+  if (holding < 0 || target.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (FoldersShowTheirMaker(holding)) return ::openat(holding, target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string folder = FolderOf(path);
+  struct stat mount;
+  const std::vector<FolderIdentity> above = FoldersUpFrom(holding);
+  if (::fstat(holding, &mount) != 0 || above.empty())
+    throw AppError(kErrPermissionDenied, ErrorText(kErrPermissionDenied) + ": " + path + " is a link to " + target +
+                                             ", and where it leads cannot be told (the folders above " + folder +
+                                             " cannot be read), so it is not followed");
+  const auto refuse = [&](int outside) {
+    return AppError(kErrPermissionDenied,
+                    ErrorText(kErrPermissionDenied) + ": " + path + " is a link to " + target +
+                        ", which leads out of the file server's mount holding " + folder + " (through " +
+                        NameOfOpenFolder(outside, "a folder outside it") +
+                        "), and it is not followed: a file server's mount cannot show who made a link nor tell a "
+                        "folder behind it from another client's, so a link in place of a folder is followed there "
+                        "only to a folder of the same mount outside " +
+                        folder + " that no other name in it leads to");
+  };
+  // The names still to pass, the next first; a link met puts its own in front.
+  std::deque<std::string> names;
+  const auto take = [&names](const std::string& text) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= text.size();) {
+      size_t end = text.find('/', at);
+      if (end == std::string::npos) end = text.size();
+      if (end > at) parts.emplace_back(text, at, end - at);
+      at = end + 1;
+    }
+    names.insert(names.begin(), parts.begin(), parts.end());
+  };
+  // The folder reached so far.
+  struct Reached {
+    int fd;
+    ~Reached() { Close(); }
+    void Close() const {
+      if (fd >= 0) ::close(fd);
+    }
+    void reset(int next) {
+      Close();
+      fd = next;
+    }
+    int get() const { return fd; }
+  } at{::fcntl(holding, F_DUPFD_CLOEXEC, 0)};
+  const auto startAtRoot = [&at]() { at.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)); };
+  if (target.front() == '/') startAtRoot();
+  take(target);
+  int links = 1;
+  while (at.get() >= 0 && !names.empty()) {
+    const std::string name = names.front();
+    names.pop_front();
+    if (name == ".") continue;
+    OpenFile next(::openat(at.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (next.get() < 0 || ::fstat(next.get(), &st) != 0) return -1;
+    if (S_ISLNK(st.st_mode)) {
+      if (++links > 40) {
+        errno = ELOOP;
+        return -1;
+      }
+      const std::string text = LinkTarget(next.get());
+      if (text.empty()) {
+        errno = ENOENT;
+        return -1;
+      }
+      if (text.front() == '/') startAtRoot();
+      take(text);
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      errno = ENOTDIR;
+      return -1;
+    }
+    if (st.st_dev != mount.st_dev && !Among(above, FolderIdentity{st.st_dev, st.st_ino})) throw refuse(next.get());
+    at.reset(next.release());
+  }
+  if (at.get() < 0) return -1;
+  return ::openat(at.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 }  // namespace
@@ -311,7 +438,7 @@ void RefuseFolderLinkOfAnotherUser(const std::string& folder) {
   JudgeFolderLink(link.get(), made, path);
   const std::string target = LinkTarget(link.get());
   const OpenFile holding(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  const OpenFile opened(OpenLinkTarget(holding.get(), target));
+  const OpenFile opened(OpenLinkTarget(holding.get(), target, path));
   // A link that leads to no folder reaches nothing to write in.
   if (opened.get() >= 0) JudgeWhereFolderLinkLeads(holding.get(), opened.get(), path, target);
 }
@@ -332,7 +459,7 @@ int OpenFolderChecked(const std::string& folder) {
       const std::string target = LinkTarget(link.get());
       if (target.empty()) throw FileError(errno, folder);
       const OpenFile holding(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-      OpenFile opened(OpenLinkTarget(holding.get(), target));
+      OpenFile opened(OpenLinkTarget(holding.get(), target, path));
       if (opened.get() >= 0) {
         JudgeWhereFolderLinkLeads(holding.get(), opened.get(), path, target);
         return opened.release();

@@ -58,14 +58,14 @@ std::string UserName(uid_t uid);
 // that a user working there by that name would read and write with their own rights
 // where the link leads. So, as the system itself treats links in such folders, a link
 // in place of a folder is followed only when this user, the administrator or the owner
-// of the folder holding it made it; and since a file server may show every entry under
-// one owner, it is also judged by where it leads, whoever made it: it is never followed
-// to the folder holding it or a folder above that, to any folder inside the folder
-// holding it, or to or into a folder that another entry of the folder holding it leads
-// to. `folder` may end in "/"; only its last part is judged.
-//
-// Throws AppError 70 naming the folder, where the link leads and why it is not followed
-// (what it reaches, or who made it); anything else (a folder, a link that may be
+// of the folder holding it made it; and since a file server may show every entry under one owner, it is also
+// judged by where it leads, whoever made it: it is never followed to the folder holding it or one above that, to
+// any folder inside it, or to or into a folder that another of its entries leads to. Folders are told apart by
+// device and inode, which say nothing across a file server's mount (NFS, CIFS, FUSE): there the link is followed
+// only while every folder it passes, link by link, is the folder holding it, one above it or one of that mount.
+// `folder` may end in "/"; only its last part is judged.
+// Throws AppError 70 naming the folder, where the link leads and why it is not followed (what it reaches, the
+// first folder outside the mount it passes, or who made it); anything else (a folder, a link that may be
 // followed, a link that leads to no folder, nothing under the name) passes.
 void RefuseFolderLinkOfAnotherUser(const std::string& folder);
 

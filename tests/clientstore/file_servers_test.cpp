@@ -8,9 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -24,7 +22,6 @@
 
 #include "AnotherUser.h"
 #include "BackupScript.h"
-#include "FuseMount.h"
 #include "HarbourClient.h"
 #include "TestFolder.h"
 #include "clientstore/BackupRestore.h"
@@ -38,12 +35,14 @@
 #include "core/Files.h"
 #include "schedules/NominalLedger.h"
 #include "schedules/ScheduleFile.h"
+#include "support/BindfsMount.h"
 
 namespace clientstore {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FuseMount;
+
+using FuseMount = testsupport::BindfsMount;
 
 // Answers Yes to every question and gives the texts queued (the wizard's), or the new
 // year-end date; only the year-end's question of opening balances is answered Yes when
@@ -276,10 +275,15 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
 }
 
 // On a mount that shows every entry as B's, A (who may write the data path) renames B's
-// client HARBOUR aside and puts a link HARBOUR -> OTHER in its place on the server; the
-// link shows B as its maker. B's file-by-file restore, backup, save and year-end refuse
-// it by where it leads: none says "Complete" or completes, OTHER keeps every file as it
-// was and holds no lock, and the backup folder gets nothing.
+// client HARBOUR aside and puts a link in its place on the server; the link shows B as
+// its maker. Whether it leads to the client OTHER by its name in the data path, or by
+// the folder behind the mount (its path there, a way up out of the mount and down again,
+// a link of A's outside the mount), or to a client of another data path behind the
+// mount, B's file-by-file restore, backup, save and year-end refuse it by where it
+// leads, saying what it is: none says "Complete" or completes, the client reached keeps
+// every file as it was and holds no lock, and the backup folder gets nothing. A link
+// that stays within the mount, to a folder outside the data path that no other name
+// there reaches, is followed as the client's folder kept elsewhere.
 TEST(FileServers, AnotherUsersLinkToAnotherClientIsNeverFollowedOnAMountShowingOneOwner) {
   if (!testing::CanActAsAnotherUser()) GTEST_SKIP() << "cannot act as another user";
   constexpr uid_t kUserA = 65533, kUserB = testing::kNobody;
@@ -290,58 +294,97 @@ TEST(FileServers, AnotherUsersLinkToAnotherClientIsNeverFollowedOnAMountShowingO
                {"a backup", Road::WholeBackup},
                {"a save", Road::Save},
                {"a year-end", Road::YearEnd}};
-  for (const auto& r : roads) {
-    SCOPED_TRACE(r.what);
-    const OnTheMount m({"--force-user=nobody", "--force-group=nogroup"});
-    if (!m.Mount().Mounted()) GTEST_SKIP() << m.Mount().Why();
-    const std::string data = m.Under() + "data/", other = data + "OTHER";
-    fs::copy(data + "HARBOUR", other);
-    const bool restore = r.road == Road::WholeRestore;
-    if (restore) {
-      // A backup whose files are an hour newer, so that each is copied.
-      fs::copy(data + "HARBOUR", m.Under() + "bk/HARBOUR");
-      RealFolderOps ops;
-      for (const auto& e : fs::directory_iterator(m.Under() + "bk/HARBOUR"))
-        ops.SetModifiedTime(e.path().string(), ops.ModifiedTime(e.path().string()) + 3600LL * 1000000000);
+  enum class Leads { ByItsName, OutOfTheMount, Followed };
+  const struct {
+    const char* what;
+    std::string link;     // what A puts in place of HARBOUR; {under} the folder behind the mount, {root} above it
+    std::string reaches;  // the folder it reaches, behind the mount
+    Leads leads;
+    std::string through;  // the first folder outside the mount it passes
+  } links[] = {
+      {"to OTHER by its name", "OTHER", "data/OTHER", Leads::ByItsName, ""},
+      {"to OTHER behind the mount", "{under}data/OTHER", "data/OTHER", Leads::OutOfTheMount, "under"},
+      {"up out of the mount and down to OTHER behind it", "../../under/data/OTHER", "data/OTHER",
+       Leads::OutOfTheMount, "under"},
+      {"to a link of A's outside the mount leading to OTHER", "{root}hops/hop", "data/OTHER",
+       Leads::OutOfTheMount, "hops"},
+      {"to a client of another data path behind the mount", "{under}other/FOREIGN", "other/FOREIGN",
+       Leads::OutOfTheMount, "under"},
+      {"within the mount to a folder kept outside the data path", "../kept/HARBOUR", "kept/HARBOUR",
+       Leads::Followed, ""},
+  };
+  for (const auto& l : links) {
+    for (const auto& r : roads) {
+      SCOPED_TRACE(std::string(r.what) + ", a link " + l.what);
+      const OnTheMount m({"--force-user=nobody", "--force-group=nogroup"});
+      if (!m.Mount().Mounted()) GTEST_SKIP() << m.Mount().Why();
+      const std::string data = m.Under() + "data/", reached = m.Under() + l.reaches;
+      const std::string root = fs::path(m.Under()).parent_path().parent_path().string() + "/", hops = root + "hops/";
+      fs::create_directories(fs::path(reached).parent_path());
+      fs::copy(data + "HARBOUR", reached);
+      fs::create_directory(hops);
+      ::chmod(hops.c_str(), 0777);
+      const bool restore = r.road == Road::WholeRestore;
+      if (restore) {
+        // A backup whose files are an hour newer, so that each is copied.
+        fs::copy(data + "HARBOUR", m.Under() + "bk/HARBOUR");
+        RealFolderOps ops;
+        for (const auto& e : fs::directory_iterator(m.Under() + "bk/HARBOUR"))
+          ops.SetModifiedTime(e.path().string(), ops.ModifiedTime(e.path().string()) + 3600LL * 1000000000);
+      }
+      const auto reachedBefore = Snapshot(reached), backupsBefore = Snapshot(m.Under() + "bk");
+      std::string link = l.link;
+      if (link.starts_with("{under}")) link = m.Under() + link.substr(7);
+      if (link.starts_with("{root}")) link = root + link.substr(6);
+      ASSERT_EQ(testing::AsAnotherUser(
+                    [&](std::string&) {
+                      return ::rename((data + "HARBOUR").c_str(), (data + "HARBOUR-aside").c_str()) == 0 &&
+                                     ::symlink((m.Under() + "data/OTHER").c_str(), (hops + "hop").c_str()) == 0 &&
+                                     ::symlink(link.c_str(), (data + "HARBOUR").c_str()) == 0
+                                 ? 0
+                                 : 1;
+                    },
+                    kUserA, kUserA)
+                    .code,
+                0);
+      struct stat shown;
+      ASSERT_EQ(::lstat((m.Data() + "HARBOUR").c_str(), &shown), 0);
+      ASSERT_EQ(shown.st_uid, kUserB) << "the mount does not show the link as B's";
+      const testing::StepResult b = testing::AsAnotherUser(
+          [&](std::string& told) {
+            if (restore) {
+              testing::ScriptedUi ui;
+              ui.folders = {m.Backups() + "HARBOUR/"};
+              BackupRestoreRun run{true, m.Data(), m.Backups(), "", 0};
+              RealFolderOps ops;
+              RunBackupRestore(run, ui, ops);
+              for (const std::string& line : ui.log) told += line + "\n";
+            } else {
+              told = TakeRoad(r.road, m);
+            }
+            return 0;
+          },
+          kUserB, kUserB);
+      ASSERT_EQ(b.code, 0);
+      if (l.leads == Leads::Followed) {
+        EXPECT_TRUE(b.output == "complete" || b.output.find(": Complete (") != std::string::npos) << b.output;
+        if (r.road != Road::WholeBackup) {
+          EXPECT_NE(Snapshot(reached), reachedBefore) << "nothing was written where the link leads";
+        }
+        continue;
+      }
+      const std::string start = "Permission denied: " + m.Data() + "HARBOUR is a link to " + link;
+      const std::string why =
+          l.leads == Leads::ByItsName
+              ? ", which is " + m.Data() + "OTHER, already there under another name"
+              : ", which leads out of the file server's mount holding " + m.Data() + " (through " +
+                    fs::canonical(root + l.through).string() + "), and it is not followed";
+      EXPECT_NE(b.output.find(start + why), std::string::npos) << b.output;
+      EXPECT_EQ(b.output.find("Complete"), std::string::npos) << b.output;
+      EXPECT_NE(b.output, "complete");
+      EXPECT_EQ(Snapshot(reached), reachedBefore);
+      EXPECT_EQ(Snapshot(m.Under() + "bk"), backupsBefore);
     }
-    const auto otherBefore = Snapshot(other), backupsBefore = Snapshot(m.Under() + "bk");
-    ASSERT_EQ(testing::AsAnotherUser(
-                  [&](std::string&) {
-                    return ::rename((data + "HARBOUR").c_str(), (data + "HARBOUR-aside").c_str()) == 0 &&
-                                   ::symlink("OTHER", (data + "HARBOUR").c_str()) == 0
-                               ? 0
-                               : 1;
-                  },
-                  kUserA, kUserA)
-                  .code,
-              0);
-    struct stat shown;
-    ASSERT_EQ(::lstat((m.Data() + "HARBOUR").c_str(), &shown), 0);
-    ASSERT_EQ(shown.st_uid, kUserB) << "the mount does not show the link as B's";
-    const testing::StepResult b = testing::AsAnotherUser(
-        [&](std::string& told) {
-          if (restore) {
-            testing::ScriptedUi ui;
-            ui.folders = {m.Backups() + "HARBOUR/"};
-            BackupRestoreRun run{true, m.Data(), m.Backups(), "", 0};
-            RealFolderOps ops;
-            RunBackupRestore(run, ui, ops);
-            for (const std::string& line : ui.log) told += line + "\n";
-          } else {
-            told = TakeRoad(r.road, m);
-          }
-          return 0;
-        },
-        kUserB, kUserB);
-    ASSERT_EQ(b.code, 0);
-    EXPECT_NE(b.output.find("Permission denied: " + m.Data() + "HARBOUR is a link to OTHER, which is " + m.Data() +
-                            "OTHER, already there under another name"),
-              std::string::npos)
-        << b.output;
-    EXPECT_EQ(b.output.find("Complete"), std::string::npos) << b.output;
-    EXPECT_NE(b.output, "complete");
-    EXPECT_EQ(Snapshot(other), otherBefore);
-    EXPECT_EQ(Snapshot(m.Under() + "bk"), backupsBefore);
   }
 }
 

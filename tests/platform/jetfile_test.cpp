@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "../clientstore/AnotherUser.h"
-#include "../clientstore/FuseMount.h"
+#include "support/BindfsMount.h"
 #include "../shell/PlantedBeside.h"
 #include "core/Error.h"
 #include "core/Files.h"
@@ -642,7 +642,7 @@ TEST(Database, AKilledWritersJournalOnAMountThatShowsNoRealOwnersIsRefusedSaying
     testsupport::TempFolder folder;
     ASSERT_EQ(::mkdir((folder.Root() + "under").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((folder.Root() + "mount").c_str(), 0755), 0);
-    const clientstore::testing::FuseMount mount(folder.Root() + "under", folder.Root() + "mount", c.options);
+    const testsupport::BindfsMount mount(folder.Root() + "under", folder.Root() + "mount", c.options);
     if (!mount.Mounted()) GTEST_SKIP() << mount.Why();
     const std::string path = folder.Root() + "mount/Practice.sqlite";
     SystemInfoDatabase(path);

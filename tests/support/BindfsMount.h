@@ -1,13 +1,14 @@
 #pragma once
-// A folder mounted through FUSE (bindfs) for a test, as a file server presents it: with
-// the owners as they are, or with every file under one owner whoever makes it (a
-// forced owner, as NFS with root squash and CIFS mounts with uid= do).
+// A folder mounted by bindfs on another for as long as the object lives, as a file
+// server's share is mounted on a workstation; with "--force-user" and "--force-group" it
+// shows every entry under one owner, as CIFS with uid= or NFS squashing every user does.
+// Where the machine cannot mount one, Why() says why and nothing is mounted.
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -15,7 +16,7 @@
 
 extern char** environ;
 
-namespace clientstore::testing {
+namespace testsupport {
 
 // Runs a program with its arguments and waits for it; its exit code (127 when it could
 // not be started) and what it wrote to its standard error. What it writes there goes
@@ -48,9 +49,9 @@ inline std::pair<int, std::string> RunProgram(const std::vector<std::string>& ar
 
 // `under` mounted on `at` by bindfs with `options` for the life of this object; where it
 // cannot be, Why() says why.
-class FuseMount {
+class BindfsMount {
  public:
-  FuseMount(const std::string& under, const std::string& at, const std::vector<std::string>& options) : at_(at) {
+  BindfsMount(const std::string& under, const std::string& at, const std::vector<std::string>& options) : at_(at) {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
       why_ = "no FUSE device (/dev/fuse) to use";
       return;
@@ -64,11 +65,11 @@ class FuseMount {
     else if (code != 0) why_ = "bindfs cannot mount here: " + text;
     mounted_ = code == 0;
   }
-  ~FuseMount() {
+  ~BindfsMount() {
     if (mounted_ && RunProgram({"fusermount3", "-u", at_}).first != 0) RunProgram({"umount", at_});
   }
-  FuseMount(const FuseMount&) = delete;
-  FuseMount& operator=(const FuseMount&) = delete;
+  BindfsMount(const BindfsMount&) = delete;
+  BindfsMount& operator=(const BindfsMount&) = delete;
   bool Mounted() const { return mounted_; }
   const std::string& Why() const { return why_; }
 
@@ -78,4 +79,4 @@ class FuseMount {
   bool mounted_ = false;
 };
 
-}  // namespace clientstore::testing
+}  // namespace testsupport
