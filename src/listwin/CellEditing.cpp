@@ -181,19 +181,14 @@ void CellEditHooks::SystemMessage(ListContext& ctx, const std::string& text, con
   if (ctx.services.dialogs) ctx.services.dialogs->ShowMessage(text, platform::kButtonsOk, title, 0);
 }
 
-EditorKind KindOf(int slot, bool multiLine, int) {
+EditorKind KindOf(int slot, bool multiLine, int column) {
   if (multiLine) return slot == kLayoutSlot ? EditorKind::LayoutMultiLine : EditorKind::MultiLine;
-  // The layout editor's entry line refuses alike in every column, its narrow column 2
-  // included: it keeps no "#" paired with its tag.
-  return slot == kLayoutSlot ? EditorKind::LayoutEntryLine : EditorKind::EntryLine;
+  return slot == kLayoutSlot && column != 2 ? EditorKind::LayoutEntryLine : EditorKind::EntryLine;
 }
 
-// "|" and "¬" are refused everywhere; "#" only in a layout's entry line. Another window's
-// text (a Database entry) takes "#" as text: where a layout brings it in it is carried as
-// the user's own, never read as a tagged passage.
 bool TypedCharRefused(EditorKind kind, char ch) {
   if (ch == '|' || ch == core::kNotSign) return true;
-  return ch == '#' && kind == EditorKind::LayoutEntryLine;
+  return ch == '#' && kind != EditorKind::LayoutMultiLine;
 }
 
 std::string BlankRefused(EditorKind kind, std::string_view text, bool& refused) {

@@ -432,28 +432,33 @@ TEST_F(KeyedNamesRoad, ANameThatBeginsWithTheRuleCharacterIsPrintedAsAName) {
   }
 }
 
-// A Database text keyed with ">" and "#", which a layout puts inside a tagged passage of
-// its own ("#[t10]>."): the iXBRL document files the fact whole, and the page view, the
-// PDF, Word and ASCII print it whole.
+// A Database text holding ">" and "#", which a layout puts inside a tagged passage of its
+// own ("#[t10]>."): the iXBRL document files the fact whole, and the page view, the PDF,
+// Word and ASCII print it whole. The Database window swallows a typed "#", so the text
+// comes as a Database file brings it (one written elsewhere, or a "#" pasted into an
+// entry line): the year's Database file, entry 10's text line written by hand.
 TEST_F(KeyedNamesRoad, APassageTheLayoutMakesAroundAKeyedTextKeepsItWhole) {
   if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
   if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
   const std::string activity = "Import > export of goods, unit #4";
+  {
+    // An entry is its number, title, two numbers and its text, a line each.
+    const std::string path = install.ClientFolder() + "250331D";
+    std::string file = core::ReadWholeFile(path);
+    const std::string head = " 10 \r\nPrincipal activity\r\n 10 \r\n 10 \r\n";
+    const size_t at = file.find(head);
+    ASSERT_NE(at, std::string::npos) << "the demo's entry 10 is not where the road looks";
+    const size_t text = at + head.size();
+    file.replace(text, file.find("\r\n", text) - text, activity);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
+  }
   std::string why;
   const bool conversion = install.InstallConversion("FRS102", why);
   StartProgram();
   OpenClient();
   Menu(C::DbEntries);
   ASSERT_TRUE(IsOpen(kDatabase));
-  CursorTo(10);
-  Press("{RIGHT " + std::to_string(3 - app->lists.Slot(kDatabase).SlotCol) + "}");
-  Press("{F2}");
-  Press("{END}{BS 60}");
-  TypeCharacters(activity);
-  Settle();
-  Press("{ENTER}");
-  Settle();
-  ASSERT_EQ(Cell(kDatabase, 10, 3), activity) << "the entry as keyed";
+  ASSERT_EQ(Cell(kDatabase, 10, 3), activity) << "the entry as the file holds it";
   CloseWindow(kDatabase);
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
 

@@ -287,8 +287,7 @@ TEST(DatabaseEditing, AnEditButtonKeepsTheEditAndSendsItsKeyToTheEditor) {
 
 TEST(EditFilters, EachEditorRefusesWhatItMayNotHoldTypedOrPasted) {
   // What becomes of each character: typed, then pasted. "-" swallowed, " " blanked,
-  // "=" kept. The entry line of every window blanks pasted separators and controls; a
-  // window other than the layout editor takes "#" as text.
+  // "=" kept. The entry line of every window blanks pasted separators and controls.
   struct Case {
     int slot, col;
     const char* typed;   // for # | ¬ tab Chr(1)
@@ -296,9 +295,9 @@ TEST(EditFilters, EachEditorRefusesWhatItMayNotHoldTypedOrPasted) {
   };
   const Case cases[] = {
       {12, 3, "---  ", "       "},     // layout entry line
-      {14, 2, "=--  ", "=      "},     // entry line of another window (narrow title)
+      {14, 2, "---  ", "       "},     // entry line of another window (narrow title)
       {12, 2, "=--= ", "=  === "},     // layout multi-line editor: "#" is a marker
-      {14, 3, "=--= ", "=  === "},     // multi-line editor of another window
+      {14, 3, "---= ", "   === "},     // multi-line editor of another window
   };
   const std::string typedChars = std::string("#|") + kNot + "\t\x01";
   const std::string pastedChars = std::string("#|") + kNot + "\t\r\n\x01";
