@@ -1,6 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
 #include "platform/qt/QtHeldText.h"
+#include "platform/qt/QtMessageText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,17 +46,16 @@ std::string FromQt(const QString& text) { return core::Utf8ToCp1252(text.toStdSt
 QString ToQtShown(const std::string& text) { return QString::fromStdString(core::ShownTextToUtf8(text)); }
 
 int QtMessageBox::Show(const std::string& prompt, int buttonSet, const std::string& title) {
-  QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(ToQtShown(title));
-  box.setText(ToQtShown(prompt));
   const MessageStyle style = ReadMessageStyle(buttonSet);
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (style.icon) {
-    case kIconCritical: box.setIcon(QMessageBox::Critical); break;
-    case kIconQuestion: box.setIcon(QMessageBox::Question); break;
-    case kIconWarning: box.setIcon(QMessageBox::Warning); break;
-    case kIconInformation: box.setIcon(QMessageBox::Information); break;
+    case kIconCritical: icon = QMessageBox::Critical; break;
+    case kIconQuestion: icon = QMessageBox::Question; break;
+    case kIconWarning: icon = QMessageBox::Warning; break;
+    case kIconInformation: icon = QMessageBox::Information; break;
     default: break;
   }
+  TextMessageBox box(icon, ToQtShown(title), ToQtShown(prompt), QApplication::activeWindow());
   std::vector<int> answers = ButtonAnswers(buttonSet);
   std::vector<QPushButton*> buttons;
   for (int a : answers) buttons.push_back(box.addButton(ToStandard(a)));
@@ -202,8 +202,11 @@ bool DialogPlacement::eventFilter(QObject* watched, QEvent* event) {
   // cannot shrink so far keeps its least size.
   const QSize fitted = InnerSizeWithinScreen(*window, window->size());
   if (fitted != window->size()) window->resize(fitted);
-  const QPoint at = PlaceOf(window->geometry(), owner ? &ownerFrame : nullptr, available);
-  if (at != window->geometry().topLeft()) window->move(at);
+  // What must stay on the screen is the frame, title bar and all, and it is the frame
+  // that a move places.
+  const QRect frame = window->frameGeometry();
+  const QPoint at = PlaceOf(frame, owner ? &ownerFrame : nullptr, available);
+  if (at != frame.topLeft()) window->move(at);
   return false;
 }
 
