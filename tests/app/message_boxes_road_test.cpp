@@ -129,6 +129,13 @@ class MessageBoxesRoad : public AppRoad, public ::testing::WithParamInterface<co
       refusal.scrolls = area && area->verticalScrollBar()->isVisible();
       refusal.box = box.frameGeometry();
       refusal.screen = box.screen()->availableGeometry();
+      // A picture of the box as the user sees it, where pictures are asked for.
+      if (const char* shots = std::getenv("TAVORA_SHOTS")) {
+        const ::testing::TestInfo* me = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(me->name());
+        for (char& ch : name) ch = ch == '/' ? '_' : ch;
+        box.grab().save(QString::fromStdString(std::string(shots) + "/" + name + ".png"));
+      }
       PressButton(box, "OK");
     });
     boxes->Type("Enter Client Reference", thenKeys);
@@ -149,7 +156,7 @@ TEST_P(MessageBoxesRoad, TheRefusalOfALinkedClientFolderIsShownWholeAndAShortMes
     return;
   }
   // The practice's clients where a practice keeps them, a few folders down.
-  MoveDataPath(install.folder.Root() + "/Practice data/Accounts production/Clients 2025-26/");
+  MoveDataPath(install.folder.Root() + "Practice data/Accounts production/Clients 2025-26/");
   // After the refusal, a client whose code list is missing: a short message.
   fs::create_directory(install.dataPath + "BARE");
   fs::copy_file(install.dataPath + "HARBOUR/L1CTL", install.dataPath + "BARE/L1CTL");
@@ -184,7 +191,7 @@ TEST_P(MessageBoxesRoad, ARefusalLongerThanTheScreenScrollsWithinIt) {
     return;
   }
   // Folders within folders, as a practice's server may keep them, each named in words.
-  std::string deep = install.folder.Root() + "/";
+  std::string deep = install.folder.Root();
   for (int i = 0; i < 17; ++i) deep += "Clients of the practice kept under the partners' own folder " + std::to_string(i) + "/";
   MoveDataPath(deep + "clients/");
   const RefusalSeen refusal = OpenTheLinkedClient();
