@@ -182,6 +182,10 @@ TEST_F(FormsTest, EveryBoxShowsItsTextWhole) {
       ASSERT_TRUE(box && area);
       EXPECT_GE(box->Text()->y(), area->geometry().bottom());
       EXPECT_LE(box->Text()->geometry().bottom(), box->height());
+      // The prompt's height and 2500 twips, as long as the screen has room.
+      if (!c.scrolls) {
+        EXPECT_EQ(box->height(), area->height() + 2500 / 15);
+      }
       box->Text()->insert("x");
       QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
       QApplication::sendEvent(box->Text(), &enter);

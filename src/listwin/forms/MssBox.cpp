@@ -144,7 +144,7 @@ InBox::InBox(const std::string& prompt, const std::string& title, const std::str
   // scrolls above the text box, which stays in sight below it.
   const int rest = InputBoxHeight(0) / ty;
   const int shownHeight =
-      std::max(std::min(promptHeight, platform::RoomHeight(*this) - rest), Label1->fontMetrics().lineSpacing() * 2);
+      std::min(promptHeight, std::max(platform::RoomHeight(*this) - rest, Label1->fontMetrics().lineSpacing() * 2));
   platform::PlaceMessageText(*this, Label1, QRect(kInputPromptLeft / tx, promptTop, promptWidth, shownHeight));
   Text1 = new CaretAtEndEdit(platform::ToQt(text), this);
   Text1->setGeometry(kInputPromptLeft / tx, InputBoxTextTop(shownHeight * ty) / ty,
