@@ -23,6 +23,7 @@
 #include "AppDriver.h"
 #include "core/Files.h"
 #include "listwin/Dialogs.h"
+#include "listwin/Keystrokes.h"
 #include "platform/qt/QtPlatform.h"
 #include "support/MessageShown.h"
 #include "support/PrivateXServer.h"
@@ -98,6 +99,21 @@ class MessageBoxesRoad : public AppRoad, public ::testing::WithParamInterface<co
     return false;
   }
 
+  // On a real display a window takes keys only once the server has made it active.
+  void WaitActive(QWidget& window) {
+    for (int i = 0; i < 150 && !window.isActiveWindow(); ++i) {
+      window.activateWindow();
+      Settle(20);
+    }
+  }
+  // The next window showing `text` gets `keys` once it is the active one.
+  void TypeWhenActive(const std::string& text, const std::string& keys) {
+    boxes->Then(text, [this, keys](QWidget& window) {
+      WaitActive(window);
+      listwin::SendKeystrokes(app->keys, keys, false);
+    });
+  }
+
   // The client data path moved to `folder` (ending in "/") before the program starts.
   void MoveDataPath(const std::string& folder) {
     fs::create_directories(fs::path(folder).parent_path().parent_path());
@@ -118,7 +134,7 @@ class MessageBoxesRoad : public AppRoad, public ::testing::WithParamInterface<co
     RefusalSeen refusal;
     StartProgram();
     boxes->Always("Connection problem");
-    boxes->Type("Enter Client Reference", "HARBOUR{ENTER}");
+    TypeWhenActive("Enter Client Reference", "HARBOUR{ENTER}");
     boxes->Then("is a link to", [&refusal](QWidget& box) {
       QLabel* label = testsupport::LabelShowing(box, "is a link to");
       ASSERT_NE(label, nullptr);
@@ -138,9 +154,10 @@ class MessageBoxesRoad : public AppRoad, public ::testing::WithParamInterface<co
       }
       PressButton(box, "OK");
     });
-    boxes->Type("Enter Client Reference", thenKeys);
+    TypeWhenActive("Enter Client Reference", thenKeys);
     if (more) more();
     app->startWindow.ShowAndFocus();
+    WaitActive(app->startWindow);
     Press("{ENTER}");
     Settle(300);
     EXPECT_TRUE(refusal.seen) << "no refusal was shown";
@@ -176,7 +193,7 @@ TEST_P(MessageBoxesRoad, TheRefusalOfALinkedClientFolderIsShownWholeAndAShortMes
   const RefusalSeen refusal = OpenTheLinkedClient("BARE{ENTER}", [&] {
     boxes->Then("File not found", inItsOwnSize("BARE/CLIST"));
     boxes->Then("Missing Codelist", inItsOwnSize("Missing Codelist"));
-    boxes->Type("Enter Client Reference", "{ESC}");
+    TypeWhenActive("Enter Client Reference", "{ESC}");
   });
   EXPECT_GE(refusal.length, 400u);
   EXPECT_EQ(refusal.cut, "") << "the refusal is cut";
