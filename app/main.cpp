@@ -1,6 +1,5 @@
 // The program: the start window first; everything else is reached from it.
 
-#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include "core/Error.h"
 #include "core/Paths.h"
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/QtMessageText.h"
 #include "platform/qt/QtPlatform.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     core::UserConfigFolder();
   } catch (const core::AppError& e) {
     std::fprintf(stderr, "%s\n", e.text().c_str());
-    QMessageBox::critical(nullptr, "Tavora Accounts", platform::ToQtShown(e.text()));
+    platform::TextMessageBox::critical(nullptr, "Tavora Accounts", platform::ToQtShown(e.text()));
     return 1;
   }
   App app;

@@ -1,5 +1,7 @@
 #include "listwin/Dialogs.h"
 
+#include "listwin/DialogSizes.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -55,6 +57,16 @@ int MessageBoxModel::Top(int index) const {
 int MessageBoxModel::Height() const {
   // The next free place after the last button, plus 700; the prompt does not count.
   return Top(kCmdHelp) + kButtonHeight + kStackGap + 700;
+}
+
+int MessageBoxHeight(const MessageBoxModel& box, int promptHeight) {
+  return std::max(box.Height(), kMessagePromptTop + promptHeight + kMessagePromptTop);
+}
+
+int InputBoxHeight(int promptHeight) { return promptHeight + InputBoxModel::kExtraHeight; }
+
+int InputBoxTextTop(int promptHeight) {
+  return std::max(kInputTextTop, kInputPromptTop + promptHeight + kInputPromptTop);
 }
 
 void MessageBoxModel::SetFocus(int index) {

@@ -78,7 +78,10 @@ void PromptBarModel::LayOut(const PromptMeasures& m, int barWidth, const std::st
   const int enterWidth = m.buttonTextWidth("Enter  ");
   const int cancelWidth = m.buttonTextWidth("Cancel  ");
   int questionRow = kTextQuestionRow;
-  if (!TextMode() && m.questionHeight(question, l.innerWidth) <= kOneLineQuestion) questionRow = kShortQuestionRow;
+  const int questionHeight = m.questionHeight(question, l.innerWidth);
+  if (!TextMode() && questionHeight <= kOneLineQuestion) questionRow = kShortQuestionRow;
+  // A question longer than two lines grows the bar rather than being cut off.
+  if (questionHeight > kTextQuestionRow) questionRow = questionHeight;
   l.Label1 = {0, 0, l.innerWidth, questionRow};
   const int rowHeight = TextMode() ? kTextRow : m.scrollBarHeight;
   const int rowTop = questionRow + (TextMode() ? 0 : kStripRow);

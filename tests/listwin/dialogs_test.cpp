@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "listwin/Dialogs.h"
+#include "listwin/DialogSizes.h"
 
 namespace listwin {
 namespace {
@@ -135,6 +136,28 @@ TEST(MessageBoxModel, EveryStyleTheProgramPassesShowsItsButtons) {
 
 TEST(ShowMessage, AnUnknownStyleStopsTheTest) {
   EXPECT_DEATH(ScriptedDialogs().ShowMessage("Q?", 9, "T", 0), "style 9");
+}
+
+// A prompt taller than the stack grows the box by its own height and a margin below as
+// deep as the one above; a shorter one leaves the stack's height. The input box's text
+// box moves down only once the prompt reaches it.
+TEST(DialogModels, TheBoxesGrowToTheirPrompt) {
+  const struct {
+    int set;
+    int prompt;  // twips
+    int height;
+    int textTop;
+  } cases[] = {
+      {0, 0, 1750, 1680},    {0, 195, 1750, 1680},  {0, 1270, 1750, 1750},
+      {0, 1271, 1751, 1751}, {0, 5000, 5480, 5480}, {2, 2000, 2600, 2480},
+      {2, 2121, 2601, 2601},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.set << " " << c.prompt);
+    EXPECT_EQ(MessageBoxHeight(MessageBoxModel(c.set), c.prompt), c.height);
+    EXPECT_EQ(InputBoxTextTop(c.prompt), c.textTop);
+    EXPECT_EQ(InputBoxHeight(c.prompt), c.prompt + 2500);
+  }
 }
 
 TEST(MessageBoxModel, ButtonProcessAnswers) {

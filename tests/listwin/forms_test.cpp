@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <functional>
 
 #include "listwin/forms/MssBox.h"
 #include "listwin/forms/QtKeySender.h"
+#include "platform/qt/QtMessageText.h"
+#include "platform/qt/QtPlatform.h"
+#include "support/MessageShown.h"
 
 // Under the leak checker: the font library keeps a cache it never frees.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -120,6 +127,93 @@ TEST_F(FormsTest, InputBoxAnswers) {
     QApplication::sendEvent(box->Text(), &enter);
   });
   EXPECT_EQ(dialogs.AskText("Fee?", "Fees", "Smith", 12), (InputAnswer{platform::kOk, "Smith\xA3"}));
+}
+
+// A sentence of the program's kind, n times over: words, a folder's path, a reason.
+std::string LongText(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i)
+    text += "The folder /srv/clients/HARBOUR is a link to OTHER, which is already there under another name. ";
+  return text;
+}
+
+// Every box that shows a text shows it whole: a short one in the size it always had, a
+// long one grown to it, one longer than the screen scrolled within the box, which keeps
+// to the screen; the buttons and the input box's text box stay clear of it.
+TEST_F(FormsTest, EveryBoxShowsItsTextWhole) {
+  const int stack = MessageBoxModel(1).Height() / 15;
+  const struct {
+    int sentences;
+    bool grows, scrolls;
+  } cases[] = {{0, false, false}, {1, false, false}, {8, true, false}, {120, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sentences);
+    const std::string prompt = "Go on? " + LongText(c.sentences);
+    auto check = [&](QWidget* w) -> QScrollArea* {
+      QLabel* label = testsupport::LabelShowing(*w, "Go on?");
+      if (!label) {
+        ADD_FAILURE() << "no label shows the text";
+        return nullptr;
+      }
+      EXPECT_EQ(testsupport::TextCutIn(*w, *label), "");
+      auto* area = qobject_cast<QScrollArea*>(label->parentWidget()->parentWidget());
+      if (area) {
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), c.scrolls);
+      }
+      return area;
+    };
+    OnOpenBox([&](QWidget* w) {
+      QScrollArea* area = check(w);
+      auto* box = dynamic_cast<MssBox*>(w);
+      ASSERT_TRUE(box && area);
+      // Page Down reads on, the focus staying on the button.
+      QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+      QApplication::sendEvent(box->Cmd(kCmdOk), &pageDown);
+      EXPECT_EQ(area->verticalScrollBar()->value() > 0, c.scrolls);
+      EXPECT_EQ(box->width(), MessageBoxModel::kWidth / 15);
+      if (c.grows) EXPECT_GT(box->height(), stack);
+      else EXPECT_EQ(box->height(), stack);
+      box->Cmd(kCmdCancel)->click();
+    });
+    EXPECT_EQ(dialogs.ShowMessage(prompt, 1, "Question", 5), platform::kCancel);
+    OnOpenBox([&](QWidget* w) {
+      QScrollArea* area = check(w);
+      auto* box = dynamic_cast<InBox*>(w);
+      ASSERT_TRUE(box && area);
+      EXPECT_GE(box->Text()->y(), area->geometry().bottom());
+      EXPECT_LE(box->Text()->geometry().bottom(), box->height());
+      // The prompt's height and 2500 twips, as long as the screen has room.
+      if (!c.scrolls) {
+        EXPECT_EQ(box->height(), area->height() + 2500 / 15);
+      }
+      box->Text()->insert("x");
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+      QApplication::sendEvent(box->Text(), &enter);
+    });
+    EXPECT_EQ(dialogs.AskText(prompt, "New client", "", 12), (InputAnswer{platform::kOk, "x"}));
+    OnOpenBox([&](QWidget* w) {
+      check(w);
+      auto* box = dynamic_cast<platform::TextMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(box, &esc);  // Esc: the Cancel button
+    });
+    platform::QtMessageBox system;
+    EXPECT_EQ(system.Show(prompt, 1, "Question"), platform::kCancel);
+  }
+}
+
+// A word wider than the line (a folder's long name) is not cut at the box's right edge:
+// the text scrolls sideways to it.
+TEST_F(FormsTest, AWordLongerThanTheLineCanBeScrolledTo) {
+  const std::string prompt = "Go on? /srv/" + std::string(120, 'x') + "/HARBOUR";
+  OnOpenBox([&](QWidget* w) {
+    QLabel* label = testsupport::LabelShowing(*w, "Go on?");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(testsupport::TextCutIn(*w, *label), "");
+    dynamic_cast<MssBox*>(w)->Cmd(kCmdOk)->click();
+  });
+  EXPECT_EQ(dialogs.ShowMessage(prompt, 0, "t", 5), platform::kOk);
 }
 
 TEST_F(FormsTest, SentKeysArriveOnlyAfterTheSenderReturns) {

@@ -251,6 +251,17 @@ TEST(PromptBarModel, LayoutOfTheTwoModes) {
   EXPECT_EQ(w.Label1.height, 432);  // two lines
   EXPECT_TRUE(w.scrollBarVisible);
   EXPECT_EQ(w.hscl1, (PromptRect{0, 432 + 288, 3 * 700, m.scrollBarHeight}));
+
+  // A question of four lines is shown whole: the bar grows by its height, in both modes.
+  const std::string question(200, 'q');
+  PromptBarModel longText(question, 8, "", 1, m, 6000);
+  EXPECT_EQ(longText.Layout().Label1.height, 800);
+  EXPECT_EQ(longText.Layout().Text1, (PromptRect{0, 800, 4500, 312}));
+  EXPECT_EQ(longText.Layout().innerHeight, 800 + 312);
+  PromptBarModel longList(question, 0, "No,Yes,", 1, m, 6000);
+  EXPECT_EQ(longList.Layout().Label1.height, 800);
+  EXPECT_EQ(longList.Layout().strip.top, 800);
+  EXPECT_EQ(longList.Layout().innerHeight, 800 + 288 + m.scrollBarHeight);
 }
 
 TEST_F(PromptFixture, PlacedOverTheListWindowOrTheMainWindow) {

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QScreen>
 
 #include "core/Error.h"
 #include "ixbrl/dialogs/ConfirmChoices.h"
+#include "platform/qt/QtMessageText.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace ixbrl::forms {
@@ -198,14 +198,14 @@ void FrmDuplicates::Print() {
     }
     printer_->EndDoc();
   } catch (const core::AppError& e) {
-    QMessageBox::warning(this, "Print", platform::ToQtShown(e.text()));
+    platform::TextMessageBox::warning(this, "Print", platform::ToQtShown(e.text()));
   }
   cmdPrint->setEnabled(true);
 }
 
 int QtConversionUi::MessageBox(const std::string& prompt, int buttons, const std::string& title) {
-  QMessageBox box(QMessageBox::Information, platform::ToQtShown(title), platform::ToQtShown(prompt));
-  if ((buttons & 16) != 0) box.setIcon(QMessageBox::Critical);
+  platform::TextMessageBox box((buttons & 16) != 0 ? QMessageBox::Critical : QMessageBox::Information,
+                               platform::ToQtShown(title), platform::ToQtShown(prompt));
   switch (buttons & 7) {
     case 2: {  // Abort, Retry, Ignore
       auto* abort = box.addButton(QMessageBox::Abort);
@@ -229,7 +229,7 @@ int QtConversionUi::MessageBox(const std::string& prompt, int buttons, const std
 
 std::optional<PeriodDates> QtConversionUi::EnterDates(const PeriodDates& preset) {
   FrmPrevious window(preset, [](const std::string& refusal) {
-    QMessageBox::information(nullptr, "Start date", platform::ToQtShown(refusal));
+    platform::TextMessageBox::information(nullptr, "Start date", platform::ToQtShown(refusal));
   });
   Centre(&window);
   window.exec();

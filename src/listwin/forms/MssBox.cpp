@@ -4,9 +4,14 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScrollArea>
 
+#include <algorithm>
+
+#include "listwin/DialogSizes.h"
 #include "listwin/forms/ClickRest.h"
 #include "listwin/forms/QtKeySender.h"
+#include "platform/qt/QtMessageText.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace listwin {
@@ -22,8 +27,6 @@ QFont DialogFont() {
 
 // Prompts stand in dark red.
 void MakePromptLabel(QLabel* label) {
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
   label->setPalette(p);
@@ -63,9 +66,9 @@ MssBox::MssBox(const std::string& prompt, int buttonSet, const std::string& titl
   setFont(DialogFont());
   Label1 = new QLabel(platform::ToQtShown(prompt), this);
   MakePromptLabel(Label1);
-  Label1->move(240 / tx, 240 / ty);
-  Label1->setFixedWidth(3600 / tx);
-  Label1->adjustSize();
+  const int promptTop = kMessagePromptTop / ty;
+  const int promptWidth = kMessagePromptWidth / tx;
+  const int promptHeight = platform::WrapMessageText(*Label1, promptWidth);
   for (int i = kCmdOk; i <= kCmdHelp; ++i) {
     QPushButton* b = new QPushButton(MessageButtonCaption(i), this);
     cmd_[static_cast<size_t>(i)] = b;
@@ -78,8 +81,15 @@ MssBox::MssBox(const std::string& prompt, int buttonSet, const std::string& titl
     IgnoreRestAfterClickOn(*b);
   }
   installEventFilter(this);
-  setFixedSize(MessageBoxModel::kWidth / tx, model_.Height() / ty);
-  move(MessageBoxModel::kLeft / tx, MessageBoxModel::kTop / ty);
+  // The box grows to its prompt as far as the screen has room, never shorter than its
+  // stack of buttons; what is longer still scrolls beside the buttons.
+  const int stackHeight = model_.Height() / ty;
+  const int height =
+      std::max(stackHeight, std::min(MessageBoxHeight(model_, promptHeight * ty) / ty, platform::RoomHeight(*this)));
+  platform::PlaceMessageText(*this, Label1,
+                             QRect(kMessagePromptLeft / tx, promptTop, promptWidth, height - 2 * promptTop));
+  setFixedSize(MessageBoxModel::kWidth / tx, height);
+  platform::PlaceBoxOnScreen(*this, QPoint(MessageBoxModel::kLeft / tx, MessageBoxModel::kTop / ty));
   Cmd(model_.Focus())->setFocus();
 }
 
@@ -92,6 +102,10 @@ void MssBox::Act(const BoxOutcome& outcome) {
 
 bool MssBox::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  // The arrows and Page keys read on through a prompt longer than the box.
+  if (QScrollArea* prompt = findChild<QScrollArea*>();
+      prompt && platform::ScrollMessageText(*prompt, *static_cast<QKeyEvent*>(event)))
+    return true;
   // Keep the model's focus in step with the button the user may have clicked into.
   for (int i = kCmdOk; i <= kCmdHelp; ++i)
     if (Cmd(i)->hasFocus()) model_.SetFocus(i);
@@ -123,13 +137,18 @@ InBox::InBox(const std::string& prompt, const std::string& title, const std::str
   setFont(DialogFont());
   Label1 = new QLabel(platform::ToQtShown(prompt), this);
   MakePromptLabel(Label1);
-  Label1->move(120 / tx, 240 / ty);
-  Label1->setFixedWidth(3720 / tx);
-  int promptHeight = Label1->heightForWidth(Label1->width());
-  if (promptHeight < 0) promptHeight = Label1->sizeHint().height();
-  Label1->setFixedHeight(promptHeight);
+  const int promptTop = kInputPromptTop / ty;
+  const int promptWidth = kInputPromptWidth / tx;
+  const int promptHeight = platform::WrapMessageText(*Label1, promptWidth);
+  // The box grows to its prompt as far as the screen has room; what is longer still
+  // scrolls above the text box, which stays in sight below it.
+  const int rest = InputBoxHeight(0) / ty;
+  const int shownHeight =
+      std::min(promptHeight, std::max(platform::RoomHeight(*this) - rest, Label1->fontMetrics().lineSpacing() * 2));
+  platform::PlaceMessageText(*this, Label1, QRect(kInputPromptLeft / tx, promptTop, promptWidth, shownHeight));
   Text1 = new CaretAtEndEdit(platform::ToQt(text), this);
-  Text1->setGeometry(120 / tx, 1680 / ty, (kInBoxWidth - 240) / tx, 315 / ty);
+  Text1->setGeometry(kInputPromptLeft / tx, InputBoxTextTop(shownHeight * ty) / ty,
+                     (kInBoxWidth - 2 * kInputPromptLeft) / tx, kInputTextHeight / ty);
   Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
   Cmd1 = new QPushButton("OK", this);
   Cmd1->setGeometry(4080 / tx, 240 / ty, 1215 / tx, 375 / ty);
@@ -142,8 +161,8 @@ InBox::InBox(const std::string& prompt, const std::string& title, const std::str
   connect(Cmd2, &QPushButton::clicked, this, [this] { Finish(platform::kCancel); });
   IgnoreRestAfterClickOn(*Cmd1);
   IgnoreRestAfterClickOn(*Cmd2);
-  setFixedSize(kInBoxWidth / tx, promptHeight + InputBoxModel::kExtraHeight / ty);
-  move(MessageBoxModel::kLeft / tx, MessageBoxModel::kTop / ty);
+  setFixedSize(kInBoxWidth / tx, shownHeight + rest);
+  platform::PlaceBoxOnScreen(*this, QPoint(MessageBoxModel::kLeft / tx, MessageBoxModel::kTop / ty));
   Text1->setFocus();
 }
 
@@ -154,6 +173,13 @@ void InBox::Finish(int answer) {
 
 bool InBox::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
+    // Page Up and Page Down read on through a prompt longer than the box; the arrows
+    // stay with the text box.
+    const auto* press = static_cast<QKeyEvent*>(event);
+    if (QScrollArea* prompt = findChild<QScrollArea*>();
+        prompt && (press->key() == Qt::Key_PageUp || press->key() == Qt::Key_PageDown) &&
+        platform::ScrollMessageText(*prompt, *press))
+      return true;
     KeyStroke key = ToKeyStroke(*static_cast<QKeyEvent*>(event));
     if (key.key == kKeyF1) {
       if (help_) help_(helpTopic_);

@@ -2,6 +2,7 @@
 #include "platform/qt/KeyedText.h"
 
 #include "platform/qt/QtHeldText.h"
+#include "platform/qt/QtMessageText.h"
 #include "platform/qt/QtWindowFit.h"
 
 #include <QApplication>
@@ -58,17 +59,16 @@ QString KeyedText(const QPlainTextEdit& box) {
 }
 
 int QtMessageBox::Show(const std::string& prompt, int buttonSet, const std::string& title) {
-  QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(ToQtShown(title));
-  box.setText(ToQtShown(prompt));
   const MessageStyle style = ReadMessageStyle(buttonSet);
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (style.icon) {
-    case kIconCritical: box.setIcon(QMessageBox::Critical); break;
-    case kIconQuestion: box.setIcon(QMessageBox::Question); break;
-    case kIconWarning: box.setIcon(QMessageBox::Warning); break;
-    case kIconInformation: box.setIcon(QMessageBox::Information); break;
+    case kIconCritical: icon = QMessageBox::Critical; break;
+    case kIconQuestion: icon = QMessageBox::Question; break;
+    case kIconWarning: icon = QMessageBox::Warning; break;
+    case kIconInformation: icon = QMessageBox::Information; break;
     default: break;
   }
+  TextMessageBox box(icon, ToQtShown(title), ToQtShown(prompt), QApplication::activeWindow());
   std::vector<int> answers = ButtonAnswers(buttonSet);
   std::vector<QPushButton*> buttons;
   for (int a : answers) buttons.push_back(box.addButton(ToStandard(a)));

@@ -2,12 +2,12 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QShortcut>
 #include <QTimer>
 
 #include "core/Paths.h"
 #include "platform/qt/QtComponent.h"
+#include "platform/qt/QtMessageText.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace tagging {
@@ -20,7 +20,8 @@ void Guarded(QWidget* parent, Action action) {
   try {
     action();
   } catch (const core::AppError& error) {
-    QMessageBox::critical(parent, "Error " + QString::number(error.number()), platform::ToQtShown(error.text()));
+    platform::TextMessageBox::critical(parent, "Error " + QString::number(error.number()),
+                                       platform::ToQtShown(error.text()));
   }
 }
 
@@ -102,8 +103,9 @@ void TreeWindowForm::ShowInFront() {
 }
 
 void TreeWindowForm::Message(const std::string& prompt, const std::string& title, MessageIcon icon) {
-  QMessageBox box(icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
-                  platform::ToQtShown(title), platform::ToQtShown(prompt), QMessageBox::Ok, this);
+  platform::TextMessageBox box(icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
+                               platform::ToQtShown(title), platform::ToQtShown(prompt), this);
+  box.setDefaultButton(box.addButton(QMessageBox::Ok));
   box.exec();
 }
 

@@ -3,7 +3,6 @@
 // choice saved, the window's picture, and its closing.
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QThread>
 #include <QTimer>
 
@@ -15,6 +14,7 @@
 #include "TreeFixture.h"
 #include "TreeWindowTestSupport.h"
 #include "support/QtTestSupport.h"
+#include "platform/qt/QtMessageText.h"
 #include "tagging/forms/TreeWindowForm.h"
 
 namespace tagging {
@@ -154,7 +154,7 @@ struct BoxCloser {
   QTimer timer;
   BoxCloser() {
     QObject::connect(&timer, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (auto* box = dynamic_cast<platform::TextMessageBox*>(QApplication::activeModalWidget())) {
         texts << box->text();
         box->accept();
       }
