@@ -88,7 +88,8 @@ void TransferWindow::ClickSource(std::optional<int> mappingRow, int column) {
   if (row == kFieldNet || column < 1 || column > source_.ColumnCount)
     return;
   if (row == kFieldCode) {
-    const double v = core::Val(SourceCell(source_, sourceRow_, column));
+    const double v =
+        CellFigure(SourceCell(source_, sourceRow_, column)).value_or(0);
     if (v < 1 || v > setup_.Run.CodeEntryLimit) {
       systemBox_.Show("Tavora code out of range", platform::kButtonsOk, "Data");
       return;
@@ -150,6 +151,11 @@ void TransferWindow::TransferData() {
   TransferOutcome out = RunTransfer(source_, mapping_, setup_.Run, *this);
   mappingChanged_ = mappingChanged_ || out.MappingChanged;
   if (out.Aborted) {
+    if (!out.Refusal.empty()) {
+      dialogs_.Beep();
+      dialogs_.ShowMessage(out.Refusal, platform::kButtonsOk, "Excel Import",
+                           kTransferHelp);
+    }
     DataMapping();
     return;
   }
@@ -364,7 +370,8 @@ TransferResult WindowTransfer::ExcelImport(const TransferRequest &request) {
   TransferWindowSetup setup;
   try {
     source = request.TransferSource == "Excel"
-                 ? SourceFromCells(request.Cells)
+                 ? SourceFromCells(request.Cells, request.FirstRow,
+                                   request.FirstColumn)
                  : ReadCsvSource(core::ReadWholeFile(request.CsvPath, core::kTransferCsvFileLimit));
     setup = Setup(request);
   } catch (const core::AppError &e) {
