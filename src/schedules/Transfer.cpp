@@ -93,39 +93,6 @@ std::string HeldCsvLine(std::string_view line, bool utf8, size_t number) {
 
 } // namespace
 
-std::optional<double> CellFigure(std::string_view text) {
-  if (text.find_first_of("0123456789") == std::string_view::npos)
-    return 0.0;
-  size_t used = 0;
-  const std::optional<double> figure = core::LeadingFigure(text, &used);
-  if (!figure)
-    return std::nullopt;
-  const size_t after = text.find_first_not_of(" \t", used);
-  const std::string_view rest =
-      after == std::string_view::npos ? std::string_view() : text.substr(after);
-  if (!rest.empty() &&
-      (!(core::IsAsciiLetter(rest[0]) ||
-         static_cast<unsigned char>(rest[0]) >= 0x80) ||
-       rest.find_first_of("0123456789") != std::string_view::npos))
-    return std::nullopt;
-  return figure;
-}
-
-std::optional<double> CellAmount(std::string_view text) {
-  const std::optional<double> figure = CellFigure(text);
-  if (!figure)
-    return std::nullopt;
-  return std::nearbyint(*figure * 100.0) / 100.0;
-}
-
-std::string SourcePlace(const TransferSource &source, int row, int column) {
-  if (source.FirstSheetRow <= 0)
-    return "Line " + std::to_string(row) + " of the CSV file";
-  return "The cell " +
-         platform::sheet::ColumnLetters(source.FirstSheetColumn + column - 1) +
-         std::to_string(source.FirstSheetRow + row - 1);
-}
-
 TransferSource ReadCsvSource(std::string_view bytes) {
   const bool utf8 = bytes.starts_with("\xEF\xBB\xBF");
   if (utf8)
@@ -179,12 +146,9 @@ TransferSource ReadCsvSource(std::string_view bytes) {
 }
 
 TransferSource
-SourceFromCells(const std::vector<std::vector<std::string>> &cells,
-                int firstRow, int firstColumn) {
+SourceFromCells(const std::vector<std::vector<std::string>> &cells) {
   RefuseTooManyRows(cells.size());
   TransferSource source;
-  source.FirstSheetRow = std::max(firstRow, 1);
-  source.FirstSheetColumn = std::max(firstColumn, 1);
   source.Rows.reserve(cells.size());
   size_t widest = 0;
   for (const auto &row : cells) {
@@ -216,6 +180,39 @@ std::string SourceCell(const TransferSource &source, int row, int column) {
   const size_t bar = text.find('|', start);
   return text.substr(start, bar == std::string::npos ? std::string::npos
                                                      : bar - start);
+}
+
+std::optional<double> CellFigure(std::string_view text) {
+  if (text.find_first_of("0123456789") == std::string_view::npos)
+    return 0.0;
+  size_t used = 0;
+  const std::optional<double> figure = core::LeadingFigure(text, &used);
+  if (!figure)
+    return std::nullopt;
+  const size_t after = text.find_first_not_of(" \t", used);
+  const std::string_view rest =
+      after == std::string_view::npos ? std::string_view() : text.substr(after);
+  if (!rest.empty() &&
+      (!(core::IsAsciiLetter(rest[0]) ||
+         static_cast<unsigned char>(rest[0]) >= 0x80) ||
+       rest.find_first_of("0123456789") != std::string_view::npos))
+    return std::nullopt;
+  return figure;
+}
+
+std::optional<double> CellAmount(std::string_view text) {
+  const std::optional<double> figure = CellFigure(text);
+  if (!figure)
+    return std::nullopt;
+  return std::nearbyint(*figure * 100.0) / 100.0;
+}
+
+std::string SourcePlace(const TransferSource &source, int row, int column) {
+  if (source.FirstSheetRow <= 0)
+    return "Line " + std::to_string(row) + " of the CSV file";
+  return "The cell " +
+         platform::sheet::ColumnLetters(source.FirstSheetColumn + column - 1) +
+         std::to_string(source.FirstSheetRow + row - 1);
 }
 
 int TransferMapping::ColumnOf(int field) const {

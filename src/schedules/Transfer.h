@@ -51,6 +51,22 @@ struct TransferSource {
   int RowCount() const { return static_cast<int>(Rows.size()); }
 };
 
+// The rows of a CSV file. A line ends at CR LF, LF or a lone CR; a UTF-8
+// byte-order mark at the start is dropped and the text after it becomes
+// single-byte text. Within a line a double quote opens a quoted field, where a
+// comma is kept and a doubled quote gives one quote; outside one a comma
+// separates cells. A "|" becomes a blank. Throws AppError (kErrOverflow) for
+// more than kMaxTransferRows lines.
+TransferSource ReadCsvSource(std::string_view bytes);
+// The rows of a workbook range; a "|" in a cell becomes a blank. Throws as
+// above.
+TransferSource
+SourceFromCells(const std::vector<std::vector<std::string>> &cells);
+
+// `SourceCell`: the row split into exactly ColumnCount cells, the one at
+// `column` (1-based); empty for a row or column outside the source.
+std::string SourceCell(const TransferSource &source, int row, int column);
+
 // The place of a source cell as a message names it to the user: "Line 3 of
 // the CSV file" or "The cell C5".
 std::string SourcePlace(const TransferSource &source, int row, int column);
@@ -65,24 +81,6 @@ std::optional<double> CellFigure(std::string_view text);
 // The figure of an amount cell, rounded to two decimals with a half to the
 // even neighbour.
 std::optional<double> CellAmount(std::string_view text);
-
-// The rows of a CSV file. A line ends at CR LF, LF or a lone CR; a UTF-8
-// byte-order mark at the start is dropped and the text after it becomes
-// single-byte text. Within a line a double quote opens a quoted field, where a
-// comma is kept and a doubled quote gives one quote; outside one a comma
-// separates cells. A "|" becomes a blank. Throws AppError (kErrOverflow) for
-// more than kMaxTransferRows lines.
-TransferSource ReadCsvSource(std::string_view bytes);
-// The rows of a workbook range whose first cell is at (firstRow,
-// firstColumn) on its worksheet; a "|" in a cell becomes a blank. Throws as
-// above.
-TransferSource
-SourceFromCells(const std::vector<std::vector<std::string>> &cells,
-                int firstRow = 1, int firstColumn = 1);
-
-// `SourceCell`: the row split into exactly ColumnCount cells, the one at
-// `column` (1-based); empty for a row or column outside the source.
-std::string SourceCell(const TransferSource &source, int row, int column);
 
 // One pair of the code mapping: the transfer-code row (code, Tab, narrative)
 // and its account code.

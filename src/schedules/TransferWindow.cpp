@@ -370,13 +370,17 @@ TransferResult WindowTransfer::ExcelImport(const TransferRequest &request) {
   TransferWindowSetup setup;
   try {
     source = request.TransferSource == "Excel"
-                 ? SourceFromCells(request.Cells, request.FirstRow,
-                                   request.FirstColumn)
+                 ? SourceFromCells(request.Cells)
                  : ReadCsvSource(core::ReadWholeFile(request.CsvPath, core::kTransferCsvFileLimit));
     setup = Setup(request);
   } catch (const core::AppError &e) {
     reportError_(e);
     return result;
+  }
+  // A refusal names a workbook's cells where they stand on the worksheet.
+  if (request.TransferSource == "Excel") {
+    source.FirstSheetRow = request.FirstRow;
+    source.FirstSheetColumn = request.FirstColumn;
   }
   TransferView &view = display_.Open();
   TransferWindow window(std::move(setup), std::move(source), view, dialogs_,

@@ -237,8 +237,10 @@ TEST(TransferRun, AnAmountThatIsNoFigureStopsTheRunNamingItsPlace) {
   EXPECT_TRUE(none.log.empty());
 
   // The range B5:D6 of a workbook: its second row's VAT cell is D6.
-  const TransferOutcome sheet =
-      RunTransfer(SourceFromCells({{"400", "10", "0"}, {"401", "20", "9,99"}}, 5, 2), m, Books(), none);
+  TransferSource range = SourceFromCells({{"400", "10", "0"}, {"401", "20", "9,99"}});
+  range.FirstSheetRow = 5;
+  range.FirstSheetColumn = 2;
+  const TransferOutcome sheet = RunTransfer(range, m, Books(), none);
   EXPECT_TRUE(sheet.Aborted);
   EXPECT_EQ(sheet.Refusal.rfind("The cell D6 holds \"9,99\" for VAT,", 0), 0u) << sheet.Refusal;
 }
