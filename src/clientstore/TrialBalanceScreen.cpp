@@ -4,6 +4,7 @@
 
 #include "core/Ascii.h"
 #include "core/Error.h"
+#include "core/Figures.h"
 #include "core/Files.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
@@ -428,9 +429,27 @@ void TrialBalanceScreen::EditFigure(listwin::ListContext& ctx, int code, bool ty
     start = WithoutBlanks(core::FixedDecimals(old, p.FixDecimals, p.FixScale, kTbFixWidth));
   }
   if (start == "0.00") start.clear();
-  const auto answer = prompts_.AskLine(ctx, prompt, 12, start, 2016);
-  Restore(ctx);
-  const double amount = answer ? core::RoundAmount(core::Val(*answer)) : core::RoundAmount(old);
+  double amount = core::RoundAmount(old);
+  for (;;) {
+    const auto answer = prompts_.AskLine(ctx, prompt, 12, start, 2016);
+    Restore(ctx);
+    if (!answer) break;
+    if (core::Trim(*answer).empty()) {
+      amount = 0;
+      break;
+    }
+    // A figure is taken as it is written ("1,250.00", "(125)") or refused: never read
+    // up to a comma or a bracket as another figure.
+    if (const std::optional<double> figure = core::ReadFigure(*answer)) {
+      amount = core::RoundAmount(*figure);
+      break;
+    }
+    ctx.services.screen->Beep();
+    ctx.services.dialogs->ShowMessage(core::UnreadFigureText(*answer), platform::kButtonsOk, core::kUnreadFigureTitle,
+                                      2016);
+    Restore(ctx);
+    start = *answer;
+  }
   client_.TbFigures.Ref(code, column) = amount;
   links_.UnloadSideWindows(ctx);
   Restore(ctx);

@@ -7,6 +7,7 @@
 
 #include "core/Ascii.h"
 #include "core/Error.h"
+#include "core/Figures.h"
 #include "core/Numbers.h"
 #include "core/TextFile.h"
 #include "listwin/ErrorReport.h"
@@ -64,6 +65,12 @@ std::string DateText(float date) {
 }
 
 std::string CodeAsText(int code) { return core::NumberText(static_cast<long long>(code)); }
+
+// A typed figure the calculator cannot read is told and asked again; nothing is held.
+void RefuseFigure(listwin::ListContext& ctx, const std::string& typed) {
+  ctx.services.screen->Beep();
+  ctx.services.dialogs->ShowMessage(core::UnreadFigureText(typed), platform::kButtonsOk, core::kUnreadFigureTitle, 7240);
+}
 
 }  // namespace
 
@@ -560,14 +567,19 @@ DataScheduleEditor::Step DataScheduleEditor::AskAmount(listwin::ListContext& ctx
       amount = CopyFactor * entries[row - 1].Amount;
     } else {
       bool divisionByZero = false;
-      amount = Calculate(typed, &divisionByZero);
+      const std::optional<double> figure = Calculate(typed, &divisionByZero);
       if (divisionByZero) ctx.services.screen->Beep();
+      amount = figure.value_or(0);
       const bool letter = !typed.empty() && static_cast<unsigned char>(typed[0]) > 64;
       const bool unshowable = core::AmountText(amount) == core::kAmountOverflow ||
                               !std::isfinite(amount);
       if (!typed.empty() && (letter || unshowable)) {
         ctx.services.screen->Beep();
         ctx.services.dialogs->ShowMessage("Entry is out of range", platform::kButtonsOk, typed, 7240);
+        continue;
+      }
+      if (!figure) {
+        RefuseFigure(ctx, typed);
         continue;
       }
     }
@@ -627,8 +639,13 @@ DataScheduleEditor::Step DataScheduleEditor::AskVat(listwin::ListContext& ctx, i
       vat = VatContained(e.Amount, rates[static_cast<size_t>(n)]);
     } else {
       bool divisionByZero = false;
-      vat = Calculate(text, &divisionByZero);
+      const std::optional<double> figure = Calculate(text, &divisionByZero);
       if (divisionByZero) ctx.services.screen->Beep();
+      if (!figure) {
+        RefuseFigure(ctx, typed);
+        continue;
+      }
+      vat = *figure;
       if (!std::isfinite(vat) || core::AmountText(vat) == core::kAmountOverflow) {
         ctx.services.screen->Beep();
         ctx.services.dialogs->ShowMessage("Entry is out of range", platform::kButtonsOk, typed, 7240);

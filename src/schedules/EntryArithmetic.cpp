@@ -2,34 +2,38 @@
 
 #include <cmath>
 
+#include "core/Figures.h"
 #include "core/TextFile.h"
 
 namespace schedules {
 
-double Calculate(std::string_view text, bool* divisionByZero) {
+std::optional<double> Calculate(std::string_view text, bool* divisionByZero) {
   if (divisionByZero) *divisionByZero = false;
-  double amount = core::Val(text);
+  if (text.find_first_not_of(" \t") == std::string_view::npos) return 0.0;
+  double amount = 0;
+  char op = 0;
   std::string_view rest = text;
-  while (rest.size() >= 3) {
-    const size_t at = rest.find_first_of("/*+-", 1);
-    if (at == std::string_view::npos) break;
-    const char op = rest[at];
-    rest = rest.substr(at + 1);
-    const double value = core::Val(rest);
+  for (;;) {
+    const size_t at = rest.size() >= 3 ? rest.find_first_of("/*+-", 1) : std::string_view::npos;
+    const std::optional<double> value = core::ReadFigure(rest.substr(0, at));
+    if (!value) return std::nullopt;
     switch (op) {
-      case '+': amount += value; break;
-      case '-': amount -= value; break;
-      case '*': amount *= value; break;
+      case 0: amount = *value; break;
+      case '+': amount += *value; break;
+      case '-': amount -= *value; break;
+      case '*': amount *= *value; break;
       case '/':
-        if (value == 0) {
+        if (*value == 0) {
           if (divisionByZero) *divisionByZero = true;
           return amount;
         }
-        amount /= value;
+        amount /= *value;
         break;
     }
+    if (at == std::string_view::npos) return amount;
+    op = rest[at];
+    rest = rest.substr(at + 1);
   }
-  return amount;
 }
 
 std::optional<std::string> CompleteDate(std::string_view typed, std::string_view reference, bool firstRow) {

@@ -9,13 +9,17 @@
 
 namespace schedules {
 
-// The calculator: the number the text starts with, then each following operator
+// The calculator: the figure the text starts with, then each following operator
 // ("/", "*", "+", "-", looked for from the second character of what is left) applied
-// with the number after it, strictly left to right ("12+3*2" is 30). The scan stops
-// when fewer than three characters are left or no operator follows. A division by 0
-// ends the calculation with the value before it, as the layout and calculation
-// formulas treat it; `divisionByZero` then says so (the prompt beeps).
-double Calculate(std::string_view text, bool* divisionByZero = nullptr);
+// with the figure after it, strictly left to right ("12+3*2" is 30). The scan stops
+// when fewer than three characters are left or no operator follows. Every figure is
+// read whole as core::ReadFigure reads it, so "1,250.00" is 1250 and "(125)" is -125;
+// nothing when one cannot be ("9,99", "12abc", "12+"), so that the prompt refuses the
+// text rather than hold another figure. A blank text is 0. A division by 0 ends the
+// calculation with the value before it, as the layout and calculation formulas treat
+// it; `divisionByZero` then says so (the prompt beeps).
+std::optional<double> Calculate(std::string_view text, bool* divisionByZero = nullptr);
+
 
 // A typed date completed to ddmmyy from `reference` (ddmmyy): one or two digits take
 // the reference month and year, three or four its year, none copies it whole; an odd

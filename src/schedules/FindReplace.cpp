@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Figures.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
@@ -169,7 +170,15 @@ bool EntryReplacer::ReplaceCode(const EntryGrid &grid, int row,
 
 bool EntryReplacer::ReplaceAmount(const EntryGrid &grid, int row,
                                   const std::string &replace) {
-  const double amount = core::RoundAmount(core::Val(replace));
+  // The figure as it is written ("1,250.00", "(125)"), or refused: read up to its
+  // comma or bracket it would replace the amount with another figure.
+  std::optional<double> figure = core::Trim(replace).empty() ? 0.0 : core::ReadFigure(replace);
+  if (!figure) {
+    dialogs_.Beep();
+    Message(core::UnreadFigureText(replace), core::kUnreadFigureTitle);
+    return false;
+  }
+  const double amount = core::RoundAmount(*figure);
   const std::string text = core::AmountText(amount);
   if (std::llround(core::Val(text) * 100) != std::llround(amount * 100) ||
       std::fabs(amount) > 999999999.99) {

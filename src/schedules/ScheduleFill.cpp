@@ -401,6 +401,10 @@ bool ScheduleFill::ChooseWorkbookRange(listwin::ListContext& ctx, TransferReques
         prompts_.AskLine(ctx, kRangePrompt, kRangeLength, workbooks_->DefaultRange(path), kChoiceHelp);
     if (!range) return false;
     request.Cells = workbooks_->Cells(path, *range);
+    if (const std::optional<platform::sheet::CellRange> cells = platform::sheet::ParseRange(*range)) {
+      request.FirstRow = cells->FirstRow;
+      request.FirstColumn = cells->FirstColumn;
+    }
   } catch (const core::AppError& e) {
     Message(ctx, e.text(), "Excel Import", kChoiceHelp);
     return false;

@@ -52,6 +52,8 @@ struct TransferRequest {
   std::string CsvPath;         // the chosen CSV file ("CSV" only)
   // The cells of the chosen workbook range, row by row ("Excel" from a workbook file).
   std::vector<std::vector<std::string>> Cells;
+  int FirstRow = 1;  // where the range starts on its worksheet, to name its cells
+  int FirstColumn = 1;
   int CurrentSchedule = 0;
   int CurrentScheduleType = 0;
   int EntrySign = 1;

@@ -10,10 +10,12 @@
 #include "core/Ascii.h"
 #include "core/Encoding.h"
 #include "core/Error.h"
+#include "core/Figures.h"
 #include "core/Files.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 #include "core/UkDate.h"
+#include "platform/Sheet.h"
 #include "schedules/ScheduleFile.h"
 #include "schedules/ScheduleSummary.h"
 
@@ -51,10 +53,6 @@ bool RowBefore(const std::string &a, const std::string &b) {
       });
 }
 
-// Amounts from cells: two decimals, a half to the even neighbour.
-double CellAmount(std::string_view text) {
-  return std::nearbyint(core::Val(text) * 100.0) / 100.0;
-}
 // Running totals: to pence, as the trial balance reads them.
 double Pence(double amount) { return std::floor(amount * 100.0 + 0.1) / 100.0; }
 
@@ -184,6 +182,39 @@ std::string SourceCell(const TransferSource &source, int row, int column) {
                                                      : bar - start);
 }
 
+std::optional<double> CellFigure(std::string_view text) {
+  if (text.find_first_of("0123456789") == std::string_view::npos)
+    return 0.0;
+  size_t used = 0;
+  const std::optional<double> figure = core::LeadingFigure(text, &used);
+  if (!figure)
+    return std::nullopt;
+  const size_t after = text.find_first_not_of(" \t", used);
+  const std::string_view rest =
+      after == std::string_view::npos ? std::string_view() : text.substr(after);
+  if (!rest.empty() &&
+      (!(core::IsAsciiLetter(rest[0]) ||
+         static_cast<unsigned char>(rest[0]) >= 0x80) ||
+       rest.find_first_of("0123456789") != std::string_view::npos))
+    return std::nullopt;
+  return figure;
+}
+
+std::optional<double> CellAmount(std::string_view text) {
+  const std::optional<double> figure = CellFigure(text);
+  if (!figure)
+    return std::nullopt;
+  return std::nearbyint(*figure * 100.0) / 100.0;
+}
+
+std::string SourcePlace(const TransferSource &source, int row, int column) {
+  if (source.FirstSheetRow <= 0)
+    return "Line " + std::to_string(row) + " of the CSV file";
+  return "The cell " +
+         platform::sheet::ColumnLetters(source.FirstSheetColumn + column - 1) +
+         std::to_string(source.FirstSheetRow + row - 1);
+}
+
 int TransferMapping::ColumnOf(int field) const {
   if (field < 0 || field >= kTransferFieldCount || field == kFieldNet)
     return 0;
@@ -290,10 +321,12 @@ public:
         if (column <= 0)
           continue;
         ask_.ShowCaption("Record " + std::to_string(r));
+        column_ = column;
         ApplyField(field, SourceCell(source_, r, column), w);
       }
       if (state_ == RowState::Aborted) {
         out.Aborted = true;
+        out.Refusal = refusal_;
         out.Records.clear();
         out.MappingChanged = mappingChanged_;
         return out;
@@ -436,6 +469,20 @@ private:
                    totalCode_);
   }
 
+  // The figure of an amount cell; one that cannot be read stops the run,
+  // naming the cell, so that no row is posted with another figure.
+  double Amount(int field, const std::string &t) {
+    if (const std::optional<double> figure = CellAmount(t))
+      return *figure;
+    state_ = RowState::Aborted;
+    refusal_ = SourcePlace(source_, row_, column_) + " holds \"" + t +
+               "\" for " + kTransferFieldNames[static_cast<size_t>(field)] +
+               ", which cannot be read as a figure: a figure is written as "
+               "1250.50 or 1,250.50, or as (125.00) when negative. Nothing "
+               "was transferred.";
+    return 0;
+  }
+
   void ApplyField(int field, const std::string &t,
                   clientstore::EntryRecord &w) {
     switch (field) {
@@ -444,8 +491,9 @@ private:
       break;
     case kFieldCode: {
       // Only a code that rounds into the accounts is taken; 0.4 would be no
-      // account.
-      const double v = core::Val(t);
+      // account, and neither is a text that is no figure ("1,2"): the user is
+      // asked, never given the code its leading digits make.
+      const double v = CellFigure(t).value_or(0);
       const double code = std::nearbyint(v);
       w.Code = static_cast<int16_t>(
           code >= 1 && code <= setup_.CodeEntryLimit
@@ -460,13 +508,13 @@ private:
       break;
     }
     case kFieldDebit:
-      w.Amount = CellAmount(t);
+      w.Amount = Amount(field, t);
       break;
     case kFieldCredit:
-      w.Amount = w.Amount - CellAmount(t);
+      w.Amount = w.Amount - Amount(field, t);
       break;
     case kFieldVat:
-      w.Vat = CellAmount(t);
+      w.Vat = Amount(field, t);
       if (w.Vat != 0 && vatCode_ == 0) {
         vatSeen_ = true;
         AskVatControlCode();
@@ -498,7 +546,9 @@ private:
   std::vector<uint8_t> used_;
   int sign_ = 1;
   int row_ = 0;
+  int column_ = 0;
   RowState state_ = RowState::Kept;
+  std::string refusal_;
   int vatCode_ = 0;
   int totalCode_ = 0;
   bool vatSeen_ = false;

@@ -44,6 +44,10 @@ extern const std::array<const char *, kTransferFieldCount> kTransferFieldNames;
 struct TransferSource {
   std::vector<std::string> Rows;
   int ColumnCount = 0;
+  // Where row 1, column 1 stands on the worksheet; 0 for a CSV file, whose rows
+  // are its lines.
+  int FirstSheetRow = 0;
+  int FirstSheetColumn = 0;
   int RowCount() const { return static_cast<int>(Rows.size()); }
 };
 
@@ -62,6 +66,21 @@ SourceFromCells(const std::vector<std::vector<std::string>> &cells);
 // `SourceCell`: the row split into exactly ColumnCount cells, the one at
 // `column` (1-based); empty for a row or column outside the source.
 std::string SourceCell(const TransferSource &source, int row, int column);
+
+// The place of a source cell as a message names it to the user: "Line 3 of
+// the CSV file" or "The cell C5".
+std::string SourcePlace(const TransferSource &source, int row, int column);
+
+// The figure of a cell, as a UK user writes it: as core::LeadingFigure reads
+// it (thousands commas in their places, brackets for a negative figure). Text
+// after the figure that starts with a letter and holds no digit is left (a
+// currency code: "12.50 GBP" gives 12.50), and a text without a digit is 0.
+// Nothing for any other text ("1.250,50", "9,99", "GBP 12"), which is never
+// taken for another figure.
+std::optional<double> CellFigure(std::string_view text);
+// The figure of an amount cell, rounded to two decimals with a half to the
+// even neighbour.
+std::optional<double> CellAmount(std::string_view text);
 
 // One pair of the code mapping: the transfer-code row (code, Tab, narrative)
 // and its account code.
@@ -135,6 +154,9 @@ struct TransferSetup {
 
 struct TransferOutcome {
   bool Aborted = false;
+  // Why the run stopped without a question: the place and text of an amount
+  // that cannot be read as a figure. Empty when the user aborted.
+  std::string Refusal;
   std::vector<clientstore::EntryRecord> Records; // both control records first
   std::string ScheduleBytes;
   std::string SummaryBytes;
@@ -143,7 +165,8 @@ struct TransferOutcome {
 };
 
 // `RunTransfer`: every source row becomes an entry, unless the user ignores it;
-// codes the mapping cannot give are asked for, and so are the control codes.
+// codes the mapping cannot give are asked for, and so are the control codes. An
+// amount cell that CellAmount cannot read aborts the run with its Refusal.
 // Nothing is written here: the caller writes ScheduleBytes and SummaryBytes
 // when not aborted. Pairs made during the run are added to `mapping` whether or
 // not it completes.

@@ -88,7 +88,8 @@ void TransferWindow::ClickSource(std::optional<int> mappingRow, int column) {
   if (row == kFieldNet || column < 1 || column > source_.ColumnCount)
     return;
   if (row == kFieldCode) {
-    const double v = core::Val(SourceCell(source_, sourceRow_, column));
+    const double v =
+        CellFigure(SourceCell(source_, sourceRow_, column)).value_or(0);
     if (v < 1 || v > setup_.Run.CodeEntryLimit) {
       systemBox_.Show("Tavora code out of range", platform::kButtonsOk, "Data");
       return;
@@ -150,6 +151,11 @@ void TransferWindow::TransferData() {
   TransferOutcome out = RunTransfer(source_, mapping_, setup_.Run, *this);
   mappingChanged_ = mappingChanged_ || out.MappingChanged;
   if (out.Aborted) {
+    if (!out.Refusal.empty()) {
+      dialogs_.Beep();
+      dialogs_.ShowMessage(out.Refusal, platform::kButtonsOk, "Excel Import",
+                           kTransferHelp);
+    }
     DataMapping();
     return;
   }
@@ -370,6 +376,11 @@ TransferResult WindowTransfer::ExcelImport(const TransferRequest &request) {
   } catch (const core::AppError &e) {
     reportError_(e);
     return result;
+  }
+  // A refusal names a workbook's cells where they stand on the worksheet.
+  if (request.TransferSource == "Excel") {
+    source.FirstSheetRow = request.FirstRow;
+    source.FirstSheetColumn = request.FirstColumn;
   }
   TransferView &view = display_.Open();
   TransferWindow window(std::move(setup), std::move(source), view, dialogs_,

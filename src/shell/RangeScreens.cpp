@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/Error.h"
+#include "core/Figures.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 #include "listwin/ErrorReport.h"
@@ -27,30 +28,13 @@ void Begin(listwin::ListContext& ctx, int screenId) {
 
 void MarkSettingsChanged(listwin::ListContext& ctx) { ctx.program.settings.SettingsChanged = -1; }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Whether core::Val finds a number at the start of `text`: blanks anywhere are skipped,
-// then an optional sign and a digit, or a point and a digit.
-bool BeginsWithNumber(std::string_view text) {
-  size_t i = 0;
-  auto skipBlanks = [&] {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-  };
-  skipBlanks();
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  skipBlanks();
-  if (i < text.size() && text[i] == '.') ++i;
-  skipBlanks();
-  return i < text.size() && text[i] >= '0' && text[i] <= '9';
-}
-
-// The number typed into a prompt: an empty answer is 0; a text that does not begin
-// with a number gives nothing, so that a slip of the keyboard is asked again instead of
-// being stored as 0.
+// The number typed into a prompt: an empty answer is 0; a text that is not one figure
+// as core::ReadFigure reads it gives nothing, so that a slip of the keyboard ("abc") or
+// a figure written another way ("17,5") is asked again instead of being stored as the
+// number it begins with.
 std::optional<double> EnteredNumber(const std::string& text) {
   if (core::Trim(text).empty()) return 0.0;
-  if (!BeginsWithNumber(text)) return std::nullopt;
-  return core::Val(text);
+  return core::ReadFigure(text);
 }
 
 // A whole number shown without a leading blank.

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "LifecycleFixture.h"
+#include "core/Figures.h"
 #include "core/Numbers.h"
 #include "support/QuietEntryPopup.h"
 #include "support/QuietScheduleLinks.h"
@@ -396,6 +397,24 @@ TEST(DataScheduleEditor, AmountRefusalsLeaveTheRecord) {
   const auto m = f.Messages();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0], "Entry is out of range|abc|7240");
+  f.ExpectSettled();
+}
+
+// Figures keyed as UK users write them are held as meant; one the calculator cannot
+// read whole is refused with a word and asked again, the record unchanged meanwhile.
+TEST(DataScheduleEditor, AmountAndVatFiguresAreHeldAsWrittenOrRefused) {
+  EditorFixture f;
+  f.OpenSchedule(2);
+  f.Replies({"9,99", "1,250.00"});
+  f.Event("f2", 7, 3);
+  EXPECT_DOUBLE_EQ(f.At(7).Amount, 1250);
+  f.Replies({"xyz", "(1.50)"});
+  f.Event("f2", 7, 4);
+  EXPECT_DOUBLE_EQ(f.At(7).Vat, -1.5);
+  const auto m = f.Messages();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0], core::UnreadFigureText("9,99") + "|Figure not entered|7240");
+  EXPECT_EQ(m[1], core::UnreadFigureText("xyz") + "|Figure not entered|7240");
   f.ExpectSettled();
 }
 

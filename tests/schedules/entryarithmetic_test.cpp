@@ -1,5 +1,7 @@
 // The arithmetic of keying an entry: the calculator, the completion of short dates and
 // the VAT contained in an amount.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "schedules/EntryArithmetic.h"
@@ -14,15 +16,33 @@ TEST(Calculate, StrictlyLeftToRightWithADivisionByZeroKeepingTheValueBefore) {
     bool byZero;
   } cases[] = {
       {"12+3*2", 30, false},  {"10-2-3", 5, false}, {"1.5*2", 3, false}, {"2*-3", -6, false},
-      {"-5", -5, false},      {"7", 7, false},      {"", 0, false},      {"12+", 12, false},
+      {"-5", -5, false},      {"7", 7, false},      {"", 0, false},      {".001", .001, false},
       {"100/0", 100, true},   {"100/0+5", 100, true}, {"9/2", 4.5, false}, {"1 000+1", 1001, false},
-      {"abc", 0, false},
   };
   for (const auto& c : cases) {
     bool byZero = false;
-    EXPECT_DOUBLE_EQ(Calculate(c.text, &byZero), c.value) << c.text;
+    const std::optional<double> value = Calculate(c.text, &byZero);
+    ASSERT_TRUE(value.has_value()) << c.text;
+    EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
     EXPECT_EQ(byZero, c.byZero) << c.text;
   }
+}
+
+// Figures as UK users key them are read as meant; a text the calculator cannot read
+// to its end is refused rather than read up to its comma, bracket or letter.
+TEST(Calculate, ReadsThousandsAndBracketsAndRefusesWhatItCannotReadWhole) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"1,250.00", 1250},       {"(125)", -125},        {"(1,250.50)", -1250.5},
+      {"1,250.00*2", 2500},     {"(1,250.50)+50", -1200.5}, {"12,345,678.9", 12345678.9},
+      {"9,99", std::nullopt},   {"1.250,50", std::nullopt}, {"1250,000", std::nullopt},
+      {"(125", std::nullopt},   {"125)", std::nullopt},    {"12abc", std::nullopt},
+      {"12+", std::nullopt},    {"abc", std::nullopt},     {"-", std::nullopt},
+      {"1,25+3", std::nullopt}, {"3+1,25", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Calculate(c.text), c.value) << c.text;
 }
 
 TEST(CompleteDate, ShortDatesTakeTheRestFromTheReference) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "LifecycleFixture.h"
+#include "core/Figures.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "schedules/ContextWindows.h"
@@ -179,6 +180,18 @@ TEST(FindReplace, AmountReplacementsUpdateTheControlRecords) {
   rig.ExpectSettled();
   EXPECT_FALSE(rig.replacer.Replace(rig.grid, 7, 3, "150", "5000000000"));
   EXPECT_EQ(rig.Said().back().substr(0, 21), "Entry is out of range");
+
+  // A figure with thousands commas or brackets is taken as meant; one that cannot be
+  // read whole is refused with a word and changes nothing.
+  EXPECT_TRUE(rig.replacer.Replace(rig.grid, 7, 3, "150", "1,250.00"));
+  EXPECT_DOUBLE_EQ(rig.At(7).Amount, 1250);
+  EXPECT_FALSE(rig.replacer.Replace(rig.grid, 7, 3, "1250", "9,99"));
+  EXPECT_EQ(rig.Said().back(), core::UnreadFigureText("9,99") + "|" + core::kUnreadFigureTitle);
+  EXPECT_DOUBLE_EQ(rig.At(7).Amount, 1250);
+  EXPECT_TRUE(rig.replacer.Replace(rig.grid, 7, 3, "1250", "(150)"));
+  EXPECT_DOUBLE_EQ(rig.At(7).Amount, -150);
+  EXPECT_TRUE(rig.replacer.Replace(rig.grid, 7, 3, "-150", "150"));
+  rig.ExpectSettled();
 
   // Without a VAT column the Dr column shows Amount x EntrySign: the typed figure is
   // stored so that it stays in Dr.

@@ -205,16 +205,17 @@ TEST(TransferFill, TheCsvFileIntoSales) {
   EXPECT_EQ(core::ReadWholeFile(folder + "ExcelToTavora"), core::ReadWholeFile(kFixtures + "sales_ExcelToTavora"));
   // Inserted, the entries are applied one by one: the suspense entry (beyond the
   // last controlled code) stays out of the total-control record, as keyed it would.
+  // The quoted "1,234" is the figure its thousands comma shows.
   EXPECT_EQ(f.Slice(kSales2), (std::vector<EntryRecord>{
                                   Record(5, 0, 0, 0, "From CSV"),
-                                  Record(5, 100, -13.5, 0, ""),
-                                  Record(240331, 301, 1, 0, "Smith, J \"Jack\" Ltd a b"),
+                                  Record(5, 100, -1246.5, 0, ""),
+                                  Record(240331, 301, 1234, 0, "Smith, J \"Jack\" Ltd a b"),
                                   Record(240401, 302, 12.5, 0, "Jones"),
                                   Record(240402, 998, 7, 0, "Short"),
                               }));
   // Sales take the opposite sign: the sales codes in credit, the debtors' control in
   // debit.
-  EXPECT_DOUBLE_EQ(f.Tb(301), -25 - 1);  // the posted ledger's -25, then the sale
+  EXPECT_DOUBLE_EQ(f.Tb(301), -25 - 1234);  // the posted ledger's -25, then the sale
   EXPECT_DOUBLE_EQ(f.Tb(998), -7);
   f.ExpectSettled();
 }

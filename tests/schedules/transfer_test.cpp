@@ -166,13 +166,14 @@ TEST(TransferRun, TheCodeRules) {
   } cases[] = {
       {"0", true, 7},   {"0.4", true, 7}, {"0.5", true, 7}, {"1.5", false, 2},
       {"2.5", false, 2}, {"500", false, 500}, {"501", true, 7}, {"Code", true, 7},
+      {"400 Sales", false, 400}, {"1,234", true, 7}, {"4,00", true, 7},  // never code 1 or 4
   };
   for (const auto& c : cases) {
     TransferMapping m = Map({{kFieldCode, 1}, {kFieldDebit, 2}});
     Script script;
     if (c.asked) script.picks = {7};
     script.picks.push_back(830);  // the total control code after the rows
-    const TransferOutcome out = RunTransfer(ReadCsvSource(std::string(c.cell) + ",10"), m, Books(), script);
+    const TransferOutcome out = RunTransfer(ReadCsvSource("\"" + std::string(c.cell) + "\",10"), m, Books(), script);
     ASSERT_EQ(out.RecordCount(), 3) << c.cell;
     EXPECT_EQ(out.Records[2].Code, c.code) << c.cell;
     EXPECT_EQ(script.log.front() == std::string("pick Choose Tavora code rather than: ") + c.cell + " []", c.asked)
@@ -200,6 +201,48 @@ TEST(TransferRun, AmountsTicksAndNarratives) {
   EXPECT_EQ(out.Records[4].Code, -12);
   EXPECT_DOUBLE_EQ(out.Records[4].Amount, 1 - 234);
   EXPECT_EQ(script.log, std::vector<std::string>{"pick Total column control code [830]"});
+}
+
+TEST(TransferAmounts, UkFiguresReadAsMeantAndOtherFormsRefused) {
+  const struct {
+    const char* cell;
+    std::optional<double> amount;
+  } cases[] = {
+      {"1,250.50", 1250.5}, {"(1,250.50)", -1250.5}, {"-20", -20},   {"12.50 GBP", 12.5}, {"  7 ", 7},
+      {"", 0},              {"Amount", 0},           {"-", 0},       {"0.125", 0.12},     {"1,250", 1250},
+      {"1.250,50", std::nullopt}, {"9,99", std::nullopt}, {"GBP 12", std::nullopt}, {"100-", std::nullopt},
+      {"12.50 GBP2", std::nullopt}, {"1.250.000", std::nullopt}, {"(12", std::nullopt}, {"100%", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CellAmount(c.cell), c.amount) << c.cell;
+}
+
+// An amount cell that cannot be read stops the run before anything is written, and the
+// refusal names the line of the CSV file, or the cell of the workbook, and its text.
+TEST(TransferRun, AnAmountThatIsNoFigureStopsTheRunNamingItsPlace) {
+  TransferMapping m = Map({{kFieldCode, 1}, {kFieldDebit, 2}, {kFieldVat, 3}});
+  Script script;
+  script.picks = {820, 830};
+  const TransferOutcome read = RunTransfer(ReadCsvSource("400,\"1,250.50\",0\n401,(250),\"(1,000.00)\"\n"), m,
+                                           Books(), script);
+  ASSERT_FALSE(read.Aborted);
+  EXPECT_DOUBLE_EQ(read.Records[2].Amount, 1250.5);
+  EXPECT_DOUBLE_EQ(read.Records[3].Amount, -250);
+  EXPECT_DOUBLE_EQ(read.Records[3].Vat, -1000);
+
+  Script none;
+  const TransferOutcome csv = RunTransfer(ReadCsvSource("400,10,0\n401,\"1.250,50\",0\n"), m, Books(), none);
+  EXPECT_TRUE(csv.Aborted);
+  EXPECT_TRUE(csv.ScheduleBytes.empty());
+  EXPECT_EQ(csv.Refusal.rfind("Line 2 of the CSV file holds \"1.250,50\" for Total (Dr),", 0), 0u) << csv.Refusal;
+  EXPECT_TRUE(none.log.empty());
+
+  // The range B5:D6 of a workbook: its second row's VAT cell is D6.
+  TransferSource range = SourceFromCells({{"400", "10", "0"}, {"401", "20", "9,99"}});
+  range.FirstSheetRow = 5;
+  range.FirstSheetColumn = 2;
+  const TransferOutcome sheet = RunTransfer(range, m, Books(), none);
+  EXPECT_TRUE(sheet.Aborted);
+  EXPECT_EQ(sheet.Refusal.rfind("The cell D6 holds \"9,99\" for VAT,", 0), 0u) << sheet.Refusal;
 }
 
 TEST(TransferRun, VatAsksBothControlCodesOnceAndTheSummaryNetsToZero) {

@@ -343,6 +343,7 @@ TEST(VatCodesScreen, RatesFrom0To100AreStoredInHundredths) {
       {"100.01", Typed("100.01"), 2000, true, false},
       {"negative", Typed("-1"), 2000, true, false},
       {"not a number", Typed("abc"), 2000, true, false},
+      {"a decimal comma is not read up to the comma", Typed("17,5"), 2000, true, false},
       {"Esc", "5{esc}", 2000, false, false},
   };
   for (const Case& c : cases) {
