@@ -129,6 +129,7 @@ TEST_F(TransferredTexts, ACsvNarrativeIsPostedAsKeyedInEitherEncodingOrTheFileRe
     ++number;
     boxes->Reset();
     std::filesystem::remove(install.ClientFolder() + "bank.csv");
+    std::filesystem::remove(install.ClientFolder() + "ExcelToTavora");
     std::ofstream(install.ClientFolder() + "bank.csv", std::ios::binary) << c.bytes;
     Activate(schedules::kScheduleListSlot);
     const int row = FindRow(schedules::kScheduleListSlot, 1, "Year-end journals");
@@ -142,9 +143,9 @@ TEST_F(TransferredTexts, ACsvNarrativeIsPostedAsKeyedInEitherEncodingOrTheFileRe
       boxes->Answer(c.refused, "OK");
       boxes->Answer("New Data Schedule Number", "Cancel");
     } else {
-      boxes->Always("Copy from which client", "Cancel");  // a new conversion file
+      boxes->Answer("Copy from which client", "Cancel");  // a new conversion file
       boxes->Always("Save conversion file", "No");
-      boxes->Then("", [&mapped](QWidget& window) {
+      boxes->Then("Firstly highlight a Mapping entry", [&mapped](QWidget& window) {
         auto* form = dynamic_cast<schedules::ExcelImport*>(&window);
         ASSERT_NE(form, nullptr) << "not the transfer window";
         const std::pair<int, int> clicks[] = {{schedules::kFieldDate, 1}, {schedules::kFieldCode, 2},
