@@ -64,47 +64,59 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one UTF-8 sequence at text[i]; a malformed byte decodes as U+FFFD.
-char32_t NextCodePoint(std::string_view text, size_t& i) {
-  auto b0 = static_cast<unsigned char>(text[i++]);
-  if (b0 < 0x80) return b0;
-  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-  if (extra < 0 || i + extra > text.size()) return 0xFFFD;
-  char32_t cp = b0 & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    auto b = static_cast<unsigned char>(text[i]);
-    if ((b & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (b & 0x3F);
-    ++i;
-  }
-  return cp;
-}
+// The UTF-8 sequence at text[i]: how many bytes it takes, its code point, and whether it
+// is well-formed (shortest form, no surrogate, at most U+10FFFF, not cut short). A
+// malformed one takes its first byte and the bytes after it that could still have
+// continued it, so that the next sequence starts where a well-formed one could.
+struct Sequence {
+  size_t length = 1;
+  char32_t codePoint = 0;
+  bool wellFormed = true;
+};
 
-// The length of the well-formed UTF-8 sequence of two or more bytes at text[i] (shortest
-// form, no surrogate, at most U+10FFFF); 0 when none starts there.
-size_t MultiByteSequence(std::string_view text, size_t i) {
+Sequence SequenceAt(std::string_view text, size_t i) {
   const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) return {1, lead, true};
   size_t length = 0;
   unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xE0) low = 0xA0;   // below: an overlong form
+    if (lead == 0xED) high = 0x9F;  // above: a surrogate
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
+    if (lead == 0xF0) low = 0x90;   // below: an overlong form
+    if (lead == 0xF4) high = 0x8F;  // above: past U+10FFFF
   } else {
-    return 0;
+    // A continuation byte standing alone, or a lead byte of no shortest form
+    // (C0, C1 and F5 onwards).
+    return {1, 0xFFFD, false};
   }
-  if (text.size() - i < length) return 0;
-  for (size_t k = 1; k < length; ++k) {
+  char32_t cp = lead & (0x7F >> length);
+  size_t k = 1;
+  for (; k < length && i + k < text.size(); ++k) {
     const auto b = static_cast<unsigned char>(text[i + k]);
-    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
+    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) break;
+    cp = (cp << 6) | (b & 0x3F);
   }
-  return length;
+  if (k < length) return {k, 0xFFFD, false};
+  return {length, cp, true};
+}
+
+// Decodes one UTF-8 sequence at text[i]; a malformed one decodes as U+FFFD.
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+  const Sequence s = SequenceAt(text, i);
+  i += s.length;
+  return s.codePoint;
+}
+
+// The length of the well-formed UTF-8 sequence of two or more bytes at text[i]; 0 when
+// none starts there.
+size_t MultiByteSequence(std::string_view text, size_t i) {
+  const Sequence s = SequenceAt(text, i);
+  return s.wellFormed && s.length > 1 ? s.length : 0;
 }
 
 using ReverseTable = std::unordered_map<char32_t, char>;
@@ -150,15 +162,20 @@ std::optional<std::string> FromUtf8Checked(std::string_view text, bool oeHeld, U
   while (i < text.size()) {
     const size_t offset = i;
     ++position;
-    const char32_t cp = NextCodePoint(text, i);
+    const Sequence s = SequenceAt(text, i);
+    i += s.length;
+    const char32_t cp = s.codePoint;
+    if (!s.wellFormed) {
+      unheld = {cp, offset, position, std::string(text.substr(offset, s.length))};
+      return std::nullopt;
+    }
     if (cp < 0x80) {
       out += char(cp);
       continue;
     }
     auto it = reverse.find(cp);
-    // A malformed byte decodes as U+FFFD, which the set lacks.
     if (it == reverse.end() || (cp == kSmallOe && !oeHeld)) {
-      unheld = {cp, offset, position};
+      unheld = {cp, offset, position, {}};
       return std::nullopt;
     }
     out += it->second;
@@ -183,6 +200,29 @@ std::string UnheldCharacterText(char32_t codePoint) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
   return std::string("the character ") + code + ", which text cannot hold as itself";
+}
+
+std::string UnheldCharacterText(const UnheldCharacter& unheld) {
+  if (unheld.malformed.empty()) return UnheldCharacterText(unheld.codePoint);
+  std::string bytes;
+  for (const char b : unheld.malformed) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(static_cast<unsigned char>(b)));
+    bytes += (bytes.empty() ? "" : " ") + std::string(hex);
+  }
+  return unheld.malformed.size() == 1 ? "the byte " + bytes + ", which is not UTF-8"
+                                      : "the bytes " + bytes + ", which are not UTF-8";
+}
+
+bool ReadsAsUtf8(std::string_view text) {
+  bool multiByte = false;
+  for (size_t i = 0; i < text.size();) {
+    const Sequence s = SequenceAt(text, i);
+    if (!s.wellFormed) return false;
+    multiByte = multiByte || s.length > 1;
+    i += s.length;
+  }
+  return multiByte;
 }
 
 std::string Cp1252ToUtf8(std::string_view text) {

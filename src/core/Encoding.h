@@ -11,7 +11,7 @@
 namespace core {
 
 std::string Cp1252ToUtf8(std::string_view text);
-// Characters that Windows-1252 cannot hold become "?".
+// Characters that Windows-1252 cannot hold, and malformed sequences, become "?".
 std::string Utf8ToCp1252(std::string_view text);
 
 // Text that is only shown (a message, a title, a question) in which the program's own
@@ -38,13 +38,22 @@ std::string UpperCaseFileName(std::string_view name);
 size_t Utf8Length(std::string_view text);
 size_t Utf8Prefix(std::string_view text, size_t count);
 
+// Whether text is UTF-8 as a whole and holds a character beyond ASCII: every byte from
+// 0x80 on stands in a well-formed sequence (shortest form, no surrogate, at most
+// U+10FFFF). Text in Windows-1252 with letters beyond ASCII almost never reads so, since
+// its accented letters are not followed by the symbols such a sequence would need.
+bool ReadsAsUtf8(std::string_view text);
+
 // A character of UTF-8 text that single-byte text cannot hold as itself: one that
-// Windows-1252 lacks, a malformed byte (told as U+FFFD), or "œ", whose byte stands for
-// the currency sign in layouts and formed lines.
+// Windows-1252 lacks, "œ", whose byte stands for the currency sign in layouts and formed
+// lines, or a malformed sequence (an overlong form, a surrogate, a code point past
+// U+10FFFF, a sequence cut short or a byte standing alone), which is never read as the
+// character it might seem to spell.
 struct UnheldCharacter {
-  char32_t codePoint = 0;
-  size_t offset = 0;    // of its first byte in the UTF-8 text
-  size_t position = 0;  // in characters, from 1
+  char32_t codePoint = 0;  // U+FFFD for a malformed sequence
+  size_t offset = 0;       // of its first byte in the UTF-8 text
+  size_t position = 0;     // in characters, from 1
+  std::string malformed;   // the bytes of a malformed sequence; empty for a character
 };
 
 // Converts as Utf8ToCp1252 does for text that is kept or printed; nothing when a
@@ -57,6 +66,9 @@ std::optional<std::string> Utf8ToCp1252Exactly(std::string_view text);
 // text cannot hold as itself (its code stands for the currency sign)", or "the
 // character U+0141, which text cannot hold as itself".
 std::string UnheldCharacterText(char32_t codePoint);
+// The same for what the checked conversion refused; a malformed sequence is named by its
+// bytes: "the bytes E2 82, which are not UTF-8".
+std::string UnheldCharacterText(const UnheldCharacter& unheld);
 
 std::string Cp437ToUtf8(std::string_view text);
 // Characters that code page 437 cannot hold become "?".

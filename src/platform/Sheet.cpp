@@ -219,7 +219,7 @@ std::string CleanText(std::string_view utf8, const std::string &workbook,
   if (!held)
     Damaged(workbook, "character " + std::to_string(unheld.position) +
                           " of the cell " + cell + " is " +
-                          core::UnheldCharacterText(unheld.codePoint));
+                          core::UnheldCharacterText(unheld));
   const std::string &text = *held;
   std::string out;
   out.reserve(text.size());

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/Ascii.h"
+#include "core/Encoding.h"
 #include "core/Error.h"
 #include "core/FileLimits.h"
 #include "core/Files.h"
@@ -105,6 +106,14 @@ std::vector<std::string> FilesEndingIn(const std::string& folder, const std::str
 std::vector<std::string> CsvFilesOf(const std::string& folder) { return FilesEndingIn(folder, ".csv"); }
 
 std::vector<std::string> WorkbookFilesOf(const std::string& folder) { return FilesEndingIn(folder, ".xlsx"); }
+
+int ScheduleFill::ChooseFile(const std::string& label, const std::vector<std::string>& names) {
+  // The names are the file system's (UTF-8); the list shows single-byte text.
+  std::vector<std::string> shown;
+  shown.reserve(names.size());
+  for (const std::string& name : names) shown.push_back(core::FileNameAsText(name));
+  return dialogs_.ChooseFromList(caption_, label, shown, 1, kChoiceHelp);
+}
 
 void ScheduleFill::Message(listwin::ListContext& ctx, const std::string& prompt, const std::string& title,
                            int help) {
@@ -358,7 +367,7 @@ FillOutcome ScheduleFill::Transfer(listwin::ListContext& ctx, const std::string&
   request.TransferSource = source;
   if (source == "CSV") {
     const std::vector<std::string> names = CsvFilesOf(FolderPath(ctx));
-    const int choice = dialogs_.ChooseFromList(caption_, kCsvChoiceLabel, names, 1, kChoiceHelp);
+    const int choice = ChooseFile(kCsvChoiceLabel, names);
     if (choice < 1 || choice > static_cast<int>(names.size())) return FillOutcome::BackToNumber;
     const std::string path = FolderPath(ctx) + names[static_cast<size_t>(choice - 1)];
     std::string errorText;
@@ -393,7 +402,7 @@ FillOutcome ScheduleFill::Transfer(listwin::ListContext& ctx, const std::string&
 
 bool ScheduleFill::ChooseWorkbookRange(listwin::ListContext& ctx, TransferRequest& request) {
   const std::vector<std::string> names = WorkbookFilesOf(FolderPath(ctx));
-  const int choice = dialogs_.ChooseFromList(caption_, kWorkbookChoiceLabel, names, 1, kChoiceHelp);
+  const int choice = ChooseFile(kWorkbookChoiceLabel, names);
   if (choice < 1 || choice > static_cast<int>(names.size())) return false;
   const std::string path = FolderPath(ctx) + names[static_cast<size_t>(choice - 1)];
   try {

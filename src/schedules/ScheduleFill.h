@@ -123,6 +123,9 @@ class ScheduleFill {
   FillOutcome Transfer(listwin::ListContext& ctx, const std::string& source, const SheetSelection& selection);
   // The workbook, then its range: false (after any message) to go back to the number.
   bool ChooseWorkbookRange(listwin::ListContext& ctx, TransferRequest& request);
+  // One of the client folder's files, offered by name as it reads: its 1-based number
+  // in `names`, 0 when none is chosen.
+  int ChooseFile(const std::string& label, const std::vector<std::string>& names);
   std::optional<int> AskControlCode(listwin::ListContext& ctx, const std::string& prompt, std::string& text,
                                     bool emptyAllowed);
   void MakeRoom(int at, int n);

@@ -68,17 +68,18 @@ std::string Fixed(std::string_view text, size_t width) {
   return out;
 }
 
-// A CSV line as the system's own text. A UTF-8 file (one that opens with the byte order
-// mark) is converted; a character the single-byte text cannot hold as itself, and "œ"
-// in either kind of file (its byte is the currency sign in layouts), refuses the file,
-// naming the line, rather than reaching a narrative as "?" or as a currency sign.
+// A CSV line as the system's own text. A UTF-8 file is converted; a character the
+// single-byte text cannot hold as itself, a sequence that is not UTF-8 (never read as
+// the separator, quote or letter it might seem to spell), and "œ" in either kind of file
+// (its byte is the currency sign in layouts), refuses the file, naming the line, rather
+// than reaching a narrative as "?" or as a currency sign.
 std::string HeldCsvLine(std::string_view line, bool utf8, size_t number) {
   core::UnheldCharacter unheld;
   std::optional<std::string> held;
   if (utf8) {
     held = core::Utf8ToCp1252Checked(line, unheld);
   } else if (const size_t oe = line.find('\x9C'); oe != std::string_view::npos) {
-    unheld = {0x0153, oe, oe + 1};
+    unheld = {0x0153, oe, oe + 1, {}};
   } else {
     held = std::string(line);
   }
@@ -87,16 +88,19 @@ std::string HeldCsvLine(std::string_view line, bool utf8, size_t number) {
                          "Character " + std::to_string(unheld.position) +
                              " of line " + std::to_string(number) +
                              " of the CSV file is " +
-                             core::UnheldCharacterText(unheld.codePoint));
+                             core::UnheldCharacterText(unheld));
   return std::move(*held);
 }
 
 } // namespace
 
 TransferSource ReadCsvSource(std::string_view bytes) {
-  const bool utf8 = bytes.starts_with("\xEF\xBB\xBF");
-  if (utf8)
+  // UTF-8 when the file opens with the byte order mark, or when, without it, the whole
+  // file reads as UTF-8 and holds a character beyond ASCII; otherwise Windows-1252.
+  const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+  if (marked)
     bytes.remove_prefix(3);
+  const bool utf8 = marked || core::ReadsAsUtf8(bytes);
   TransferSource source;
   size_t widest = 0;
   size_t at = 0;

@@ -1,10 +1,15 @@
-// Texts brought in from a workbook by the spreadsheet transfer: a narrative holding a
+// Texts brought in by the spreadsheet transfer. From a workbook, a narrative holding a
 // character the single-byte text cannot hold as itself ("Ł", or "œ", whose byte is the
 // currency sign on the page) refuses the workbook with a message naming the cell and
 // the character; nothing is transferred, so no narrative is held with "?" or prints a
-// currency sign in the letter's place.
+// currency sign in the letter's place. From a CSV file, a narrative is posted as keyed
+// whether the file is UTF-8 (with or without the byte order mark) or Windows-1252, and
+// bytes that are no UTF-8 in a UTF-8 file refuse it, naming the line and the character.
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include <QListWidget>
@@ -32,13 +37,13 @@ class TransferredTexts : public AppRoad {
     Settle(300);
   }
 
-  // The narratives of Journals 98's entries; empty when there is no such schedule.
-  std::vector<std::string> Journals98() {
+  // The narratives of Journals `number`'s entries; empty when there is no such schedule.
+  std::vector<std::string> Journals98(int number = 98) {
     const auto& t = app->client.Tables;
     int first = 1;
     for (int i = 1; i <= t.ScheduleCount; ++i) {
       const auto& s = t.Schedules[static_cast<size_t>(i)];
-      if (s.TypeLetter == 'L' && s.Number == 98) {
+      if (s.TypeLetter == 'L' && s.Number == number) {
         std::vector<std::string> narratives;
         for (int e = 0; e < s.EntryCount; ++e)
           narratives.push_back(core::Trim(t.Entries[static_cast<size_t>(first + e)].Narrative));
@@ -81,6 +86,95 @@ TEST_F(TransferredTexts, ANarrativeTheTextCannotHoldRefusesTheWorkbookNamingTheC
       EXPECT_EQ(narrative.find('?'), std::string::npos) << narrative;
       EXPECT_EQ(narrative.find('\x9C'), std::string::npos) << narrative;
     }
+  }
+}
+
+// A code of the demo's code list that takes postings.
+int PostableCode(const App& app) {
+  const auto& list = app.client.CodeList;
+  for (int c = 100; c < static_cast<int>(list.size()); ++c)
+    if (!core::Trim(list[static_cast<size_t>(c)].name).empty() && list[static_cast<size_t>(c)].lockType == ' ')
+      return c;
+  return 0;
+}
+
+// A CSV file in the client folder transferred into a new Journals `number`: the date,
+// code, amount and narrative columns mapped as a user clicks them, then "Transfer data".
+// `refused`, when not empty, is the message the file is refused with instead (the number
+// is then asked again, and the user leaves).
+TEST_F(TransferredTexts, ACsvNarrativeIsPostedAsKeyedInEitherEncodingOrTheFileRefused) {
+  StartProgram();
+  OpenClient();
+  const int code = PostableCode(*app);
+  ASSERT_NE(code, 0);
+  const std::string keyed = "Caf\xE9 M\xFC" "ller \x80" "5 fee";  // Windows-1252
+  const std::string rent = "31/03/2025," + std::to_string(code) + ",-5.00,Rent\r\n";
+  const std::string fee = "31/03/2025," + std::to_string(code) + ",5.00,";
+  const std::string codeText = std::to_string(code);
+  const struct {
+    const char* kind;
+    std::string bytes;
+    std::string refused;
+  } cases[] = {
+      {"UTF-8 without the mark", fee + "Caf\xC3\xA9 M\xC3\xBCller \xE2\x82\xAC" "5 fee\r\n" + rent, ""},
+      {"UTF-8 with the mark", "\xEF\xBB\xBF" + fee + "Caf\xC3\xA9 M\xC3\xBCller \xE2\x82\xAC" "5 fee\r\n" + rent, ""},
+      {"Windows-1252", fee + keyed + "\r\n" + rent, ""},
+      // "," written in two bytes: read as a separator, the amount would move a column.
+      {"UTF-8 with an overlong comma", "\xEF\xBB\xBF" + rent + "31/03/2025," + codeText + ",5\xC0\xAC" "00,Fee\r\n",
+       "Character " + std::to_string(14 + codeText.size()) + " of line 2 of the CSV file is the byte C0, which is not UTF-8"},
+  };
+  int number = 90;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ++number;
+    boxes->Reset();
+    std::filesystem::remove(install.ClientFolder() + "bank.csv");
+    std::filesystem::remove(install.ClientFolder() + "ExcelToTavora");
+    std::ofstream(install.ClientFolder() + "bank.csv", std::ios::binary) << c.bytes;
+    Activate(schedules::kScheduleListSlot);
+    const int row = FindRow(schedules::kScheduleListSlot, 1, "Year-end journals");
+    ASSERT_NE(row, 0);
+    CursorTo(row);
+    boxes->Type("New Data Schedule Number", std::to_string(number) + "{ENTER}");
+    boxes->Type("Choose from the following", "{END}{ENTER}");  // "CSV file"
+    boxes->Type("Choose CSV file to be imported", "{ENTER}");
+    bool mapped = false;
+    if (!c.refused.empty()) {
+      boxes->Answer(c.refused, "OK");
+      boxes->Answer("New Data Schedule Number", "Cancel");
+    } else {
+      boxes->Answer("Copy from which client", "Cancel");  // a new conversion file
+      boxes->Always("Save conversion file", "No");
+      boxes->Then("Firstly highlight a Mapping entry", [&mapped](QWidget& window) {
+        auto* form = dynamic_cast<schedules::ExcelImport*>(&window);
+        ASSERT_NE(form, nullptr) << "not the transfer window";
+        const std::pair<int, int> clicks[] = {{schedules::kFieldDate, 1}, {schedules::kFieldCode, 2},
+                                              {schedules::kFieldDebit, 3}, {schedules::kFieldNarrative1, 4}};
+        for (auto [field, column] : clicks) {
+          form->List2->setCurrentRow(field);
+          QListWidgetItem* cell = form->List3->item(column - 1);
+          ASSERT_NE(cell, nullptr) << "no source column " << column;
+          emit form->List3->itemClicked(cell);
+        }
+        mapped = true;
+        form->CmmMain[2]->click();  // "Transfer data"
+      });
+    }
+    Press("{INSERT}");
+    Settle(300);
+    boxes->ClearStanding();
+    EXPECT_EQ(boxes->Pending(), 0u) << (!c.refused.empty() ? "the file was not refused naming the line" : "no transfer");
+    for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
+    if (!c.refused.empty()) {
+      EXPECT_EQ(Journals98(number), std::vector<std::string>{}) << "something was transferred";
+      continue;
+    }
+    EXPECT_TRUE(mapped) << "no transfer window";
+    const std::vector<std::string> narratives = Journals98(number);
+    EXPECT_NE(std::find(narratives.begin(), narratives.end(), keyed), narratives.end())
+        << "not posted as keyed: " << ::testing::PrintToString(narratives);
+    // Leave the schedule editor the transfer opened.
+    if (IsOpen(schedules::kScheduleEditorSlot)) CloseWindow(schedules::kScheduleEditorSlot);
   }
 }
 

@@ -52,6 +52,78 @@ TEST(Encoding, CheckedConversionTellsTheFirstCharacterNotHeld) {
   EXPECT_NE(UnheldCharacterText(0x0153).find("\"\x9C\""), std::string::npos);
 }
 
+// Bytes that are no UTF-8 are refused where they stand, never read as the character they
+// might seem to spell: an overlong form of ",", a quote or a letter is no separator, quote
+// or letter. The lossy conversion makes each such sequence one "?".
+TEST(Encoding, MalformedSequencesAreRefusedNeverReadAsWhatTheySpell) {
+  struct Case {
+    const char* utf8;
+    size_t offset, position;
+    const char* bytes;  // as the refusal names them
+    const char* lossy;  // Utf8ToCp1252
+  };
+  const Case cases[] = {
+      {"a\xC0\xAC" "b", 1, 2, "C0", "a??b"},              // "," in two bytes
+      {"a\xE0\x80\xAC" "b", 1, 2, "E0", "a???b"},         // "," in three
+      {"a\xF0\x80\x80\xAC" "b", 1, 2, "F0", "a????b"},    // "," in four
+      {"\xC0\xA2" "x", 0, 1, "C0", "??x"},                 // a quote
+      {"\xE0\x81\xA9", 0, 1, "E0", "???"},                // "i"
+      {"\xC1\xBF", 0, 1, "C1", "??"},                      // U+007F in two bytes
+      {"\xE0\x9F\xBF", 0, 1, "E0", "???"},                // U+07FF in three
+      {"\xF0\x8F\xBF\xBF", 0, 1, "F0", "????"},           // U+FFFF in four
+      {"\xED\xA0\x80", 0, 1, "ED", "???"},                // a surrogate
+      {"\xED\xBF\xBF", 0, 1, "ED", "???"},                // the last surrogate
+      {"\xF4\x90\x80\x80", 0, 1, "F4", "????"},           // U+110000
+      {"\xF5\x80\x80\x80", 0, 1, "F5", "????"},           // a lead byte of no character
+      {"\xFF", 0, 1, "FF", "?"},
+      {"\xC3\xA9\x80\xC3\xA9", 2, 2, "80", "\xE9?\xE9"},  // a byte standing alone
+      {"x\xE2\x82", 1, 2, "E2 82", "x?"},                 // cut short at the end
+      {"\xE2\x82" "x", 0, 1, "E2 82", "?x"},              // cut short by a character
+      {"\xF0\x9F\x93" ",", 0, 1, "F0 9F 93", "?,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lossy);
+    UnheldCharacter unheld;
+    EXPECT_FALSE(Utf8ToCp1252Checked(c.utf8, unheld));
+    EXPECT_EQ(unheld.codePoint, 0xFFFDu);
+    EXPECT_EQ(unheld.offset, c.offset);
+    EXPECT_EQ(unheld.position, c.position);
+    EXPECT_NE(UnheldCharacterText(unheld).find(" " + std::string(c.bytes) + ", which "), std::string::npos)
+        << UnheldCharacterText(unheld);
+    EXPECT_FALSE(Utf8ToCp1252Exactly(c.utf8));
+    EXPECT_EQ(Utf8ToCp1252(c.utf8), c.lossy);
+    EXPECT_FALSE(ReadsAsUtf8(c.utf8));
+  }
+  // The edges of what is well-formed are held.
+  UnheldCharacter unheld;
+  EXPECT_EQ(Utf8ToCp1252Checked("\xC2\xA0\xE0\xA0\x80\xEE\x80\x80\xF0\x90\x80\x80", unheld), std::nullopt);
+  EXPECT_EQ(unheld.codePoint, 0x0800u);
+  EXPECT_EQ(unheld.position, 2u);
+  EXPECT_TRUE(unheld.malformed.empty());
+  EXPECT_EQ(Utf8ToCp1252("\xC2\xA0\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF"), "\xA0????");
+  EXPECT_EQ(UnheldCharacterText(UnheldCharacter{0xFFFD, 0, 1, "\xE2\x82"}), "the bytes E2 82, which are not UTF-8");
+  EXPECT_EQ(UnheldCharacterText(UnheldCharacter{0xFFFD, 0, 1, "\xC0"}), "the byte C0, which is not UTF-8");
+}
+
+// A file is UTF-8 when it reads so throughout and holds a character beyond ASCII; text in
+// Windows-1252 with accented letters does not read so.
+TEST(Encoding, TextReadsAsUtf8OnlyWhenWellFormedWithACharacterBeyondAscii) {
+  const struct {
+    const char* text;
+    bool utf8;
+  } cases[] = {
+      {"Caf\xC3\xA9 M\xC3\xBCller \xE2\x82\xAC" "5 fee\r\n", true},
+      {"\xF0\x9F\x93\x81", true},
+      {"plain ASCII, 1.00\r\n", false},
+      {"", false},
+      {"Caf\xE9 M\xFCller \x80" "5 fee\r\n", false},
+      {"\xA3" "5", false},
+      {"Caf\xC3\xA9 and Caf\xE9", false},  // one byte that is no UTF-8 is enough
+      {"a\xC0\xAC" "b", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadsAsUtf8(c.text), c.utf8) << c.text;
+}
+
 TEST(Encoding, Cp437) {
   EXPECT_EQ(Cp437ToUtf8("\x9C\xC4"), "£─");
   EXPECT_EQ(Utf8ToCp437("£─"), "\x9C\xC4");

@@ -56,6 +56,9 @@ TEST(TransferCsv, ACharacterTextCannotHoldRefusesTheFileNamingWhereItStands) {
       {"1,Rent\r\n\r\n3,C\x9Cur\r\n", "Character 4 of line 3 of the CSV file is the letter \"\x9C\""},
       {"\xEF\xBB\xBF" "1,\xC2\xA3" "5 \xE2\x82\xAC" "1 \xE2\x80\x93 Caf\xC3\xA9\r\n", nullptr},
       {"1,\xA3" "5 \x80" "1 \x96 Caf\xE9\r\n", nullptr},
+      // UTF-8 without the mark: read as UTF-8, since the whole file reads so.
+      {"1,\xC2\xA3" "5 \xE2\x82\xAC" "1 \xE2\x80\x93 Caf\xC3\xA9\r\n", nullptr},
+      {"1,Rent\r\n2,\xC5\x81\xC3\xB3" "d\xC5\xBA office\r\n", "Character 3 of line 2 of the CSV file is the character U+0141"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -69,6 +72,39 @@ TEST(TransferCsv, ACharacterTextCannotHoldRefusesTheFileNamingWhereItStands) {
       EXPECT_EQ(e.text().rfind(c.told, 0), 0u) << e.text();
     }
   }
+}
+
+// In a UTF-8 file, bytes that are no UTF-8 refuse the file, naming the line and the
+// character, rather than being read as a separator, a quote or a letter the file does
+// not hold (which would split or join cells and move an amount to another column).
+// Without the mark, such a file is Windows-1252, where every byte is a character.
+TEST(TransferCsv, BytesThatAreNoUtf8RefuseAUtf8FileNamingWhereTheyStand) {
+  const struct {
+    const char* line2;  // the second line, after "1,Rent\r\n"
+    const char* told;
+  } cases[] = {
+      {"2,12\xC0\xAC" "50,Fee", "Character 5 of line 2 of the CSV file is the byte C0, which is not UTF-8"},
+      {"2,12\xE0\x80\xAC" "50,Fee", "Character 5 of line 2 of the CSV file is the byte E0,"},
+      {"2,12\xF0\x80\x80\xAC" "50,Fee", "Character 5 of line 2 of the CSV file is the byte F0,"},
+      {"\xC0\xA2" "2,12\xC0\xA2,Fee", "Character 1 of line 2 of the CSV file is the byte C0,"},
+      {"2,12,F\xE0\x81\xA9" "le", "Character 7 of line 2 of the CSV file is the byte E0,"},
+      {"2,12,Caf\xC3\xA9 \xED\xA0\x80", "Character 11 of line 2 of the CSV file is the byte ED,"},
+      {"2,12,\xF4\x90\x80\x80", "Character 6 of line 2 of the CSV file is the byte F4,"},
+      {"2,12,Caf\xC3", "Character 9 of line 2 of the CSV file is the byte C3,"},
+      {"2,12,\xE2\x82" "5", "Character 6 of line 2 of the CSV file is the bytes E2 82, which are not UTF-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line2);
+    try {
+      ReadCsvSource(std::string("\xEF\xBB\xBF" "1,Rent\r\n") + c.line2 + "\r\n");
+      ADD_FAILURE() << "read";
+    } catch (const core::AppError& e) {
+      EXPECT_EQ(e.text().rfind(c.told, 0), 0u) << e.text();
+    }
+  }
+  // The same bytes without the mark are Windows-1252 letters.
+  EXPECT_EQ(ReadCsvSource("1,12\xC0\xAC" "50,Fee\r\n").Rows,
+            std::vector<std::string>{"1|12\xC0\xAC" "50|Fee"});
 }
 
 TEST(TransferCsv, SourceCellsOfShortRowsAndMappedColumnsPastTheSource) {

@@ -109,7 +109,8 @@ void FrmLetter::ShowList(int list) {
   const QSignalBlocker quiet(grid);
   grid->setRowCount(static_cast<int>(files.Rows.size()));
   for (int row = 0; row < static_cast<int>(files.Rows.size()); ++row) {
-    grid->setItem(row, 0, new QTableWidgetItem(Text(files.Rows[row].Name)));
+    // A name is the file system's (UTF-8), shown as it reads.
+    grid->setItem(row, 0, new QTableWidgetItem(platform::ToQtShown(files.Rows[row].Name)));
     grid->setItem(row, 1, new QTableWidgetItem(Text(files.Rows[row].DateText)));
   }
   if (!files.Rows.empty()) grid->setCurrentCell(files.Current, 0);

@@ -95,7 +95,8 @@ void QtViewerDisplay::Place(const ViewerRect& rect) {
 }
 
 void QtViewerDisplay::SetLabel(const std::string& caption) {
-  if (window_) window_->Label1->setText(platform::ToQt(caption));
+  // The caption's path is the file system's name (UTF-8) inside single-byte words.
+  if (window_) window_->Label1->setText(platform::ToQtShown(caption));
 }
 
 void QtViewerDisplay::ShowDocument(const std::string& path, const std::string& utf8Text) {
