@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QuitRoad{"FileAndQuitAfterAChange", false, true, C::QuitFileAndQuit},
                       QuitRoad{"QuitAfterSave", true, false, C::QuitQuit},
                       QuitRoad{"LoseChangesAfterSave", true, true, C::QuitLoseChanges}),
-    [](const ::testing::TestParamInfo<QuitRoad>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<QuitRoad>& road) { return std::string(road.param.name); });
 
 }  // namespace
 }  // namespace apptest
