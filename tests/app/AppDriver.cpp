@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -39,6 +40,7 @@
 #include "listwin/forms/ListWindowForm.h"
 #include "output/AccountsOptions.h"
 #include "platform/qt/QtPlatform.h"
+#include "schedules/forms/ExcelImport.h"
 #include "tagging/forms/TagLabsForm.h"
 #include "tagging/forms/ViewerForm.h"
 
@@ -475,6 +477,31 @@ void AppRoad::Press(const std::string& keys) {
     ADD_FAILURE() << "No window has the focus for \"" << keys << "\"";
   listwin::SendKeystrokes(app->keys, keys, true);
   Settle();
+}
+
+void MapDateCodeDebitNarrative(schedules::ExcelImport& form) {
+  const std::pair<int, int> clicks[] = {{schedules::kFieldDate, 1}, {schedules::kFieldCode, 2},
+                                        {schedules::kFieldDebit, 3}, {schedules::kFieldNarrative1, 4}};
+  for (auto [field, column] : clicks) {
+    form.List2->setCurrentRow(field);
+    QListWidgetItem* cell = form.List3->item(column - 1);
+    ASSERT_NE(cell, nullptr) << "no source column " << column;
+    emit form.List3->itemClicked(cell);
+  }
+}
+
+void AppRoad::WaitActive(QWidget& window) {
+  for (int i = 0; i < 150 && !window.isActiveWindow(); ++i) {
+    window.activateWindow();
+    Settle(20);
+  }
+}
+
+void AppRoad::TypeWhenActive(const std::string& text, const std::string& keys) {
+  boxes->Then(text, [this, keys](QWidget& window) {
+    WaitActive(window);
+    listwin::SendKeystrokes(app->keys, keys, false);
+  });
 }
 
 bool AppRoad::MenuEnabled(shell::MenuCommand command, int index) {

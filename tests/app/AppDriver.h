@@ -26,6 +26,10 @@
 #include "tagging/forms/TreeWindowForm.h"
 #include "support/TempFolder.h"
 
+namespace schedules {
+class ExcelImport;
+}
+
 namespace apptest {
 
 // Rows of the Accounts Options the roads choose.
@@ -142,6 +146,11 @@ bool ImportReleaseOnce(const std::string& cache, const std::string& release, con
                        const std::function<bool(const std::string& out, std::string& why)>& prepare,
                        std::string& why, const std::string& input = {});
 
+// In the transfer window, Date, Code, Total (Dr) and the first Narrative mapped to the
+// source's columns 1 to 4, each as a user maps it: the field highlighted, the column
+// clicked.
+void MapDateCodeDebitNarrative(schedules::ExcelImport& form);
+
 // A layout cell's text cut into its display text and its tags (each without its "¬").
 struct TaggedCell {
   std::string shown;
@@ -204,6 +213,11 @@ class AppRoad : public ::testing::Test {
   // Keys (key notation) typed into the window that has the focus; returns once they
   // and what they started have been handled.
   void Press(const std::string& keys);
+  // On a real display a window takes keys only once the desktop has made it the active
+  // one, a moment after it shows: waits for that (up to three seconds).
+  void WaitActive(QWidget& window);
+  // The next modal window shows `text` and gets `keys` typed once it is active.
+  void TypeWhenActive(const std::string& text, const std::string& keys);
   // A menu item chosen; it must be shown and enabled, as a user can only choose such.
   void Menu(shell::MenuCommand command, int index = 0);
   // File > Year-end > Next with the date proposed (a year on) and opening balances made.

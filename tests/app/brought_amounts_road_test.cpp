@@ -53,14 +53,7 @@ class BroughtAmounts : public AppRoad {
     boxes->Then("Firstly highlight a Mapping entry", [mapped, leave](QWidget& window) {
       QPointer<schedules::ExcelImport> form = dynamic_cast<schedules::ExcelImport*>(&window);
       ASSERT_FALSE(form.isNull()) << "not the transfer window";
-      const std::pair<int, int> clicks[] = {{schedules::kFieldDate, 1}, {schedules::kFieldCode, 2},
-                                            {schedules::kFieldDebit, 3}, {schedules::kFieldNarrative1, 4}};
-      for (auto [field, column] : clicks) {
-        form->List2->setCurrentRow(field);
-        QListWidgetItem* cell = form->List3->item(column - 1);
-        ASSERT_NE(cell, nullptr) << "no source column " << column;
-        emit form->List3->itemClicked(cell);
-      }
+      ASSERT_NO_FATAL_FAILURE(MapDateCodeDebitNarrative(*form));
       *mapped = true;
       form->CmmMain[2]->click();  // "Transfer data"
       if (leave && form) form->CmmMain[3]->click();  // "Exit"

@@ -99,21 +99,6 @@ class MessageBoxesRoad : public AppRoad, public ::testing::WithParamInterface<co
     return false;
   }
 
-  // On a real display a window takes keys only once the server has made it active.
-  void WaitActive(QWidget& window) {
-    for (int i = 0; i < 150 && !window.isActiveWindow(); ++i) {
-      window.activateWindow();
-      Settle(20);
-    }
-  }
-  // The next window showing `text` gets `keys` once it is the active one.
-  void TypeWhenActive(const std::string& text, const std::string& keys) {
-    boxes->Then(text, [this, keys](QWidget& window) {
-      WaitActive(window);
-      listwin::SendKeystrokes(app->keys, keys, false);
-    });
-  }
-
   // The client data path moved to `folder` (ending in "/") before the program starts.
   void MoveDataPath(const std::string& folder) {
     fs::create_directories(fs::path(folder).parent_path().parent_path());

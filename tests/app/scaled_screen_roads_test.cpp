@@ -78,22 +78,6 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
 #endif
   }
 
-  // On a real display a window takes keys only once the desktop has made it the active
-  // one, a moment after it shows.
-  void WaitActive(QWidget& window) {
-    for (int i = 0; i < 100 && !window.isActiveWindow(); ++i) {
-      window.activateWindow();
-      Settle(20);
-    }
-  }
-  // The next modal window shows `text` and gets `keys` typed once it is active.
-  void TypeWhenActive(const std::string& text, const std::string& keys) {
-    boxes->Then(text, [this, keys](QWidget& window) {
-      WaitActive(window);
-      listwin::SendKeystrokes(app->keys, keys, false);
-    });
-  }
-
   // OpenClient on a real display.
   void OpenClientOnDesktop() {
     boxes->Always("Connection problem");
@@ -133,8 +117,11 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
 
   // The window's frame, title bar included, lies within the screen's free area.
   void ExpectFrameOnScreen(QWidget& window, const std::string& name) {
-    Settle(400);  // the window manager frames and places the window
+    // The window manager frames and places the window, and the window is fitted again
+    // to its frame: on a loaded machine that may take a while longer.
+    Settle(400);
     const QRect free = window.screen()->availableGeometry();
+    for (int i = 0; i < 40 && !free.contains(window.frameGeometry()); ++i) Settle(50);
     const QRect frame = window.frameGeometry();
     EXPECT_TRUE(free.contains(frame)) << name << ": its frame " << frame.width() << "x" << frame.height() << "+"
                                       << frame.x() << "+" << frame.y() << " runs past the screen's free area "

@@ -148,14 +148,7 @@ TEST_F(TransferredTexts, ACsvNarrativeIsPostedAsKeyedInEitherEncodingOrTheFileRe
       boxes->Then("Firstly highlight a Mapping entry", [&mapped](QWidget& window) {
         auto* form = dynamic_cast<schedules::ExcelImport*>(&window);
         ASSERT_NE(form, nullptr) << "not the transfer window";
-        const std::pair<int, int> clicks[] = {{schedules::kFieldDate, 1}, {schedules::kFieldCode, 2},
-                                              {schedules::kFieldDebit, 3}, {schedules::kFieldNarrative1, 4}};
-        for (auto [field, column] : clicks) {
-          form->List2->setCurrentRow(field);
-          QListWidgetItem* cell = form->List3->item(column - 1);
-          ASSERT_NE(cell, nullptr) << "no source column " << column;
-          emit form->List3->itemClicked(cell);
-        }
+        ASSERT_NO_FATAL_FAILURE(MapDateCodeDebitNarrative(*form));
         mapped = true;
         form->CmmMain[2]->click();  // "Transfer data"
       });
