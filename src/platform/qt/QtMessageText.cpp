@@ -110,12 +110,7 @@ int RoomHeight(const QWidget& window) {
 
 void PlaceBoxOnScreen(QWidget& box, QPoint at) {
   const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-  if (screen) {
-    const QRect free = screen->availableGeometry();
-    const QSize frame = box.size() + FrameAllowance(box);
-    at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - frame.width())));
-    at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - frame.height())));
-  }
+  if (screen) at = FitWithin(QRect(at, box.size() + FrameAllowance(box)), screen->availableGeometry()).topLeft();
   box.move(at);
 }
 
