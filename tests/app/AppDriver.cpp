@@ -469,9 +469,15 @@ void AppRoad::OpenClient(const std::string& ref) {
 
 void AppRoad::Press(const std::string& keys) {
   // A box that has closed leaves the window under it active again, as the desktop does.
-  if (!QApplication::focusWidget() && !QApplication::activeModalWidget() && app->mainForm.isVisible()) {
+  // On a real desktop the window manager hands the focus over a moment later, longer on
+  // a loaded machine.
+  QElapsedTimer clock;
+  clock.start();
+  while (!QApplication::focusWidget() && !QApplication::activeModalWidget() && app->mainForm.isVisible() &&
+         clock.elapsed() < kDesktopPatienceMs) {
     app->mainForm.activateWindow();
     if (const int slot = ActiveSlot()) Activate(slot);
+    if (!QApplication::focusWidget()) Settle(20);
   }
   if (!QApplication::focusWidget() && !QApplication::activeModalWidget())
     ADD_FAILURE() << "No window has the focus for \"" << keys << "\"";
@@ -491,7 +497,9 @@ void MapDateCodeDebitNarrative(schedules::ExcelImport& form) {
 }
 
 void AppRoad::WaitActive(QWidget& window) {
-  for (int i = 0; i < 150 && !window.isActiveWindow(); ++i) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!window.isActiveWindow() && clock.elapsed() < kDesktopPatienceMs) {
     window.activateWindow();
     Settle(20);
   }

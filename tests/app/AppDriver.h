@@ -213,8 +213,11 @@ class AppRoad : public ::testing::Test {
   // Keys (key notation) typed into the window that has the focus; returns once they
   // and what they started have been handled.
   void Press(const std::string& keys);
+  // How long a road waits for a real desktop to activate, place or frame a window: a
+  // moment as a rule, seconds on a loaded machine.
+  static constexpr int kDesktopPatienceMs = 15000;
   // On a real display a window takes keys only once the desktop has made it the active
-  // one, a moment after it shows: waits for that (up to three seconds).
+  // one, a moment after it shows: waits for that.
   void WaitActive(QWidget& window);
   // The next modal window shows `text` and gets `keys` typed once it is active.
   void TypeWhenActive(const std::string& text, const std::string& keys);

@@ -11,6 +11,7 @@
 // there.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,17 +117,24 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
     }
   }
 
-  // The window's frame, title bar included, lies within the screen's free area.
+  // The window's frame, title bar included, lies within the screen's free area, where
+  // the display shows it: the toolkit's own geometry holds what the program asked for
+  // before the window manager has done it, which on a loaded machine takes a while.
   void ExpectFrameOnScreen(QWidget& window, const std::string& name) {
-    // The window manager frames and places the window, and the window is fitted again
-    // to its frame: on a loaded machine that may take a while longer.
-    Settle(400);
     const QRect free = window.screen()->availableGeometry();
-    for (int i = 0; i < 40 && !free.contains(window.frameGeometry()); ++i) Settle(50);
-    const QRect frame = window.frameGeometry();
+    QWindow* shown = window.windowHandle();
+    ASSERT_NE(shown, nullptr) << name << " has no window on the display";
+    auto settled = [&] { return shown->geometry() == window.geometry() && free.contains(shown->frameGeometry()); };
+    QElapsedTimer clock;
+    clock.start();
+    Settle(100);
+    while (!settled() && clock.elapsed() < kDesktopPatienceMs) Settle(50);
+    const QRect frame = shown->frameGeometry(), asked = window.frameGeometry();
     EXPECT_TRUE(free.contains(frame)) << name << ": its frame " << frame.width() << "x" << frame.height() << "+"
-                                      << frame.x() << "+" << frame.y() << " runs past the screen's free area "
-                                      << free.width() << "x" << free.height() << "+" << free.x() << "+" << free.y();
+                                      << frame.x() << "+" << frame.y() << " (asked " << asked.width() << "x"
+                                      << asked.height() << "+" << asked.x() << "+" << asked.y()
+                                      << ") runs past the screen's free area " << free.width() << "x" << free.height()
+                                      << "+" << free.x() << "+" << free.y();
   }
 
   // The window lies within the screen, and its controls with text or rows shown are
