@@ -394,7 +394,10 @@ std::string FormingEngine::CodeLabel(int code, std::string_view qualifier) const
   if (qualifier == "XA") return std::to_string(code);
   const size_t typed = column2Text_.size();
   const std::string indent(typed > 1 ? typed - 1 : 0, ' ');
-  std::string name = in_.Page.ColumnWidths[2] <= 4 * in_.AccountsCharWidth ? std::string() : CodeName(code);
+  // A code's name is the user's own text: held with its mark bytes apart, as Database
+  // text is.
+  std::string name =
+      in_.Page.ColumnWidths[2] <= 4 * in_.AccountsCharWidth ? std::string() : AsBroughtText(CodeName(code));
   if (qualifier == "X" || qualifier == "XCA") {
     std::string number = std::to_string(code);
     if (number.size() < 5) number.resize(5, ' ');

@@ -84,8 +84,10 @@ class FieldCodeExpander {
 
   Replacement Continuation(bool upperCase) const {
     if (c_.DrawnContentsIndex >= 0) return {};
+    // The user's own text from the Format Options: its mark bytes held apart, as
+    // Database text is, so that the passes after this one read none of them.
     std::string text = core::TrimFixed(c_.ContinuationText);
-    return {Replacement::Text, " " + (upperCase ? core::UpperCaseText(text) : text)};
+    return {Replacement::Text, " " + core::AsBroughtText(upperCase ? core::UpperCaseText(text) : text)};
   }
 
   Replacement EntryCode(char letter, int k, const std::string& secondName) const {

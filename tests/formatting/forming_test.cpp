@@ -114,6 +114,19 @@ TEST_F(Forming, RangeListings) {
                         }));
 }
 
+TEST_F(Forming, ListedCodeNamesHoldTheirMarkBytesApart) {
+  const std::string name = "\xC4rzte fees <N> #1 a_b 'x' c\\d";
+  h.Code(400, name, 500, 450, 0);
+  h.Layout({Line({{2, "C"}, {4, "+C400:400"}}), Line({{2, "X"}, {4, "+C400"}})});
+  h.Form();
+  ASSERT_EQ(h.Formed().size(), 2u);
+  for (const std::string& line : h.Formed()) {
+    const std::string formed = Cells(line)[2];
+    EXPECT_EQ(formed.find_first_of("<>#_'\\\xC4"), std::string::npos) << formed;
+    EXPECT_NE(core::ShownBroughtText(formed).find(name), std::string::npos) << formed;
+  }
+}
+
 TEST_F(Forming, CountingLinesAndZeroJumps) {
   // "*Z" does not jump after a figure line; it jumps when none was formed since the
   // last line without a column-4 figure.

@@ -203,9 +203,20 @@ TEST_F(FieldCodes, ContinuationTextOnHeaderRows) {
 TEST_F(FieldCodes, ContinuationTextHoldingItsOwnCodeEnds) {
   context.DrawnContentsIndex = -2;
   context.ContinuationText = "more <C>";
-  EXPECT_EQ(Expand("x<C>"), "x MORE <C>");
+  EXPECT_EQ(core::ShownBroughtText(Expand("x<C>")), "x MORE <C>");
   context.ContinuationText = "<c>";
-  EXPECT_EQ(Expand("<c> <N>"), " <c> 1");
+  EXPECT_EQ(core::ShownBroughtText(Expand("<c> <N>")), " <c> 1");
+}
+
+TEST_F(FieldCodes, ContinuationTextHoldsItsMarkBytesApart) {
+  context.DrawnContentsIndex = -2;
+  context.ContinuationText = "\xE4rzte #2> 'a_b' c\\d";
+  for (const char* cell : {"x<C>", "x<c>"}) {
+    const std::string expanded = Expand(cell);
+    EXPECT_EQ(expanded.find_first_of("<>#_'\\\xC4"), std::string::npos) << expanded;
+  }
+  EXPECT_EQ(core::ShownBroughtText(Expand("x<C>")), "x \xC4RZTE #2> 'A_B' C\\D");
+  EXPECT_EQ(core::ShownBroughtText(Expand("x<c>")), "x \xE4rzte #2> 'a_b' c\\d");
 }
 
 TEST_F(FieldCodes, MalformedCodesStayAsTypedFromWhereTheyStand) {
