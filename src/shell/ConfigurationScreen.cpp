@@ -1,7 +1,10 @@
 #include "shell/ConfigurationScreen.h"
 
+#include <optional>
+
 #include "core/Encoding.h"
 #include "core/Error.h"
+#include "core/Figures.h"
 #include "core/Files.h"
 #include "core/Paths.h"
 #include "core/Text.h"
@@ -262,14 +265,20 @@ void ConfigurationScreen::SpecialCodes(listwin::ListContext& ctx) {
                                      core::Trim(core::NumberText(static_cast<long long>(code))), 3038);
   Own(ctx);
   if (!amountText || amountText->empty()) return;
-  const double amount = core::Val(*amountText);
+  // Read whole or not at all: "9,99" or "abc" is never held as the number it begins with.
+  const std::optional<double> read = core::ReadFigure(*amountText);
   if (ref == kPasswordsReference) {
     // Only level 5, only from the start list (no client open), only with the code.
-    if (amount == core::Val(p.PasswordsAccessCode) && !p.UserRights.empty() && p.UserRights[0] == '5' &&
+    if (read && *read == core::Val(p.PasswordsAccessCode) && !p.UserRights.empty() && p.UserRights[0] == '5' &&
         p.ConfigOpenedFrom == "frm1")
       listwin::OpenScreen(ctx, kPasswordsScreen);
     return;
   }
+  if (!read) {
+    AskAgain(ctx);
+    return;
+  }
+  const double amount = *read;
   // The tax program indexes ten names: any other amount would point past them.
   const double highest = ref == kTaxReference ? 10 : kMaxSpecialAmount;
   if (amount < 0 || amount > highest) return;

@@ -285,8 +285,7 @@ TEST(Configuration, SpecialCodes) {
       {"6", "32001", 6, 0, false},       // above the highest amount
       {"6", "32000", 6, 32000, false},
       {"6", "-1", 6, 0, false},
-      {"6", "abc", 7, 500, false},       // stores 0 in code 6, code 7 untouched
-      {"7", "abc", 7, 0, false},
+      {"7", "1,250", 7, 1250, false},    // a figure as written
       {"27.6", "5", 28, 5, false},       // a reference is rounded once in range
       {"4", "12", 4, 3, false},          // the tax program takes only 0 to 10
       {"4", "10", 4, 10, false},
@@ -310,6 +309,18 @@ TEST(Configuration, SpecialCodes) {
     if (rig.bar.asked.size() > 1) {
       EXPECT_EQ(rig.bar.asked[1].prompt, "Enter Amount for Special code " + c.reference);
     }
+  }
+  // A text that is not one figure is refused with a beep and asked again, the code
+  // keeping its value: never held as the number it begins with.
+  for (const char* amount : {"abc", "9,99", "1,25", "12x", "1.2.3"}) {
+    Rig rig("special_refused");
+    rig.OpenFrom("frm1");
+    rig.bar.replies = {Typed("7"), Typed(amount)};
+    rig.Row(10);
+    SCOPED_TRACE(amount);
+    EXPECT_EQ(rig.program.settings.SpecialCodes[7], 500);
+    EXPECT_EQ(rig.ConfigRig::screen.beeps, 1);
+    EXPECT_TRUE(rig.SentKeys("{enter}"));
   }
   // The amount prompt shows the present value without its blank.
   Rig rig("special_shown");
