@@ -4,8 +4,8 @@
 // abbreviated accounts converted in the next year, no number of employees keyed) and
 // the transfer window widened by a mapped "Code (Other)" column must each lie within the
 // screen's free area, title bar included, with every warning, label, list and button
-// within reach, scrolled to where need be; so must the start and main windows on the
-// way. Each road runs in a copy of this test program on a private X desktop with a
+// within reach, scrolled to where need be; so must the Database comparison with the
+// master and the start and main windows on the way. Each road runs in a copy of this test program on a private X desktop with a
 // window manager; it is skipped, saying why, where no such desktop can be had. With
 // TAVORA_ROAD_SHOTS naming a folder, a picture of the screen with each window is left
 // there.
@@ -26,6 +26,7 @@
 #include <fstream>
 
 #include "AppDriver.h"
+#include "clientstore/forms/MasterDBChks.h"
 #include "core/Text.h"
 #include "ixbrl/forms/ConversionWindows.h"
 #include "schedules/Transfer.h"
@@ -280,6 +281,42 @@ TEST_P(ScaledScreenRoad, TheTransferWindowWidenedByAMappedCodeLiesWithinTheScree
   boxes->ClearStanding();
   EXPECT_TRUE(widened) << "no transfer window widened";
   EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// Database > Compare with master: the comparison window, whose design and row of six
+// buttons are wider than the scaled screen, stays within it with every row and button
+// within reach. The demo's formats name no master client: the open format is given the
+// client itself, so that every row compares the same.
+TEST_P(ScaledScreenRoad, TheDatabaseComparisonWithTheMasterLiesWithinTheScreen) {
+  if (!OnScaledDesktop()) {
+    RunOnScaledDesktop();
+    return;
+  }
+  StartProgram();
+  OpenClientOnDesktop();
+  ASSERT_FALSE(HasFatalFailure());
+  OpenFormat("ABBR");
+  ASSERT_FALSE(HasFatalFailure());
+  formatting::FormattingState& f = app->formatting;
+  ASSERT_GT(f.CurrentFormat, 0);
+  f.Formats.at(static_cast<size_t>(f.CurrentFormat)).MasterClient = "HARBOUR ";
+  bool shown = false;
+  boxes->Then("Database checks", [&](QWidget& window) {
+    auto* form = dynamic_cast<clientstore::MasterDBChksForm*>(&window);
+    ASSERT_NE(form, nullptr) << "not the comparison window";
+    shown = true;
+    EXPECT_GT(form->Grid->rowCount(), 0);
+    ExpectOnScreen(window);
+    if (const char* shots = std::getenv("TAVORA_ROAD_SHOTS"); shots && *shots) {
+      fs::create_directories(shots);
+      window.screen()->grabWindow(0).save(
+          QString::fromStdString(std::string(shots) + "/masterdb-" + GetParam().name + ".png"));
+    }
+    form->Exit->click();
+  });
+  Menu(C::DbCompare);
+  EXPECT_TRUE(shown) << "no comparison window";
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
 }
 

@@ -17,27 +17,29 @@ int TwipsPerPixel() { return platform::ScreenTwipsPerPixelX(); }
 MasterDBChksForm::MasterDBChksForm(MasterDBChks& checks, std::function<void(int)> help, QWidget* parent)
     : QDialog(parent), checks_(checks), help_(std::move(help)) {
   setWindowTitle(QString::fromStdString(checks.Caption()));
-  Grid = new QTableWidget(this);
+  int width = 40;
+  for (int w : kMasterDbWidths) width += w / TwipsPerPixel();
+  // On a screen smaller than the design the window scrolls: the grid and every button
+  // stay within reach, and the window within the screen.
+  QWidget* page = platform::ScrollingPage(*this, QSize(width, 480));
+  Grid = new QTableWidget(page);
   Grid->setColumnCount(6);
   Grid->setHorizontalHeaderLabels({"No.", "Client title", "Client entry", "Master title", "Master entry", "Title"});
   for (int c = 0; c < 6; ++c) Grid->setColumnWidth(c, kMasterDbWidths[c] / TwipsPerPixel());
   Grid->verticalHeader()->hide();
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  CopyRow = new QPushButton("Copy current row", this);
-  CopyAdditional = new QPushButton("Copy additional rows", this);
-  ShowAll = new QPushButton("Show all rows", this);
-  DifferentOnly = new QPushButton("Show different titles only", this);
-  Help = new QPushButton("Help", this);
-  Exit = new QPushButton("Exit", this);
+  CopyRow = new QPushButton("Copy current row", page);
+  CopyAdditional = new QPushButton("Copy additional rows", page);
+  ShowAll = new QPushButton("Show all rows", page);
+  DifferentOnly = new QPushButton("Show different titles only", page);
+  Help = new QPushButton("Help", page);
+  Exit = new QPushButton("Exit", page);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {CopyRow, CopyAdditional, ShowAll, DifferentOnly, Help, Exit}) buttons->addWidget(b);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(page);
   layout->addWidget(Grid);
   layout->addLayout(buttons);
-  int width = 40;
-  for (int w : kMasterDbWidths) width += w / TwipsPerPixel();
-  resize(width, 480);
 
   connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
     checks_.MoveTo(row + 1);
