@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 #include <cstdio>
 #include <string>
@@ -88,6 +89,27 @@ TEST(ListWindowForm, OpensARealWindowWithRowsAndSavesAPicture) {
   QRect grid = form->GridWidget()->geometry();
   grid.translate(form->mapTo(form->Outer(), QPoint(0, 0)));
   EXPECT_GT(InkedPixels(picture, grid), 500);  // rows of text were drawn
+}
+
+// The main window grown for its list area's least height stays within the screen's
+// free area: on a short screen the list gets what room there is.
+TEST(ListWindowForm, TheMainWindowGrownForItsListsStaysWithinTheScreen) {
+  testsupport::MdiMainWindow window(600, 150);
+  window.main.move(0, 0);
+  QApplication::processEvents();
+  QtWindowHost host(window.area, 15, 15);
+  const QRect free = window.main.screen()->availableGeometry();
+  host.EnsureHeight(15 * (free.height() + 400));
+  QApplication::processEvents();
+  EXPECT_GT(window.main.height(), 150);
+  EXPECT_TRUE(free.contains(window.main.frameGeometry()))
+      << window.main.frameGeometry().height() << " on a screen " << free.height() << " high";
+  // Where the screen has the room, the list area gets the height asked.
+  window.main.resize(600, 150);
+  QApplication::processEvents();
+  host.EnsureHeight(15 * 300);
+  QApplication::processEvents();
+  EXPECT_GE(window.area->viewport()->height(), 300);
 }
 
 TEST(ListWindowForm, HeadingsAndTheProductLabelFitInTheDefaultFont) {

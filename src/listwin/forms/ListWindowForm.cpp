@@ -482,7 +482,14 @@ void QtWindowHost::EnsureHeight(int twips) {
   if (!area_) return;
   QWidget* main = area_->window();
   int extra = twips / tpy_ - area_->viewport()->height();
-  if (extra > 0) main->resize(main->width(), main->height() + extra);
+  if (extra <= 0) return;
+  // Grown within the screen's free area: on a small screen the list gets what room
+  // there is, and the window never runs past the screen's edge.
+  const QSize size(main->width(), main->height() + extra);
+  if (main->isVisible())
+    platform::PlaceWindowOnScreen(*main, main->frameGeometry().topLeft(), size);
+  else
+    main->resize(platform::InnerSizeWithinScreen(*main, size));
 }
 
 }  // namespace listwin
