@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <sqlite3.h>
 
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "clientstore/DatabaseScreen.h"
 #include "core/Encoding.h"
@@ -43,6 +45,13 @@
 #include "schedules/forms/ExcelImport.h"
 #include "tagging/forms/TagLabsForm.h"
 #include "tagging/forms/ViewerForm.h"
+
+// The toolkit's own entry for mouse input from the window system (what its test library
+// calls): the event goes through the toolkit's whole handling of real input, which
+// makes a second press within the double-click interval its double-click event.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace apptest {
 namespace fs = std::filesystem;
@@ -937,6 +946,39 @@ void AppRoad::ConvertToIxbrl() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* viewer = dynamic_cast<tagging::ViewerWindow*>(w); viewer && viewer->isVisible()) viewer->close();
   Settle(100);
+}
+
+namespace {
+
+// The window that takes a mouse event at `at`: an open menu holds the pointer; else the
+// modal window under it; else the top-level window under it.
+QWindow* WindowUnder(QPoint at) {
+  QWidget* top = QApplication::activePopupWidget();
+  if (!top) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && modal->frameGeometry().contains(at)) top = modal;
+  }
+  if (!top) top = QApplication::topLevelAt(at);
+  return top ? top->windowHandle() : nullptr;
+}
+
+}  // namespace
+
+void SendMouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons, int time) {
+  QWindow* window = WindowUnder(at);
+  if (!window) return;
+  const QPointF local = window->mapFromGlobal(at);
+  qt_handleMouseEvent(window, local, QPointF(at), buttons, Qt::LeftButton, type, Qt::NoModifier, time);
+}
+
+void ClickListRow(QListWidget& list, int row, int time) {
+  QWindow* handle = list.window()->windowHandle();
+  ASSERT_NE(handle, nullptr);
+  const QPoint at = list.viewport()->mapToGlobal(list.visualItemRect(list.item(row)).center());
+  for (const auto& [type, state, when] : {std::tuple{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton), time},
+                                          std::tuple{QEvent::MouseButtonRelease, Qt::MouseButtons(), time + 70}})
+    qt_handleMouseEvent(handle, handle->mapFromGlobal(at), QPointF(at), state, Qt::LeftButton, type, Qt::NoModifier,
+                        when);
 }
 
 }  // namespace apptest

@@ -5,7 +5,9 @@
 // test gave beforehand. What the test asserts is what the user sees: the boxes with
 // their texts and buttons, the windows open, the rows shown, the files written.
 
+#include <QEvent>
 #include <QImage>
+#include <QListWidget>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -145,6 +147,17 @@ bool ImportReleaseOnce(const std::string& cache, const std::string& release, con
                        const std::function<std::string(const std::string& unpacked, const std::string& out)>& arguments,
                        const std::function<bool(const std::string& out, std::string& why)>& prepare,
                        std::string& why, const std::string& input = {});
+
+// A mouse event handed to the toolkit as the window system hands it over, to the
+// window under `at` (an open menu, else the modal window there, else the top-level
+// one): the toolkit makes the second press of a double-click its double-click event,
+// gives the focus, and routes the event to a menu that holds the pointer.
+void SendMouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons, int time);
+
+// A click (press and release) of the left button on `list`'s row `row` at `time` (ms),
+// through the toolkit's handling of real input: two such clicks within the double-click
+// interval are a double click.
+void ClickListRow(QListWidget& list, int row, int time);
 
 // In the transfer window, Date, Code, Total (Dr) and the first Narrative mapped to the
 // source's columns 1 to 4, each as a user maps it: the field highlighted, the column

@@ -26,39 +26,11 @@
 #include "core/Text.h"
 #include "schedules/forms/ExcelImport.h"
 
-// The toolkit's own entry for mouse input from the window system (what its test library
-// calls): the event goes through the toolkit's whole handling of real input.
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
-                                      Qt::KeyboardModifiers mods, int timestamp);
-
 namespace apptest {
 namespace {
 
 using C = shell::MenuCommand;
 constexpr int kNominalLedgerSlot = 6;
-
-// The window that takes a mouse event at `at`: an open menu holds the pointer; else the
-// modal window under it; else the top-level window under it.
-QWindow* WindowUnder(QPoint at) {
-  QWidget* top = QApplication::activePopupWidget();
-  if (!top) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->isVisible() && modal->frameGeometry().contains(at)) top = modal;
-  }
-  if (!top) top = QApplication::topLevelAt(at);
-  return top ? top->windowHandle() : nullptr;
-}
-
-// A mouse event handed to the toolkit as the window system hands it over: the toolkit
-// makes the second press of a double-click its double-click event, gives the focus,
-// and routes the event to a menu that holds the pointer.
-void SendMouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons, int time) {
-  QWindow* window = WindowUnder(at);
-  if (!window) return;
-  const QPointF local = window->mapFromGlobal(at);
-  qt_handleMouseEvent(window, local, QPointF(at), buttons, Qt::LeftButton, type, Qt::NoModifier, time);
-}
 
 // The left button double-clicked at the point `where` gives when the click starts: press,
 // release, press (`secondMs` after the first), release, within the double-click

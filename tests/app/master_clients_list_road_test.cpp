@@ -16,32 +16,10 @@
 #include "clientstore/forms/MasterUpdWindow.h"
 #include "support/HttpsServer.h"
 
-// The toolkit's own entry for mouse input from the window system: the event goes
-// through the toolkit's whole handling of real input, which makes a second press
-// within the double-click interval its double-click event.
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
-                                      Qt::KeyboardModifiers mods, int timestamp);
-
 namespace apptest {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Mouse(QWidget& window, QEvent::Type type, QPoint at, int time) {
-  QWindow* handle = window.windowHandle();
-  ASSERT_NE(handle, nullptr);
-  const Qt::MouseButtons state = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  qt_handleMouseEvent(handle, handle->mapFromGlobal(at), QPointF(at), state, Qt::LeftButton, type, Qt::NoModifier,
-                      time);
-}
-
-// A click (press and release) on a list's row at `time` (ms).
-void ClickRow(QWidget& window, QListWidget& list, int row, int time) {
-  const QPoint at = list.viewport()->mapToGlobal(list.visualItemRect(list.item(row)).center());
-  Mouse(window, QEvent::MouseButtonPress, at, time);
-  Mouse(window, QEvent::MouseButtonRelease, at, time + 70);
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -87,17 +65,17 @@ TEST_F(AppRoad, AClickOnTheSelectedMasterClientChecksItAsADoubleClickDoes) {
     ASSERT_EQ(list.item(2)->text(), "MA");
     ASSERT_EQ(list.currentRow(), 0);
     // Two clicks on MA, well apart: the first selects it, the second checks.
-    ClickRow(window, list, 2, 10000);
+    ClickListRow(list, 2, 10000);
     seen.selectedOnly = list.currentRow() == 2 && report(*w) == "no report";
-    ClickRow(window, list, 2, 12000);
+    ClickListRow(list, 2, 12000);
     seen.clickReport = report(*w);
     // Closing the report moves on: the pass ends and the selection view is back.
     w->close();
     ASSERT_TRUE(list.isVisible());
     ASSERT_EQ(list.currentRow(), 0);
     // A double-click on MA, not selected before.
-    ClickRow(window, list, 2, 20000);
-    ClickRow(window, list, 2, 20160);
+    ClickListRow(list, 2, 20000);
+    ClickListRow(list, 2, 20160);
     seen.doubleClickReport = report(*w);
     w->close();
     w->close();

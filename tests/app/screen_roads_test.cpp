@@ -200,6 +200,35 @@ TEST_F(ScreenRoad, BackupProposesTheFolderOfTheClientDataPath) {
   EXPECT_EQ(proposed, parent);
 }
 
+// In the backup's folder chooser, as in every list, a click on the folder already
+// selected opens it, as Enter and a double click do; a click on another only selects it.
+TEST_F(ScreenRoad, AClickOnTheSelectedFolderOfTheChooserOpensIt) {
+  StartProgram();
+  const std::filesystem::path data = std::filesystem::path(install.dataPath).parent_path();
+  const std::string parent = data.parent_path().string() + "/";
+  std::string selected, opened;
+  boxes->Type("Enter Client Reference", "HARBOUR{ENTER}");
+  boxes->Then("Enter destination path", [&](QWidget& window) {
+    auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(platform::FromQt(picker->Text1->text()), parent);
+    const auto found = picker->Dir1->findItems(QString::fromStdString(data.filename().string()), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    const int row = picker->Dir1->row(found.front());
+    ClickListRow(*picker->Dir1, row, 10000);
+    selected = platform::FromQt(picker->Text1->text());
+    ClickListRow(*picker->Dir1, row, 12000);
+    opened = platform::FromQt(picker->Text1->text());
+    picker->CmdCancel->click();
+  });
+  boxes->Answer("Enter Client Reference", "Cancel");
+  app->launcher.RunBackupRestore(false);
+  Settle(100);
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_EQ(selected, parent) << "a click on a folder not selected did more than select it";
+  EXPECT_EQ(opened, data.string()) << "a click on the selected folder did not open it";
+}
+
 // Printing the accounts to the "PDF file" printer: the Complete box names the file.
 TEST_F(ScreenRoad, ThePrintCompleteBoxNamesThePdfFile) {
   StartProgram();

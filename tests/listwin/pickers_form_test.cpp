@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 
 #include <cstdio>
 #include <filesystem>
@@ -145,6 +147,40 @@ TEST_F(PickerForms, FilePickerShowsTheFolderAndTakesAFile) {
   Picture(form, "file-picker");
   form.Cmd(1)->click();
   EXPECT_EQ(ctx.ScreenText, (folder / "Engagement letter.pdf").string());
+  std::filesystem::remove_all(folder);
+}
+
+// In the folder list, as in every list, the first click on a folder selects it and a
+// click on the folder already selected opens it, as Enter does.
+TEST_F(PickerForms, AClickOnTheSelectedFolderOpensIt) {
+  const auto folder = std::filesystem::temp_directory_path() / ("tavora-pickerclick-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "Letters");
+  std::ofstream(folder / "Letters" / "Reminder.pdf") << "x";
+  ctx.ScreenText = folder.string();
+  ctx.ChoiceCaption = "Choose a file to attach";
+  ctx.ChoiceLabel = "Attachment";
+  FilePathModel model(ctx, vars, {"/"}, "/");
+  FilePath form(model, onHelp);
+  form.show();
+  QListWidget* folders = form.Folders();
+  ASSERT_EQ(folders->count(), 2);  // ".." and "Letters"
+  ASSERT_EQ(folders->item(1)->text(), "Letters");
+  auto click = [&] {
+    const QPointF at = folders->visualItemRect(folders->item(1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, folders->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(folders->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, folders->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(folders->viewport(), &release);
+  };
+  click();
+  EXPECT_EQ(folders->currentRow(), 1);
+  EXPECT_EQ(form.Files()->count(), 0);  // still the folder it opened on, which holds no file
+  click();
+  ASSERT_EQ(form.Files()->count(), 1);
+  EXPECT_EQ(form.Files()->item(0)->text(), "Reminder.pdf");
+  EXPECT_EQ(folders->count(), 1);  // ".." alone
   std::filesystem::remove_all(folder);
 }
 

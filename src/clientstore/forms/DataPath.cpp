@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "listwin/forms/ClickRest.h"
 #include "platform/qt/QtHeldText.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -69,12 +70,9 @@ DataPath::DataPath(const std::string& screenText, const std::string& choiceLabel
     ShowLists();
     applying_ = false;
   });
-  connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    if (applying_ || !item) return;
-    model_.ChooseFolder(Child(model_.Folder(), TypedName(item->text())));
-    Text1->setText(ShownName(model_.Text()));
-    ShowLists();
-  });
+  connect(Dir1, &QListWidget::itemActivated, this, &DataPath::OpenFolder);
+  // A click on the folder already selected opens it, as Enter does.
+  Dir1->viewport()->installEventFilter(this);
   connect(Drive1, &QComboBox::activated, this, [this](int index) {
     if (applying_) return;
     model_.ChooseDrive(index);
@@ -102,6 +100,21 @@ DataPath::DataPath(const std::string& screenText, const std::string& choiceLabel
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(3, 1);
   resize(480, 360);
+}
+
+void DataPath::OpenFolder(QListWidgetItem* item) {
+  if (applying_ || !item) return;
+  model_.ChooseFolder(Child(model_.Folder(), TypedName(item->text())));
+  Text1->setText(ShownName(model_.Text()));
+  ShowLists();
+}
+
+bool DataPath::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Dir1->viewport() && listwin::IsClickOnCurrentRow(*Dir1, *event)) {
+    OpenFolder(Dir1->currentItem());
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void DataPath::ShowLists() {

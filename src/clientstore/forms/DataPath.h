@@ -36,10 +36,13 @@ class DataPath : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The drive and folder lists shown as the model has them.
   void ShowLists();
+  // The folder list's entry `item` opened: the path and the lists follow it.
+  void OpenFolder(QListWidgetItem* item);
 
   DataPathModel model_;
   DataPathModel::Answer answer_;

@@ -284,13 +284,7 @@ void MasterUpdWindow::CheckNow() {
 // the toolkit's double-click event on the entry the first press selected, so a
 // double-click checks too, and once: what is left of it after the check goes nowhere.
 bool MasterUpdWindow::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
-  if (watched == List2->viewport() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
-    const auto* press = static_cast<const QMouseEvent*>(event);
-    if (press->button() != Qt::LeftButton) return false;
-    const int row = List2->indexAt(press->position().toPoint()).row();
-    if (row < 0 || row != List2->currentRow()) return false;
-    listwin::IgnoreRestOfDoubleClick(*press);
+  if (watched == List2->viewport() && listwin::IsClickOnCurrentRow(*List2, *event)) {
     CheckNow();
     return true;
   }

@@ -127,4 +127,14 @@ void IgnoreRestOfDoubleClick(const QMouseEvent& closing) {
   if (closing.button() == Qt::LeftButton) ArmGuard(closing.type(), closing.globalPosition(), closing.timestamp());
 }
 
+bool IsClickOnCurrentRow(const QListWidget& list, const QEvent& event) {
+  if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonDblClick) return false;
+  const auto& press = static_cast<const QMouseEvent&>(event);
+  if (press.button() != Qt::LeftButton) return false;
+  const int row = list.indexAt(press.position().toPoint()).row();
+  if (row < 0 || row != list.currentRow()) return false;
+  IgnoreRestOfDoubleClick(press);
+  return true;
+}
+
 }  // namespace listwin

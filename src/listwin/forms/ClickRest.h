@@ -7,6 +7,7 @@
 // the double-click distance, is a click of its own and goes through.
 
 #include <QAbstractButton>
+#include <QListWidget>
 #include <QMouseEvent>
 
 namespace listwin {
@@ -19,5 +20,11 @@ void IgnoreRestOfDoubleClick(const QMouseEvent& closing);
 // closed the window, nothing of its double-click is left behind. Call it after the
 // button's own action is connected.
 void IgnoreRestAfterClickOn(QAbstractButton& button);
+
+// Whether `event`, seen by a filter on `list`'s viewport, is a left press (or a double
+// click's) on the row already current: in every list such a click acts as Enter. When
+// it is, the rest of its double click goes nowhere, since the action may fill the list
+// afresh under the pointer.
+bool IsClickOnCurrentRow(const QListWidget& list, const QEvent& event);
 
 }  // namespace listwin

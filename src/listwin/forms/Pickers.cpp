@@ -294,11 +294,9 @@ FilePath::FilePath(FilePathModel& model, HelpRequest help, QWidget* parent)
     model_.ChooseDrive(index);
     ShowFolder();
   });
-  connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    const QString name = item->data(Qt::UserRole).toString();
-    model_.ChooseFolder(FileSystemName(name));
-    ShowFolder();
-  });
+  connect(Dir1, &QListWidget::itemActivated, this, &FilePath::OpenFolder);
+  // A click on the folder already selected opens it, as Enter does.
+  Dir1->viewport()->installEventFilter(this);
   connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     model_.ClickFile(FileSystemName(item->text()));
     Label1->setText(ShownFileName(model_.PathLabel()));
@@ -307,6 +305,20 @@ FilePath::FilePath(FilePathModel& model, HelpRequest help, QWidget* parent)
   connect(cmd_[2], &QPushButton::clicked, this, [this] { Act(model_.Cancel()); });
   connect(cmd_[3], &QPushButton::clicked, this, [this] { help_(0); });
   ShowFolder();
+}
+
+void FilePath::OpenFolder(QListWidgetItem* item) {
+  if (!item) return;
+  model_.ChooseFolder(FileSystemName(item->data(Qt::UserRole).toString()));
+  ShowFolder();
+}
+
+bool FilePath::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Dir1->viewport() && listwin::IsClickOnCurrentRow(*Dir1, *event)) {
+    OpenFolder(Dir1->currentItem());
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void FilePath::ShowFolder() {

@@ -84,9 +84,11 @@ class FilePath : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowFolder();
+  void OpenFolder(QListWidgetItem* item);
   void Act(const PickerOutcome& outcome);
   FilePathModel& model_;
   HelpRequest help_;
