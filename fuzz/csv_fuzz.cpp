@@ -1,7 +1,7 @@
-// Any bytes as a CSV file a user brings to the transfer: the reader either refuses the
-// file with the program's error or gives rows, each of exactly its cells, none holding
-// the row store's "|" separator; and text that is UTF-8 as a whole, once checked, never
-// holds a character it could not hold as itself.
+// Any bytes as a CSV file a user brings to the transfer: the checked conversion of
+// UTF-8 either converts them (ASCII byte for byte) or names a place within them where it
+// stopped; the reader either refuses the file with the program's error or gives rows
+// whose cells never hold the row store's "|" separator.
 
 #include <cstddef>
 #include <cstdint>
