@@ -136,10 +136,21 @@ void ModalScript::Type(const std::string& text, const std::string& keys) {
 }
 
 void ModalScript::Then(const std::string& text, std::function<void(QWidget&)> act) {
-  steps_.push_back({text, [act](QWidget& window, const SeenBox&) -> std::string {
+  steps_.push_back({text, [this, act](QWidget& window, const SeenBox&) -> std::string {
                       QPointer<QWidget> target(&window);
                       QMetaObject::invokeMethod(
-                          &window, [target, act] { if (target) act(*target); }, Qt::QueuedConnection);
+                          &window,
+                          [this, target, act] {
+                            if (!target) return;
+                            // While the step works on its window (it may wait seconds on a
+                            // loaded display), the window is not one left up after its answer.
+                            const QPointer<QWidget> outer = acting_;
+                            acting_ = target;
+                            act(*target);
+                            acting_ = outer;
+                            answeredPolls_ = 0;
+                          },
+                          Qt::QueuedConnection);
                       return "handled";
                     }});
 }
@@ -176,6 +187,9 @@ void ModalScript::Poll() {
     answeredUnder_.clear();
     return;
   }
+  // A step still at work on its window (it may wait on the display, or open boxes of its
+  // own, which are answered as they come): the window is not yet answered.
+  if (window == acting_) return;
   if (window == answered_) {
     // Still up after its answer: the answer did not end it.
     if (++answeredPolls_ < kStuckPolls) return;

@@ -106,6 +106,7 @@ class ModalScript : public QObject {
   std::deque<Step> steps_;
   std::vector<std::pair<std::string, std::string>> standing_;
   QPointer<QWidget> answered_;  // the last window answered, while it is still up
+  QPointer<QWidget> acting_;    // the window a step is at work on
   int answeredPolls_ = 0;
   std::vector<QPointer<QWidget>> answeredUnder_;  // windows answered by a step, while up
 };
