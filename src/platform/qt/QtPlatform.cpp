@@ -12,11 +12,13 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextDocument>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -324,6 +326,16 @@ void SetPageDesign(QWidget& window, QWidget& page, QSize design) {
   }
   // Shown: the frame grows from where it stands and is moved back inside the screen.
   PlaceWindowOnScreen(window, window.frameGeometry().topLeft(), size);
+  // A busy window manager may frame or place the grown window a while later, its frame
+  // then past the screen's edge: once it has, the window is brought back within.
+  QPointer<QWidget> grown(&window);
+  for (const int ms : {250, 1000, 3000, 8000})
+    QTimer::singleShot(ms, &window, [grown] {
+      if (!grown || !grown->isVisible()) return;
+      const QScreen* screen = grown->screen();
+      if (!screen || screen->availableGeometry().contains(grown->frameGeometry())) return;
+      PlaceWindowOnScreen(*grown, grown->frameGeometry().topLeft(), InnerSizeWithinScreen(*grown, grown->size()));
+    });
 }
 
 }  // namespace platform
