@@ -883,13 +883,25 @@ void AppRoad::RightClickCursorRow(int slot, int col) {
   const listwin::SlotTables& t = app->lists.Slot(slot);
   int x = w.CursorBar.left - w.Grid.left + w.CursorBar.width / 3;
   if (col > 0) x = t.Left(col) - t.Left(std::max(t.SlotLeftCol, 1)) + t.Width(col) / 2;
-  const QPointF at(x / port->tpx, (w.CursorBar.top - w.Grid.top + w.CursorBar.height / 2) / port->tpy);
+  ClickGrid(slot, QPointF(x / port->tpx, (w.CursorBar.top - w.Grid.top + w.CursorBar.height / 2) / port->tpy),
+            Qt::RightButton);
+}
+
+void AppRoad::OpenScheduleEntries(const std::string& name) {
+  const int row = FindRow(schedules::kScheduleListSlot, 1, name);
+  ASSERT_NE(row, 0) << "no data schedule " << name;
+  CursorTo(row);
+  Press("{ENTER}");
+  ASSERT_EQ(ActiveSlot(), schedules::kScheduleEditorSlot);
+}
+
+void AppRoad::ClickGrid(int slot, QPointF at, Qt::MouseButton button) {
+  auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(slot).port.get());
+  ASSERT_TRUE(port && port->Form()) << "no window in slot " << slot;
   QWidget* grid = port->Form()->GridWidget();
-  QMouseEvent press(QEvent::MouseButtonPress, at, grid->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
-                    Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, grid->mapToGlobal(at), button, button, Qt::NoModifier);
   QApplication::sendEvent(grid, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
-                      Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(grid, &release);
   Settle();
 }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -278,6 +279,12 @@ class AppRoad : public ::testing::Test {
   // The right mouse button pressed on the cursor row of the list window of slot s, in
   // column col (0: a third of the way along the row).
   void RightClickCursorRow(int slot, int col = 0);
+  // The entries window of the data schedule `name`, opened by Enter on its row of the
+  // schedule list.
+  void OpenScheduleEntries(const std::string& name);
+  // A click of `button` on the grid of the list window in `slot`, at `at` (pixels of
+  // the grid).
+  void ClickGrid(int slot, QPointF at, Qt::MouseButton button = Qt::LeftButton);
   // From FRS102's profit and loss layout, the Turnover figure in column `figure` opened
   // in the FRS 102 tree window through its Tag detail window, as a user would: the tree
   // window, with `row` the Turnover line of the layout editor; null, with `why`, when a

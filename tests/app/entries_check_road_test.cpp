@@ -37,11 +37,8 @@ class ProgramClose : public AppRoad, public ::testing::WithParamInterface<Road> 
  protected:
   void OutOfBalance() {
     Activate(schedules::kScheduleListSlot);
-    const int row = FindRow(schedules::kScheduleListSlot, 1, "Year-end journals");
-    ASSERT_NE(row, 0);
-    CursorTo(row);
-    Press("{ENTER}");
-    ASSERT_EQ(ActiveSlot(), kEntries);
+    OpenScheduleEntries("Year-end journals");
+    ASSERT_FALSE(HasFatalFailure());
     // The first entry's debit, 8400.00, becomes 1234.56.
     Press("{RIGHT 2}");
     entry = CursorRow(kEntries);

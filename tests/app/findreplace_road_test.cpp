@@ -35,11 +35,8 @@ TEST_F(AppRoad, LeavingTheScheduleClosesReplace) {
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
     Activate(schedules::kScheduleListSlot);
-    const int row = FindRow(schedules::kScheduleListSlot, 1, "Bank receipts");
-    ASSERT_NE(row, 0);
-    CursorTo(row);
-    Press("{ENTER}");
-    ASSERT_EQ(ActiveSlot(), kEntries);
+    OpenScheduleEntries("Bank receipts");
+    ASSERT_FALSE(HasFatalFailure());
     Menu(C::EditFind);
     Settle(100);
     ASSERT_TRUE(app->replaceWindow.IsOpen());

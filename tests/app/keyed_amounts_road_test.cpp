@@ -34,11 +34,8 @@ class KeyedAmounts : public AppRoad {
   void OpenFirstReceipt() {
     StartProgram();
     OpenClient();
-    const int row = FindRow(schedules::kScheduleListSlot, 1, "Bank receipts");
-    ASSERT_NE(row, 0);
-    CursorTo(row);
-    Press("{ENTER}");
-    ASSERT_EQ(ActiveSlot(), kEntries);
+    OpenScheduleEntries("Bank receipts");
+    ASSERT_FALSE(HasFatalFailure());
     Press("{RIGHT 2}");
     entry = CursorRow(kEntries);
   }

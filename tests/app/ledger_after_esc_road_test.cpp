@@ -4,7 +4,6 @@
 // a fresh Display of the same range shows, built as far as it is asked for.
 
 #include <QApplication>
-#include <QMouseEvent>
 
 #include "AppDriver.h"
 #include "core/Text.h"
@@ -37,15 +36,7 @@ class LedgerAfterEsc : public AppRoad, public ::testing::WithParamInterface<cons
     const listwin::ListWindow& w = app->lists.Window(kLedger);
     const int x = w.CursorBar.left - w.Grid.left + w.CursorBar.width / 3;
     const int y = w.CursorBar.top - w.Grid.top + w.CursorBar.height * rows + w.CursorBar.height / 2;
-    const QPointF at(x / port->tpx, y / port->tpy);
-    QWidget* grid = port->Form()->GridWidget();
-    QMouseEvent press(QEvent::MouseButtonPress, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(grid, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(grid, &release);
-    Settle();
+    ClickGrid(kLedger, QPointF(x / port->tpx, y / port->tpy));
   }
 
   // Every row of the ledger as shown, its cells trimmed and joined.

@@ -4,7 +4,6 @@
 // into the window show them; never an empty page.
 
 #include <QApplication>
-#include <QMouseEvent>
 
 #include "AppDriver.h"
 #include "core/Text.h"
@@ -46,19 +45,7 @@ class LedgerEnd : public AppRoad {
   }
 
   // The left mouse button clicked on the grid's first row shown.
-  void ClickTopRow() {
-    auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(kLedger).port.get());
-    ASSERT_TRUE(port && port->Form());
-    const QPointF at(20, 3);
-    QWidget* grid = port->Form()->GridWidget();
-    QMouseEvent press(QEvent::MouseButtonPress, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(grid, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(grid, &release);
-    Settle();
-  }
+  void ClickTopRow() { ClickGrid(kLedger, QPointF(20, 3)); }
 
   Shown Window(int columns) {
     const listwin::SlotTables& t = app->lists.Slot(kLedger);

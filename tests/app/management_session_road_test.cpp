@@ -29,11 +29,8 @@ TEST_F(AppRoad, AManagementSessionShowsAChangedEntryInItsPeriodColumn) {
   // The first customer receipt of the Bank receipts, 21000.00, becomes 1500.00: the
   // schedule stays in balance through its bank control code.
   Menu(C::DataScheduleList);
-  const int row = FindRow(schedules::kScheduleListSlot, 1, "Bank receipts");
-  ASSERT_NE(row, 0);
-  CursorTo(row);
-  Press("{ENTER}");
-  ASSERT_EQ(ActiveSlot(), kEntries);
+  OpenScheduleEntries("Bank receipts");
+  ASSERT_FALSE(HasFatalFailure());
   Press("{RIGHT 2}");
   ASSERT_EQ(core::Trim(Cell(kEntries, CursorRow(kEntries), 3)), "21000.00");
   boxes->Type("", "{BS 10}1500.00{ENTER}");

@@ -81,6 +81,29 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
 #endif
   }
 
+  // Here, outside the scaled desktop: runs this test in a copy of the program there and
+  // gives false. There: starts the program and opens the demo client, and gives whether
+  // that went well.
+  bool ClientOpenOnScaledDesktop() {
+    if (!OnScaledDesktop()) {
+      RunOnScaledDesktop();
+      return false;
+    }
+    StartProgram();
+    OpenClientOnDesktop();
+    return !HasFatalFailure();
+  }
+
+  // With TAVORA_ROAD_SHOTS naming a folder, a picture of the screen showing `window`,
+  // saved there as "<name>-<screen>.png".
+  void PictureOfTheScreen(QWidget& window, const std::string& name) {
+    const char* shots = std::getenv("TAVORA_ROAD_SHOTS");
+    if (!shots || !*shots) return;
+    fs::create_directories(shots);
+    window.screen()->grabWindow(0).save(
+        QString::fromStdString(std::string(shots) + "/" + name + "-" + GetParam().name + ".png"));
+  }
+
   // OpenClient on a real display.
   void OpenClientOnDesktop() {
     boxes->Always("Connection problem");
@@ -180,13 +203,7 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
 TEST_P(ScaledScreenRoad, TheWarningsWindowLiesWithinTheScreen) {
   std::string why;
   if (!install.InstallConversion("ABBR", why)) GTEST_SKIP() << "No conversion databases: " << why;
-  if (!OnScaledDesktop()) {
-    RunOnScaledDesktop();
-    return;
-  }
-  StartProgram();
-  OpenClientOnDesktop();
-  ASSERT_FALSE(HasFatalFailure());
+  if (!ClientOpenOnScaledDesktop()) return;
   Menu(C::FileSave);
   // File > Year-end > Next with the date proposed and opening balances made.
   TypeWhenActive("Enter new year-end date", "{ENTER}");
@@ -204,11 +221,7 @@ TEST_P(ScaledScreenRoad, TheWarningsWindowLiesWithinTheScreen) {
       employees = employees || warnings->TDBTagged->item(row, 0)->text().contains("mployees");
     EXPECT_TRUE(employees) << "no warning of the number of employees";
     ExpectOnScreen(window);
-    if (const char* shots = std::getenv("TAVORA_ROAD_SHOTS"); shots && *shots) {
-      fs::create_directories(shots);
-      window.screen()->grabWindow(0).save(
-          QString::fromStdString(std::string(shots) + "/warnings-" + GetParam().name + ".png"));
-    }
+    PictureOfTheScreen(window, "warnings");
     warnings->CmdClose->click();
   });
   OpenFormat("ABBR");
@@ -224,13 +237,7 @@ TEST_P(ScaledScreenRoad, TheWarningsWindowLiesWithinTheScreen) {
 // lists, and stays within the screen with those lists, the source rows and every button
 // within reach.
 TEST_P(ScaledScreenRoad, TheTransferWindowWidenedByAMappedCodeLiesWithinTheScreen) {
-  if (!OnScaledDesktop()) {
-    RunOnScaledDesktop();
-    return;
-  }
-  StartProgram();
-  OpenClientOnDesktop();
-  ASSERT_FALSE(HasFatalFailure());
+  if (!ClientOpenOnScaledDesktop()) return;
   {
     std::ofstream out(install.ClientFolder() + "Bank.xlsx", std::ios::binary);
     out << testsupport::BankWorkbook(testsupport::BankRow(1, 7001, "100", "Rent") +
@@ -267,11 +274,7 @@ TEST_P(ScaledScreenRoad, TheTransferWindowWidenedByAMappedCodeLiesWithinTheScree
     EXPECT_TRUE(widened) << "the code-mapping lists are not shown";
     EXPECT_GT(form->frameGeometry().width(), narrow) << "the window did not widen";
     ExpectOnScreen(window);
-    if (const char* shots = std::getenv("TAVORA_ROAD_SHOTS"); shots && *shots) {
-      fs::create_directories(shots);
-      window.screen()->grabWindow(0).save(
-          QString::fromStdString(std::string(shots) + "/transfer-" + GetParam().name + ".png"));
-    }
+    PictureOfTheScreen(window, "transfer");
     form->CmmMain[3]->click();  // Exit
   });
   boxes->Always("Save conversion file?", "No");
@@ -289,13 +292,7 @@ TEST_P(ScaledScreenRoad, TheTransferWindowWidenedByAMappedCodeLiesWithinTheScree
 // within reach. The demo's formats name no master client: the open format is given the
 // client itself, so that every row compares the same.
 TEST_P(ScaledScreenRoad, TheDatabaseComparisonWithTheMasterLiesWithinTheScreen) {
-  if (!OnScaledDesktop()) {
-    RunOnScaledDesktop();
-    return;
-  }
-  StartProgram();
-  OpenClientOnDesktop();
-  ASSERT_FALSE(HasFatalFailure());
+  if (!ClientOpenOnScaledDesktop()) return;
   OpenFormat("ABBR");
   ASSERT_FALSE(HasFatalFailure());
   formatting::FormattingState& f = app->formatting;
@@ -308,11 +305,7 @@ TEST_P(ScaledScreenRoad, TheDatabaseComparisonWithTheMasterLiesWithinTheScreen) 
     shown = true;
     EXPECT_GT(form->Grid->rowCount(), 0);
     ExpectOnScreen(window);
-    if (const char* shots = std::getenv("TAVORA_ROAD_SHOTS"); shots && *shots) {
-      fs::create_directories(shots);
-      window.screen()->grabWindow(0).save(
-          QString::fromStdString(std::string(shots) + "/masterdb-" + GetParam().name + ".png"));
-    }
+    PictureOfTheScreen(window, "masterdb");
     form->Exit->click();
   });
   Menu(C::DbCompare);

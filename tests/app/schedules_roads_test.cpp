@@ -36,11 +36,8 @@ class OutOfBalance : public AppRoad {
   void SetUp() override {
     StartProgram();
     OpenClient();
-    const int row = FindRow(schedules::kScheduleListSlot, 1, "Year-end journals");
-    ASSERT_NE(row, 0);
-    CursorTo(row);
-    Press("{ENTER}");
-    ASSERT_EQ(ActiveSlot(), kEntries);
+    OpenScheduleEntries("Year-end journals");
+    ASSERT_FALSE(HasFatalFailure());
     // The first entry's debit, 8400.00, becomes 1234.56.
     Press("{RIGHT 2}");
     boxes->Type("", "{BS 10}1234.56{ENTER}");
@@ -95,11 +92,8 @@ TEST_F(OutOfBalance, ClosingTheEntriesWindowSaysSoAndKeepsItOpen) {
 TEST_F(AppRoad, AmountChangedWithF2ShowsAtOnce) {
   StartProgram();
   OpenClient();
-  const int row = FindRow(schedules::kScheduleListSlot, 1, "Bank receipts");
-  ASSERT_NE(row, 0);
-  CursorTo(row);
-  Press("{ENTER}");
-  ASSERT_EQ(ActiveSlot(), kEntries);
+  OpenScheduleEntries("Bank receipts");
+  ASSERT_FALSE(HasFatalFailure());
   // The first receipt's amount, changed twice.
   Press("{RIGHT 2}");
   const int entry = CursorRow(kEntries);

@@ -20,6 +20,25 @@ struct RecordingHost : testing::QuietLauncherHost {
   std::vector<std::string> runs;
 };
 
+// The start window shown with "Backup and Restore" selected, its launches recorded.
+struct StartWindow {
+  StartWindow() {
+    window.SetLaunchServices(host, processes, keys);
+    window.SetStartList(BuildStartList("QA", std::string(50, ' ')));
+    window.SelectEntry(8);  // "Backup and Restore"
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+  }
+  QApplication& app = testsupport::TestApplication();  // made before any widget
+  ProgramState state;
+  testing::RecordingDialogs dialogs;
+  Frm1 window{state, dialogs, {}};
+  RecordingHost host;
+  platform::PosixProcessRunner processes;
+  platform::RecordingOtherProgramKeys keys;
+};
+
 void Mouse(QWidget* viewport, QEvent::Type type, QPoint at) {
   QMouseEvent e(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
@@ -42,19 +61,9 @@ void Key(QWidget* target, Qt::Key key) {
 }
 
 TEST(BackupList, ClicksStartTheItemClickedLastAndTheProgressBarGrows) {
-  testsupport::TestApplication();
-  ProgramState state;
-  testing::RecordingDialogs dialogs;
-  Frm1 window(state, dialogs, {});
-  RecordingHost host;
-  platform::PosixProcessRunner processes;
-  platform::RecordingOtherProgramKeys keys;
-  window.SetLaunchServices(host, processes, keys);
-  window.SetStartList(BuildStartList("QA", std::string(50, ' ')));
-  window.SelectEntry(8);  // "Backup and Restore"
-  window.show();
-  window.activateWindow();
-  QApplication::processEvents();
+  StartWindow start;
+  Frm1& window = start.window;
+  RecordingHost& host = start.host;
 
   EXPECT_FALSE(window.List2->isVisible());
   window.ShowBackupList();
@@ -91,19 +100,9 @@ TEST(BackupList, ClicksStartTheItemClickedLastAndTheProgressBarGrows) {
 // "Backup" is selected whenever the sub-list opens: a click on it starts it at once,
 // also when the sub-list opens again after "Restore" was the item clicked last.
 TEST(BackupList, AClickOnTheItemSelectedAtOpeningStartsIt) {
-  testsupport::TestApplication();
-  ProgramState state;
-  testing::RecordingDialogs dialogs;
-  Frm1 window(state, dialogs, {});
-  RecordingHost host;
-  platform::PosixProcessRunner processes;
-  platform::RecordingOtherProgramKeys keys;
-  window.SetLaunchServices(host, processes, keys);
-  window.SetStartList(BuildStartList("QA", std::string(50, ' ')));
-  window.SelectEntry(8);  // "Backup and Restore"
-  window.show();
-  window.activateWindow();
-  QApplication::processEvents();
+  StartWindow start;
+  Frm1& window = start.window;
+  RecordingHost& host = start.host;
 
   window.ShowBackupList();
   QApplication::processEvents();
