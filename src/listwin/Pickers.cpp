@@ -336,11 +336,21 @@ FilePathModel::FilePathModel(ListContext& ctx, PromptVariables& vars, std::vecto
   MoveTo(FolderExists(ctx_.ScreenText) ? ctx_.ScreenText : currentFolder);
 }
 
-void FilePathModel::MoveTo(const std::string& folder) {
+namespace {
+
+// A folder's path without "." or ".." steps and without a closing "/" (but "/" itself).
+std::string CleanFolder(const std::string& folder) {
   std::string clean = fs::path(folder).lexically_normal().string();
   if (clean.size() > 1 && clean.back() == '/') clean.pop_back();
-  folder_ = clean;
+  return clean;
+}
+
+}  // namespace
+
+void FilePathModel::MoveTo(const std::string& folder) {
+  folder_ = CleanFolder(folder);
   drive_ = DriveOf(drives_, folder_);
+  fileFolder_ = folder_;
   file_.clear();
   label_ = folder_;
 }
@@ -356,9 +366,16 @@ void FilePathModel::ChooseFolder(const std::string& path) {
   if (FolderExists(path)) MoveTo(path);
 }
 
+void FilePathModel::ClickFolder(const std::string& path) {
+  if (!FolderExists(path)) return;
+  fileFolder_ = CleanFolder(path);
+  file_.clear();
+  label_ = fileFolder_;
+}
+
 void FilePathModel::ClickFile(const std::string& name) {
   file_ = name;
-  label_ = JoinFolder(folder_, name);
+  label_ = JoinFolder(fileFolder_, name);
 }
 
 PickerOutcome FilePathModel::Key(int keyCode) {
@@ -370,7 +387,7 @@ PickerOutcome FilePathModel::Key(int keyCode) {
 PickerOutcome FilePathModel::Ok() {
   // With no file chosen the folder and a separator go back: the e-mail window takes
   // that as "no attachment".
-  ctx_.ScreenText = JoinFolder(folder_, file_);
+  ctx_.ScreenText = JoinFolder(fileFolder_, file_);
   closed_ = true;
   return {true, false};
 }
@@ -449,6 +466,7 @@ void ScriptedFilePicker::Run(FilePathModel& model, const HelpRequest& help) {
     PickerOutcome outcome;
     if (verb == "drive") model.ChooseDrive(ParseNumber(arg, -1));
     else if (verb == "folder") model.ChooseFolder(arg);
+    else if (verb == "folderclick") model.ClickFolder(arg);
     else if (verb == "file") model.ClickFile(arg);
     else if (verb == "key") outcome = model.Key(ParseNumber(arg, 0));
     else if (verb == "ok") outcome = model.Ok();

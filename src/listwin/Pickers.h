@@ -199,21 +199,28 @@ class FilePathModel {
   const std::string& Prompt() const { return prompt_; }    // ChoiceCaption
   const std::vector<std::string>& Drives() const { return drives_; }
   int DriveIndex() const { return drive_; }
+  // The folder list's folder, and the file list's: the same until a folder of the
+  // folder list is clicked, which moves the file list alone.
   const std::string& Folder() const { return folder_; }
+  const std::string& FileFolder() const { return fileFolder_; }
   std::vector<std::string> Folders() const { return Subfolders(folder_); }
-  std::vector<std::string> Files() const { return FilesIn(folder_); }
+  std::vector<std::string> Files() const { return FilesIn(fileFolder_); }
   const std::string& SelectedFile() const { return file_; }
-  // The path label: the folder, or folder and file once a file is clicked.
+  // The path label: the file list's folder, or that folder and the file once a file is
+  // clicked.
   const std::string& PathLabel() const { return label_; }
 
   // A drive chosen: the folder list moves to it; one that cannot be read is ignored.
   void ChooseDrive(int index);
-  // A folder chosen (a full path): the folder and file lists move there.
+  // A folder opened (a full path): the folder and file lists move there.
   void ChooseFolder(const std::string& path);
+  // A folder clicked in the folder list (a full path): the file list moves there, the
+  // folder list stays; a folder that cannot be read is ignored.
+  void ClickFolder(const std::string& path);
   void ClickFile(const std::string& name);
   PickerOutcome Key(int keyCode);  // Esc Cancel, F1 help
-  // OK: ScreenText = folder and file joined by "/", or the folder and "/" alone when
-  // no file was chosen.
+  // OK: ScreenText = the file list's folder and file joined by "/", or that folder and
+  // "/" alone when no file was chosen.
   PickerOutcome Ok();
   PickerOutcome Cancel();
   bool Closed() const { return closed_; }
@@ -226,7 +233,7 @@ class FilePathModel {
   std::string caption_, prompt_;
   std::vector<std::string> drives_;
   int drive_ = -1;
-  std::string folder_, file_, label_;
+  std::string folder_, fileFolder_, file_, label_;
   bool closed_ = false;
 };
 
@@ -274,8 +281,8 @@ class ScriptedChoiceList : public ChoiceListDisplay {
   std::vector<Opened> opened;
 };
 
-// File picker acts: "drive:<n>", "folder:<path>", "file:<name>", "key:<code>", "ok",
-// "cancel".
+// File picker acts: "drive:<n>", "folder:<path>" (opened), "folderclick:<path>",
+// "file:<name>", "key:<code>", "ok", "cancel".
 class ScriptedFilePicker : public FilePathDisplay {
  public:
   struct Opened {

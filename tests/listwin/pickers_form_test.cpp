@@ -150,12 +150,14 @@ TEST_F(PickerForms, FilePickerShowsTheFolderAndTakesAFile) {
   std::filesystem::remove_all(folder);
 }
 
-// In the folder list, as in every list, the first click on a folder selects it and a
-// click on the folder already selected opens it, as Enter does.
-TEST_F(PickerForms, AClickOnTheSelectedFolderOpensIt) {
+// In the folder list the first click on a folder lists its files, the folder list
+// staying where it is; a file clicked there is shown with that folder and OK returns
+// both. A click on the folder already selected opens it, as Enter does.
+TEST_F(PickerForms, AClickOnAFolderListsItsFilesAndASecondOpensIt) {
   const auto folder = std::filesystem::temp_directory_path() / ("tavora-pickerclick-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder / "Letters");
   std::ofstream(folder / "Letters" / "Reminder.pdf") << "x";
+  const std::string letters = (folder / "Letters").string();
   ctx.ScreenText = folder.string();
   ctx.ChoiceCaption = "Choose a file to attach";
   ctx.ChoiceLabel = "Attachment";
@@ -165,22 +167,47 @@ TEST_F(PickerForms, AClickOnTheSelectedFolderOpensIt) {
   QListWidget* folders = form.Folders();
   ASSERT_EQ(folders->count(), 2);  // ".." and "Letters"
   ASSERT_EQ(folders->item(1)->text(), "Letters");
-  auto click = [&] {
-    const QPointF at = folders->visualItemRect(folders->item(1)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, folders->viewport()->mapToGlobal(at), Qt::LeftButton,
+  auto click = [&](QListWidget* list, int row) {
+    const QPointF at = list->visualItemRect(list->item(row)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(folders->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, folders->viewport()->mapToGlobal(at), Qt::LeftButton,
+    QApplication::sendEvent(list->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(folders->viewport(), &release);
+    QApplication::sendEvent(list->viewport(), &release);
   };
-  click();
+  EXPECT_EQ(form.Files()->count(), 0);  // the folder it opened on holds no file
+  click(folders, 1);
   EXPECT_EQ(folders->currentRow(), 1);
-  EXPECT_EQ(form.Files()->count(), 0);  // still the folder it opened on, which holds no file
-  click();
-  ASSERT_EQ(form.Files()->count(), 1);
+  EXPECT_EQ(folders->count(), 2) << "a first click opened the folder";
+  ASSERT_EQ(form.Files()->count(), 1) << "a first click did not list the folder's files";
   EXPECT_EQ(form.Files()->item(0)->text(), "Reminder.pdf");
-  EXPECT_EQ(folders->count(), 1);  // ".." alone
+  EXPECT_EQ(form.PathLabel()->text().toStdString(), letters);
+  click(form.Files(), 0);
+  EXPECT_EQ(form.PathLabel()->text().toStdString(), letters + "/Reminder.pdf");
+
+  // The second click on the selected folder opens it: ".." alone, the files kept.
+  click(folders, 1);
+  EXPECT_EQ(folders->count(), 1);
+  ASSERT_EQ(form.Files()->count(), 1);
+  EXPECT_EQ(form.PathLabel()->text().toStdString(), letters);
+
+  // Up again with Enter on "..", then a folder chosen by the arrow key: its files listed.
+  folders->setFocus();
+  folders->setCurrentRow(0);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(folders, &enter);
+  ASSERT_FALSE(model.Closed()) << "Enter on a folder pressed OK";
+  ASSERT_EQ(folders->count(), 2);
+  EXPECT_EQ(form.Files()->count(), 0);
+  folders->setCurrentRow(0);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(folders, &down);
+  EXPECT_EQ(folders->currentRow(), 1);
+  EXPECT_EQ(form.Files()->count(), 1);
+  click(form.Files(), 0);
+  form.Cmd(1)->click();
+  EXPECT_EQ(ctx.ScreenText, letters + "/Reminder.pdf");
   std::filesystem::remove_all(folder);
 }
 

@@ -295,8 +295,19 @@ FilePath::FilePath(FilePathModel& model, HelpRequest help, QWidget* parent)
     ShowFolder();
   });
   connect(Dir1, &QListWidget::itemActivated, this, &FilePath::OpenFolder);
+  // A folder selected (a click, or an arrow key) has its files listed; the folder list
+  // stays where it is. A focus that merely lands on a row selects nothing.
+  connect(Dir1, &QListWidget::itemSelectionChanged, this, [this] {
+    QListWidgetItem* item = Dir1->currentItem();
+    if (filling_ || !item || !item->isSelected()) return;
+    model_.ClickFolder(FileSystemName(item->data(Qt::UserRole).toString()));
+    ShowFiles();
+  });
   // A click on the folder already selected opens it, as Enter does.
   Dir1->viewport()->installEventFilter(this);
+  // Enter opens the folder and goes no further: the list passes it on, and the
+  // dialog would take it for OK.
+  Dir1->installEventFilter(this);
   connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     model_.ClickFile(FileSystemName(item->text()));
     Label1->setText(ShownFileName(model_.PathLabel()));
@@ -314,7 +325,16 @@ void FilePath::OpenFolder(QListWidgetItem* item) {
 }
 
 bool FilePath::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Dir1->viewport() && listwin::IsClickOnCurrentRow(*Dir1, *event)) {
+  if (watched == Dir1 && event->type() == QEvent::KeyPress &&
+      ToKeyStroke(*static_cast<QKeyEvent*>(event)).key == kKeyEnter) {
+    OpenFolder(Dir1->currentItem());
+    return true;
+  }
+  // Only a folder shown selected counts as the one already chosen: the current row the
+  // focus lands on, not highlighted, takes its first click as a choice.
+  const QListWidgetItem* current = Dir1->currentItem();
+  if (watched == Dir1->viewport() && current && current->isSelected() &&
+      listwin::IsClickOnCurrentRow(*Dir1, *event)) {
     OpenFolder(Dir1->currentItem());
     return true;
   }
@@ -323,6 +343,7 @@ bool FilePath::eventFilter(QObject* watched, QEvent* event) {
 
 void FilePath::ShowFolder() {
   Drive1->setCurrentIndex(model_.DriveIndex());
+  filling_ = true;
   Dir1->clear();
   const std::string& folder = model_.Folder();
   // The folder list shows the way up ("..") and the subfolders; each keeps its full path.
@@ -335,6 +356,11 @@ void FilePath::ShowFolder() {
     auto* item = new QListWidgetItem(ShownFileName(name), Dir1);
     item->setData(Qt::UserRole, ShownFileName(JoinFolder(folder, name)));
   }
+  filling_ = false;
+  ShowFiles();
+}
+
+void FilePath::ShowFiles() {
   File1->clear();
   for (const std::string& name : model_.Files()) File1->addItem(ShownFileName(name));
   Label1->setText(ShownFileName(model_.PathLabel()));

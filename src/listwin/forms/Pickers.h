@@ -88,10 +88,12 @@ class FilePath : public QDialog {
 
  private:
   void ShowFolder();
+  void ShowFiles();
   void OpenFolder(QListWidgetItem* item);
   void Act(const PickerOutcome& outcome);
   FilePathModel& model_;
   HelpRequest help_;
+  bool filling_ = false;  // the folder list being filled afresh: its changes choose nothing
   QComboBox* Drive1;
   QListWidget* Dir1;
   QListWidget* File1;
