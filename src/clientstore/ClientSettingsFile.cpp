@@ -32,6 +32,15 @@ int ToInt(double value) {
 
 }  // namespace
 
+MarkedSettings MarkedSettingsOf(const ClientSettings& settings) {
+  return {settings.ClientEmail, settings.ClientSalutation};
+}
+
+void PutBackMarkedSettings(ClientSettings& settings, const MarkedSettings& kept) {
+  settings.ClientEmail = kept.ClientEmail;
+  settings.ClientSalutation = kept.ClientSalutation;
+}
+
 void CompleteClientSettings(ClientSettings& s, const std::string& defaultCurrencyCode) {
   if (s.Taxonomy.empty()) s.Taxonomy = "uk-gaap";
   if (s.CurrencyCode.empty()) s.CurrencyCode = defaultCurrencyCode;

@@ -34,6 +34,19 @@ struct ClientSettings {
   bool operator==(const ClientSettings&) const = default;
 };
 
+// The settings whose editing is a change of the client's data, as the change mark
+// counts it: the e-mail address and salutation. Dropping the changes puts them back;
+// the other settings (currency code and sign, minimum tagging, management types) mark
+// nothing when chosen and are kept however the session ends.
+struct MarkedSettings {
+  std::string ClientEmail;
+  std::string ClientSalutation;
+
+  bool operator==(const MarkedSettings&) const = default;
+};
+MarkedSettings MarkedSettingsOf(const ClientSettings& settings);
+void PutBackMarkedSettings(ClientSettings& settings, const MarkedSettings& kept);
+
 inline constexpr int kMgmtTypeRows = 6;
 inline constexpr int kMgmtTypeColumns = 4;
 inline constexpr int kAccountsOptionCount = 13;

@@ -43,6 +43,7 @@ void ResetClientState(ClientState& s, const core::ProgramState& program) {
   s.Database = ClientDatabase{};
   s.DatabaseChanged = 0;
   s.Settings = ClientSettings{};
+  s.SavedSettings = MarkedSettings{};
   if (s.YearCodes.size() < static_cast<size_t>(program.MaxYears) + 1) {
     s.YearCodes.resize(static_cast<size_t>(program.MaxYears) + 1);
     s.YearFlags.resize(static_cast<size_t>(program.MaxYears) + 1, 0);

@@ -64,6 +64,9 @@ struct ClientState {
   int DatabaseRowLimit = 200;
   std::string OtherClientRef;
   ClientSettings Settings;
+  // Those of the settings that count as changes, as the client was opened or last
+  // saved with them.
+  MarkedSettings SavedSettings;
 
   int LockCreated() const { return Lock.LockCreated(); }
 };

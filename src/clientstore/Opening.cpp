@@ -343,6 +343,7 @@ Attempt OpenChosen(ClientState& c, const core::ProgramState& program, ClientHost
     if (OpenForReading(databasePath, host, dialogs)) c.Database = ReadDatabaseFile(databasePath, c.DatabaseRowLimit);
 
     c.Settings = ReadClientSettingsFile(pathOf(kClientSettingsFile), program.session.DefaultCurrencyCode);
+    c.SavedSettings = MarkedSettingsOf(c.Settings);
     host.BusyOff();
     host.ShowMainWindow();
     return Attempt::Opened;
@@ -457,12 +458,20 @@ void SaveClientData(ClientState& c, const core::ProgramState& program, ClientHos
     // Only now is everything on disk; a failure above keeps the mark, so the user
     // is not told the year is saved when it is not.
     c.ChangeMark = " ";
+    // The e-mail fields are written with the other settings when the client is given
+    // up; from now on dropping the changes keeps them as they are.
+    c.SavedSettings = MarkedSettingsOf(c.Settings);
     host.SetMainCaption();
     host.BusyOff();
   } catch (const core::AppError& e) {
     host.BusyOff();
     host.ReportError(e, 499);
   }
+}
+
+void LoseClientChanges(ClientState& c) {
+  PutBackMarkedSettings(c.Settings, c.SavedSettings);
+  c.ChangeMark = " ";
 }
 
 void ReleaseClientLock(ClientState& c) { GiveUpClientFolder(c); }

@@ -135,6 +135,12 @@ void SaveClientData(ClientState& client, const core::ProgramState& program, Clie
 void SaveClientData(ClientState& client, const core::ProgramState& program, ClientHost& host,
                     ClientDialogs& dialogs, core::FileOps& ops);
 
+// File > "Lose changes and Quit": no change mark, and the settings whose editing is a
+// change (the e-mail address and salutation) back as opened or last saved, so that
+// the settings file written at the quit does not keep them. The year's changes go with
+// the memory they are held in.
+void LoseClientChanges(ClientState& client);
+
 // Gives the client up for other instances: deletes the lock file when this instance
 // created it, then ends the hold on the client folder. Never fails.
 void ReleaseClientLock(ClientState& client);

@@ -682,7 +682,7 @@ void MainWindow::Quit(MenuCommand command) {
     c_.session.SaveClientData();
     if (client.ChangeMark == "*") return;  // the save was refused or failed
   } else if (command == C::QuitLoseChanges) {
-    client.ChangeMark = " ";
+    clientstore::LoseClientChanges(client);
   }
   CloseAllListWindows(false);
   c_.session.DeleteClientTempFiles();
@@ -695,8 +695,8 @@ void MainWindow::Quit(MenuCommand command) {
   view_.SetFileTitle(fileTitle_);
   if (c_.schedules.MgmtSession() > 0) c_.schedules.MgmtEndSession();
   // The client's settings (currency code, e-mail, salutation, tagging, taxonomy, sign) are
-  // not the year's data that a save or Lose changes is about: they are kept however the
-  // session ends, as at the window's close, before the lock is given up.
+  // written however the session ends, as at the window's close, before the lock is given
+  // up; Lose changes has put back those whose editing counted as a change.
   TellAndGoOn([&] { WriteClientSettings(); });
   // The client is given up before the next one is asked for: a lock left behind would
   // keep everyone else out of it, this program included once another client is open.

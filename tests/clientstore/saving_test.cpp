@@ -695,5 +695,43 @@ TEST(SaveClientData, AClientRestoredFromReadOnlyOrOpenBackupFilesIsSavedByEachUs
   }
 }
 
+// Losing the changes puts the e-mail address and salutation back as the client was
+// opened or last saved with them (a save that failed does not count), while the
+// currency code and sign, chosen without marking anything, stay as chosen.
+TEST(LoseClientChanges, PutsTheEMailFieldsBackAsOpenedOrSavedAndKeepsTheCurrency) {
+  DataPath data;
+  Session s(data);
+  ASSERT_TRUE(s.Open());
+  ASSERT_EQ(s.client.Settings.ClientEmail, "accounts@demo3.example");
+  ASSERT_EQ(s.client.Settings.ClientSalutation, "Dear Anne");
+  auto edit = [&](const std::string& email, const std::string& salutation) {
+    s.client.Settings.ClientEmail = email;
+    s.client.Settings.ClientSalutation = salutation;
+    s.client.ChangeMark = "*";
+  };
+
+  edit("anne@new.example", "Dear Mrs Smith");
+  s.client.Settings.CurrencyCode = "EUR";
+  s.client.Settings.CurrencySign = "E";
+  LoseClientChanges(s.client);
+  EXPECT_EQ(s.client.ChangeMark, " ");
+  EXPECT_EQ(s.client.Settings.ClientEmail, "accounts@demo3.example");
+  EXPECT_EQ(s.client.Settings.ClientSalutation, "Dear Anne");
+  EXPECT_EQ(s.client.Settings.CurrencyCode, "EUR");
+  EXPECT_EQ(s.client.Settings.CurrencySign, "E");
+
+  edit("saved@new.example", "Dear Anne Smith");
+  s.Save();
+  ASSERT_EQ(s.client.ChangeMark, " ");
+  edit("later@new.example", "Hello");
+  core::testing::FailingFileOps failing;
+  failing.failAt = 1;
+  s.Save(failing);
+  ASSERT_EQ(s.client.ChangeMark, "*") << "the failing save was told as done";
+  LoseClientChanges(s.client);
+  EXPECT_EQ(s.client.Settings.ClientEmail, "saved@new.example");
+  EXPECT_EQ(s.client.Settings.ClientSalutation, "Dear Anne Smith");
+}
+
 }  // namespace
 }  // namespace clientstore
