@@ -275,6 +275,10 @@ TEST_F(PickerFixture, FilePickerAnswers) {
       {{"file:b.pdf", "ok"}, here + "/b.pdf", 0},
       {{"folder:" + here + "/letters", "ok"}, here + "/letters/", 0},
       {{"folder:" + here + "/missing", "file:a.txt", "ok"}, here + "/a.txt", 0},
+      // A folder clicked moves the file list alone; one that cannot be read changes nothing.
+      {{"folderclick:" + here + "/letters", "file:note.txt", "ok"}, here + "/letters/note.txt", 0},
+      {{"folderclick:" + here + "/letters", "ok"}, here + "/letters/", 0},
+      {{"folderclick:" + here + "/missing", "file:a.txt", "ok"}, here + "/a.txt", 0},
       {{"file:a.txt", "key:27"}, here, 27},
       {{"drive:5", "drive:0", "ok"}, "/", 0},  // no drive 5: nothing moves
       {{}, here, 27},
