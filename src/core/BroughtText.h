@@ -3,7 +3,7 @@
 // yet it lands among the layout's text, whose bytes carry marks: "<" opens a field code,
 // "#" and ">" open and close a tagged passage, Chr(196) at a cell's start draws a rule,
 // a lone "_" shows as a blank, a leading "'" is dropped, "\" splits the description's
-// sign wording. So that no
+// sign wording; a whole cell of "-" and "=" ("--", "---", "-", "=") is a rule. So that no
 // later pass reads the user's bytes as such marks, the formed line holds each of them as
 // a stand-in, a control character that no keyed text holds, and every output gives the
 // byte back once it has read the layout's own marks. The formed accounts, and the
@@ -21,12 +21,23 @@ inline constexpr char kBroughtRule = '\x1C';         // Chr(196), "Ä" in the si
 inline constexpr char kBroughtUnderscore = '\x1B';   // "_"
 inline constexpr char kBroughtBackslash = '\x18';    // "\"
 inline constexpr char kBroughtApostrophe = '\x17';   // "'"
+// A text made only of "-" and "=" has the shape of a rule mark ("--", "---", and "-" or
+// "=" in a figure column): each of its characters is held as a stand-in, so that a name
+// keyed "--" is printed as a name. Other texts keep their "-" and "=": with any other
+// character beside them a cell can be no rule.
+inline constexpr char kBroughtHyphen = '\x1A';  // "-"
+inline constexpr char kBroughtEquals = '\x19';  // "="
 
 // The stand-ins of the marks that are read last: a tagged passage's "#" and ">", and the
 // "'" that a cell's text may begin with.
 inline constexpr std::string_view kBroughtPassageMarks = "\x1D\x1E";
 inline constexpr std::string_view kBroughtApostropheMark = "\x17";
 inline constexpr std::string_view kBroughtPassageAndApostropheMarks = "\x1D\x1E\x17";
+// The same, with the stand-ins of a rule's shape, which the outputs give back only once
+// they have read a cell's rule marks.
+inline constexpr std::string_view kBroughtRuleShapes = "\x1A\x19";
+inline constexpr std::string_view kBroughtApostropheAndRuleShapes = "\x17\x1A\x19";
+inline constexpr std::string_view kBroughtPassageApostropheAndRuleShapes = "\x1D\x1E\x17\x1A\x19";
 
 // The byte a stand-in holds; any other character as it is.
 constexpr char BroughtByte(char c) {
@@ -38,6 +49,8 @@ constexpr char BroughtByte(char c) {
     case kBroughtUnderscore: return '_';
     case kBroughtBackslash: return '\\';
     case kBroughtApostrophe: return '\'';
+    case kBroughtHyphen: return '-';
+    case kBroughtEquals: return '=';
     default: return c;
   }
 }
@@ -56,6 +69,8 @@ inline std::string AsBroughtText(std::string text) {
       default: break;
     }
   }
+  if (!text.empty() && text.find_first_not_of("-=") == std::string::npos)
+    for (char& c : text) c = c == '-' ? kBroughtHyphen : kBroughtEquals;
   return text;
 }
 

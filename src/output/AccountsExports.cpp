@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/BroughtText.h"
 #include "core/Error.h"
 #include "core/Files.h"
 #include "core/FixedRecord.h"
@@ -92,6 +93,9 @@ std::vector<formatting::LineCells> FormedLineCells(const formatting::FormattingS
     formatting::LineCells cells;
     formatting::CellAttrs attrs{};
     formatting::SplitLayoutLine(state.LineTable[static_cast<size_t>(i)].Text, cells, attrs);
+    // The business name and the figures as the page shows them: text brought in from
+    // the Database as keyed.
+    for (std::string& cell : cells) core::ShowBroughtText(cell);
     lines.push_back(std::move(cells));
   }
   return lines;

@@ -39,7 +39,8 @@ SelfAssessmentResult BuildSelfAssessmentText(const std::vector<formatting::LineC
                                              int taxSoftware, const std::string& formatName,
                                              const std::string& clientRef);
 
-// The cells of every formed line of section 3, in order.
+// The cells of every formed line of section 3, in order, text brought in from the
+// Database as keyed.
 std::vector<formatting::LineCells> FormedLineCells(const formatting::FormattingState& state);
 
 // IMPORT.CSV's layouts, in the order the prompt bar offers them.

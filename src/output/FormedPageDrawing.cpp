@@ -120,10 +120,11 @@ class RowPainter {
     if (!row_.Editor && t[0] != '_' && t.find("__") == std::string::npos) std::replace(t.begin(), t.end(), '_', ' ');
     if (static_cast<unsigned char>(t[0]) == kRuleCharacter) t = "---";
     // The layout's marks are read: text brought in from the Database is the user's own
-    // again ("Ärzte" is a name, not a rule). Its leading "'" comes back once the placing
-    // has dropped the layout's own, column 2's "#" and ">" once its passages are read as
-    // it wraps.
-    core::ShowBroughtText(t, j == 2 ? core::kBroughtPassageAndApostropheMarks : core::kBroughtApostropheMark);
+    // again ("Ärzte" is a name, not a rule). Its leading "'" and a name keyed "--" come
+    // back once the placing has read the rules and dropped the layout's own "'", column
+    // 2's "#" and ">" once its passages are read as it wraps.
+    core::ShowBroughtText(
+        t, j == 2 ? core::kBroughtPassageApostropheAndRuleShapes : core::kBroughtApostropheAndRuleShapes);
 
     if (t == "--" || t == "---") {
       ColumnRule(j, t.size() == 3);

@@ -141,14 +141,18 @@ void PlaceCell(LineBuffer& line, std::string t, int n, int align, int prefix, co
   t = OnOneLine(t);
   BlankUnderscores(t);
   if (static_cast<unsigned char>(t[0]) == kRuleCode) t = "---";
-  core::ShowBroughtText(t);  // the marks read, text brought in is written as keyed
+  // The rule character read, text brought in is written as keyed, but for a name keyed
+  // "--", which stays apart until the rules are read.
+  core::ShowBroughtText(t, core::kBroughtRuleShapes);
   if (t == "--") return line.Fill(start, start + w, '-');
   if (t == "---") return line.Fill(start, line.Length(), '-');
-  if (IsEvenFigureColumn(n)) {
-    if (t == "-" || t == "=") {
-      if (f > 2) line.Place(start + (align == 1 ? e : w - f), " " + std::string(static_cast<size_t>(f - 2), t[0]));
-      return;
-    }
+  const bool figure = IsEvenFigureColumn(n);
+  if (figure && (t == "-" || t == "=")) {
+    if (f > 2) line.Place(start + (align == 1 ? e : w - f), " " + std::string(static_cast<size_t>(f - 2), t[0]));
+    return;
+  }
+  core::ShowBroughtText(t);
+  if (figure) {
     const std::string& sign = options.currencySign;
     if (t == std::string(1, core::kPoundSign) || (!sign.empty() && t == sign)) {
       const int q = options.poundPosition + static_cast<int>(sign.size());

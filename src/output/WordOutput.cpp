@@ -392,7 +392,8 @@ void WordOutput::WriteFooterRow(int ci, const std::string& line) {
   if (columns_.Count <= 1 || !filled) return;
   std::string t = cells_[2];
   if (!t.empty() && static_cast<unsigned char>(t[0]) == static_cast<unsigned char>(kRuleChar)) t = "---";
-  core::ShowBroughtText(t);  // the rule read, a name brought in is written as keyed
+  // The rules read, a name brought in is written as keyed (one keyed "---" too).
+  core::ShowBroughtText(t, core::kBroughtRuleShapes);
   word::Document& doc = Doc();
   std::vector<word::Paragraph>& footer = doc.LastFooter();
   word::Paragraph p;
@@ -402,6 +403,7 @@ void WordOutput::WriteFooterRow(int ci, const std::string& line) {
     footer.push_back(std::move(p));
     return;
   }
+  core::ShowBroughtText(t);
   const int a = attrs_[2][formatting::kCellFormat];
   p.Alignment = a == 1 ? word::Align::Right : a == 2 ? word::Align::Centre : word::Align::Left;
   // Each column in its own style, as the page view draws it (an italic footer line).
@@ -674,8 +676,9 @@ void WordOutput::WriteWordLineTabs() {
       if (!t.empty() && t[0] != '_' && t.find("__") == std::string::npos) std::replace(t.begin(), t.end(), '_', ' ');
       if (!t.empty() && t[0] == kRuleChar) t = "---";
       // The layout's marks read, text brought in from the Database is the user's own
-      // again; its "#" and ">" come back as the tagged passages are read.
-      core::ShowBroughtText(t, core::kBroughtPassageAndApostropheMarks);
+      // again; its "#" and ">" come back as the tagged passages are read, its "'" and a
+      // name keyed "--" once the rules are read and the layout's "'" dropped.
+      core::ShowBroughtText(t, core::kBroughtPassageApostropheAndRuleShapes);
       const int style = attrs_[static_cast<size_t>(j)][formatting::kCellStyle];
       const int a = attrs_[static_cast<size_t>(j)][formatting::kCellFormat];
       const bool figure = j >= 4 && j % 2 == 0;
@@ -1006,7 +1009,7 @@ void WordOutput::WriteTableLine(const std::string& line) {
       }
       std::string t = cell.empty() ? "" : Plain(cell);
       if (!t.empty() && t[0] == kRuleChar) t = "---";
-      core::ShowBroughtText(t, core::kBroughtPassageAndApostropheMarks);
+      core::ShowBroughtText(t, core::kBroughtPassageApostropheAndRuleShapes);
       int& a = attrs_[static_cast<size_t>(k)][formatting::kCellFormat];
       if (!t.empty()) {
         // A cell with a field code keeps its ">" characters; elsewhere only those that
@@ -1015,7 +1018,7 @@ void WordOutput::WriteTableLine(const std::string& line) {
           listwin::DropPassageMarks(t);
         } else {
           RemoveAll(t, '#');
-          core::ShowBroughtText(t, core::kBroughtApostropheMark);
+          core::ShowBroughtText(t, core::kBroughtApostropheAndRuleShapes);
         }
         if (k <= 3) {
           word::Align al = target.Paragraphs.front().Alignment;
@@ -1052,7 +1055,8 @@ void WordOutput::WriteTableLine(const std::string& line) {
         }
       }
       if (t.size() > 2 && t[0] == '\'') t.erase(0, 1);
-      core::ShowBroughtText(t);
+      // A name keyed "--" stays apart until the rule marks are read.
+      core::ShowBroughtText(t, core::kBroughtRuleShapes);
       if (r > 1) {
         auto mark = [&](word::Border b) {
           target.Top = b;
@@ -1071,6 +1075,7 @@ void WordOutput::WriteTableLine(const std::string& line) {
         }
       }
       if (t == "--") t.clear();
+      core::ShowBroughtText(t);
       if (!t.empty()) {
         const int count = ctx_.program.fonts.FontSetCount();
         int code = attrs_[static_cast<size_t>(k)][formatting::kCellStyle];

@@ -432,6 +432,98 @@ TEST_F(KeyedNamesRoad, ANameThatBeginsWithTheRuleCharacterIsPrintedAsAName) {
   }
 }
 
+// The lines of `text` that hold `name` alone, blanks around it aside.
+int LinesHolding(const std::string& text, const std::string& name) {
+  int count = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\f')) line.pop_back();
+    if (core::Trim(line) == name) ++count;
+    start = end + 1;
+  }
+  return count;
+}
+
+// A company name keyed "--" or "---", the shape the layouts give their rules, is a name:
+// the page view draws it, the PDF, Word and ASCII print it, and each iXBRL document
+// files it as the company's name, the document valid. (It was drawn as a rule, and the
+// documents filed no name at all.)
+TEST_F(KeyedNamesRoad, ANameKeyedInTheShapeOfARuleIsPrintedAndFiledAsKeyed) {
+  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  std::string why;
+  bool conversions = true;
+  for (const Format& format : kFormats) conversions = conversions && install.InstallConversion(format.name, why);
+  if (!conversions) std::cout << "[ skipped the iXBRL documents ] " << why << '\n';
+  const bool schemaCheck = fs::exists(std::string(TAVORA_FIXTURES) + "/xbrl/check-ixbrl");
+  if (!schemaCheck) std::cout << "[ skipped the schema check ] check-ixbrl is not in the fixtures\n";
+  static const std::regex filedName("name=['\"][^'\"]*EntityCurrentLegalOrRegisteredName['\"][^>]*>([^<]*)<");
+
+  StartProgram();
+  OpenClient();
+  int saved = 0;
+  for (const std::string name : {"--", "---"}) {
+    SCOPED_TRACE(name);
+    boxes->Reset();
+    KeyCompanyName(name, "{ENTER}");
+    CloseWindow(kDatabase);
+    ASSERT_EQ(CompanyName(), name);
+    for (const Format& format : kFormats) {
+      SCOPED_TRACE(format.name);
+      boxes->Reset();
+      OpenFormat(format.name);
+      // The page view on the cover, the cursor on the row that gives the name (on the
+      // cover's first row when none holds it as a name); 0 when none does.
+      auto toTheCover = [&] {
+        const int first = PageViewAt(format.cover, "");
+        if (first == 0) return 0;
+        const int entry = PageRow(first).contentsIndex;
+        for (int row = first; row <= app->lists.Slot(formatting::kPageViewSlot).LastRow(); ++row) {
+          if (PageRow(row).contentsIndex != entry) break;
+          for (const std::string& cell : ShownCells(row))
+            if (cell == core::AsBroughtText(name)) {
+              CursorTo(row);
+              return row;
+            }
+        }
+        return 0;
+      };
+      // The cover's row that gives the name: it is drawn as text, no rule in its place.
+      EXPECT_NE(toTheCover(), 0) << "no row of the cover holds the name as a name";
+      int drawn = 0;
+      for (const platform::RecordingSurface::Op& op : PageViewDrawing())
+        if (op.kind == platform::RecordingSurface::Kind::Text && op.text == name) ++drawn;
+      EXPECT_GT(drawn, 0) << "the page view does not draw the name";
+
+      EXPECT_GT(LinesHolding(PdfText(PrintAllPagesToPdf(format.name)), name), 0) << "the PDF";
+      const std::string word = SavedWord(std::string(format.name) + " DASHES " + std::to_string(++saved));
+      EXPECT_NE(word.find(">" + name + "</w:t>"), std::string::npos) << "the Word document";
+      toTheCover();
+      const std::string ascii = SavedAscii(install.ClientFolder() + format.name + "DASHES" + std::to_string(saved));
+      EXPECT_GT(LinesHolding(ascii, name), 0) << "the ASCII file:\n" << ascii;
+      if (conversions) {
+        const std::string path = install.ClientFolder() + format.document;
+        fs::remove(path);
+        toTheCover();
+        ConvertToIxbrl();
+        const std::string document = core::ReadWholeFile(path);
+        ASSERT_FALSE(document.empty()) << "no iXBRL document was written";
+        std::smatch filed;
+        EXPECT_TRUE(std::regex_search(document, filed, filedName) && Unescaped(filed[1].str()) == name)
+            << "the company name as filed: " << (filed.empty() ? std::string("(none)") : filed[1].str());
+        if (schemaCheck) {
+          EXPECT_TRUE(PassesSchemaCheck(path)) << "check-ixbrl refuses " << format.document;
+        }
+      }
+      EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+      CloseWindow(formatting::kFormatContentsSlot);
+    }
+  }
+}
+
 // A Database text holding ">" and "#", which a layout puts inside a tagged passage of its
 // own ("#[t10]>."): the iXBRL document files the fact whole, and the page view, the PDF,
 // Word and ASCII print it whole. The Database window swallows a typed "#", so the text

@@ -247,6 +247,25 @@ TEST_F(Forming, DatabaseTextsHoldTheirMarkBytesApart) {
   }
 }
 
+// A Database text in the shape of a rule mark ("--", "---", "-", "=") is held apart
+// whole, so that no output draws it as a rule; any other text keeps its "-" and "=".
+TEST_F(Forming, DatabaseTextsInARulesShapeAreHeldApart) {
+  const struct {
+    const char* entry;
+    bool heldApart;
+  } entries[] = {{"--", true}, {"---", true}, {"-", true}, {"=", true}, {"-=-", true},
+                 {"Smith-Jones = Co", false}, {"-- Ltd", false}, {" --", false}};
+  for (const auto& e : entries) {
+    h.client.database[1] = {"Title", e.entry};
+    h.Layout({Line({{2, "[t1]"}})});
+    h.Form();
+    ASSERT_EQ(h.Formed().size(), 1u) << e.entry;
+    const std::string formed = Cells(h.Formed()[0])[2];
+    EXPECT_EQ(formed.find_first_of("-=") == std::string::npos, e.heldApart) << e.entry;
+    EXPECT_EQ(core::ShownBroughtText(formed), e.entry);
+  }
+}
+
 TEST_F(Forming, BracketsInTextAndFigureCells) {
   h.state.FigureMode = 2;
   h.Code(101, "Loss", -56, 0, 0);

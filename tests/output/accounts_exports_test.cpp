@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BroughtText.h"
 #include "core/Files.h"
 #include "formatting/LayoutLine.h"
 #include "listwin/ListTestSupport.h"
@@ -74,6 +75,20 @@ TEST(SelfAssessmentText, FixedLinesFollowTheSoftwareAndFormat) {
     // Turnover counts +1234 (sign "-"), Expenses +500, Interest -1235; the three
     // profit keys stay out.
     EXPECT_DOUBLE_EQ(r.checkTotal, 499);
+  }
+}
+
+// The formed lines as the text takes them: a business name brought in from the Database
+// is written as keyed, whatever its marks ("--", "<N>", "#").
+TEST(SelfAssessmentText, ABusinessNameBroughtInIsWrittenAsKeyed) {
+  for (const std::string name : {"--", "Smith <N> & Co #1", "O'Brien_Ltd"}) {
+    formatting::FormattingState state;
+    state.LineTable.resize(static_cast<size_t>(state.SectionLimit[2]) + 2);
+    state.SectionEnd[3] = state.SectionLimit[2] + 1;
+    formatting::LineCells cells = Line("BusinessName", "", core::AsBroughtText(name));
+    state.LineTable.back().Text = formatting::JoinLayoutLine(cells, formatting::CellAttrs{});
+    const SelfAssessmentResult r = BuildSelfAssessmentText(FormedLineCells(state), 3, "SESTR09", "AB01");
+    EXPECT_EQ(r.text, "AccountsPackageName\tTavora\r\nBusinessName\t" + name) << name;
   }
 }
 

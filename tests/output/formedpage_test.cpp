@@ -385,6 +385,11 @@ TEST_F(FormedPage, RulesAndFigureRules) {
       {"bold with underline is no bold rule", {{2, "--", 0, 3}}, {{300, 2700, mid, 1}}, {{300, 2700, mid, 2}}},
       {"- in a text column is a minus", {{3, "-"}, {2, "-"}}, {}, {}, {"-", "-"}},
       {"= in column 2 is text", {{2, "="}}, {}, {}, {"="}},
+      // Text brought in from the Database in a rule's shape is a name, drawn as keyed.
+      {"a name keyed --", {{2, core::AsBroughtText("--")}}, {}, {}, {"--"}},
+      {"a name keyed --- beside a figure", {{2, core::AsBroughtText("---")}, {4, "1"}}, {}, {}, {"---", "1"}},
+      {"- and = brought into figure columns", {{4, core::AsBroughtText("-")}, {6, core::AsBroughtText("=")}}, {}, {},
+       {"-", "="}},
   };
   for (const Case& c : cases) {
     for (bool onPrinter : {false, true}) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "FormedAccountsRig.h"
+#include "core/BroughtText.h"
 #include "formatting/PageSettings.h"
 #include "output/WordOutput.h"
 #include "platform/RecordingSurface.h"
@@ -170,6 +171,10 @@ TEST_F(WordOutputTest, TabCellsArePlacedByKindAndAlignment) {
       {{{2, "_A_B"}}, "_A_B\t\t\t\t\t\t"},
       {{{2, "Title", 2}, {4, "12"}}, "Title\t12"},  // a centred text column: no separators
       {{{2, "Sales"}, {4, "\x9C"}}, "Sales\t\t\xC2\xA3\t" + rest4},  // the currency mark, inner stop
+      // Text brought in from the Database in a rule's shape is written as keyed.
+      {{{2, core::AsBroughtText("--")}}, "--\t\t\t\t\t\t"},
+      {{{2, core::AsBroughtText("---")}, {4, core::AsBroughtText("-")}}, "---\t\t\t-" + rest4},
+      {{{2, "Sales"}, {6, core::AsBroughtText("=")}}, "Sales\t\t\t\t=\t\t"},
   };
   for (const Case& c : cases) {
     WriteOne(Line(c.cells));
@@ -321,6 +326,33 @@ TEST_F(WordTableTest, TableMarksBecomeBordersAfterTheFirstRow) {
   EXPECT_EQ(t.Rows[2].Cells[6].Bottom, word::Border::Single);
   EXPECT_EQ(t.Rows[2].Cells[4].Bottom, word::Border::None);
   EXPECT_TRUE(std::holds_alternative<word::Paragraph>(st.WordDocument->Body.back()));
+}
+
+// Text brought in from the Database in a rule's shape is a name or an entry, written as
+// keyed on any row: no border, and the row stays.
+TEST_F(WordTableTest, BroughtTextInARulesShapeIsText) {
+  Pages({{1, Line({{2, "Sales"}, {6, "5"}})},
+         {1, Line({{2, core::AsBroughtText("--")}, {6, core::AsBroughtText("-")}})},
+         {1, Line({{2, core::AsBroughtText("---")}, {6, core::AsBroughtText("=")}})}},
+        {3});
+  st.WordTableMode = true;
+  out.StartDocument();
+  for (int r = 1; r <= 3; ++r) {
+    f.ctx.CurRow = r;
+    out.WriteWordLineTable();
+  }
+  out.EndWordTable();
+  const word::Table& t = std::get<word::Table>(st.WordDocument->Body.at(1));
+  ASSERT_EQ(t.Rows.size(), 3u);
+  EXPECT_EQ(t.Rows[1].Cells[1].Paragraphs[0].Text(), "--");
+  EXPECT_EQ(t.Rows[1].Cells[6].Paragraphs[0].Text(), "-");
+  EXPECT_EQ(t.Rows[2].Cells[1].Paragraphs[0].Text(), "---");
+  EXPECT_EQ(t.Rows[2].Cells[6].Paragraphs[0].Text(), "=");
+  for (const word::Row& row : t.Rows)
+    for (const word::Cell& c : row.Cells) {
+      EXPECT_EQ(c.Top, word::Border::None);
+      EXPECT_EQ(c.Bottom, word::Border::None);
+    }
 }
 
 TEST_F(WordTableTest, TableNeverStartsWithAnEmptyRow) {

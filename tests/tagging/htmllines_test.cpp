@@ -153,6 +153,23 @@ TEST(HtmlLinesTest, DashCellsAndZeroFigures) {
   EXPECT_EQ(Row(lines, 1)[3], "<td align=\"right\" " + kBorder + ">&nbsp;</td>");
 }
 
+// Text brought in from the Database in a rule's shape is text, filed as keyed: a
+// company name keyed "--" keeps its anchor, and a "-" or "=" is no underline mark.
+TEST(HtmlLinesTest, BroughtTextInARulesShapeIsFiledAsKeyed) {
+  AccountsFixture f;
+  const int c = f.AddLayout({20, 2, 2, 12, 1, 12});
+  const std::string name = "P#uk-bus_EntityCurrentLegalOrRegisteredName#Y=CY#F";
+  f.AddRow(c, Line({{1, core::AsBroughtText("--") + "\xAC" + name}, {4, "1"}}));
+  f.AddRow(c, Line({{1, core::AsBroughtText("---")}, {4, core::AsBroughtText("-")}, {6, core::AsBroughtText("=")}}));
+  const Lines lines = WriteAll(f);
+  ASSERT_EQ(std::count(lines.begin(), lines.end(), "<tr>"), 2);
+  EXPECT_EQ(Row(lines, 0)[0], "<td align=\"left\"><a href=\"uk-bus_EntityCurrentLegalOrRegisteredName\">--</a></td>");
+  const Lines second = Row(lines, 1);
+  EXPECT_EQ(second[0], "<td align=\"left\">---</td>");
+  EXPECT_EQ(second[3], "<td align=\"right\">-</td>");
+  EXPECT_EQ(second[4], "<td align=\"right\">=</td>");
+}
+
 TEST(HtmlLinesTest, HeadingInColumnTwoSpansTheRowUnlessMarksWait) {
   AccountsFixture f;
   const int c = f.AddLayout({4, 30, 2, 12});

@@ -932,7 +932,13 @@ ImportReport ImportTaxonomy(const ImportOptions& options) {
   if (!held.IsHeld())
     throw core::AppError(core::kErrPathNotFound,
                          core::ErrorText(core::kErrPathNotFound) + ": " + options.outputFolder);
+  // One import at a time in a folder: a second would start this one's working copies
+  // afresh while they are written. Held until the last rename.
+  const ImportLock lock(options.outputFolder);
   ImportReport report;
+  for (const std::string& left : RemoveLeftTreeFiles(
+           options.outputFolder, {kTreeFileName, kDplTreeFileName, kDplPictureTreeFileName, kUkGaapTreeFileName}))
+    report.lines.push_back(left + ": removed, left by an import that was stopped");
   std::vector<std::pair<std::string, std::string>> staged;
   if (!options.ukGaapFolder.empty()) staged = StageUkGaapRelease(options, report);
   core::SystemFileOps ops;

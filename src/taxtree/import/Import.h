@@ -64,7 +64,9 @@ struct ImportReport {
 
 // Runs the import. Throws core::AppError with a message naming the file and line when
 // the release cannot be read (malformed XML, a locator naming no element, an arc naming
-// an unknown label, no release files); the output folder is then unchanged.
+// an unknown label, no release files); the output folder is then unchanged. One import
+// at a time writes into a folder: while one does, another throws AppError 55 naming the
+// folder and writes nothing. The new tree files a killed run left are removed.
 ImportReport ImportTaxonomy(const ImportOptions& options);
 
 }  // namespace taxtree::import
