@@ -254,7 +254,7 @@ Utf16Order Utf16OrderOf(std::string_view bytes) {
   if (bytes.starts_with("\xFE\xFF")) return Utf16Order::BigEndian;
   // The first few thousand characters tell; most files have no NUL at all.
   const size_t looked = std::min<size_t>(bytes.size(), 8192) & ~size_t{1};
-  if (looked == 0 || std::memchr(bytes.data(), 0, looked) == nullptr) return Utf16Order::None;
+  if (looked == 0 || std::memchr(bytes.data(), 0, looked) == nullptr) return Utf16Order::NotUtf16;
   size_t even = 0, odd = 0;
   for (size_t i = 0; i < looked; i += 2) {
     even += bytes[i] == '\0';
@@ -265,7 +265,7 @@ Utf16Order Utf16OrderOf(std::string_view bytes) {
   const size_t units = looked / 2;
   if (odd * 2 >= units && even * 8 <= odd) return Utf16Order::LittleEndian;
   if (even * 2 >= units && odd * 8 <= even) return Utf16Order::BigEndian;
-  return Utf16Order::None;
+  return Utf16Order::NotUtf16;
 }
 
 std::optional<std::string> Utf16ToUtf8Checked(std::string_view bytes, Utf16Order order, UnheldCharacter& unheld) {

@@ -84,8 +84,8 @@ std::string UnheldCharacterText(const UnheldCharacter& unheld);
 // UTF-16 text, as spreadsheets save "Unicode text": the byte order it is written in,
 // told by its byte order mark or, without one, by NUL bytes at every other place (the
 // high halves of its ASCII characters), which text in a single-byte set or UTF-8 does
-// not hold; None for any other text.
-enum class Utf16Order { None, LittleEndian, BigEndian };
+// not hold; NotUtf16 for any other text.
+enum class Utf16Order { NotUtf16, LittleEndian, BigEndian };
 Utf16Order Utf16OrderOf(std::string_view bytes);
 // UTF-16 text as UTF-8, its byte order mark left out. Nothing when it holds a unit that
 // is no UTF-16 (a surrogate without its partner, or a last byte on its own); `unheld`

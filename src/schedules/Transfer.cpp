@@ -163,13 +163,13 @@ TransferSource ReadCsvSource(std::string_view bytes) {
   std::string decoded;
   char separator = ',';
   const core::Utf16Order order = core::Utf16OrderOf(bytes);
-  if (order != core::Utf16Order::None) {
+  if (order != core::Utf16Order::NotUtf16) {
     decoded = Utf16CsvText(bytes, order);
     bytes = decoded;
     separator = Utf16Separator(decoded);
   }
   enum class Set { Unknown, Utf8, Windows1252 } set =
-      order != core::Utf16Order::None ? Set::Utf8 : Set::Unknown;
+      order != core::Utf16Order::NotUtf16 ? Set::Utf8 : Set::Unknown;
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     bytes.remove_prefix(3);
     set = Set::Utf8;

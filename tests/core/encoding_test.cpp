@@ -152,10 +152,10 @@ TEST(Encoding, Utf16IsToldByItsMarkOrItsNulHalves) {
       {"\xFE\xFF" "\0" "1"s, Utf16Order::BigEndian},
       {"1\0,\0\x41\x01"s, Utf16Order::LittleEndian},
       {"\0" "1\0,\x01\x41"s, Utf16Order::BigEndian},
-      {"1,Rent\r\n", Utf16Order::None},
-      {"1,Re\0t, fee and more\r\n"s, Utf16Order::None},
-      {"\0\0\0\0"s, Utf16Order::None},
-      {"1", Utf16Order::None},
+      {"1,Rent\r\n", Utf16Order::NotUtf16},
+      {"1,Re\0t, fee and more\r\n"s, Utf16Order::NotUtf16},
+      {"\0\0\0\0"s, Utf16Order::NotUtf16},
+      {"1", Utf16Order::NotUtf16},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf16OrderOf(c.bytes), c.order) << c.bytes;
 }
