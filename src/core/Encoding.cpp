@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "core/TextCase.h"
@@ -210,19 +211,94 @@ std::string UnheldCharacterText(const UnheldCharacter& unheld) {
     std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(static_cast<unsigned char>(b)));
     bytes += (bytes.empty() ? "" : " ") + std::string(hex);
   }
-  return unheld.malformed.size() == 1 ? "the byte " + bytes + ", which is not UTF-8"
-                                      : "the bytes " + bytes + ", which are not UTF-8";
+  return unheld.malformed.size() == 1 ? "the byte " + bytes + ", which is not " + unheld.encoding
+                                      : "the bytes " + bytes + ", which are not " + unheld.encoding;
+}
+
+size_t FirstNonAscii(std::string_view text, size_t from) {
+  const char* const data = text.data();
+  const size_t size = text.size();
+  size_t i = from;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  for (; i < size; ++i)
+    if (static_cast<unsigned char>(data[i]) >= 0x80) return i;
+  return std::string_view::npos;
+}
+
+size_t FirstMultiByteSequence(std::string_view text, size_t from) {
+  for (size_t i = FirstNonAscii(text, from); i != std::string_view::npos; i = FirstNonAscii(text, i)) {
+    const Sequence s = SequenceAt(text, i);
+    if (s.wellFormed) return i;
+    i += s.length;
+  }
+  return std::string_view::npos;
 }
 
 bool ReadsAsUtf8(std::string_view text) {
   bool multiByte = false;
-  for (size_t i = 0; i < text.size();) {
+  for (size_t i = FirstNonAscii(text); i != std::string_view::npos; i = FirstNonAscii(text, i)) {
     const Sequence s = SequenceAt(text, i);
     if (!s.wellFormed) return false;
-    multiByte = multiByte || s.length > 1;
+    multiByte = true;
     i += s.length;
   }
   return multiByte;
+}
+
+Utf16Order Utf16OrderOf(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return Utf16Order::LittleEndian;
+  if (bytes.starts_with("\xFE\xFF")) return Utf16Order::BigEndian;
+  // The first few thousand characters tell; most files have no NUL at all.
+  const size_t looked = std::min<size_t>(bytes.size(), 8192) & ~size_t{1};
+  if (looked == 0 || std::memchr(bytes.data(), 0, looked) == nullptr) return Utf16Order::NotUtf16;
+  size_t even = 0, odd = 0;
+  for (size_t i = 0; i < looked; i += 2) {
+    even += bytes[i] == '\0';
+    odd += bytes[i + 1] == '\0';
+  }
+  // Half the characters or more are ASCII (digits, separators, names), and their zero
+  // halves stand on one side only.
+  const size_t units = looked / 2;
+  if (odd * 2 >= units && even * 8 <= odd) return Utf16Order::LittleEndian;
+  if (even * 2 >= units && odd * 8 <= even) return Utf16Order::BigEndian;
+  return Utf16Order::NotUtf16;
+}
+
+std::optional<std::string> Utf16ToUtf8Checked(std::string_view bytes, Utf16Order order, UnheldCharacter& unheld) {
+  const bool big = order == Utf16Order::BigEndian;
+  const auto unit = [&](size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return big ? char32_t(a << 8 | b) : char32_t(b << 8 | a);
+  };
+  std::string out;
+  out.reserve(bytes.size() / 2 + bytes.size() / 8);
+  size_t i = 0;
+  if (bytes.size() >= 2 && unit(0) == 0xFEFF) i = 2;
+  size_t position = 0;
+  while (i < bytes.size()) {
+    ++position;
+    if (i + 1 == bytes.size()) {
+      unheld = {0xFFFD, i, position, std::string(bytes.substr(i)), "UTF-16"};
+      return std::nullopt;
+    }
+    char32_t cp = unit(i);
+    size_t length = 2;
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      length = 4;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      unheld = {0xFFFD, i, position, std::string(bytes.substr(i, 2)), "UTF-16"};
+      return std::nullopt;
+    }
+    AppendUtf8(out, cp);
+    i += length;
+  }
+  return out;
 }
 
 std::string Cp1252ToUtf8(std::string_view text) {

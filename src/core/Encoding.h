@@ -44,6 +44,16 @@ size_t Utf8Prefix(std::string_view text, size_t count);
 // its accented letters are not followed by the symbols such a sequence would need.
 bool ReadsAsUtf8(std::string_view text);
 
+// The offset of the first byte from `from` on that is no ASCII (0x80 or above); npos when
+// there is none. Eight bytes are looked at a time, so that ASCII text costs little.
+size_t FirstNonAscii(std::string_view text, size_t from = 0);
+
+// The offset of the first well-formed UTF-8 sequence of two or more bytes from `from` on
+// (shortest form, no surrogate, at most U+10FFFF); npos when there is none. Text in
+// Windows-1252 almost never holds one: its accented letters are not followed by the
+// symbols such a sequence would need.
+size_t FirstMultiByteSequence(std::string_view text, size_t from = 0);
+
 // A character of UTF-8 text that single-byte text cannot hold as itself: one that
 // Windows-1252 lacks, "œ", whose byte stands for the currency sign in layouts and formed
 // lines, or a malformed sequence (an overlong form, a surrogate, a code point past
@@ -54,6 +64,7 @@ struct UnheldCharacter {
   size_t offset = 0;       // of its first byte in the UTF-8 text
   size_t position = 0;     // in characters, from 1
   std::string malformed;   // the bytes of a malformed sequence; empty for a character
+  const char* encoding = "UTF-8";  // what the malformed bytes are not
 };
 
 // Converts as Utf8ToCp1252 does for text that is kept or printed; nothing when a
@@ -69,6 +80,18 @@ std::string UnheldCharacterText(char32_t codePoint);
 // The same for what the checked conversion refused; a malformed sequence is named by its
 // bytes: "the bytes E2 82, which are not UTF-8".
 std::string UnheldCharacterText(const UnheldCharacter& unheld);
+
+// UTF-16 text, as spreadsheets save "Unicode text": the byte order it is written in,
+// told by its byte order mark or, without one, by NUL bytes at every other place (the
+// high halves of its ASCII characters), which text in a single-byte set or UTF-8 does
+// not hold; NotUtf16 for any other text.
+enum class Utf16Order { NotUtf16, LittleEndian, BigEndian };
+Utf16Order Utf16OrderOf(std::string_view bytes);
+// UTF-16 text as UTF-8, its byte order mark left out. Nothing when it holds a unit that
+// is no UTF-16 (a surrogate without its partner, or a last byte on its own); `unheld`
+// then tells it: its offset in the UTF-16 bytes, its position in characters and its
+// bytes as the file holds them, with "UTF-16" as what they are not.
+std::optional<std::string> Utf16ToUtf8Checked(std::string_view bytes, Utf16Order order, UnheldCharacter& unheld);
 
 std::string Cp437ToUtf8(std::string_view text);
 // Characters that code page 437 cannot hold become "?".

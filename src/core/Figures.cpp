@@ -1,6 +1,8 @@
 #include "core/Figures.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "core/TextFile.h"
 
@@ -51,7 +53,7 @@ class FigureReader {
     if (!bracketed && (Peek() == ',' || Peek() == '.')) return std::nullopt;
     if (used) *used = end_;
     // One too large to hold is no figure either.
-    const double value = Val(number_);
+    const double value = Value(decimals);
     if (!std::isfinite(value)) return std::nullopt;
     return negative ? -value : value;
   }
@@ -68,10 +70,22 @@ class FigureReader {
   size_t Digits() {
     size_t n = 0;
     while (IsDigit(Peek())) {
-      number_ += Take();
+      const char digit = Take();
+      number_ += digit;
+      mantissa_ = mantissa_ * 10 + static_cast<std::uint64_t>(digit - '0');
       ++n;
     }
+    digits_ += n;
     return n;
+  }
+  // The figure's value. Up to 15 digits without an exponent are a whole number a double
+  // holds exactly, and so is a power of ten up to 10^22: their quotient is the figure
+  // correctly rounded, as the full reading gives it, at a fraction of its cost.
+  double Value(size_t decimals) const {
+    static constexpr std::array<double, 16> kTens = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (digits_ <= 15 && !exponent_) return static_cast<double>(mantissa_) / kTens[decimals];
+    return Val(number_);
   }
   // An exponent stands right after the digits and has digits of its own.
   void Exponent() {
@@ -79,6 +93,7 @@ class FigureReader {
     size_t i = end_ + 1;
     if (i < text_.size() && (text_[i] == '-' || text_[i] == '+')) ++i;
     if (i >= text_.size() || !IsDigit(text_[i])) return;
+    exponent_ = true;
     number_ += 'e';
     number_.append(text_.substr(end_ + 1, i - end_ - 1));
     while (i < text_.size() && IsDigit(text_[i])) number_ += text_[i++];
@@ -89,7 +104,10 @@ class FigureReader {
   size_t at_ = 0;   // the next character to look at
   size_t end_ = 0;  // just after the last character read
   bool grouped_ = false;
+  bool exponent_ = false;
   std::string number_;
+  std::uint64_t mantissa_ = 0;  // the digits read, as one whole number
+  size_t digits_ = 0;
 };
 
 }  // namespace

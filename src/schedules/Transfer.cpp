@@ -72,8 +72,11 @@ std::string Fixed(std::string_view text, size_t width) {
 // single-byte text cannot hold as itself, a sequence that is not UTF-8 (never read as
 // the separator, quote or letter it might seem to spell), and "œ" in either kind of file
 // (its byte is the currency sign in layouts), refuses the file, naming the line, rather
-// than reaching a narrative as "?" or as a currency sign.
-std::string HeldCsvLine(std::string_view line, bool utf8, size_t number) {
+// than reaching a narrative as "?" or as a currency sign. `utf8Line`, for a file without
+// the byte order mark, is the line that showed it to be UTF-8: it is named beside a byte
+// that is not, so that a stray byte of another set is not taken for a damaged file.
+std::string HeldCsvLine(std::string_view line, bool utf8, size_t number,
+                        size_t utf8Line = 0) {
   core::UnheldCharacter unheld;
   std::optional<std::string> held;
   if (utf8) {
@@ -84,33 +87,115 @@ std::string HeldCsvLine(std::string_view line, bool utf8, size_t number) {
     held = std::string(line);
   }
   if (!held)
-    throw core::AppError(core::kErrDamagedFile,
-                         "Character " + std::to_string(unheld.position) +
-                             " of line " + std::to_string(number) +
-                             " of the CSV file is " +
-                             core::UnheldCharacterText(unheld));
+    throw core::AppError(
+        core::kErrDamagedFile,
+        "Character " + std::to_string(unheld.position) + " of line " +
+            std::to_string(number) + " of the CSV file is " +
+            core::UnheldCharacterText(unheld) +
+            (utf8Line != 0 && !unheld.malformed.empty()
+                 ? " (the file holds UTF-8 on line " +
+                       std::to_string(utf8Line) + ", so it is read as UTF-8)"
+                 : ""));
   return std::move(*held);
+}
+
+// The line and the character at which a text's last line has come, for a place
+// found before the text was split into lines.
+std::pair<size_t, size_t> LineAndCharacter(std::string_view utf8) {
+  size_t line = 1;
+  size_t character = 1;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '\r' || utf8[i] == '\n') {
+      if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+        ++i;
+      ++line;
+      character = 1;
+    } else if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+      ++character;
+    }
+  }
+  return {line, character};
+}
+
+// A UTF-16 file as UTF-8; a unit that is no UTF-16 refuses it, naming where.
+std::string Utf16CsvText(std::string_view bytes, core::Utf16Order order) {
+  core::UnheldCharacter unheld;
+  std::optional<std::string> utf8 =
+      core::Utf16ToUtf8Checked(bytes, order, unheld);
+  if (utf8)
+    return std::move(*utf8);
+  // What stands before the unit reads, and tells its line and place.
+  core::UnheldCharacter none;
+  const auto [line, character] = LineAndCharacter(
+      core::Utf16ToUtf8Checked(bytes.substr(0, unheld.offset), order, none)
+          .value_or(std::string()));
+  throw core::AppError(core::kErrDamagedFile,
+                       "Character " + std::to_string(character) + " of line " +
+                           std::to_string(line) + " of the CSV file is " +
+                           core::UnheldCharacterText(unheld));
+}
+
+// The separator of a UTF-16 file: as spreadsheets save "Unicode text", a Tab,
+// when its first line holds one outside quotes; otherwise a comma.
+char Utf16Separator(std::string_view text) {
+  bool inside = false;
+  for (const char ch : text) {
+    if (ch == '\r' || ch == '\n')
+      break;
+    if (ch == '"')
+      inside = !inside;
+    else if (ch == '\t' && !inside)
+      return '\t';
+  }
+  return ',';
 }
 
 } // namespace
 
 TransferSource ReadCsvSource(std::string_view bytes) {
-  // UTF-8 when the file opens with the byte order mark, or when, without it, the whole
-  // file reads as UTF-8 and holds a character beyond ASCII; otherwise Windows-1252.
-  const bool marked = bytes.starts_with("\xEF\xBB\xBF");
-  if (marked)
+  // UTF-16 (with or without its mark) is read as the UTF-8 it spells. Otherwise the
+  // file is UTF-8 when it opens with the byte order mark, or when, without it, it
+  // holds a well-formed UTF-8 sequence of a character beyond ASCII: a byte in it that
+  // is no UTF-8 then refuses it, as in a marked file, and is never read as a letter
+  // of another set. A file with no such sequence is Windows-1252. The set is only
+  // looked for at the first line holding a byte beyond ASCII, so that ASCII lines are
+  // read in one pass.
+  std::string decoded;
+  char separator = ',';
+  const core::Utf16Order order = core::Utf16OrderOf(bytes);
+  if (order != core::Utf16Order::NotUtf16) {
+    decoded = Utf16CsvText(bytes, order);
+    bytes = decoded;
+    separator = Utf16Separator(decoded);
+  }
+  enum class Set { Unknown, Utf8, Windows1252 } set =
+      order != core::Utf16Order::NotUtf16 ? Set::Utf8 : Set::Unknown;
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
     bytes.remove_prefix(3);
-  const bool utf8 = marked || core::ReadsAsUtf8(bytes);
+    set = Set::Utf8;
+  }
+  size_t utf8Line = 0; // the line that showed an unmarked file to be UTF-8
   TransferSource source;
   size_t widest = 0;
   size_t at = 0;
+  std::string held;
   while (at < bytes.size()) {
     size_t end = at;
+    unsigned char high = 0;
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-      ++end;
-    const std::string held =
-        HeldCsvLine(bytes.substr(at, end - at), utf8, source.Rows.size() + 1);
-    const std::string_view line = held;
+      high |= static_cast<unsigned char>(bytes[end++]);
+    const size_t number = source.Rows.size() + 1;
+    std::string_view line = bytes.substr(at, end - at);
+    if (high & 0x80) {
+      if (set == Set::Unknown) {
+        const size_t first = core::FirstMultiByteSequence(bytes, at);
+        set = first == std::string_view::npos ? Set::Windows1252 : Set::Utf8;
+        if (set == Set::Utf8)
+          utf8Line = number + LineAndCharacter(bytes.substr(at, first - at)).first - 1;
+      }
+      held = HeldCsvLine(line, set == Set::Utf8, number, utf8Line);
+      line = held;
+    }
     at = end;
     if (at < bytes.size() && bytes[at] == '\r')
       ++at;
@@ -134,7 +219,7 @@ TransferSource ReadCsvSource(std::string_view bytes) {
           row += '"';
           state = Quote::Inside;
         }
-      } else if (ch == ',' && state != Quote::Inside) {
+      } else if (ch == separator && state != Quote::Inside) {
         row += '|';
         ++separators;
         state = Quote::Outside;

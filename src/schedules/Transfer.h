@@ -51,12 +51,16 @@ struct TransferSource {
   int RowCount() const { return static_cast<int>(Rows.size()); }
 };
 
-// The rows of a CSV file. A line ends at CR LF, LF or a lone CR; a UTF-8
-// byte-order mark at the start is dropped and the text after it becomes
-// single-byte text. Within a line a double quote opens a quoted field, where a
-// comma is kept and a doubled quote gives one quote; outside one a comma
-// separates cells. A "|" becomes a blank. Throws AppError (kErrOverflow) for
-// more than kMaxTransferRows lines.
+// The rows of a CSV file. A line ends at CR LF, LF or a lone CR. A UTF-8 file
+// (one with the byte-order mark, or one holding a UTF-8 character beyond ASCII)
+// and a UTF-16 file (with or without its mark) become single-byte text; a file
+// without a UTF-8 character is Windows-1252. Within a line a double quote opens
+// a quoted field, where a comma is kept and a doubled quote gives one quote;
+// outside one a comma separates cells (a Tab in a UTF-16 file whose first line
+// holds one, as spreadsheets save "Unicode text"). A "|" becomes a blank.
+// Throws AppError (kErrOverflow) for more than kMaxTransferRows lines, and
+// (kErrDamagedFile) naming the line and character for a character the text
+// cannot hold as itself or bytes that are not of the file's set.
 TransferSource ReadCsvSource(std::string_view bytes);
 // The rows of a workbook range; a "|" in a cell becomes a blank. Throws as
 // above.

@@ -3,11 +3,14 @@
 // currency sign on the page) refuses the workbook with a message naming the cell and
 // the character; nothing is transferred, so no narrative is held with "?" or prints a
 // currency sign in the letter's place. From a CSV file, a narrative is posted as keyed
-// whether the file is UTF-8 (with or without the byte order mark) or Windows-1252, and
-// bytes that are no UTF-8 in a UTF-8 file refuse it, naming the line and the character.
+// whether the file is UTF-8 (with or without the byte order mark), UTF-16 (as
+// spreadsheets save "Unicode text", or with commas, in either byte order) or
+// Windows-1252, and bytes that are no UTF-8 in a UTF-8 file (one Windows-1252 byte among
+// UTF-8 letters too) refuse it, naming the line and the character.
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -98,6 +101,18 @@ int PostableCode(const App& app) {
   return 0;
 }
 
+// Text whose characters are all in Latin-1 (U+0000 to U+00FF), each as the two bytes
+// of its UTF-16 unit.
+std::string Utf16(std::string_view latin1, bool bigEndian) {
+  std::string bytes;
+  for (const char c : latin1) {
+    if (bigEndian) bytes += '\0';
+    bytes += c;
+    if (!bigEndian) bytes += '\0';
+  }
+  return bytes;
+}
+
 // A CSV file in the client folder transferred into a new Journals `number`: the date,
 // code, amount and narrative columns mapped as a user clicks them, then "Transfer data".
 // `refused`, when not empty, is the message the file is refused with instead (the number
@@ -122,6 +137,23 @@ TEST_F(TransferredTexts, ACsvNarrativeIsPostedAsKeyedInEitherEncodingOrTheFileRe
       // "," written in two bytes: read as a separator, the amount would move a column.
       {"UTF-8 with an overlong comma", "\xEF\xBB\xBF" + rent + "31/03/2025," + codeText + ",5\xC0\xAC" "00,Fee\r\n",
        "Character " + std::to_string(14 + codeText.size()) + " of line 2 of the CSV file is the byte C0, which is not UTF-8"},
+      // "é" saved as Windows-1252 among UTF-8 letters: read as Windows-1252, the whole
+      // narrative would be "CafÃ© MÃ¼ller".
+      {"UTF-8 without the mark, one Windows-1252 byte", rent + fee + "Caf\xE9 M\xC3\xBCller \xE2\x82\xAC" "5 fee\r\n",
+       "Character " + std::to_string(21 + codeText.size()) +
+           " of line 2 of the CSV file is the byte E9, which is not UTF-8 (the file holds UTF-8 on line 2"},
+      // As a spreadsheet saves "Unicode text": the mark FF FE, Tabs, little-endian.
+      {"UTF-16 Unicode text",
+       "\xFF\xFE" + Utf16("31/03/2025\t" + codeText + "\t5.00\tCaf\xE9 M\xFCller ", false) + std::string("\xAC\x20", 2) +
+           Utf16("5 fee\r\n31/03/2025\t" + codeText + "\t-5.00\tRent\r\n", false),
+       ""},
+      {"UTF-16 big-endian without the mark, commas",
+       Utf16(rent + fee + "Caf\xE9 M\xFCller ", true) + std::string("\x20\xAC", 2) + Utf16("5 fee\r\n", true), ""},
+      // "Ł" (U+0141) in the narrative of line 2.
+      {"UTF-16 holding a letter the text cannot hold",
+       Utf16(rent + fee, false) + std::string("\x41\x01", 2) + Utf16("ODZ\r\n", false),
+       "Character " + std::to_string(18 + codeText.size()) +
+           " of line 2 of the CSV file is the character U+0141, which text cannot hold as itself"},
   };
   int number = 90;
   for (const auto& c : cases) {
@@ -160,14 +192,22 @@ TEST_F(TransferredTexts, ACsvNarrativeIsPostedAsKeyedInEitherEncodingOrTheFileRe
     for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
     if (!c.refused.empty()) {
       EXPECT_EQ(Journals98(number), std::vector<std::string>{}) << "something was transferred";
+      // The schedules are there to work on as before.
+      ASSERT_NO_FATAL_FAILURE(OpenScheduleEntries("Year-end journals"));
+      CloseWindow(schedules::kScheduleEditorSlot);
       continue;
     }
     EXPECT_TRUE(mapped) << "no transfer window";
     const std::vector<std::string> narratives = Journals98(number);
     EXPECT_NE(std::find(narratives.begin(), narratives.end(), keyed), narratives.end())
         << "not posted as keyed: " << ::testing::PrintToString(narratives);
+    // The new schedule's entries open, the narrative shown as keyed.
+    ASSERT_TRUE(IsOpen(schedules::kScheduleEditorSlot)) << "the new schedule's entries are not shown";
+    bool shown = false;
+    for (int col = 1; col <= 8 && !shown; ++col) shown = FindRow(schedules::kScheduleEditorSlot, col, keyed) != 0;
+    EXPECT_TRUE(shown) << "the entries window does not show the narrative as keyed";
     // Leave the schedule editor the transfer opened.
-    if (IsOpen(schedules::kScheduleEditorSlot)) CloseWindow(schedules::kScheduleEditorSlot);
+    CloseWindow(schedules::kScheduleEditorSlot);
   }
 }
 

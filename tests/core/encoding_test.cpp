@@ -124,6 +124,42 @@ TEST(Encoding, TextReadsAsUtf8OnlyWhenWellFormedWithACharacterBeyondAscii) {
   for (const auto& c : cases) EXPECT_EQ(ReadsAsUtf8(c.text), c.utf8) << c.text;
 }
 
+// The first byte beyond ASCII is found wherever it stands among the eight bytes looked
+// at together, and the first UTF-8 sequence past bytes that only seem to begin one.
+TEST(Encoding, TheFirstByteBeyondAsciiAndTheFirstUtf8Sequence) {
+  for (size_t at = 0; at < 20; ++at) {
+    std::string text(20, 'a');
+    text[at] = '\x80';
+    EXPECT_EQ(FirstNonAscii(text), at);
+    EXPECT_EQ(FirstNonAscii(text, at), at);
+    EXPECT_EQ(FirstNonAscii(text, at + 1), std::string_view::npos);
+  }
+  EXPECT_EQ(FirstNonAscii(""), std::string_view::npos);
+  EXPECT_EQ(FirstMultiByteSequence("Caf\xE9 and M\xC3\xBCller"), 10u);
+  EXPECT_EQ(FirstMultiByteSequence("\xE2\x82 \xC0\xAC \xED\xA0\x80 \xC3"), std::string_view::npos);
+  EXPECT_EQ(FirstMultiByteSequence("plain"), std::string_view::npos);
+}
+
+// UTF-16 is told by its mark, or by the NUL halves of its ASCII characters on one side;
+// a NUL or two in other text is not enough.
+TEST(Encoding, Utf16IsToldByItsMarkOrItsNulHalves) {
+  using namespace std::string_literals;
+  const struct {
+    std::string bytes;
+    Utf16Order order;
+  } cases[] = {
+      {"\xFF\xFE", Utf16Order::LittleEndian},
+      {"\xFE\xFF" "\0" "1"s, Utf16Order::BigEndian},
+      {"1\0,\0\x41\x01"s, Utf16Order::LittleEndian},
+      {"\0" "1\0,\x01\x41"s, Utf16Order::BigEndian},
+      {"1,Rent\r\n", Utf16Order::NotUtf16},
+      {"1,Re\0t, fee and more\r\n"s, Utf16Order::NotUtf16},
+      {"\0\0\0\0"s, Utf16Order::NotUtf16},
+      {"1", Utf16Order::NotUtf16},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf16OrderOf(c.bytes), c.order) << c.bytes;
+}
+
 TEST(Encoding, Cp437) {
   EXPECT_EQ(Cp437ToUtf8("\x9C\xC4"), "£─");
   EXPECT_EQ(Utf8ToCp437("£─"), "\x9C\xC4");

@@ -2,6 +2,9 @@
 #include "core/Figures.h"
 
 #include <optional>
+#include <string>
+
+#include "core/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,23 @@ TEST(LeadingFigure, StopsBeforeTextThatCannotContinueTheFigure) {
   EXPECT_EQ(LeadingFigure("100 D2", &used), 100);  // an exponent only right after the digits
   EXPECT_EQ(used, 3u);
   EXPECT_EQ(LeadingFigure("1.250,50", &used), std::nullopt);
+}
+
+// The figure read is the very double the full decimal reading gives, for the short
+// figures read by a quicker way as for the long ones and those with an exponent.
+TEST(ReadFigure, GivesTheDoubleOfTheFullReading) {
+  for (long long pence = 0; pence < 200000; pence += 7) {
+    const std::string whole = std::to_string(pence / 100);
+    const std::string cents = std::to_string(100 + pence % 100).substr(1);
+    for (const std::string& text : {whole + "." + cents, whole + "." + cents.substr(0, 1), "0." + whole + cents}) {
+      ASSERT_EQ(ReadFigure(text), Val(text)) << text;
+      ASSERT_EQ(ReadFigure("-" + text), -Val(text)) << text;
+    }
+  }
+  for (const char* text : {"0.1", "0.3", "123456789012345", "123456789012.345", "999999999999999",
+                           "9999999999999999", "9007199254740993", "0.000000000000001", "1234567890.12345678",
+                           "3.14159E2", "00000000000000000012.5", "1e-3"})
+    EXPECT_EQ(ReadFigure(text), Val(text)) << text;
 }
 
 }  // namespace

@@ -107,6 +107,102 @@ TEST(TransferCsv, BytesThatAreNoUtf8RefuseAUtf8FileNamingWhereTheyStand) {
             std::vector<std::string>{"1|12\xC0\xAC" "50|Fee"});
 }
 
+// Without the mark, a file holding UTF-8 characters is UTF-8 throughout: a byte of
+// another set in it ("é" saved as Windows-1252 among UTF-8 letters) refuses the file,
+// naming the byte and the line that shows the file is UTF-8, rather than the whole file
+// being read as Windows-1252 ("CafÃ© MÃ¼ller"). A file with no UTF-8 character is
+// Windows-1252, whatever its bytes.
+TEST(TransferCsv, AStrayByteInAUtf8FileRefusesItNamingTheByte) {
+  const struct {
+    const char* bytes;
+    const char* told;  // null: read as the rows below
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"1,Caf\xE9 M\xC3\xBCller\r\n",
+       "Character 6 of line 1 of the CSV file is the byte E9, which is not UTF-8 (the file holds UTF-8 on line 1, "
+       "so it is read as UTF-8)",
+       {}},
+      // The stray byte before the first UTF-8 character, and after it.
+      {"1,Rent\r\n2,Caf\xE9\r\n3,M\xC3\xBCller\r\n",
+       "Character 6 of line 2 of the CSV file is the byte E9, which is not UTF-8 (the file holds UTF-8 on line 3",
+       {}},
+      {"1,M\xC3\xBCller\n\n3,\x80" "5\n",
+       "Character 3 of line 3 of the CSV file is the byte 80, which is not UTF-8 (the file holds UTF-8 on line 1",
+       {}},
+      // A sequence cut short by the file's end.
+      {"1,\xE2\x82\xAC" "5 \xE2\x82", "Character 6 of line 1 of the CSV file is the bytes E2 82, which are not UTF-8", {}},
+      // Wholly Windows-1252, bytes that only begin a UTF-8 sequence among them.
+      {"1,Caf\xE9 M\xFCller\r\n2,\xC3 \xE2\x82 \x80" "5\r\n",
+       nullptr,
+       {"1|Caf\xE9 M\xFCller", "2|\xC3 \xE2\x82 \x80" "5"}},
+      // UTF-8 past the first eight bytes of a line and of the file.
+      {"1,Rent for the year ending\r\n2,Rent for M\xC3\xA4rz\r\n",
+       nullptr,
+       {"1|Rent for the year ending", "2|Rent for M\xE4rz"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    try {
+      const TransferSource s = ReadCsvSource(c.bytes);
+      EXPECT_EQ(c.told, nullptr) << "read";
+      EXPECT_EQ(s.Rows, c.rows);
+    } catch (const core::AppError& e) {
+      ASSERT_NE(c.told, nullptr) << e.text();
+      EXPECT_EQ(e.text().rfind(c.told, 0), 0u) << e.text();
+    }
+  }
+}
+
+// A UTF-16 file, as spreadsheets save "Unicode text" (Tab-separated, little-endian with
+// the mark) or another program saves a CSV file (comma-separated, either order, with or
+// without the mark), is read as the text it spells; a character the single-byte text
+// cannot hold, or units that are no UTF-16, refuse it naming the line and character.
+TEST(TransferCsv, AUtf16FileIsReadAsItsTextOrRefusedNamingWhere) {
+  using namespace std::string_literals;
+  // "1", Tab, "Café", CR LF, "2", Tab, "\"a, b\"" and "€5" in quotes with a Tab.
+  const std::string le =
+      "\xFF\xFE" "1\0\t\0C\0a\0f\0\xE9\0\r\0\n\0" "2\0\t\0\"\0a\0,\0 \0b\0\"\0\t\0\"\0\xAC\x20" "5\0\t\0\"\0\r\0\n\0"s;
+  const std::string be =
+      "\0" "1\0,\0C\0a\0f\0\xE9\0\r\0\n\0" "2\0,\0\"\0a\0,\0 \0b\0\"\0,\0\"\x20\xAC\0" "5\0\t\0\"\0\n"s;
+  const std::vector<std::string> rows = {"1|Caf\xE9", "2|a, b|\x80" "5\t"};
+  const struct {
+    const char* kind;
+    std::string bytes;
+    std::vector<std::string> rows;
+    const char* told;  // null: read as `rows`
+  } cases[] = {
+      {"little-endian, the mark, Tabs", le, rows, nullptr},
+      {"little-endian, no mark, Tabs", le.substr(2), rows, nullptr},
+      {"big-endian, no mark, commas", be, rows, nullptr},
+      {"big-endian, the mark, commas", "\xFE\xFF"s + be, rows, nullptr},
+      // "Ł" (U+0141) on line 2.
+      {"a letter outside the set", "1\0,\0x\0\r\0\n\0" "2\0,\0A\0\x41\x01\r\0\n\0"s, {},
+       "Character 4 of line 2 of the CSV file is the character U+0141, which text cannot hold as itself"},
+      // A first half of a surrogate pair with no second, and one alone at the end.
+      {"a surrogate alone", "1\0,\0x\0\n\0" "2\0,\0\x3D\xD8,\0"s, {},
+       "Character 3 of line 2 of the CSV file is the bytes 3D D8, which are not UTF-16"},
+      {"a second half alone", "\xFF\xFE" "1\0\n\0\n\0\x4C\xDC"s, {},
+       "Character 1 of line 3 of the CSV file is the bytes 4C DC, which are not UTF-16"},
+      {"a last byte on its own", "\xFE\xFF\0" "1\0,\0x\0"s, {},
+       "Character 4 of line 1 of the CSV file is the byte 00, which is not UTF-16"},
+      // A character past U+FFFF, read whole and then refused as one.
+      {"a pair", "\xFF\xFE" "1\0,\0\x3D\xD8\xC1\xDC"s, {},
+       "Character 3 of line 1 of the CSV file is the character U+1F4C1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    try {
+      const TransferSource s = ReadCsvSource(c.bytes);
+      EXPECT_EQ(c.told, nullptr) << "read";
+      EXPECT_EQ(s.Rows, c.rows);
+      EXPECT_EQ(s.ColumnCount, 3);
+    } catch (const core::AppError& e) {
+      ASSERT_NE(c.told, nullptr) << e.text();
+      EXPECT_EQ(e.text().rfind(c.told, 0), 0u) << e.text();
+    }
+  }
+}
+
 TEST(TransferCsv, SourceCellsOfShortRowsAndMappedColumnsPastTheSource) {
   const TransferSource s = ReadCsvSource("a,b,c\nd\n");
   EXPECT_EQ(SourceCell(s, 1, 3), "c");
