@@ -274,6 +274,7 @@ void TreeControlForm::PlaceChildren() {
     children_[i]->setGeometry(PixelsX(r.Left), PixelsY(r.Top), PixelsX(r.width), PixelsY(r.height));
   }
   FitCaptions();
+  KeepApart();
   for (int p = 0; p < 2; ++p)
     if (references_[p].scroll) ShowReferencePair(p);
 }
@@ -288,16 +289,28 @@ void TreeControlForm::FitCaptions() {
     QWidget* own = children_[i];
     const ChildKind kind = design[i].kind;
     if (!own || design[i].text.empty()) continue;
-    int needed = 0;
+    int needed = 0, neededHeight = 0;
     if (kind == ChildKind::Label) {
       auto* caption = static_cast<QLabel*>(own);
       needed = caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * caption->margin() + 2;
+      neededHeight = caption->fontMetrics().height() + 2 * caption->margin();
     } else if (kind == ChildKind::Option || kind == ChildKind::CheckBox) {
       needed = own->sizeHint().width();
+      neededHeight = own->sizeHint().height();
+    } else if (kind == ChildKind::Button) {
+      needed = own->fontMetrics().horizontalAdvance(static_cast<QPushButton*>(own)->text()) +
+               2 * style()->pixelMetric(QStyle::PM_ButtonMargin) + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+      neededHeight = own->fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     } else {
       continue;
     }
     QRect place = own->geometry();
+    // A caption made lower than its line (a short window) grows down to it; one that
+    // would then run into the control under it is kept apart from it afterwards.
+    if (place.height() < neededHeight && design[i].kind != ChildKind::OpaqueLabel) {
+      place.setHeight(neededHeight);
+      own->setGeometry(place);
+    }
     const int wanted = place.left() + needed - 1;  // the last pixel its text needs
     int nearest = std::numeric_limits<int>::max();
     for (std::size_t j = 0; j < children_.size(); ++j) {
@@ -320,6 +333,37 @@ void TreeControlForm::FitCaptions() {
     if (right != place.right()) {
       place.setRight(right);
       own->setGeometry(place);
+    }
+  }
+}
+
+// The design lets a few controls touch (the Search button reaches into the list under
+// it), and a short window, keeping a drop-down list's height, brings rows closer: of two
+// controls drawn whole over their place that meet, the upper one ends above the lower
+// one, and of two on one row the left one ends before the other. Captions are kept apart
+// from what stands beside them by FitCaptions; their places may overlap where their
+// texts do not. Controls the design puts at one place, to be shown in turn, are left be.
+void TreeControlForm::KeepApart() {
+  const auto& design = control_.Design();
+  auto solid = [&](std::size_t i) {
+    const ChildKind kind = design[i].kind;
+    return children_[i] && !children_[i]->isHidden() && kind != ChildKind::Label && kind != ChildKind::Option &&
+           kind != ChildKind::CheckBox;
+  };
+  for (std::size_t i = 0; i < children_.size() && i < design.size(); ++i) {
+    if (!solid(i)) continue;
+    for (std::size_t j = 0; j < children_.size() && j < design.size(); ++j) {
+      if (j == i || !solid(j) || children_[j]->parentWidget() != children_[i]->parentWidget()) continue;
+      QRect mine = children_[i]->geometry();
+      const QRect theirs = children_[j]->geometry();
+      if (!mine.intersects(theirs) || mine == theirs) continue;
+      if (mine.top() < theirs.top())
+        mine.setBottom(theirs.top() - 1);
+      else if (mine.top() == theirs.top() && mine.left() < theirs.left())
+        mine.setRight(theirs.left() - 1);
+      else
+        continue;
+      children_[i]->setGeometry(mine);
     }
   }
 }
@@ -387,6 +431,8 @@ void TreeControlForm::RefreshPanel() {
   tuple->setCurrentIndex(state.CboTuple - 1);  // -1 for none
   tree_->setEnabled(state.TrAssetsEnabled);
   dims_->setEnabled(state.trDimEnabled);
+  // Controls shown or hidden change what must be kept apart.
+  PlaceChildren();
   refreshing_ = false;
 }
 

@@ -40,6 +40,7 @@ class TreeControlForm : public QWidget {
   void ConnectPanel();
   void PlaceChildren();
   void FitCaptions();
+  void KeepApart();
   void RunSearch();
   void MakeReferencePairs();
   void ShowReferencePair(int pair);
