@@ -350,8 +350,10 @@ void ListWindowForm::Apply(const ListWindow& w) {
   // The framework measures the label on its own surface; on a scaled screen the label's
   // font may need a pixel or two more than that to show its text whole.
   QRect productPlace = Px(w.Panel3D1.rect);
-  productPlace.setHeight(std::max(productPlace.height(), product_->fontMetrics().height()));
-  productPlace.setWidth(std::max(productPlace.width(), product_->fontMetrics().horizontalAdvance(product_->text()) + 2));
+  const QRect productText =
+      product_->fontMetrics().boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft | Qt::AlignTop, product_->text());
+  productPlace.setHeight(std::max(productPlace.height(), productText.height()));
+  productPlace.setWidth(std::max(productPlace.width(), productText.width() + 2));
   product_->setGeometry(productPlace);
   product_->setVisible(w.Panel3D1.visible);
   ptext1_->setText(platform::ToQt(w.Ptext1.text));

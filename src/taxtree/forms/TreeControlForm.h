@@ -41,6 +41,7 @@ class TreeControlForm : public QWidget {
   void PlaceChildren();
   void FitCaptions();
   void KeepApart();
+  bool RunsIntoRow(std::size_t j, const QRect& place) const;
   void RunSearch();
   void MakeReferencePairs();
   void ShowReferencePair(int pair);
