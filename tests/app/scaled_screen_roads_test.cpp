@@ -262,6 +262,7 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
     app->startWindow.ShowAndFocus();
     WaitActive(app->startWindow);
     ExpectFrameOnScreen(app->startWindow, "the start window");
+    ExpectControlsApartAndTextsWhole(app->startWindow, "the start window");
     Press("{ENTER}");
     Settle(300);
     boxes->ClearStanding();
@@ -269,6 +270,7 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
     ASSERT_EQ(app->client.ClientRef, "HARBOUR");
     WaitActive(app->mainForm);
     ExpectFrameOnScreen(app->mainForm, "the main window");
+    ExpectControlsApartAndTextsWhole(app->mainForm, "the main window");
   }
 
   // Whether the rectangle `r` of `w` (a control of `window`) can be brought into view:
@@ -316,6 +318,7 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
   // within reach.
   void ExpectOnScreen(QWidget& window) {
     ExpectFrameOnScreen(window, window.windowTitle().toStdString());
+    ExpectControlsApartAndTextsWhole(window, window.windowTitle().toStdString());
     for (QWidget* w : window.findChildren<QWidget*>()) {
       if (!w->isVisibleTo(&window) || qobject_cast<QHeaderView*>(w)) continue;
       if (auto* button = qobject_cast<QPushButton*>(w)) {
