@@ -544,8 +544,12 @@ void LayoutListWindow(ListContext& ctx) {
 
   host.EnsureHeight(kMinMainHeight);
   int labelHeight = w.port->LabelHeight();
+  // A page wider than the grid scrolls across by a bar under the grid; the other
+  // windows move between their columns by keys and clicks and show no such bar.
+  w.hscl1.visible = s == 13 && pageWidth > gridWidth;
+  const int hsclHeight = w.hscl1.visible ? barWidth / p * q : 0;
   if (t.SlotMode != 2 && t.SlotMode != 3) {
-    w.Grid.height = w.innerHeight() - w.Grid.top - labelHeight - margin;
+    w.Grid.height = w.innerHeight() - w.Grid.top - labelHeight - margin - hsclHeight;
     if (w.Grid.height < 0) w.Grid.height = q;
   } else {
     int border = w.port->BorderHeight() + margin;
@@ -568,7 +572,7 @@ void LayoutListWindow(ListContext& ctx) {
   }
   w.Vscl1.rect.top = w.Grid.top;
   w.Vscl1.rect.height = w.Grid.height;
-  w.hscl1.rect = {margin, w.Grid.top + w.Grid.height, gridWidth, 0};
+  w.hscl1.rect = {margin, w.Grid.top + w.Grid.height, gridWidth, hsclHeight};
   w.Pict1 = {0, 0, w.innerWidth(), w.innerHeight()};
   Sync(w);
   w.port->StripSurface().FillRect(0, 0, w.Pict1.width, w.Pict1.height, kButtonFace);

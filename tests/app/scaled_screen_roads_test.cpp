@@ -5,30 +5,52 @@
 // the transfer window widened by a mapped "Code (Other)" column must each lie within the
 // screen's free area, title bar included, with every warning, label, list and button
 // within reach, scrolled to where need be; so must the Database comparison with the
-// master and the start and main windows on the way. Each road runs in a copy of this test program on a private X desktop with a
+// master and the start and main windows on the way. No control of a window lies over
+// another, and every caption is read whole where it stands or has its whole text at hand:
+// the tree window, the iXBRL viewer under a long path, the page view of a page wider than
+// the window, which scrolls across. Each road runs in a copy of this test program on a private X desktop with a
 // window manager; it is skipped, saying why, where no such desktop can be had. With
 // TAVORA_ROAD_SHOTS naming a folder, a picture of the screen with each window is left
 // there.
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTextEdit>
+#include <QToolTip>
 #include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "AppDriver.h"
 #include "clientstore/forms/MasterDBChks.h"
 #include "core/Text.h"
+#include "core/Files.h"
+#include "formatting/AccountsScreens.h"
 #include "ixbrl/forms/ConversionWindows.h"
+#include "listwin/forms/ListWindowForm.h"
+#include "listwin/forms/UCB.h"
+#include "platform/qt/QtWholeTextLabel.h"
+#include "tagging/forms/ViewerForm.h"
 #include "schedules/Transfer.h"
 #include "schedules/forms/ExcelImport.h"
 #include "support/BankWorkbook.h"
@@ -57,6 +79,135 @@ const ScaledScreen kScreens[] = {{"Scale2At1280x1024", "1280x1024", "2", 0}, {"X
 void PrintTo(const ScaledScreen& screen, std::ostream* out) { *out << screen.name; }
 
 QRect Global(const QWidget& w, const QRect& r) { return QRect(w.mapToGlobal(r.topLeft()), r.size()); }
+
+// A control as the user sees it: the rectangle it draws on, in the window's pixels,
+// within what its parents show of it.
+struct ShownControl {
+  QWidget* widget;
+  QRect drawn;
+};
+
+std::string NameOf(const QWidget& w) {
+  std::string text;
+  if (auto* label = qobject_cast<const QLabel*>(&w)) text = label->text().toStdString();
+  else if (auto* button = qobject_cast<const QAbstractButton*>(&w)) text = button->text().toStdString();
+  else if (auto* face = dynamic_cast<const listwin::UCB*>(&w)) text = face->Caption();
+  std::string name = w.metaObject()->className();
+  if (!w.objectName().isEmpty()) name += " " + w.objectName().toStdString();
+  if (!text.empty()) name += " \"" + text.substr(0, 60) + "\"";
+  return name;
+}
+
+// What of its place a control draws on: a caption only its text, a check box or option
+// its box and text, everything else its whole place.
+QRect DrawnPart(const QWidget& w) {
+  if (auto* label = qobject_cast<const QLabel*>(&w)) {
+    if (label->frameShape() != QFrame::NoFrame || label->autoFillBackground() || label->pixmap().isNull() == false)
+      return label->rect();
+    if (label->text().isEmpty()) return {};
+    if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+      return label->contentsRect();
+    const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    return label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text()) & label->contentsRect();
+  }
+  if (qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w))
+    return QRect(0, 0, std::min(w.sizeHint().width(), w.width()), w.height());
+  return w.rect();
+}
+
+bool IsControl(const QWidget& w) {
+  return qobject_cast<const QLabel*>(&w) || qobject_cast<const QAbstractButton*>(&w) ||
+         qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QComboBox*>(&w) ||
+         qobject_cast<const QAbstractItemView*>(&w) || qobject_cast<const QTextEdit*>(&w) ||
+         qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QScrollBar*>(&w) ||
+         dynamic_cast<const listwin::UCB*>(&w) != nullptr || w.findChildren<QWidget*>().isEmpty();
+}
+
+// Every control shown in `window`, each with what it draws on as far as its parents
+// show it; containers (plain widgets, frames, scroll areas, the tree control) are
+// looked into, controls are not.
+void CollectShown(QWidget& window, QWidget& parent, std::vector<ShownControl>& out) {
+  for (QObject* child : parent.children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (!w || w->isWindow() || !w->isVisibleTo(&window)) continue;
+    if (!IsControl(*w)) {
+      CollectShown(window, *w, out);
+      continue;
+    }
+    QRect drawn = DrawnPart(*w);
+    if (drawn.isEmpty()) continue;
+    drawn.translate(w->mapTo(&window, QPoint(0, 0)));
+    for (QWidget* up = w->parentWidget(); up && up != &window; up = up->parentWidget())
+      drawn &= QRect(up->mapTo(&window, QPoint(0, 0)), up->size());
+    drawn &= window.rect();
+    if (!drawn.isEmpty()) out.push_back({w, drawn});
+  }
+}
+
+std::string Where(const QRect& r) {
+  return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+         std::to_string(r.y());
+}
+
+// The tooltip of a caption shown cut holds its whole text, in lines the screen shows.
+bool TooltipShowsWhole(platform::WholeTextLabel& label) {
+  const QPoint middle = label.rect().center();
+  QHelpEvent ask(QEvent::ToolTip, middle, label.mapToGlobal(middle));
+  QApplication::sendEvent(&label, &ask);
+  QApplication::processEvents();
+  const QString tip = QToolTip::text();
+  bool fits = QToolTip::isVisible() && !tip.isEmpty();
+  const QFontMetrics metrics(QToolTip::font());
+  for (const QString& line : tip.split('\n'))
+    fits = fits && metrics.horizontalAdvance(line) <= label.screen()->availableGeometry().width();
+  QToolTip::hideText();
+  EXPECT_EQ(QString(tip).remove('\n').toStdString(), label.text().toStdString()) << "the tooltip of the cut caption";
+  return fits && QString(tip).remove('\n') == label.text();
+}
+
+// No control of `window` lies over another, and every caption, button and box shows its
+// text whole, unless the caption is one that keeps its whole text at hand (cut in the
+// middle, the whole text its tooltip) or lies on a page that scrolls to it.
+void ExpectControlsApartAndTextsWhole(QWidget& window, const std::string& name) {
+  std::vector<ShownControl> shown;
+  CollectShown(window, window, shown);
+  EXPECT_FALSE(shown.empty()) << name << " shows no control";
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const QRect both = shown[i].drawn & shown[j].drawn;
+      EXPECT_TRUE(both.isEmpty()) << name << ": " << NameOf(*shown[i].widget) << " at " << Where(shown[i].drawn)
+                                  << " and " << NameOf(*shown[j].widget) << " at " << Where(shown[j].drawn)
+                                  << " lie over each other";
+    }
+  for (const ShownControl& c : shown) {
+    QWidget& w = *c.widget;
+    const QFontMetrics metrics = w.fontMetrics();
+    if (auto* label = qobject_cast<QLabel*>(&w)) {
+      if (label->text().isEmpty() || Qt::mightBeRichText(label->text()) || label->textFormat() == Qt::RichText) continue;
+      const QRect room = label->contentsRect();
+      const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+      const QRect needs = metrics.boundingRect(QRect(room.topLeft(), QSize(room.width(), 100000)), flags, label->text());
+      const bool whole = needs.width() <= room.width() && needs.height() <= room.height() + 1;
+      auto* cut = dynamic_cast<platform::WholeTextLabel*>(label);
+      const bool atHand = !whole && cut && TooltipShowsWhole(*cut);
+      EXPECT_TRUE(whole || atHand) << name << ": the caption " << NameOf(w) << " needs " << needs.width() << "x"
+                                   << needs.height() << " and has " << room.width() << "x" << room.height();
+    } else if (qobject_cast<QCheckBox*>(&w) || qobject_cast<QRadioButton*>(&w)) {
+      const auto* box = static_cast<QAbstractButton*>(&w);
+      EXPECT_TRUE(box->sizeHint().width() <= w.width() && metrics.height() <= w.height())
+          << name << ": " << NameOf(w) << " needs " << box->sizeHint().width() << "x" << metrics.height() << " and has "
+          << w.width() << "x" << w.height();
+    } else if (auto* button = qobject_cast<QPushButton*>(&w); button && !button->text().isEmpty()) {
+      const int needs = metrics.horizontalAdvance(QString(button->text()).remove('&'));
+      EXPECT_TRUE(needs + 4 <= w.width() && metrics.height() <= w.height())
+          << name << ": the button " << NameOf(w) << " needs " << needs << "x" << metrics.height() << " and has "
+          << w.width() << "x" << w.height();
+    } else if (auto* face = dynamic_cast<listwin::UCB*>(&w)) {
+      const int needs = metrics.horizontalAdvance(QString::fromStdString(face->Caption()).remove('&'));
+      EXPECT_LE(needs + 4, w.width()) << name << ": the button " << NameOf(w) << " has no room for its caption";
+    }
+  }
+}
 
 class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<ScaledScreen> {
  protected:
@@ -111,6 +262,7 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
     app->startWindow.ShowAndFocus();
     WaitActive(app->startWindow);
     ExpectFrameOnScreen(app->startWindow, "the start window");
+    ExpectControlsApartAndTextsWhole(app->startWindow, "the start window");
     Press("{ENTER}");
     Settle(300);
     boxes->ClearStanding();
@@ -118,6 +270,7 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
     ASSERT_EQ(app->client.ClientRef, "HARBOUR");
     WaitActive(app->mainForm);
     ExpectFrameOnScreen(app->mainForm, "the main window");
+    ExpectControlsApartAndTextsWhole(app->mainForm, "the main window");
   }
 
   // Whether the rectangle `r` of `w` (a control of `window`) can be brought into view:
@@ -165,6 +318,7 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
   // within reach.
   void ExpectOnScreen(QWidget& window) {
     ExpectFrameOnScreen(window, window.windowTitle().toStdString());
+    ExpectControlsApartAndTextsWhole(window, window.windowTitle().toStdString());
     for (QWidget* w : window.findChildren<QWidget*>()) {
       if (!w->isVisibleTo(&window) || qobject_cast<QHeaderView*>(w)) continue;
       if (auto* button = qobject_cast<QPushButton*>(w)) {
@@ -310,6 +464,108 @@ TEST_P(ScaledScreenRoad, TheDatabaseComparisonWithTheMasterLiesWithinTheScreen) 
   });
   Menu(C::DbCompare);
   EXPECT_TRUE(shown) << "no comparison window";
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// The FRS 102 tree window of the profit and loss's Turnover, opened from its Tag detail
+// window and fitted to the screen: its Save and Close buttons stand clear of the tree
+// control's captions, boxes and lists, and every caption is read whole.
+TEST_P(ScaledScreenRoad, TheTreeWindowKeepsItsControlsApartAndTheirTextsWhole) {
+  std::string why;
+  if (!install.InstallTaxonomy(why)) GTEST_SKIP() << "No FRS 102 tree: " << why;
+  if (!ClientOpenOnScaledDesktop()) return;
+  int row = 0;
+  tagging::TreeWindowForm* tree = OpenTurnoverInFrs102Tree(4, row, why);
+  ASSERT_NE(tree, nullptr) << why;
+  WaitActive(*tree);
+  ExpectFrameOnScreen(*tree, "the tree window");
+  Settle(300);
+  PictureOfTheScreen(*tree, "tree");
+  ExpectControlsApartAndTextsWhole(*tree, "the tree window");
+  tree->CmmCancel->Click();
+  Settle(100);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// The iXBRL viewer of accounts converted in a client folder whose path is over 300
+// characters long: the "File saved as" line stands clear of the Save button and keeps
+// the whole path at hand, to be read in its tooltip and copied from its menu.
+TEST_P(ScaledScreenRoad, TheViewerKeepsALongSavedPathAtHand) {
+  std::string why;
+  if (!install.InstallConversion("FRS102", why)) GTEST_SKIP() << "No conversion databases: " << why;
+  // The client data path moved under three folders of long names.
+  const std::string moved = install.folder.Root() + std::string(90, 'a') + "/" + std::string(90, 'b') + "/" +
+                            std::string(90, 'c') + "/";
+  fs::create_directories(moved);
+  fs::rename(install.dataPath, moved + "Clients");
+  const std::string cfg = install.programFolder + "CFG.TVR";
+  std::string settings = core::ReadWholeFile(cfg);
+  settings = moved + "Clients/" + settings.substr(settings.find('\r'));
+  std::ofstream(cfg, std::ios::binary) << settings;
+  install.dataPath = moved + "Clients/";
+  if (!ClientOpenOnScaledDesktop()) return;
+  OpenFormat("FRS102");
+  ASSERT_NE(PageViewAt("FBS", "Stocks"), 0);
+  AccountsOptionsAt(kOptionsIxbrlRow);
+  Press("{ENTER}");
+  Settle(500);
+  tagging::ViewerWindow* viewer = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* shown = dynamic_cast<tagging::ViewerWindow*>(w); shown && shown->isVisible()) viewer = shown;
+  ASSERT_NE(viewer, nullptr) << "the viewer does not show the document";
+  WaitActive(*viewer);
+  ExpectFrameOnScreen(*viewer, "the iXBRL viewer");
+  const QString saved = "File saved as: " + QString::fromUtf8(install.ClientFolder() + "31-03-2025XBRL.html");
+  ASSERT_GT(saved.size(), 300);
+  EXPECT_EQ(viewer->Label1->text(), saved);
+  PictureOfTheScreen(*viewer, "viewer");
+  ExpectControlsApartAndTextsWhole(*viewer, "the iXBRL viewer");
+  auto* cut = dynamic_cast<platform::WholeTextLabel*>(viewer->Label1);
+  ASSERT_NE(cut, nullptr) << "the line of the saved path shows only what fits";
+  EXPECT_TRUE(TooltipShowsWhole(*cut));
+  QApplication::clipboard()->clear();
+  for (QAction* action : cut->actions())
+    if (action->text() == "Copy") action->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), saved) << "the line's Copy";
+  viewer->close();
+  Settle(100);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// The page view of the balance sheet, whose page is wider than the window on this screen:
+// a scroll bar under the page, within the screen, clear of the page and of the labels
+// under it; a click in it right of its slider scrolls the page across.
+TEST_P(ScaledScreenRoad, ThePageViewOfAPageWiderThanItsWindowScrollsAcross) {
+  if (!ClientOpenOnScaledDesktop()) return;
+  OpenFormat("FRS102");
+  ASSERT_NE(PageViewAt("FBS", "Stocks"), 0);
+  const int slot = formatting::kPageViewSlot;
+  auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(slot).port.get());
+  ASSERT_TRUE(port && port->Form());
+  listwin::ListWindowForm& view = *port->Form();
+  const listwin::ScrollBarState& state = app->lists.Window(slot).hscl1;
+  ASSERT_GT(state.max, state.min) << "the page is not wider than the window";
+  QScrollBar* across = nullptr;
+  for (QScrollBar* bar : view.findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+    if (bar->orientation() == Qt::Horizontal) across = bar;
+  ASSERT_NE(across, nullptr);
+  ASSERT_TRUE(across->isVisibleTo(&view)) << "no scroll bar under a page wider than the window (asked "
+                                         << state.visible << " " << state.rect.height << ")";
+  const QRect free = view.screen()->availableGeometry();
+  const QRect bar = Global(*across, across->rect());
+  EXPECT_TRUE(free.contains(bar)) << "the scroll bar at " << Where(bar) << " runs past the screen";
+  EXPECT_TRUE(Global(view, view.rect()).contains(bar)) << "the scroll bar runs past the page view";
+  PictureOfTheScreen(view, "pageview");
+  ExpectControlsApartAndTextsWhole(view, "the page view");
+  const QImage before = GridImage(slot);
+  const int value = across->value();
+  const QPoint right = across->mapToGlobal(QPoint(across->width() - across->height() * 2, across->height() / 2));
+  SendMouse(QEvent::MouseButtonPress, right, Qt::LeftButton, 100000);
+  SendMouse(QEvent::MouseButtonRelease, right, Qt::NoButton, 100080);
+  Settle(200);
+  EXPECT_GT(state.value, value) << "the click did not scroll the page";
+  EXPECT_EQ(across->value(), state.value);
+  EXPECT_NE(GridImage(slot), before) << "the page shows as before";
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
 }
 

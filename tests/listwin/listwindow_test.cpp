@@ -453,6 +453,39 @@ TEST(ListKeys, LeftAndRightInThePageViewMoveByDistance) {
   EXPECT_EQ(f.clipboard.Text(), "kept");
 }
 
+// A page wider than the grid gets a scroll bar under the grid, above the status labels
+// and as wide as the grid; a page that fits, none.
+TEST(PageView, APageWiderThanTheWindowHasAScrollBarUnderIt) {
+  struct Case {
+    int hostWidth;
+    bool bar;
+  };
+  for (Case c : {Case{8000, true}, Case{40000, false}}) {
+    ListFixture f;
+    f.host.width = c.hostWidth;
+    PageHooks hooks;
+    f.ctx.hooks = &hooks;
+    TestScreen s;
+    s.id = 1040;
+    s.slot = 13;
+    s.keys = "PHiU42EPEdRDLr";
+    s.rows = 60;
+    f.Open(s);
+    const ListWindow& w = f.ctx.Window(13);
+    EXPECT_EQ(w.hscl1.visible, c.bar) << c.hostWidth;
+    if (!c.bar) {
+      EXPECT_EQ(w.hscl1.rect.height, 0);
+      continue;
+    }
+    EXPECT_GT(w.hscl1.max, w.hscl1.min);
+    EXPECT_EQ(w.hscl1.rect.height, w.port->ScrollBarWidth() / f.screen.TwipsPerPixelX() * f.screen.TwipsPerPixelY());
+    EXPECT_EQ(w.hscl1.rect.top, w.Grid.top + w.Grid.height);
+    EXPECT_EQ(w.hscl1.rect.left, w.Grid.left);
+    EXPECT_EQ(w.hscl1.rect.width, w.Grid.width);
+    EXPECT_LE(w.hscl1.rect.top + w.hscl1.rect.height, w.Panel[1].rect.top);
+  }
+}
+
 TEST(Painting, MovesTheCursorWithoutRepaintingRowsAndRefreshesOneRow) {
   PagingFixture f(1);
   int asked = f.s.cellRequests;

@@ -238,7 +238,7 @@ ListWindowForm::ListWindowForm(ListContext& ctx, int slot, FormPort& port, QWidg
   subtitle_view_ = new PictureView(port.subtitle, this);
   vscl_ = new QScrollBar(Qt::Vertical, this);
   hscl_ = new QScrollBar(Qt::Horizontal, this);
-  hscl_->hide();  // the columns scroll by keys and clicks; the bar keeps their position
+  hscl_->hide();  // shown only where the window asks for it: a page wider than the view
   // The grid keeps the focus: the bars never take it.
   vscl_->setFocusPolicy(Qt::NoFocus);
   hscl_->setFocusPolicy(Qt::NoFocus);
@@ -328,7 +328,11 @@ void ListWindowForm::Apply(const ListWindow& w) {
   vscl_->setRange(std::min(w.Vscl1.min, w.Vscl1.max), std::max(w.Vscl1.min, w.Vscl1.max));
   vscl_->setValue(w.Vscl1.value);
   vscl_->setEnabled(w.Vscl1.enabled);
+  hscl_->setGeometry(Px(w.hscl1.rect));
+  hscl_->setVisible(w.hscl1.visible && w.hscl1.rect.height > 0);
   hscl_->setRange(std::min(w.hscl1.min, w.hscl1.max), std::max(w.hscl1.min, w.hscl1.max));
+  hscl_->setSingleStep(std::max(w.hscl1.smallChange, 1));
+  hscl_->setPageStep(std::max(w.hscl1.largeChange, 1));
   hscl_->setValue(w.hscl1.value);
   for (int n = 1; n <= 14; ++n) {
     const ButtonState& b = w.Cmm[static_cast<size_t>(n)];
@@ -343,7 +347,14 @@ void ListWindowForm::Apply(const ListWindow& w) {
     label->setVisible(l.visible);
   }
   product_->setText(platform::ToQt(w.Panel3D1.text));
-  product_->setGeometry(Px(w.Panel3D1.rect));
+  // The framework measures the label on its own surface; on a scaled screen the label's
+  // font may need a pixel or two more than that to show its text whole.
+  QRect productPlace = Px(w.Panel3D1.rect);
+  const QRect productText =
+      product_->fontMetrics().boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft | Qt::AlignTop, product_->text());
+  productPlace.setHeight(std::max(productPlace.height(), productText.height()));
+  productPlace.setWidth(std::max(productPlace.width(), productText.width() + 2));
+  product_->setGeometry(productPlace);
   product_->setVisible(w.Panel3D1.visible);
   ptext1_->setText(platform::ToQt(w.Ptext1.text));
   ptext1_->setGeometry(Px(w.Ptext1.rect));

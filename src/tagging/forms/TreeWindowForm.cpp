@@ -5,6 +5,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "core/Paths.h"
 #include "platform/qt/QtComponent.h"
 #include "platform/qt/QtMessageText.h"
@@ -24,6 +26,9 @@ void Guarded(QWidget* parent, Action action) {
                                        platform::ToQtShown(error.text()));
   }
 }
+
+// Between the tree control and the buttons when they stand beside it.
+constexpr int kButtonGapTwips = 90;
 
 Qt::WindowFlags FlagsOf(const TreeWindowSpec& spec) {
   if (spec.resizable) return Qt::Window;
@@ -114,6 +119,12 @@ void TreeWindowForm::Resized() {
   const QPoint at = pos();
   TreeWindowLayout layout =
       model_.Resize({at.x() * tpx_, at.y() * tpy_, width() * tpx_, height() * tpy_}, normal);
+  // The buttons lie over the control's right edge, clear of its own controls while the
+  // window has its design width. Narrower (a small or scaled screen), the control's
+  // controls, laid out in proportion, would run under the buttons: the control then
+  // takes only the width left of them.
+  if (width() * tpx_ < model_.Spec().designWidth)
+    layout.tree.width = std::max(layout.save.left - kButtonGapTwips, 0);
   if (TreeControl1) TreeControl1->setGeometry(Pixels(layout.tree));
   CmmSave->setGeometry(Pixels(layout.save));
   CmmCancel->setGeometry(Pixels(layout.close));

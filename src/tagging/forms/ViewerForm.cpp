@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtWholeTextLabel.h"
 
 namespace tagging {
 namespace {
@@ -47,7 +48,8 @@ ViewerWindow::ViewerWindow(ViewerModel& model, int twipsX, int twipsY)
   CmmSave->SetCaption("Save");
   CmmClose = new listwin::UCB(this, twipsX, twipsY);
   CmmClose->SetCaption("Close");
-  Label1 = new QLabel(this);
+  // A long path is shown cut in the middle, its whole text at hand.
+  Label1 = new platform::WholeTextLabel(this);
   QFont tahoma("Tahoma");
   tahoma.setPointSizeF(9.75);
   Label1->setFont(tahoma);

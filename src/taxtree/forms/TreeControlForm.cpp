@@ -274,6 +274,7 @@ void TreeControlForm::PlaceChildren() {
     children_[i]->setGeometry(PixelsX(r.Left), PixelsY(r.Top), PixelsX(r.width), PixelsY(r.height));
   }
   FitCaptions();
+  KeepApart();
   for (int p = 0; p < 2; ++p)
     if (references_[p].scroll) ShowReferencePair(p);
 }
@@ -281,23 +282,51 @@ void TreeControlForm::PlaceChildren() {
 // The captions and choices are placed for a narrower font than this desktop may draw
 // them in: one its width would cut ("Balance:", "Current Year") is widened to its text,
 // and a control that starts beside it on the same row moves right, its right edge kept.
+// Whether child `j` at `place` would lie over another shown child of its parent.
+bool TreeControlForm::RunsIntoRow(std::size_t j, const QRect& place) const {
+  for (std::size_t k = 0; k < children_.size(); ++k) {
+    QWidget* other = children_[k];
+    if (k == j || !other || other->isHidden() || other->parentWidget() != children_[j]->parentWidget()) continue;
+    if (other->geometry().intersects(place) && !other->geometry().intersects(children_[j]->geometry())) return true;
+  }
+  return false;
+}
+
 void TreeControlForm::FitCaptions() {
   const auto& design = control_.Design();
   constexpr int kGap = 3;  // pixels between a caption and what follows it
   for (std::size_t i = 0; i < children_.size() && i < design.size(); ++i) {
     QWidget* own = children_[i];
     const ChildKind kind = design[i].kind;
-    if (!own || design[i].text.empty()) continue;
-    int needed = 0;
-    if (kind == ChildKind::Label) {
+    if (!own) continue;
+    int needed = 0, neededHeight = 0;
+    if (kind == ChildKind::Label || kind == ChildKind::OpaqueLabel) {
+      // Its text now: a caption's, or a value the panel shows (a balance, a reference's
+      // names), a line at a time.
       auto* caption = static_cast<QLabel*>(own);
-      needed = caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * caption->margin() + 2;
+      if (caption->text().isEmpty()) continue;
+      for (const QString& line : caption->text().split('\n'))
+        needed = std::max(needed, caption->fontMetrics().horizontalAdvance(line) + 2 * caption->margin() + 2);
+      neededHeight = caption->fontMetrics().height() + 2 * caption->margin();
+    } else if (design[i].text.empty()) {
+      continue;
     } else if (kind == ChildKind::Option || kind == ChildKind::CheckBox) {
       needed = own->sizeHint().width();
+      neededHeight = own->sizeHint().height();
+    } else if (kind == ChildKind::Button) {
+      needed = own->fontMetrics().horizontalAdvance(static_cast<QPushButton*>(own)->text()) +
+               2 * style()->pixelMetric(QStyle::PM_ButtonMargin) + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+      neededHeight = own->fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     } else {
       continue;
     }
     QRect place = own->geometry();
+    // A caption made lower than its line (a short window) grows down to it; one that
+    // would then run into the control under it is kept apart from it afterwards.
+    if (place.height() < neededHeight && design[i].kind != ChildKind::OpaqueLabel) {
+      place.setHeight(neededHeight);
+      own->setGeometry(place);
+    }
     const int wanted = place.left() + needed - 1;  // the last pixel its text needs
     int nearest = std::numeric_limits<int>::max();
     for (std::size_t j = 0; j < children_.size(); ++j) {
@@ -309,7 +338,17 @@ void TreeControlForm::FitCaptions() {
       if (!sameRow || g.left() <= place.left() || g.left() > std::max(place.right(), wanted) + kGap) continue;
       if (g.left() <= wanted + kGap) {
         const int right = g.right();
-        g.setLeft(std::min(wanted + 1 + kGap, right));
+        const int shift = wanted + 1 + kGap - g.left();
+        // A caption or box moves whole where the row has room for it; anything else
+        // (a value, a list) keeps its right edge.
+        const ChildKind besideKind = design[j].kind;
+        const bool moves = (besideKind == ChildKind::Label || besideKind == ChildKind::OpaqueLabel ||
+                            besideKind == ChildKind::Option || besideKind == ChildKind::CheckBox) &&
+                           g.right() + shift < beside->parentWidget()->width() && !RunsIntoRow(j, g.translated(shift, 0));
+        if (moves)
+          g.translate(shift, 0);
+        else
+          g.setLeft(std::min(wanted + 1 + kGap, right));
         beside->setGeometry(g);
       }
       nearest = std::min(nearest, g.left());
@@ -320,6 +359,53 @@ void TreeControlForm::FitCaptions() {
     if (right != place.right()) {
       place.setRight(right);
       own->setGeometry(place);
+    }
+  }
+}
+
+// The design lets a few controls touch (the Search button reaches into the list under
+// it), and a short window, keeping a drop-down list's height, brings rows closer: of two
+// controls drawn whole over their place that meet, the upper one ends above the lower
+// one, and of two on one row the left one ends before the other. Captions are kept apart
+// from what stands beside them by FitCaptions; their places may overlap where their
+// texts do not. Controls the design puts at one place, to be shown in turn, are left be.
+void TreeControlForm::KeepApart() {
+  const auto& design = control_.Design();
+  auto solid = [&](std::size_t i) {
+    const ChildKind kind = design[i].kind;
+    return children_[i] && !children_[i]->isHidden() && kind != ChildKind::Label && kind != ChildKind::Option &&
+           kind != ChildKind::CheckBox;
+  };
+  // A list or box under a caption starts below the caption's text.
+  for (std::size_t i = 0; i < children_.size() && i < design.size(); ++i) {
+    auto* caption = qobject_cast<QLabel*>(children_[i]);
+    if (!caption || caption->isHidden() || caption->text().isEmpty() || design[i].kind != ChildKind::Label) continue;
+    const QRect text = caption->fontMetrics()
+                           .boundingRect(caption->contentsRect(), static_cast<int>(caption->alignment()), caption->text())
+                           .translated(caption->pos());
+    for (std::size_t j = 0; j < children_.size() && j < design.size(); ++j) {
+      if (!solid(j) || children_[j]->parentWidget() != caption->parentWidget()) continue;
+      QRect below = children_[j]->geometry();
+      if (below.top() > caption->y() && below.intersects(text) && below.bottom() > text.bottom() + 1) {
+        below.setTop(text.bottom() + 1);
+        children_[j]->setGeometry(below);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < children_.size() && i < design.size(); ++i) {
+    if (!solid(i)) continue;
+    for (std::size_t j = 0; j < children_.size() && j < design.size(); ++j) {
+      if (j == i || !solid(j) || children_[j]->parentWidget() != children_[i]->parentWidget()) continue;
+      QRect mine = children_[i]->geometry();
+      const QRect theirs = children_[j]->geometry();
+      if (!mine.intersects(theirs) || mine == theirs) continue;
+      if (mine.top() < theirs.top())
+        mine.setBottom(theirs.top() - 1);
+      else if (mine.top() == theirs.top() && mine.left() < theirs.left())
+        mine.setRight(theirs.left() - 1);
+      else
+        continue;
+      children_[i]->setGeometry(mine);
     }
   }
 }
@@ -387,6 +473,8 @@ void TreeControlForm::RefreshPanel() {
   tuple->setCurrentIndex(state.CboTuple - 1);  // -1 for none
   tree_->setEnabled(state.TrAssetsEnabled);
   dims_->setEnabled(state.trDimEnabled);
+  // Controls shown or hidden change what must be kept apart.
+  PlaceChildren();
   refreshing_ = false;
 }
 

@@ -40,6 +40,8 @@ class TreeControlForm : public QWidget {
   void ConnectPanel();
   void PlaceChildren();
   void FitCaptions();
+  void KeepApart();
+  bool RunsIntoRow(std::size_t j, const QRect& place) const;
   void RunSearch();
   void MakeReferencePairs();
   void ShowReferencePair(int pair);

@@ -101,8 +101,14 @@ TEST(TreeWindowForm, ReplaysTheStoredTagAndSavesTheUsersChoice) {
   ASSERT_EQ(rig.back.stored.size(), 2u);
   EXPECT_EQ(rig.back.stored[1], "Profit and loss [heading]\\Flag#uk-core_Flag#Y=CY#B=F#F");
 
-  // The buttons stand at the Part's places over the control, which fills the window.
-  EXPECT_EQ(form->TreeControl1->geometry(), form->rect());
+  // The buttons stand at their places near the right edge. The control fills a window of
+  // its design width and lies over by the buttons; on a narrower window (this screen is
+  // narrower than the design) it ends left of them, so that they cover none of its
+  // controls.
+  if (form->width() * 15 >= 12945)
+    EXPECT_EQ(form->TreeControl1->geometry(), form->rect());
+  else
+    EXPECT_EQ(form->TreeControl1->geometry(), QRect(0, 0, form->width() - 120 - 6, form->height()));
   EXPECT_EQ(form->CmmSave->geometry(), QRect(form->width() - 120, 40, 89, 25));
   EXPECT_EQ(form->CmmCancel->geometry().topLeft(), QPoint(form->width() - 120, 40 + 46));
 }
