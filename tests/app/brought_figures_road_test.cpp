@@ -1,5 +1,5 @@
-// Figures in the files a bank or a spreadsheet gives, transferred into a new Bank
-// payments schedule: each is posted as meant ("CR" and "DR" as the side they name, a
+// Figures in the files a bank or a spreadsheet gives, transferred into a new Journals
+// schedule: each is posted as meant ("CR" and "DR" as the side they name, a
 // quoted "1,250.50", "(125)"), or the file is refused with a message naming its line or
 // cell and nothing is transferred: an amount too large for any schedule ("1" and 308
 // noughts, twenty 9s), a line whose unquoted "1,250.50" would move its cells, and a
@@ -40,19 +40,18 @@ class BroughtFigures : public AppRoad {
     return "31/03/2025," + std::to_string(code) + "," + amount + "," + narrative + "\r\n";
   }
 
-  // Bank payments `number` inserted from the client folder's one CSV file (csv) or
-  // Bank.xlsx (its whole used range), the CSV file's date, code, Dr and narrative columns
-  // mapped as a user clicks them and "Transfer data" clicked; the bank's control code the
-  // schedule proposes is taken when asked. With `refusal`, that box is expected instead;
-  // the user then leaves.
+  // Journals `number` inserted from the client folder's one CSV file (csv) or Bank.xlsx
+  // (its whole used range), the CSV file's date, code, Dr and narrative columns mapped as
+  // a user clicks them and "Transfer data" clicked. Each file nets to nothing as meant,
+  // so that no control-code question comes. With `refusal`, that box is expected
+  // instead; the user then leaves.
   void Transfer(int number, bool csv, const std::string& refusal) {
     boxes->Reset();
     std::filesystem::remove(install.ClientFolder() + "ExcelToTavora");
     Activate(schedules::kScheduleListSlot);
-    const int row = FindRow(schedules::kScheduleListSlot, 1, "Bank payments");
+    const int row = FindRow(schedules::kScheduleListSlot, 1, "Year-end journals");
     ASSERT_NE(row, 0);
     CursorTo(row);
-    boxes->Always("Total column control code", "OK");
     boxes->Type("New Data Schedule Number", std::to_string(number) + "{ENTER}");
     boxes->Type("Choose from the following", "{END}{ENTER}");  // the file's kind, the last offered
     if (csv) {
@@ -85,14 +84,14 @@ class BroughtFigures : public AppRoad {
     boxes->Reset();
   }
 
-  // The amounts of Bank payments `number`'s entries on the two codes; nothing when
+  // The amounts of Journals `number`'s entries on the two codes; nothing when
   // there is no such schedule.
   std::vector<double> Posted(int number) {
     const auto& t = app->client.Tables;
     int first = 1;
     for (int i = 1; i <= t.ScheduleCount; ++i) {
       const auto& s = t.Schedules[static_cast<size_t>(i)];
-      if (s.TypeLetter == 'H' && s.Number == number) {
+      if (s.TypeLetter == 'L' && s.Number == number) {
         std::vector<double> amounts;
         for (int e = 0; e < s.EntryCount; ++e) {
           const auto& entry = t.Entries[static_cast<size_t>(first + e)];
@@ -106,9 +105,9 @@ class BroughtFigures : public AppRoad {
     return {};
   }
 
-  // A schedule file of Bank payments `number` in the client folder.
+  // A schedule file of Journals `number` in the client folder.
   bool ScheduleFileWritten(int number) {
-    const std::string suffix = "H" + std::to_string(number);
+    const std::string suffix = "L" + std::to_string(number);
     for (const auto& entry : std::filesystem::directory_iterator(install.ClientFolder())) {
       const std::string name = entry.path().filename().string();
       if (name.size() == 7 && name.ends_with(suffix)) return true;
@@ -136,10 +135,10 @@ TEST_F(BroughtFigures, EachFigureIsPostedAsMeantOrTheFileRefusedNamingItsLineOrC
       {"an unquoted 1,250.50", Line(a, "5", "Fee") + Line(a, "1,250.50", "Rent May") + Line(b, "-6", "Back"),
        "Line 2 of the CSV file holds 5 cells where the file's other lines hold 4", {}},
       {"a formula without its value", "", "the cell C2 holds a formula saved without its value", {}},
-      // A bank's "CR" on a payment: money back, a credit to the code.
+      // Journals take credits negative.
       {"CR and DR", Line(a, "1250.50 CR", "Refund") + Line(b, "1250.50 DR", "Rent"), "", {-1250.5, 1250.5}},
-      {"a quoted 1,250.50 and (125)", Line(a, "\"1,250.50\"", "Rent") + Line(b, "(125)", "Refund"), "",
-       {1250.5, -125}},
+      {"a quoted 1,250.50 and (1,250.50)", Line(a, "\"1,250.50\"", "Rent") + Line(b, "\"(1,250.50)\"", "Refund"),
+       "", {1250.5, -1250.5}},
   };
   int number = 90;
   for (const auto& c : cases) {
