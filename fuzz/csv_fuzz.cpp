@@ -3,11 +3,15 @@
 // stopped, and so does that of UTF-16 in either byte order, which gives well-formed
 // UTF-8; the first byte beyond ASCII is found where it stands; the reader, given the
 // bytes as they are and behind the UTF-16 mark, either refuses the file with the
-// program's error or gives rows whose cells never hold the row store's "|" separator.
+// program's error or gives rows whose cells never hold the row store's "|" separator,
+// a usual cell count within the widest line's, and amounts that take a bank's "CR" or
+// "DR" only after a figure without a sign.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,9 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto read = [](std::string_view file) {
     try {
       const schedules::TransferSource source = schedules::ReadCsvSource(file);
+      if (source.UsualColumnCount < 0 || source.UsualColumnCount > source.ColumnCount) std::abort();
       for (int row = 1; row <= source.RowCount(); ++row)
-        for (int column = 1; column <= source.ColumnCount; ++column)
-          if (schedules::SourceCell(source, row, column).find('|') != std::string::npos) std::abort();
+        for (int column = 1; column <= source.ColumnCount; ++column) {
+          const std::string cell = schedules::SourceCell(source, row, column);
+          if (cell.find('|') != std::string::npos) std::abort();
+          // A bank's side is only ever read after a figure without a sign of its own.
+          schedules::AmountSide side = schedules::AmountSide::kUnstated;
+          const std::optional<double> amount = schedules::CellAmount(cell, &side);
+          if (side != schedules::AmountSide::kUnstated && (!amount || std::signbit(*amount))) std::abort();
+        }
     } catch (const core::AppError&) {
       // Refused with a message: what a user is told.
     }

@@ -29,7 +29,8 @@ std::string RightAlign(std::string text, size_t width) {
 double RoundAmount(double amount) { return std::nearbyint(amount * 100.0) / 100.0; }
 
 std::string AmountText(double amount) {
-  if (!std::isfinite(amount)) return std::string(kAmountOverflow);
+  // Checked before the pence are made: past 1.8e306 they would be infinite.
+  if (!AmountFits(amount)) return std::string(kAmountOverflow);
   double pence = std::floor(std::fabs(amount) * 100.0 + 0.1);
   bool negative = amount < 0 && pence != 0;
   std::string digits = WholeDigits(pence);
@@ -43,6 +44,14 @@ std::string AmountText(double amount) {
   }
   if (text.size() > kAmountWidth) return std::string(kAmountOverflow);
   return RightAlign(std::move(text), kAmountWidth);
+}
+
+bool AmountFits(double amount) {
+  if (!std::isfinite(amount)) return false;
+  // AmountText's digits, a minus sign counting, within its 11 characters less the point.
+  const double pence = std::floor(std::fabs(amount) * 100.0 + 0.1);
+  const bool negative = amount < 0 && pence != 0;
+  return pence < (negative ? 1e9 : 1e10);
 }
 
 std::string BlankZero(std::string_view text) {

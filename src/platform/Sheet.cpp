@@ -232,7 +232,9 @@ std::string CleanText(std::string_view utf8, const std::string &workbook,
   return out;
 }
 
-enum class CellKind { kNumber, kText, kBoolean, kError };
+// kUnsaved: a formula whose value the workbook does not hold (a program that
+// writes formulas and leaves their values to the spreadsheet to work out).
+enum class CellKind { kNumber, kText, kBoolean, kError, kUnsaved };
 
 struct Cell {
   CellKind Kind = CellKind::kText;
@@ -491,17 +493,22 @@ void ReadSheetData(const xmlNode *root, Worksheet &sheet,
       const std::string type = Attr(c, "t");
       const xmlNode *v = nullptr;
       const xmlNode *is = nullptr;
+      const xmlNode *f = nullptr;
       for (const xmlNode *k = c->children; k; k = k->next) {
         if (Is(k, "v"))
           v = k;
         if (Is(k, "is"))
           is = k;
+        if (Is(k, "f"))
+          f = k;
       }
       if (type == "inlineStr") {
         if (!is)
           continue;
         cell.Kind = CellKind::kText;
         cell.Text = StringItemText(is);
+      } else if (!v && f) {
+        cell.Kind = CellKind::kUnsaved;
       } else {
         if (!v)
           continue; // a formatted cell without a value is empty
@@ -708,6 +715,13 @@ Workbook::CellTexts(const CellRange &range) const {
                                  std::to_string(it->first.first) + " holds " +
                                  cell.Text +
                                  ", which cannot be turned into text");
+      case CellKind::kUnsaved:
+        Damaged(impl_->Name,
+                "the cell " + ColumnLetters(it->first.second) +
+                    std::to_string(it->first.first) +
+                    " holds a formula saved without its value; open the "
+                    "workbook in a spreadsheet program and save it, so that "
+                    "its values are saved too");
       case CellKind::kNumber: {
         const bool isDate =
             cell.Style >= 0 &&

@@ -11,7 +11,8 @@
 // What cannot be read is refused with core::AppError kErrDamagedFile and a
 // message that names the workbook: not a zip, no workbook part, a part over its
 // size bound (checked while inflating), a part with a DOCTYPE, a shared-string
-// index past the table, an error cell inside the range asked for, a cell there
+// index past the table, an error cell or a formula saved without its value
+// inside the range asked for, a cell there
 // holding a character the single-byte text cannot hold as itself (any letter
 // outside Windows-1252, or "œ", whose byte stands for the currency sign), or a
 // range past the sheet.

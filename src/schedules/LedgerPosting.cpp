@@ -53,6 +53,10 @@ std::vector<EntryRecord> ParseLedgerPostingFile(std::string_view bytes, const st
                       " of " + std::to_string(present) + " records");
   records.reserve(static_cast<size_t>(n));
   for (long long i = 2; i < n; ++i) records.push_back(clientstore::ReadEntryRecord(in));
+  // An amount that is no finite number would make every total it reaches one too.
+  for (size_t i = 0; i < records.size(); ++i)
+    if (!std::isfinite(records[i].Amount) || !std::isfinite(records[i].Vat))
+      Damaged(name, "record " + std::to_string(i + 1) + " holds an amount that is not a number");
   return records;
 }
 

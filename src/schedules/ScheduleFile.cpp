@@ -78,6 +78,12 @@ std::vector<EntryRecord> ReadScheduleFile(const std::string& path, int maxRecord
 std::string ScheduleFileBytes(std::vector<EntryRecord> records) {
   if (records.size() < 2) throw core::AppError(core::kErrInvalidCall, "A schedule file needs its two control records");
   records[0].Date = static_cast<float>(records.size());
+  // The reader refuses a file holding an amount that is not a finite number as
+  // damaged: such a file is never written.
+  for (size_t i = 0; i < records.size(); ++i)
+    if (!std::isfinite(records[i].Amount) || !std::isfinite(records[i].Vat))
+      throw core::AppError(core::kErrOverflow, "Record " + std::to_string(i + 1) +
+                                                   " of the schedule holds an amount too large to write");
   core::RecordWriter out;
   out.Bytes().reserve(records.size() * EntryRecord::kSize);
   for (const EntryRecord& r : records) clientstore::WriteEntryRecord(out, r);

@@ -40,7 +40,8 @@ std::vector<EntryRecord> ReadScheduleFile(const std::string& path, int maxRecord
 std::vector<EntryRecord> ParseScheduleFile(std::string_view bytes, const std::string& name, int maxRecords);
 
 // Writes the records (two control records first); record 1's Date is set to their
-// number.
+// number. Throws AppError kErrOverflow, writing nothing, when an Amount or Vat is not
+// a finite number, which the reader would refuse.
 void WriteScheduleFile(const std::string& path, std::vector<EntryRecord> records);
 std::string ScheduleFileBytes(std::vector<EntryRecord> records);
 

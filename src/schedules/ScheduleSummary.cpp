@@ -153,6 +153,11 @@ std::vector<SummaryLine> SummaryLinesOf(const SummaryList& list, const core::TbF
 }
 
 std::string ScheduleSummaryFileBytes(const std::vector<SummaryLine>& lines, int codeWidth) {
+  // Written as "INF" an amount would read back as 0.
+  for (const SummaryLine& l : lines)
+    if (!std::isfinite(l.Amount))
+      throw core::AppError(core::kErrOverflow, "The summary amount of code " + std::to_string(l.Code) +
+                                                   " is too large to write");
   std::string out = PrintedNumber(static_cast<double>(lines.size())) + "\r\n";
   out.reserve(lines.size() * 24 + 8);
   for (const SummaryLine& l : lines) out += core::CodeText(l.Code, codeWidth) + PrintedNumber(l.Amount) + "\r\n";

@@ -88,7 +88,8 @@ std::vector<SummaryLine> SummaryLinesOf(const SummaryList& list, const core::TbF
 
 // The summary file: the number of code lines, then one line per code (the code
 // right-aligned in codeWidth characters and its amount), each line ending CR LF.
-// Numbers are written with a blank (or "-") before and one blank after.
+// Numbers are written with a blank (or "-") before and one blank after. Throws
+// AppError kErrOverflow for an amount that is not a finite number.
 std::string ScheduleSummaryFileBytes(const std::vector<SummaryLine>& lines, int codeWidth);
 // Written beside and renamed over, so that a failed write leaves the old file whole.
 void WriteScheduleSummaryFile(const std::string& path, const std::vector<SummaryLine>& lines, int codeWidth);

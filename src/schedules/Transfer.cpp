@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "core/Error.h"
 #include "core/Figures.h"
 #include "core/Files.h"
+#include "core/Numbers.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 #include "core/UkDate.h"
@@ -52,6 +54,9 @@ bool RowBefore(const std::string &a, const std::string &b) {
                static_cast<unsigned char>(core::AsciiUpper(y));
       });
 }
+
+// The largest control total the amount prompt lets an entry make.
+constexpr double kControlTotalLimit = 999999999.99;
 
 // Running totals: to pence, as the trial balance reads them.
 double Pence(double amount) { return std::floor(amount * 100.0 + 0.1) / 100.0; }
@@ -177,6 +182,9 @@ TransferSource ReadCsvSource(std::string_view bytes) {
   size_t utf8Line = 0; // the line that showed an unmarked file to be UTF-8
   TransferSource source;
   size_t widest = 0;
+  // How many lines hold each count of separators: a line wider than most is one whose
+  // cells would stand in other columns.
+  std::map<size_t, size_t> widths;
   size_t at = 0;
   std::string held;
   while (at < bytes.size()) {
@@ -228,9 +236,17 @@ TransferSource ReadCsvSource(std::string_view bytes) {
       }
     }
     widest = std::max(widest, separators);
+    if (!row.empty())
+      ++widths[separators];
     source.Rows.push_back(std::move(row));
   }
   source.ColumnCount = static_cast<int>(widest) + 1;
+  size_t most = 0;
+  for (const auto &[separators, lines] : widths)
+    if (lines > most) {
+      most = lines;
+      source.UsualColumnCount = static_cast<int>(separators) + 1;
+    }
   return source;
 }
 
@@ -289,10 +305,32 @@ std::optional<double> CellFigure(std::string_view text) {
   return figure;
 }
 
-std::optional<double> CellAmount(std::string_view text) {
-  const std::optional<double> figure = CellFigure(text);
+std::optional<double> CellAmount(std::string_view text, AmountSide *side) {
+  if (side)
+    *side = AmountSide::kUnstated;
+  if (text.find_first_of("0123456789") == std::string_view::npos)
+    return 0.0;
+  size_t used = 0;
+  const std::optional<double> figure = core::LeadingFigure(text, &used);
   if (!figure)
     return std::nullopt;
+  std::string_view rest = text.substr(used);
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+    rest.remove_prefix(1);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+    rest.remove_suffix(1);
+  const auto upper = [&rest](size_t i) { return core::AsciiUpper(rest[i]); };
+  if (rest.size() == 2 && upper(1) == 'R' && (upper(0) == 'C' || upper(0) == 'D')) {
+    // A side and a sign together say the same thing twice, or contradict each other.
+    if (!side || std::signbit(*figure))
+      return std::nullopt;
+    *side = upper(0) == 'C' ? AmountSide::kCredit : AmountSide::kDebit;
+  } else if (!rest.empty() &&
+             !(rest.size() == 3 && std::all_of(rest.begin(), rest.end(), [](char ch) {
+                 return ch >= 'A' && ch <= 'Z';
+               }))) {
+    return std::nullopt;
+  }
   return std::nearbyint(*figure * 100.0) / 100.0;
 }
 
@@ -413,6 +451,8 @@ public:
         column_ = column;
         ApplyField(field, SourceCell(source_, r, column), w);
       }
+      if (state_ == RowState::Kept)
+        CheckRow(w);
       if (state_ == RowState::Aborted) {
         out.Aborted = true;
         out.Refusal = refusal_;
@@ -558,18 +598,80 @@ private:
                    totalCode_);
   }
 
-  // The figure of an amount cell; one that cannot be read stops the run,
-  // naming the cell, so that no row is posted with another figure.
-  double Amount(int field, const std::string &t) {
-    if (const std::optional<double> figure = CellAmount(t))
-      return *figure;
+  void Refuse(std::string why) {
     state_ = RowState::Aborted;
-    refusal_ = SourcePlace(source_, row_, column_) + " holds \"" + t +
-               "\" for " + kTransferFieldNames[static_cast<size_t>(field)] +
-               ", which cannot be read as a figure: a figure is written as "
-               "1250.50 or 1,250.50, or as (125.00) when negative. Nothing "
-               "was transferred.";
-    return 0;
+    refusal_ = std::move(why) + " Nothing was transferred.";
+  }
+
+  std::string Holds(int field, const std::string &t) const {
+    return SourcePlace(source_, row_, column_) + " holds \"" + t + "\" for " +
+           kTransferFieldNames[static_cast<size_t>(field)];
+  }
+
+  void RefuseOutOfRange(int field, const std::string &t) {
+    Refuse(Holds(field, t) +
+           ": entry is out of range, as a schedule holds amounts from "
+           "-9,999,999.99 to 99,999,999.99.");
+  }
+
+  // The amount a cell gives the entry, or nothing when it stops the run, naming
+  // the cell: a text that cannot be read as a figure, or an amount the amount
+  // prompt would refuse, so that no row is posted with another figure and no
+  // schedule holds one it cannot show. Without a side the column gives the sign;
+  // "CR" or "DR" names the side of the entry's account, whatever the column, and
+  // the schedule's sign makes it the amount its prompt asks for (a Sales
+  // schedule's credits positive, a Purchases schedule's negative).
+  std::optional<double> Amount(int field, const std::string &t,
+                               int columnSign) {
+    AmountSide side = AmountSide::kUnstated;
+    const std::optional<double> figure = CellAmount(t, &side);
+    if (!figure) {
+      Refuse(Holds(field, t) +
+             ", which cannot be read as a figure: a figure is written as "
+             "1250.50 or 1,250.50, or as (125.00) when negative, and CR or "
+             "DR may follow it.");
+      return std::nullopt;
+    }
+    const double amount =
+        side == AmountSide::kUnstated ? columnSign * *figure
+        : side == AmountSide::kDebit  ? sign_ * *figure
+                                      : -sign_ * *figure;
+    if (!core::AmountFits(amount)) {
+      RefuseOutOfRange(field, t);
+      return std::nullopt;
+    }
+    lastAmountColumn_ = column_;
+    return amount;
+  }
+
+  // A row about to be appended: a CSV line with a filled cell beyond the
+  // file's usual count has its cells in other columns than the others (an
+  // unquoted "1,250.50" gives "1" and "250.50"), and a control total at the
+  // amount prompt's limit could not be keyed either.
+  void CheckRow(const clientstore::EntryRecord &w) {
+    if (source_.UsualColumnCount > 0) {
+      const std::string &text = source_.Rows[static_cast<size_t>(row_ - 1)];
+      int cells = 1, filled = 0;
+      for (const char ch : text) {
+        if (ch == '|')
+          ++cells;
+        else if (ch != ' ' && ch != '\t')
+          filled = cells;
+      }
+      if (filled > source_.UsualColumnCount) {
+        Refuse(SourcePlace(source_, row_, 0) + " holds " +
+               std::to_string(cells) + " cells where the file's other lines "
+               "hold " + std::to_string(source_.UsualColumnCount) +
+               ", so that its figures and texts would stand in other "
+               "columns: a comma within a figure or a text is kept only in "
+               "quotes (\"1,250.50\").");
+        return;
+      }
+    }
+    if (std::fabs(Pence(controlTotal_ - w.Amount)) >= kControlTotalLimit)
+      Refuse(SourcePlace(source_, row_, lastAmountColumn_) +
+             " takes the schedule's control total out of range: it stays "
+             "below 999,999,999.99 either way.");
   }
 
   void ApplyField(int field, const std::string &t,
@@ -597,13 +699,19 @@ private:
       break;
     }
     case kFieldDebit:
-      w.Amount = Amount(field, t);
+      if (const std::optional<double> amount = Amount(field, t, 1))
+        w.Amount = *amount;
       break;
     case kFieldCredit:
-      w.Amount = w.Amount - Amount(field, t);
+      if (const std::optional<double> amount = Amount(field, t, -1)) {
+        w.Amount += *amount;
+        if (!core::AmountFits(w.Amount))
+          RefuseOutOfRange(field, t);
+      }
       break;
     case kFieldVat:
-      w.Vat = Amount(field, t);
+      if (const std::optional<double> amount = Amount(field, t, 1))
+        w.Vat = *amount;
       if (w.Vat != 0 && vatCode_ == 0) {
         vatSeen_ = true;
         AskVatControlCode();
@@ -636,6 +744,7 @@ private:
   int sign_ = 1;
   int row_ = 0;
   int column_ = 0;
+  int lastAmountColumn_ = 0;
   RowState state_ = RowState::Kept;
   std::string refusal_;
   int vatCode_ = 0;

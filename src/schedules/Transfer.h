@@ -48,6 +48,9 @@ struct TransferSource {
   // are its lines.
   int FirstSheetRow = 0;
   int FirstSheetColumn = 0;
+  // The number of cells most lines of a CSV file hold (the fewer when two counts tie),
+  // blank lines aside; 0 for a workbook, whose rows are all as wide.
+  int UsualColumnCount = 0;
   int RowCount() const { return static_cast<int>(Rows.size()); }
 };
 
@@ -75,16 +78,24 @@ std::string SourceCell(const TransferSource &source, int row, int column);
 // the CSV file" or "The cell C5".
 std::string SourcePlace(const TransferSource &source, int row, int column);
 
-// The figure of a cell, as a UK user writes it: as core::LeadingFigure reads
+// The figure of a code cell, as a UK user writes it: as core::LeadingFigure reads
 // it (thousands commas in their places, brackets for a negative figure). Text
 // after the figure that starts with a letter and holds no digit is left (a
-// currency code: "12.50 GBP" gives 12.50), and a text without a digit is 0.
+// name: "400 Sales" gives 400), and a text without a digit is 0.
 // Nothing for any other text ("1.250,50", "9,99", "GBP 12"), which is never
 // taken for another figure.
 std::optional<double> CellFigure(std::string_view text);
+
+// The side a bank writes after a figure: "CR" or "DR", in either case.
+enum class AmountSide { kUnstated, kDebit, kCredit };
 // The figure of an amount cell, rounded to two decimals with a half to the
-// even neighbour.
-std::optional<double> CellAmount(std::string_view text);
+// even neighbour. After the figure may stand a currency code (three capitals:
+// "12.50 GBP" gives 12.50) or, when `side` is given, "CR" or "DR" after a figure
+// that is not negative, whose side goes to `side`. A text without a digit is 0.
+// Nothing for any other text ("1.250,50", "12.50 Rent", "(125) CR"), which is
+// never taken for another figure.
+std::optional<double> CellAmount(std::string_view text,
+                                 AmountSide *side = nullptr);
 
 // One pair of the code mapping: the transfer-code row (code, Tab, narrative)
 // and its account code.
@@ -169,8 +180,13 @@ struct TransferOutcome {
 };
 
 // `RunTransfer`: every source row becomes an entry, unless the user ignores it;
-// codes the mapping cannot give are asked for, and so are the control codes. An
-// amount cell that CellAmount cannot read aborts the run with its Refusal.
+// codes the mapping cannot give are asked for, and so are the control codes. "CR"
+// or "DR" after an amount names the side of the entry's account: the entry gets
+// the sign the schedule's amount prompt gives that side. The run aborts with its
+// Refusal, naming the line or cell, at an amount cell that CellAmount cannot
+// read, an amount or VAT beyond what the amount prompt takes (core::AmountFits),
+// a control total at or beyond the prompt's limit, and a CSV line holding a cell
+// beyond the file's usual count, whose cells would stand in other columns.
 // Nothing is written here: the caller writes ScheduleBytes and SummaryBytes
 // when not aborted. Pairs made during the run are added to `mapping` whether or
 // not it completes.

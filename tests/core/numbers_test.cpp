@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/Numbers.h"
 
 namespace core {
@@ -26,6 +29,26 @@ TEST(AmountText, TooWideShowsOverflowMarkNotACutFigure) {
     std::string text = AmountText(amount);
     EXPECT_EQ(text, std::string(kAmountOverflow)) << amount;
     EXPECT_EQ(text.size(), kAmountWidth);
+  }
+}
+
+// The range the amount prompt takes is what AmountText shows; past it, however far
+// (pence beyond a double included), the overflow mark.
+TEST(AmountFits, JustTheAmountsAmountTextShows) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double amount;
+    bool fits;
+  } cases[] = {
+      {0, true},           {-0.0, true},          {-0.004, true},         {12.5, true},
+      {99999999.99, true}, {99999999.994, true},  {99999999.999, false},  {100000000.0, false},
+      {-9999999.99, true}, {-9999999.994, true},  {-9999999.999, false},  {-10000000.0, false},
+      {1e20, false},       {-1e20, false},        {1e308, false},         {-1e308, false},
+      {inf, false},        {-inf, false},         {std::nan(""), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AmountFits(c.amount), c.fits) << c.amount;
+    EXPECT_EQ(AmountText(c.amount) != kAmountOverflow, c.fits) << c.amount;
   }
 }
 

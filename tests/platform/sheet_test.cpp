@@ -249,6 +249,32 @@ TEST(SheetRanges, WorksheetNamesTheSingleByteTextCannotGiveAreNotFoundThroughQue
   EXPECT_THROW(reader.Cells(path, "'?\xF3" "d?'!A1:A1"), core::AppError);
 }
 
+// A formula whose value the workbook does not hold (as programs that write formulas and
+// leave their values to the spreadsheet save it) is no empty cell: inside the range it
+// refuses the workbook, naming the cell; its value saved, it reads as that value.
+TEST(SheetDamage, AFormulaSavedWithoutItsValueRefusesTheWorkbookNamingTheCell) {
+  const std::string rows =
+      "<row r=\"1\"><c r=\"A1\"><v>10</v></c><c r=\"B1\"><f>A1*2</f><v>20</v></c></row>"
+      "<row r=\"2\"><c r=\"A2\"><v>5</v></c><c r=\"B2\"><f>A2*2</f></c>"
+      "<c r=\"C2\" t=\"str\"><f t=\"shared\" si=\"0\"/></c></row>";
+  const Workbook book = Workbook::Parse(Pack(Workbook1(rows)), "t.xlsx");
+  EXPECT_EQ(book.CellTexts(*ParseRange("A1:B1"))[0], (std::vector<std::string>{"10", "20"}));
+  EXPECT_EQ(book.UsedRange("Bank"), (CellRange{"Bank", 1, 1, 2, 3}));
+  for (const auto& [range, cell] : {std::pair{"A1:B2", "B2"}, {"C2:C2", "C2"}}) {
+    try {
+      book.CellTexts(*ParseRange(range));
+      ADD_FAILURE() << range << " read";
+    } catch (const core::AppError& e) {
+      EXPECT_EQ(e.number(), core::kErrDamagedFile);
+      EXPECT_EQ(e.text().rfind(std::string("Damaged workbook t.xlsx (the cell ") + cell +
+                                   " holds a formula saved without its value",
+                               0),
+                0u)
+          << e.text();
+    }
+  }
+}
+
 TEST(SheetDamage, AnErrorCellOutsideTheRangeIsNoHindrance) {
   const Workbook book =
       Workbook::Parse(Pack(Workbook1("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" t=\"e\"><v>#N/A</v></c></row>")),

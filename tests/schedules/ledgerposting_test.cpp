@@ -26,6 +26,12 @@ std::string WithDate(std::string bytes, int record, float date) {
   return bytes;
 }
 
+// The bytes with record `record`'s Amount (at 6) or Vat (at 14) replaced.
+std::string WithAmount(std::string bytes, size_t record, double amount, size_t at = 6) {
+  std::memcpy(bytes.data() + (record - 1) * 56 + at, &amount, sizeof amount);
+  return bytes;
+}
+
 // MAR24S condensed for the sales ledger: one line per code, the posting on 12000 on
 // the suspense code 998, code 0 of a head record never posted.
 const std::vector<LedgerRecord> kMar24Lines = {{100, 90}, {200, 150}, {220, -40}, {400, -150}, {998, -50}};
@@ -61,6 +67,8 @@ TEST(LedgerPostingFile, ShortTruncatedAndLyingFilesAreRefused) {
       {"N negative", WithDate(good, 2, -9)},
       {"N not a number", WithDate(good, 2, std::numeric_limits<float>::quiet_NaN())},
       {"N huge", WithDate(good, 2, 3e9f)},
+      {"an amount of infinity", WithAmount(good, 3, std::numeric_limits<double>::infinity())},
+      {"a VAT not a number", WithAmount(good, 4, std::numeric_limits<double>::quiet_NaN(), 14)},
   };
   for (const auto& c : cases) {
     try {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <utility>
 
 #include "core/Error.h"
 #include "core/Files.h"
 #include "schedules/ScheduleFile.h"
+#include "schedules/ScheduleSummary.h"
 
 namespace schedules {
 namespace {
@@ -104,6 +108,25 @@ TEST(ScheduleFile, DamagedFilesAreRefused) {
       EXPECT_NE(e.text().find("2503D01"), std::string::npos) << c.what;
     }
   }
+}
+
+// An amount that is not a finite number, which the reader refuses as damaged, is never
+// written: neither to a schedule file nor to a summary file, where it would read back 0.
+TEST(ScheduleFile, AnAmountThatIsNoFiniteNumberIsNeverWritten) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (auto [amount, vat] : {std::pair{inf, 0.0}, {0.0, -inf}, {std::nan(""), 0.0}}) {
+    std::vector<EntryRecord> records(3);
+    records[2].Amount = amount;
+    records[2].Vat = vat;
+    try {
+      ScheduleFileBytes(records);
+      ADD_FAILURE() << "written: " << amount << " " << vat;
+    } catch (const core::AppError& e) {
+      EXPECT_EQ(e.text(), "Record 3 of the schedule holds an amount too large to write");
+    }
+  }
+  EXPECT_THROW(ScheduleSummaryFileBytes({{400, 10}, {401, inf}}, 3), core::AppError);
+  EXPECT_EQ(ScheduleSummaryFileBytes({{400, 10}}, 3), " 1 \r\n400 10 \r\n");
 }
 
 }  // namespace

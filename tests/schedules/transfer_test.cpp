@@ -344,8 +344,153 @@ TEST(TransferAmounts, UkFiguresReadAsMeantAndOtherFormsRefused) {
       {"", 0},              {"Amount", 0},           {"-", 0},       {"0.125", 0.12},     {"1,250", 1250},
       {"1.250,50", std::nullopt}, {"9,99", std::nullopt}, {"GBP 12", std::nullopt}, {"100-", std::nullopt},
       {"12.50 GBP2", std::nullopt}, {"1.250.000", std::nullopt}, {"(12", std::nullopt}, {"100%", std::nullopt},
+      // Letters after a figure are a currency code or nothing: never dropped.
+      {"12.50 Rent", std::nullopt}, {"12.50 gbp", std::nullopt}, {"250 May 2024", std::nullopt},
+      {"1250.50 CR", std::nullopt},  // a side is read only where the caller takes it
   };
   for (const auto& c : cases) EXPECT_EQ(CellAmount(c.cell), c.amount) << c.cell;
+}
+
+// "CR" and "DR" after a figure, as banks write them, give the side; with a sign of its
+// own, or any other letters, the cell is no figure.
+TEST(TransferAmounts, ABanksSideAfterAFigure) {
+  const struct {
+    const char* cell;
+    std::optional<double> amount;
+    AmountSide side;
+  } cases[] = {
+      {"1250.50 CR", 1250.5, AmountSide::kCredit},  {"1,250.50 DR", 1250.5, AmountSide::kDebit},
+      {"1250.50cr", 1250.5, AmountSide::kCredit},   {" 7 Dr ", 7, AmountSide::kDebit},
+      {"0.125 CR", 0.12, AmountSide::kCredit},      {"1250.50", 1250.5, AmountSide::kUnstated},
+      {"12.50 GBP", 12.5, AmountSide::kUnstated},   {"(125) CR", std::nullopt, AmountSide::kUnstated},
+      {"-125 DR", std::nullopt, AmountSide::kUnstated}, {"125 Cred", std::nullopt, AmountSide::kUnstated},
+      {"125 C", std::nullopt, AmountSide::kUnstated},   {"125 CR DR", std::nullopt, AmountSide::kUnstated},
+      {"125 DR.", std::nullopt, AmountSide::kUnstated},
+  };
+  for (const auto& c : cases) {
+    AmountSide side = AmountSide::kDebit;
+    EXPECT_EQ(CellAmount(c.cell, &side), c.amount) << c.cell;
+    EXPECT_EQ(side, c.side) << c.cell;
+  }
+}
+
+// The side a bank names is the side of the entry's account: the entry gets the sign the
+// schedule's amount prompt gives it (Journals: credits negative; Sales: debits
+// negative), in the Dr and the Cr column alike, and so does the VAT.
+TEST(TransferRun, CreditAndDebitSuffixesGiveTheSchedulesSign) {
+  const struct {
+    int type;
+    const char* debit;
+    const char* credit;
+    const char* vat;
+    double amount;
+    double tax;
+  } cases[] = {
+      {12, "1250.50 CR", "", "", -1250.5, 0},   {12, "1250.50 DR", "", "", 1250.5, 0},
+      {4, "1250.50 CR", "", "", 1250.5, 0},     {4, "1250.50 DR", "", "", -1250.5, 0},
+      {12, "", "100 CR", "", -100, 0},          {12, "", "100 DR", "", 100, 0},
+      {4, "", "100 CR", "", 100, 0},            {12, "", "100", "", -100, 0},
+      {4, "", "100", "", -100, 0},              {12, "120 CR", "", "20 CR", -120, -20},
+      {4, "120 CR", "", "20 CR", 120, 20},      {12, "(125)", "", "", -125, 0},
+  };
+  TransferMapping m = Map({{kFieldCode, 1}, {kFieldDebit, 2}, {kFieldCredit, 3}, {kFieldVat, 4}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " [" + c.debit + "] [" + c.credit + "] [" + c.vat + "]");
+    Script script;
+    script.picks = {820, 830, 830};
+    const std::string line = std::string("400,") + c.debit + "," + c.credit + "," + c.vat + "\n";
+    const TransferOutcome out = RunTransfer(ReadCsvSource(line), m, Books(c.type), script);
+    ASSERT_FALSE(out.Aborted) << out.Refusal;
+    EXPECT_DOUBLE_EQ(out.Records[2].Amount, c.amount);
+    EXPECT_DOUBLE_EQ(out.Records[2].Vat, c.tax);
+  }
+}
+
+// A figure the amount prompt would refuse stops the run naming its place, as one that is
+// no figure does, and nothing is written: one too large for a double is infinite once
+// in pence, and twenty 9s or a credit past -9,999,999.99 could not be shown.
+TEST(TransferRun, AnAmountBeyondWhatTheAmountPromptTakesStopsTheRun) {
+  const std::string huge = "1" + std::string(308, '0');
+  const struct {
+    std::string cells;  // Dr, Cr and VAT of line 2
+    const char* told;   // after "Line 2 of the CSV file "
+  } cases[] = {
+      {huge + ",,", "holds \"1000"},
+      {std::string(20, '9') + ",,", "holds \"99999999999999999999\" for Total (Dr): entry is out of range"},
+      {"100000000,,", "holds \"100000000\" for Total (Dr): entry is out of range"},
+      {",10000000,", "holds \"10000000\" for Total (Cr): entry is out of range"},
+      {"\"-10,000,000\",,", "holds \"-10,000,000\" for Total (Dr): entry is out of range"},
+      {"99999999.99,(1),", "holds \"(1)\" for Total (Cr): entry is out of range"},
+      {huge + "," + huge + ",", "holds \"1000"},
+      {"10,," + std::string(20, '9'), "holds \"99999999999999999999\" for VAT: entry is out of range"},
+      {"10000000 DR,,", "holds \"10000000 DR\" for Total (Dr): entry is out of range"},  // Sales: -10,000,000
+  };
+  TransferMapping m = Map({{kFieldCode, 1}, {kFieldDebit, 2}, {kFieldCredit, 3}, {kFieldVat, 4}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cells.substr(0, 40));
+    Script none;
+    const TransferOutcome out =
+        RunTransfer(ReadCsvSource("400,10,,\n401," + c.cells + "\n"), m, Books(4), none);
+    EXPECT_TRUE(out.Aborted);
+    EXPECT_TRUE(out.ScheduleBytes.empty());
+    EXPECT_EQ(out.Refusal.rfind(std::string("Line 2 of the CSV file ") + c.told, 0), 0u) << out.Refusal;
+    EXPECT_NE(out.Refusal.find("Nothing was transferred."), std::string::npos) << out.Refusal;
+    EXPECT_TRUE(none.log.empty());
+  }
+  // The edges themselves are taken.
+  Script script;
+  script.picks = {830};
+  const TransferOutcome edge =
+      RunTransfer(ReadCsvSource("400,99999999.99,,\n401,-9999999.99,,\n"), m, Books(12), script);
+  ASSERT_FALSE(edge.Aborted) << edge.Refusal;
+  EXPECT_DOUBLE_EQ(edge.Records[2].Amount, 99999999.99);
+  EXPECT_DOUBLE_EQ(edge.Records[3].Amount, -9999999.99);
+
+  // Nor may the entries take the control total to the amount prompt's limit.
+  std::string lines;
+  for (int i = 0; i < 11; ++i) lines += "400,99999999.99\n";
+  Script controls;
+  TransferMapping plain = Map({{kFieldCode, 1}, {kFieldDebit, 2}});
+  const TransferOutcome total = RunTransfer(ReadCsvSource(lines), plain, Books(12), controls);
+  EXPECT_TRUE(total.Aborted);
+  EXPECT_EQ(total.Refusal.rfind("Line 11 of the CSV file takes the schedule's control total out of range", 0),
+            0u)
+      << total.Refusal;
+}
+
+// A line holding a filled cell beyond the count most lines hold has its cells in other
+// columns (an unquoted "1,250.50" gives 1 and a narrative "250.50"): the run stops
+// naming it. Trailing empty cells and lines the user ignores are no hindrance.
+TEST(TransferRun, ALineWiderThanTheFilesOtherLinesStopsTheRun) {
+  TransferMapping m = Map({{kFieldDate, 1}, {kFieldCode, 2}, {kFieldDebit, 3}, {kFieldNarrative1, 4}});
+  Script none;
+  const TransferOutcome out = RunTransfer(ReadCsvSource("01/05/2024,110,5,Fee\r\n"
+                                                        "01/05/2024,110,1,250.50,Rent May\r\n"
+                                                        "01/05/2024,111,-6,Back\r\n"),
+                                          m, Books(12), none);
+  EXPECT_TRUE(out.Aborted);
+  EXPECT_EQ(out.Refusal,
+            "Line 2 of the CSV file holds 5 cells where the file's other lines hold 4, so that its figures and "
+            "texts would stand in other columns: a comma within a figure or a text is kept only in quotes "
+            "(\"1,250.50\"). Nothing was transferred.");
+  EXPECT_TRUE(none.log.empty());
+
+  // Two lines of each width: the fewer cells are the usual ones.
+  EXPECT_EQ(ReadCsvSource("a,b,c\na,b,c\na,b\n\n\n\na,b\n").UsualColumnCount, 2);
+  EXPECT_EQ(SourceFromCells({{"a", "b"}}).UsualColumnCount, 0);
+
+  Script script;
+  script.picks = {std::nullopt};
+  script.choices = {2};  // the heading, wider than the lines: "Ignore this row"
+  const TransferOutcome read = RunTransfer(ReadCsvSource("Date,Code,Amount,Narrative,Notes\r\n"
+                                                         "01/05/2024,110,\"1,250.50\",Rent May,\r\n"
+                                                         "01/05/2024,111,-1250.50,Back\r\n"
+                                                         "01/05/2024,111,0,Nothing\r\n"),
+                                           m, Books(12), script);
+  ASSERT_FALSE(read.Aborted) << read.Refusal;
+  ASSERT_EQ(read.RecordCount(), 5);
+  EXPECT_DOUBLE_EQ(read.Records[2].Amount, 1250.5);
+  EXPECT_EQ(read.Records[2].Narrative.substr(0, 8), "Rent May");
 }
 
 // An amount cell that cannot be read stops the run before anything is written, and the
