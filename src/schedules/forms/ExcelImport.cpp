@@ -246,16 +246,6 @@ bool ExcelImport::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    // Enter on a list's entry does what a click does there (a double click in the list of
-    // fields), so that the mapping can be made without the mouse.
-    if (enter && watched == List3 && List3->currentItem()) {
-      emit List3->itemClicked(List3->currentItem());
-      return true;
-    }
-    if (enter && watched == List2 && List2->currentItem()) {
-      emit List2->itemDoubleClicked(List2->currentItem());
-      return true;
-    }
     if ((key == Qt::Key_Space || enter) && (watched == LabelArrows[0] || watched == LabelArrows[1])) {
       if (watched == LabelArrows[0]) window_->PreviousRow();
       else window_->NextRow();

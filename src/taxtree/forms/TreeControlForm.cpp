@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -213,20 +212,6 @@ void TreeControlForm::ShowReferencePair(int p) {
 }
 
 bool TreeControlForm::eventFilter(QObject* watched, QEvent* event) {
-  // Enter (or Space) on the current node does what a click on it does, and on the
-  // current hit what a double click does: the keyboard reaches both lists' choices.
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == tree_ && (enter || key == Qt::Key_Space) && tree_->currentItem()) {
-      emit tree_->itemClicked(tree_->currentItem(), 0);
-      return true;
-    }
-    if (watched == hits_ && enter && hits_->currentItem()) {
-      emit hits_->itemDoubleClicked(hits_->currentItem(), 0);
-      return true;
-    }
-  }
   if (event->type() == QEvent::Wheel)
     for (ReferencePair& pair : references_)
       if (pair.scroll && (watched == pair.names || watched == pair.values) && pair.scroll->isVisible()) {
@@ -237,8 +222,6 @@ bool TreeControlForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TreeControlForm::ConnectPanel() {
-  for (QTreeWidget* list : {tree_, hits_})
-    if (list) list->installEventFilter(this);
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
     control_.Members().NodeClick(item->data(0, Qt::UserRole).toInt());
     Refresh();
