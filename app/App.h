@@ -36,6 +36,7 @@
 #include "AppHtmlConverter.h"
 // The Tag detail window.
 #include "platform/qt/QtActiveWindow.h"
+#include "platform/qt/QtKeyboardReach.h"
 #include "tagging/TagLabs.h"
 #include "tagging/forms/TagLabsForm.h"
 // The iXBRL viewer, the filer and the corporation-tax export.
@@ -185,6 +186,7 @@ class App {
   // Filters run last-installed first: a dialog is widened for its title before it is placed.
   platform::DialogPlacement dialogPlacement;  // every modal dialog over the program's window
   platform::DialogTitleFit dialogTitleFit;    // every dialog wide enough for its title
+  platform::KeyboardReach keyboardReach;      // every control reached by Tab, every focused button by Enter
   platform::QtClipboard clipboard;
   platform::PosixProcessRunner processes;
   listwin::QtKeySender keys;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -105,6 +106,14 @@ TEST(TransferForm, CodeMappingModeShowsBothCodeLists) {
   ASSERT_TRUE(picture.save(QString::fromStdString(path)));
   std::printf("transfer window picture: %s\n", path.c_str());
   EXPECT_GT(InkedPixels(picture), 1500);
+
+  // The row arrows are reached by Tab as well, and Enter or Space on one moves the row.
+  EXPECT_TRUE(form.LabelArrows[0]->focusPolicy() & Qt::TabFocus);
+  for (int key : {Qt::Key_Return, Qt::Key_Space}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r");
+    QApplication::sendEvent(form.LabelArrows[key == Qt::Key_Return ? 0 : 1], &press);
+    EXPECT_EQ(form.Lbl3->text(), key == Qt::Key_Return ? " Transfer data  1 of 3" : " Transfer data  2 of 3");
+  }
 
   // Exit with the mapping unchanged closes without a question.
   form.CmmMain[3]->click();

@@ -10,6 +10,7 @@
 #include "listwin/forms/ListWindowForm.h"
 #include "listwin/forms/QtKeySender.h"
 #include "platform/qt/KeyedText.h"
+#include "platform/qt/QtKeyboardReach.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace listwin {
@@ -107,7 +108,8 @@ void EntryLineEdit::keyPressEvent(QKeyEvent* event) {
 
 MultiLineEdit::MultiLineEdit(ListWindowForm& form, QWidget* parent) : QPlainTextEdit(parent), form_(form) {
   setFrameStyle(QFrame::NoFrame);
-  setTabChangesFocus(false);
+  // Tab is a key of the list window's, read by the cell's own key handling.
+  platform::KeyboardReach::KeepTabIn(*this);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (syncing) return;
     MultiLineChanged(form_.Context(), form_.Slot(), ModelText(), ModelCaret(), ModelSelectionStart());

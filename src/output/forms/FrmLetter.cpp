@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <iterator>
+
 #include "core/Encoding.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -46,6 +48,9 @@ FrmLetter::FrmLetter(Letters& model, bool emailMode, const QString& caption, QWi
   }
   for (int list = 0; list < 3; ++list) ShowList(list);
   Cmm[3]->setEnabled(model_.LoadExistingEnabled());
+  // Enter acts the mode's first button wherever the focus is not on another button; the
+  // toolkit would otherwise pick the first button made, which e-mail mode hides.
+  (emailMode ? Cmm[0] : Cmm[1])->setDefault(true);
 }
 
 void FrmLetter::Build() {
@@ -86,6 +91,10 @@ void FrmLetter::Build() {
   CmmExit[1] = Button(Frame[kEmailTemplates], "Exit", 3400, 360 + 6855 + 120, 1200);
   CmmHlp[0] = Button(page_, "Help", 8840, buttonTop, 1200);
   CmmExit[0] = Button(page_, "Exit", 10220, buttonTop, 1200);
+  // Tab goes through each frame in turn, its list first, then the buttons below.
+  QWidget* order[] = {Grid[kLetterTemplates], Cmm[1],    Cmm[2],     Grid[kClientLetters], Cmm[3], Grid[kEmailTemplates],
+                      Cmm[0],                 CmmHlp[1], CmmExit[1], CmmHlp[0],            CmmExit[0]};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   for (int index = 0; index < 4; ++index) connect(Cmm[index], &QPushButton::clicked, this, [this, index] { Press(index); });
   for (int k = 0; k < 2; ++k) {
     connect(CmmHlp[k], &QPushButton::clicked, this, [this] { model_.Services().ShowHelp(model_.HelpId()); });

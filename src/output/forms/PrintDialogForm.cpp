@@ -220,6 +220,17 @@ void FWprint::mouseMoveEvent(QMouseEvent* event) {
   QDialog::mouseMoveEvent(event);
 }
 
+// Print is the dialog's default: Enter in the page range, a list or a box that passes
+// it on prints, as a focused gradient button takes its own Enter first.
+void FWprint::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+    if (PushPrint->isEnabled()) Print();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void FWprint::closeEvent(QCloseEvent* event) {
   model_.Close(PrintDialogModel::Closing::Other);
   QDialog::closeEvent(event);

@@ -39,6 +39,7 @@ class FWprint : public QDialog {
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QMargins>
 #include <QGuiApplication>
@@ -291,12 +292,48 @@ QSize InnerSizeWithinScreen(const QWidget& window, QSize inner) {
   return inner.boundedTo(room);
 }
 
+namespace {
+
+// Brings a control of a scrolled page into view when it takes the focus by the keyboard
+// (Tab, a shortcut, a window's own choice): the scroll area does so itself only for
+// Tab, and not at all for a control given the focus by the program. A click leaves
+// the page where it is, lest the control move away from under the pointer before the
+// button is released.
+class FocusIntoView : public QObject {
+ public:
+  explicit FocusIntoView(QScrollArea& area) : QObject(&area), area_(area) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~FocusIntoView() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+      return false;
+    auto* focused = static_cast<QWidget*>(watched);
+    QWidget* page = area_.widget();
+    if (page && page != focused && page->isAncestorOf(focused)) area_.ensureWidgetVisible(focused);
+    return false;
+  }
+
+ private:
+  QScrollArea& area_;
+};
+
+}  // namespace
+
 QWidget* ScrollingPage(QWidget& window, QSize design) {
   auto* area = new QScrollArea(&window);
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(true);
+  // The page's controls take the focus, never the area round them: Tab would otherwise
+  // stop once on nothing the user can see.
+  area->setFocusPolicy(Qt::NoFocus);
   auto* page = new QWidget;
   area->setWidget(page);
+  new FocusIntoView(*area);
   auto* layout = new QVBoxLayout(&window);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(area);

@@ -102,6 +102,10 @@ ExcelImport::ExcelImport(std::function<void(int)> help, listwin::KeySender& keys
     LabelArrows[static_cast<size_t>(i)]->setGeometry(arrowsLeft + i * (arrowWidth + 2), top + fieldRows + 2,
                                                      arrowWidth, headingHeight);
     LabelArrows[static_cast<size_t>(i)]->installEventFilter(this);
+    // Reached by Tab as well as by the mouse, framed while it has the focus, acted by
+    // Space or Enter.
+    LabelArrows[static_cast<size_t>(i)]->setFocusPolicy(Qt::StrongFocus);
+    LabelArrows[static_cast<size_t>(i)]->setStyleSheet("QLabel:focus { border: 1px dotted palette(window-text); }");
   }
   const int right = Pixels(kNarrowTransferTwips);
   Lbl4->setGeometry(right, 8, 200, 20);
@@ -239,6 +243,12 @@ bool ExcelImport::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == kKeyF1) {
       help_(kTransferHelp);
+      return true;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if ((key == Qt::Key_Space || enter) && (watched == LabelArrows[0] || watched == LabelArrows[1])) {
+      if (watched == LabelArrows[0]) window_->PreviousRow();
+      else window_->NextRow();
       return true;
     }
     if (watched == List5 && key == Qt::Key_Delete) {
