@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/Numbers.h"
@@ -22,11 +25,24 @@ TEST(AmountText, RightAlignedPencePrecision) {
 }
 
 TEST(AmountText, TooWideShowsOverflowMarkNotACutFigure) {
-  for (double amount : {123000000.12, 100000000.0, -10000000.0, 1e300}) {
+  for (double amount : {123000000.12, 100000000.0, -10000000.0, 1e300, 1e308, -1.7e308}) {
     std::string text = AmountText(amount);
     EXPECT_EQ(text, std::string(kAmountOverflow)) << amount;
     EXPECT_EQ(text.size(), kAmountWidth);
   }
+}
+
+// An amount fits exactly when its text is a figure, not the overflow mark.
+TEST(AmountFits, JustWhenTheAmountTextHoldsTheFigure) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double amount : {0.0, 0.01, -0.001, 99999999.99, 99999999.994, -9999999.99, 1234567.89, 99999999.999,
+                        100000000.0, -9999999.999, -10000000.0, 99999999999999999999.0, 1e308, -1e300, inf, -inf, nan})
+    EXPECT_EQ(AmountFits(amount), AmountText(amount) != kAmountOverflow) << amount;
+  EXPECT_TRUE(AmountFits(99999999.99));
+  EXPECT_FALSE(AmountFits(100000000.0));
+  EXPECT_TRUE(AmountFits(-9999999.99));
+  EXPECT_FALSE(AmountFits(-10000000.0));
 }
 
 TEST(RoundAmount, HalvesGoToEven) {
@@ -54,6 +70,7 @@ TEST(FixedDecimals, Cases) {
   // Trailing zeros are dropped to make it fit before giving up.
   EXPECT_EQ(FixedDecimals(12345678910.0, 2, 100, 12), "12345678910.");
   EXPECT_EQ(FixedDecimals(123456789012.0, 2, 100, 3), "ERR");
+  EXPECT_EQ(FixedDecimals(1e308, 2, 100, 12), "ERROR       ");  // no "inf" taken for digits
 }
 
 TEST(CheckCodeEntry, WidthFourLimit9999) {
