@@ -141,7 +141,7 @@ PromptBarForm::PromptBarForm(PromptBarModel& model, const PromptPlacement& place
     tp.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
     Text1->setPalette(tp);
     Text1->setGeometry(Pixels(l.Text1));
-    ShowCaretOrSelection();
+    Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
     Text1->installEventFilter(this);
     Text1->setFocus();
   } else {
@@ -188,25 +188,7 @@ void PromptBarForm::Act(const PromptOutcome& outcome) {
   if (outcome.closed && model_.Closed()) done(model_.LastKey() == kKeyEsc ? QDialog::Rejected : QDialog::Accepted);
 }
 
-// The caret after the last character, or the whole text selected when a refused answer
-// is asked again.
-void PromptBarForm::ShowCaretOrSelection() {
-  if (model_.TextSelected())
-    Text1->selectAll();
-  else
-    Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
-}
-
 bool PromptBarForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn && Text1 && watched == Text1 && !focused_) {
-    // The dialog's first focus arrives as a Tab, which would select the whole text
-    // whatever the question; the field shows what the model opened with instead.
-    focused_ = true;
-    static_cast<QObject*>(Text1)->event(event);
-    Text1->deselect();
-    ShowCaretOrSelection();
-    return true;
-  }
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   KeyStroke key = ToKeyStroke(*static_cast<QKeyEvent*>(event));
   if (Text1) model_.SetText(HeldText(model_, Text1->text()));

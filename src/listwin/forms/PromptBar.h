@@ -40,13 +40,11 @@ class PromptBarForm : public QDialog {
 
  private:
   QRect Pixels(const PromptRect& r) const;
-  void ShowCaretOrSelection();
 
   PromptBarModel& model_;
   HelpRequest help_;
   int tx_, ty_;
   bool loading_ = true;  // scroll-bar changes are ignored until the layout is complete
-  bool focused_ = false;  // the field has had its first focus
   QLabel* Label1;
   QLineEdit* Text1 = nullptr;
   PromptStrip* Pic = nullptr;
