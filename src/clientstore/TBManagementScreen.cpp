@@ -164,6 +164,7 @@ void TBManagementScreen::Output(listwin::ListContext& ctx, int row) {
     }
     answer = *typed;
     name = SummaryBaseNameOf(answer);
+    if (!name) ctx.PromptTextRefused = true;
   }
   if (row > 1) Files(row) = "+" + *name;
   const int highest = std::min(ctx.program.settings.HighestAccountCode(), client_.TbFigures.HighestCode());

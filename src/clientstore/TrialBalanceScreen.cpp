@@ -361,6 +361,7 @@ void TrialBalanceScreen::EditCarryForward(listwin::ListContext& ctx, int code, c
       if (n < 1 || n > highest) {
         ctx.services.screen->Beep();
         text = a[0] == '=' ? a.substr(1) : a;
+        ctx.PromptTextRefused = true;
         continue;
       }
       cf = static_cast<int>(minus ? -n : n);
@@ -439,16 +440,22 @@ void TrialBalanceScreen::EditFigure(listwin::ListContext& ctx, int code, bool ty
       break;
     }
     // A figure is taken as it is written ("1,250.00", "(125)") or refused: never read
-    // up to a comma or a bracket as another figure.
-    if (const std::optional<double> figure = core::ReadFigure(*answer)) {
+    // up to a comma or a bracket as another figure. One beyond what a schedule's amount
+    // prompt takes is refused as that prompt refuses it: it could not be shown or summed.
+    const std::optional<double> figure = core::ReadFigure(*answer);
+    if (figure && core::AmountFits(*figure)) {
       amount = core::RoundAmount(*figure);
       break;
     }
     ctx.services.screen->Beep();
-    ctx.services.dialogs->ShowMessage(core::UnreadFigureText(*answer), platform::kButtonsOk, core::kUnreadFigureTitle,
-                                      2016);
+    if (figure)
+      ctx.services.dialogs->ShowMessage(core::kAmountOutOfRange, platform::kButtonsOk, *answer, 7240);
+    else
+      ctx.services.dialogs->ShowMessage(core::UnreadFigureText(*answer), platform::kButtonsOk,
+                                        core::kUnreadFigureTitle, 2016);
     Restore(ctx);
     start = *answer;
+    ctx.PromptTextRefused = true;
   }
   client_.TbFigures.Ref(code, column) = amount;
   links_.UnloadSideWindows(ctx);

@@ -28,8 +28,10 @@ class FigureReader {
     }
     const size_t whole = Digits();
     if (Peek() == ',') {
-      // Thousands: one to three digits first, then exactly three in every group.
-      if (whole == 0 || whole > 3) return std::nullopt;
+      // Thousands: one to three digits first, then exactly three in every group. A first
+      // group of noughts ("0,125", "00,125") is no thousands but a decimal comma.
+      // number_ holds just the whole digits here.
+      if (whole == 0 || whole > 3 || number_.find_first_not_of('0') == std::string::npos) return std::nullopt;
       while (Peek() == ',') {
         Take();
         if (Digits() != 3) return std::nullopt;

@@ -16,7 +16,7 @@ namespace core {
 // optional point and decimals; after plain digits an exponent ("1E3"). `used` gets the
 // number of characters read. Nothing when no figure starts the text, or when a comma
 // stands out of its place ("9,99", "1250,000", "1.250,50" has its comma after the
-// point) or a bracket is not closed: such a text is never read as another figure.
+// point; "0,125" is a decimal comma, no thousands) or a bracket is not closed: such a text is never read as another figure.
 std::optional<double> LeadingFigure(std::string_view text, size_t* used = nullptr);
 
 // The figure `text` holds and nothing else (blanks aside); nothing for any other text,

@@ -48,7 +48,8 @@ std::string AmountText(double amount) {
 
 bool AmountFits(double amount) {
   if (!std::isfinite(amount)) return false;
-  // AmountText's digits, a minus sign counting, within its 11 characters less the point.
+  // AmountText writes the pence with at least three digits, a point and a sign when
+  // negative: ten digits fit without the sign, nine with it.
   const double pence = std::floor(std::fabs(amount) * 100.0 + 0.1);
   const bool negative = amount < 0 && pence != 0;
   return pence < (negative ? 1e9 : 1e10);
@@ -65,7 +66,13 @@ std::string AmountOrBlank(double amount) {
 }
 
 std::string FixedDecimals(double amount, int decimals, int scale, int width) {
-  std::string digits = WholeDigits(std::floor(std::fabs(amount) * scale + 0.1));
+  const double scaled = std::floor(std::fabs(amount) * scale + 0.1);
+  if (!std::isfinite(scaled)) {
+    std::string error = "ERROR";
+    error.resize(width > 0 ? static_cast<size_t>(width) : 0, ' ');
+    return error;
+  }
+  std::string digits = WholeDigits(scaled);
   while (static_cast<int>(digits.size()) <= decimals) digits.insert(0, 1, '0');
   std::string text = amount < -0.9 / scale ? "-" : "";
   if (decimals > 0)

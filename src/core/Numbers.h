@@ -23,9 +23,11 @@ inline constexpr std::string_view kAmountOverflow = "***********";
 // floor(|x| * 100 + 0.1) with the sign put back (12.348 -> 12.34, 12.3495 -> 12.35).
 std::string AmountText(double amount);
 
-// Whether AmountText shows the amount rather than kAmountOverflow: a finite amount from
-// -9,999,999.99 to 99,999,999.99, the range the amount prompt takes. Costs no text.
+// Whether a schedule entry can hold the amount: finite, and its AmountText fits the 11
+// characters (99999999.99 down to -9999999.99) rather than showing kAmountOverflow.
+// Every keyed or brought amount beyond it is refused with kAmountOutOfRange.
 bool AmountFits(double amount);
+inline constexpr char kAmountOutOfRange[] = "Entry is out of range";
 
 // Leading blanks removed; "0" becomes empty.
 std::string BlankZero(std::string_view text);

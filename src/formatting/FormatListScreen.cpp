@@ -229,9 +229,13 @@ void FormatListScreen::EditName(listwin::ListContext& ctx, int row) {
     const std::string name = core::UpperCase(core::Trim(*answer));
     if (!IsValidFormatName(name)) {
       a_.ui.Beep();
+      ctx.PromptTextRefused = true;
       continue;
     }
-    if (NameOnOtherRow(name, row)) continue;
+    if (NameOnOtherRow(name, row)) {
+      ctx.PromptTextRefused = true;
+      continue;
+    }
     if (name == old) return;
     // The format file is next written under the new name; the old file stays.
     Row(row).FormatFileName = Padded(name, 8);
@@ -259,6 +263,7 @@ void FormatListScreen::EditMaster(listwin::ListContext& ctx, int row) {
     // Blank means no master client; anything else names a client folder.
     if (!ref.empty() && !core::IsValidClientRef(ref)) {
       a_.ui.Beep();
+      ctx.PromptTextRefused = true;
       continue;
     }
     if (ref != old) {
@@ -304,13 +309,15 @@ int ProbeFormatFile(const std::string& path, const std::string& name, const std:
 }  // namespace
 
 // A master client reference, "NEW", or the empty text for Esc or a blank answer.
-std::string FormatListScreen::AskMasterOrNew(const std::string& name, const std::string& master) {
+std::string FormatListScreen::AskMasterOrNew(listwin::ListContext& ctx, const std::string& name,
+                                             const std::string& master) {
   for (;;) {
     std::optional<std::string> answer =
         a_.ui.AskLine("Format file: " + name + " Enter Master Client Ref, [NEW] or [Esc]", 8, master, kHelp);
     std::string ref = answer ? core::UpperCase(core::Trim(*answer)) : std::string();
     if (ref.empty() || ref == "NEW" || core::IsValidClientRef(ref)) return ref;
     a_.ui.Beep();
+    ctx.PromptTextRefused = true;
   }
 }
 
@@ -336,7 +343,7 @@ void FormatListScreen::OpenFormat(listwin::ListContext& ctx, int row) {
         fromMaster = true;
         continue;
       }
-      const std::string ref = AskMasterOrNew(name, master);
+      const std::string ref = AskMasterOrNew(ctx, name, master);
       if (ref.empty()) {
         s.LastFormat = row;
         return;

@@ -49,7 +49,7 @@ class FormatListScreen {
   void EditMaster(listwin::ListContext& ctx, int row);
   void EditDescription(listwin::ListContext& ctx, int row);
   void RemoveRow(listwin::ListContext& ctx, int row);
-  std::string AskMasterOrNew(const std::string& name, const std::string& master);
+  std::string AskMasterOrNew(listwin::ListContext& ctx, const std::string& name, const std::string& master);
   void StartFormat(listwin::ListContext& ctx, int row, const std::string& name);
   void ShowOpeningError(const core::AppError& error, const std::string& path);
   bool NameOnOtherRow(const std::string& name, int row) const;

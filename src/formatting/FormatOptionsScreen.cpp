@@ -282,7 +282,10 @@ void FormatOptions::Roundings(listwin::ListContext& ctx) {
           a_.ui.AskLine("Roundings: To the nearest " + ctx.program.CurrencySign, 10, stored, kHelpRoundingUnit);
       if (!unit) break;  // back to the No/Yes choice
       if (*unit == stored) return;
-      if (core::Val(*unit) < kSmallestRoundingUnit) continue;
+      if (core::Val(*unit) < kSmallestRoundingUnit) {
+        ctx.PromptTextRefused = true;
+        continue;
+      }
       // Every trial-balance column is rounded again at the next forming.
       ClearRoundedColumns(s);
       format.Roundings = Padded(*unit, format.Roundings.size());

@@ -406,11 +406,13 @@ void LayoutEditing::EditWidth(listwin::ListContext& ctx) {
     if (v < 0 || v > kMaxWidthChars) {
       a_.ui.Beep();
       a_.ui.ShowMessage("Out of range", "0", "Column width", 1100);
+      ctx.PromptTextRefused = true;
       continue;
     }
     if (r >= 4 && r % 2 == 0 && figure > v) {
       a_.ui.Beep();
       a_.ui.ShowMessage("Must be greater than fig-width", "0", "Column width", 1100);
+      ctx.PromptTextRefused = true;
       continue;
     }
     page_.ColumnWidths[static_cast<size_t>(r)] = v * charWidth_;
@@ -441,6 +443,7 @@ void LayoutEditing::EditFigureWidth(listwin::ListContext& ctx) {
     }
     a_.ui.Beep();
     a_.ui.ShowMessage("Must be less than column width", "0", "Fig-width", 1100);
+    ctx.PromptTextRefused = true;
   }
 }
 

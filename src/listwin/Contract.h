@@ -348,6 +348,11 @@ struct ListContext {
   int HelpId = 0;
   int EditorStartColumn = 1;
   int Choice = 0;  // general loop value; the column of a cell being drawn wrapped
+  // Set by a screen that asks again after refusing an answer: the next line asked (the
+  // prompt bar's or the cell entry popup's) shows its text selected, so that the next
+  // keys replace it rather than add to it, and a key that moves the caret keeps it to
+  // edit. The line clears it when it opens.
+  bool PromptTextRefused = false;
 
   // The pickers' variables. CodeFilter: 2 codes with a figure this year or last, 4
   // calculated codes, 3 (any other) all. CodeLimit, the highest code listed, is also the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/Ascii.h"
 #include "core/Text.h"
@@ -363,8 +364,11 @@ void PickList::AskCell() {
     const int y = l.form.top - main.top + l.CmdF4.top + l.CmdF4.height;
     ctx_.hooks->ShowMenuF4Popup(ctx_, x, y);
   };
+  const bool refused = std::exchange(ctx_.PromptTextRefused, false);
   PickListModel entry(ctx_, ctx_.ScreenText, vars_.PromptMaxLen, layout, ctx_.program.AutoCompleteNarrative != 0,
                       services_, openMenu);
+  // A refused answer asked again is selected, so that the next keys replace it.
+  if (refused) entry.SetSelection(0, static_cast<int>(entry.Text().size()));
   model = &entry;
   ctx_.OpenEntryPopup = &entry;
   try {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/Ascii.h"
 #include "core/Encoding.h"
@@ -45,7 +46,7 @@ std::vector<std::string> ParseOptionList(const std::string& optionList) {
 }
 
 PromptBarModel::PromptBarModel(std::string question, int maxLen, std::string text, int initialChoice,
-                               PromptMeasures measures, int barWidth, bool fileName)
+                               PromptMeasures measures, int barWidth, bool fileName, bool textSelected)
     : question_(std::move(question)), maxLen_(maxLen), fileName_(fileName && maxLen >= 1),
       onePixel_(measures.onePixel) {
   if (TextMode()) {
@@ -56,6 +57,7 @@ PromptBarModel::PromptBarModel(std::string question, int maxLen, std::string tex
                                   : static_cast<size_t>(maxLen_);
     if (text_.size() > room) text_.resize(room);
     caret_ = static_cast<int>(text_.size());
+    textSelected_ = textSelected && !text_.empty();
   } else {
     int left = 0;
     for (std::string& option : ParseOptionList(text)) {
@@ -101,6 +103,7 @@ void PromptBarModel::LayOut(const PromptMeasures& m, int barWidth, const std::st
 
 void PromptBarModel::SetText(std::string text) {
   text_ = std::move(text);
+  textSelected_ = false;
   caret_ = std::min(caret_, static_cast<int>(text_.size()));
 }
 
@@ -202,6 +205,28 @@ int PromptBarModel::CharacterAfter(int at) const {
 
 PromptOutcome PromptBarModel::TextKey(const KeyStroke& key) {
   const int length = static_cast<int>(text_.size());
+  if (textSelected_) {
+    // A selection goes with the first key that moves the caret (to its start or its
+    // end) or that types over it; Backspace and Delete take it away.
+    const unsigned char c = static_cast<unsigned char>(key.ch);
+    switch (key.key) {
+      case kKeyUp:
+      case kKeyDown: return {};
+      case kKeyLeft:
+      case kKeyHome: textSelected_ = false; caret_ = 0; return {false, false, false};
+      case kKeyRight:
+      case kKeyEnd: textSelected_ = false; caret_ = length; return {false, false, false};
+      case kKeyBackspace:
+      case kKeyDelete: break;
+      default:
+        if (c < 32 || c == 127 || (key.modifiers & (kCtrl | kAlt)) != 0) return {false, false, false};
+        break;
+    }
+    textSelected_ = false;
+    text_.clear();
+    caret_ = 0;
+    if (key.key == kKeyBackspace || key.key == kKeyDelete) return {false, false, false};
+  }
   switch (key.key) {
     case kKeyUp:
     case kKeyDown: return {};  // swallowed: the bar has one line
@@ -252,8 +277,9 @@ void PromptBar::PlacePromptBar() {
 
 void PromptBar::AskLine() {
   PlacePromptBar();
+  const bool refused = std::exchange(ctx_.PromptTextRefused, false);
   PromptBarModel model(vars_.PromptText, vars_.PromptMaxLen, ctx_.ScreenText, vars_.InitialChoice,
-                       display_.Measures(), place_.width, vars_.PromptFileName);
+                       display_.Measures(), place_.width, vars_.PromptFileName, refused);
   if (!model.TextMode()) vars_.InitialChoice = model.InitialChoice();
   // F1 asks for the caller's topic; the bar leaves HelpId alone.
   display_.Run(model, place_, [this](int) {

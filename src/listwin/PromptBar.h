@@ -98,8 +98,10 @@ class PromptBarModel {
   // maxLen 1 or more opens text mode with text as the default; otherwise text is the
   // option list and initialChoice the option preselected.
   // fileName: text mode holds a path (PromptVariables::PromptFileName).
+  // textSelected: text mode opens with the whole text selected (a refused answer asked
+  // again), so that the first key typed replaces it.
   PromptBarModel(std::string question, int maxLen, std::string text, int initialChoice,
-                 PromptMeasures measures, int barWidth, bool fileName = false);
+                 PromptMeasures measures, int barWidth, bool fileName = false, bool textSelected = false);
 
   bool TextMode() const { return maxLen_ >= 1; }
   bool FileName() const { return fileName_; }
@@ -110,7 +112,9 @@ class PromptBarModel {
   // Text mode: the field's text and caret.
   const std::string& Text() const { return text_; }
   int Caret() const { return caret_; }
-  // Takes over what a real text field holds (it does its own typing).
+  // The whole text is selected: typing replaces it, Backspace and Delete clear it.
+  bool TextSelected() const { return textSelected_; }
+  // Takes over what a real text field holds (it does its own typing and selecting).
   void SetText(std::string text);
 
   // Option mode.
@@ -154,6 +158,7 @@ class PromptBarModel {
   bool fileName_ = false;
   std::string text_;
   int caret_ = 0;
+  bool textSelected_ = false;
   std::vector<PromptOption> options_;
   int initialChoice_ = 1;
   int highlighted_ = 0;

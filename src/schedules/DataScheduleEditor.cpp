@@ -70,6 +70,14 @@ std::string CodeAsText(int code) { return core::NumberText(static_cast<long long
 void RefuseFigure(listwin::ListContext& ctx, const std::string& typed) {
   ctx.services.screen->Beep();
   ctx.services.dialogs->ShowMessage(core::UnreadFigureText(typed), platform::kButtonsOk, core::kUnreadFigureTitle, 7240);
+  ctx.PromptTextRefused = true;
+}
+
+// A typed amount beyond what an entry holds is told and asked again.
+void RefuseRange(listwin::ListContext& ctx, const std::string& typed) {
+  ctx.services.screen->Beep();
+  ctx.services.dialogs->ShowMessage(core::kAmountOutOfRange, platform::kButtonsOk, typed, 7240);
+  ctx.PromptTextRefused = true;
 }
 
 }  // namespace
@@ -467,6 +475,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskDate(listwin::ListContext& ctx, 
     std::optional<std::string> date = CompleteDate(typed, reference, first);
     if (!date) {
       ctx.services.screen->Beep();
+      ctx.PromptTextRefused = true;
       continue;
     }
     entries[row].Date = static_cast<float>(DateNumber(*date));
@@ -518,6 +527,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskCode(listwin::ListContext& ctx, 
     if (!check.valid || (type == kNonAccountingType && code <= ranges[2])) {
       ctx.services.screen->Beep();
       flags_.CodeColumnAuto.clear();  // an automated copy that fails must not loop
+      ctx.PromptTextRefused = true;
       continue;
     }
     const char lock = code < static_cast<int>(client_.CodeList.size()) ? client_.CodeList[code].lockType : ' ';
@@ -525,6 +535,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskCode(listwin::ListContext& ctx, 
       ctx.services.screen->Beep();
       ctx.services.dialogs->ShowMessage(CodeAsText(code) + " is restricted", platform::kButtonsOk, "Code", 7230);
       flags_.CodeColumnAuto.clear();
+      ctx.PromptTextRefused = true;
       continue;
     }
     if (lock == 'L') {
@@ -571,11 +582,8 @@ DataScheduleEditor::Step DataScheduleEditor::AskAmount(listwin::ListContext& ctx
       if (divisionByZero) ctx.services.screen->Beep();
       amount = figure.value_or(0);
       const bool letter = !typed.empty() && static_cast<unsigned char>(typed[0]) > 64;
-      const bool unshowable = core::AmountText(amount) == core::kAmountOverflow ||
-                              !std::isfinite(amount);
-      if (!typed.empty() && (letter || unshowable)) {
-        ctx.services.screen->Beep();
-        ctx.services.dialogs->ShowMessage("Entry is out of range", platform::kButtonsOk, typed, 7240);
+      if (!typed.empty() && (letter || !core::AmountFits(amount))) {
+        RefuseRange(ctx, typed);
         continue;
       }
       if (!figure) {
@@ -586,6 +594,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskAmount(listwin::ListContext& ctx
     const double control = entries[schedule_.ScheduleOffset + 2].Amount;
     if (std::fabs(control - schedule_.EntrySign * amount) >= 999999999.99) {
       ctx.services.dialogs->ShowMessage("Out of range", platform::kButtonsOk, "Control Total", 7240);
+      ctx.PromptTextRefused = true;
       continue;
     }
     entries[row].Amount = core::RoundAmount(amount);
@@ -634,6 +643,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskVat(listwin::ListContext& ctx, i
       if (n < 1 || n > ctx.program.settings.VatCodeCount() || n >= static_cast<int>(rates.size())) {
         ctx.services.screen->Beep();
         flags_.VatColumnAuto.clear();
+        ctx.PromptTextRefused = true;
         continue;
       }
       vat = VatContained(e.Amount, rates[static_cast<size_t>(n)]);
@@ -646,9 +656,8 @@ DataScheduleEditor::Step DataScheduleEditor::AskVat(listwin::ListContext& ctx, i
         continue;
       }
       vat = *figure;
-      if (!std::isfinite(vat) || core::AmountText(vat) == core::kAmountOverflow) {
-        ctx.services.screen->Beep();
-        ctx.services.dialogs->ShowMessage("Entry is out of range", platform::kButtonsOk, typed, 7240);
+      if (!core::AmountFits(vat)) {
+        RefuseRange(ctx, typed);
         continue;
       }
     }

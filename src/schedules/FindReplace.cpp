@@ -179,11 +179,9 @@ bool EntryReplacer::ReplaceAmount(const EntryGrid &grid, int row,
     return false;
   }
   const double amount = core::RoundAmount(*figure);
-  const std::string text = core::AmountText(amount);
-  if (std::llround(core::Val(text) * 100) != std::llround(amount * 100) ||
-      std::fabs(amount) > 999999999.99) {
+  if (!core::AmountFits(amount)) {
     dialogs_.Beep();
-    Message("Entry is out of range", text);
+    Message(core::kAmountOutOfRange, replace);
     return false;
   }
   const auto &control =

@@ -414,6 +414,7 @@ void PrintCsv(listwin::ListContext& ctx, ScheduleCommandContext& c) {
     }
     // A folder in the name would put the file outside the client folder.
     Beep(ctx);
+    ctx.PromptTextRefused = true;
   }
   const std::string path = core::ClientFilePath(ctx.program.settings.ClientDataPath, c.client.ClientRef, name + ".CSV");
   ctx.WinSlot = kScheduleEditorSlot;

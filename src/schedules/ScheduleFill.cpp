@@ -219,6 +219,7 @@ std::optional<int> ScheduleFill::AskControlCode(listwin::ListContext& ctx, const
     }
     if (ok) return entry.codeNo;
     dialogs_.Beep();
+    ctx.PromptTextRefused = true;
   }
 }
 

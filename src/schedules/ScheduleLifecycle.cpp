@@ -219,6 +219,7 @@ void ScheduleLifecycle::AskNumber(listwin::ListContext& ctx, int type, std::stri
                     !NumberHeldByAnother(t, index, type, static_cast<int>(number));
     if (!ok) {
       Beep(ctx);
+      ctx.PromptTextRefused = true;
       continue;
     }
     t.Schedules[static_cast<size_t>(index)].Number = static_cast<int16_t>(number);
@@ -258,6 +259,7 @@ void ScheduleLifecycle::MonthOfLedgerSchedule(listwin::ListContext& ctx, int typ
     const std::optional<int> month = ParseLedgerMonth(*typed);
     if (!month || NumberHeldByAnother(t, index, type, *month)) {
       Beep(ctx);
+      ctx.PromptTextRefused = true;
       continue;
     }
     t.Schedules[static_cast<size_t>(index)].Number = static_cast<int16_t>(*month);

@@ -84,6 +84,7 @@ void ReturnToConfiguration(listwin::ListContext& ctx) { listwin::OpenScreen(ctx,
 
 void AskAgain(listwin::ListContext& ctx) {
   if (ctx.services.screen) ctx.services.screen->Beep();
+  ctx.PromptTextRefused = true;
   if (ctx.services.keys) listwin::SendKeystrokes(*ctx.services.keys, "{enter}", false);
 }
 

@@ -73,7 +73,7 @@ void ReturnToConfiguration(listwin::ListContext& ctx);
 
 // A beep, then "{enter}" sent through the program's own key queue without waiting:
 // the list window turns it into a new "rtn" on the same cell, so the same question is
-// asked again.
+// asked again, its text selected so that the next keys replace it.
 void AskAgain(listwin::ListContext& ctx);
 
 // Rounds to a whole number with an exact half going to the even neighbour; values

@@ -166,6 +166,7 @@ void FontSetScreen::EditWidth(listwin::ListContext& ctx, int row) {
     // Asked again showing what was typed, so that the user can correct it.
     if (ctx.services.screen) ctx.services.screen->Beep();
     text = *typed;
+    ctx.PromptTextRefused = true;
   }
   fonts.FontSets[static_cast<size_t>(row)].WidthCode = static_cast<uint8_t>(v);
   fonts.FontSetChanged = 1;

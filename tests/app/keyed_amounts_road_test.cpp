@@ -84,6 +84,34 @@ TEST_F(KeyedAmounts, AFigureTheCalculatorCannotReadIsRefusedAndAskedAgain) {
   EXPECT_EQ(Cell(kEntries, entry, kTotal), shown);
 }
 
+// The prompt asks again with the refused text selected: keyed again as the box advises,
+// the figure replaces it rather than being added to it (9,991,250.00).
+TEST_F(KeyedAmounts, ARefusedFigureKeyedAgainAsAdvisedIsHeldAsKeyed) {
+  ASSERT_NO_FATAL_FAILURE(OpenFirstReceipt());
+  boxes->Type("", "{BS 12}9,99{ENTER}");  // the amount's prompt
+  boxes->Answer("\"9,99\" cannot be read as a figure", "OK");
+  boxes->Type("", "1,250.00{ENTER}");  // the prompt again, keyed as the box advises
+  Press("{F2}");
+  EXPECT_EQ(boxes->Pending(), 0u) << "not refused, or not asked again";
+  for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
+  EXPECT_DOUBLE_EQ(Held(), 1250);
+  EXPECT_EQ(core::Trim(Cell(kEntries, entry, kTotal)), "1250.00");
+}
+
+// A first group of noughts before a comma is a decimal comma, not thousands.
+TEST_F(KeyedAmounts, ADecimalCommaAfterANoughtIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(OpenFirstReceipt());
+  const double before = Held();
+  ASSERT_NE(before, 125) << "the receipt already holds what a wrong reading gives";
+  boxes->Type("", "{BS 12}0,125{ENTER}");  // the amount's prompt
+  boxes->Answer("\"0,125\" cannot be read as a figure", "OK");
+  boxes->Type("", "{ESC}");  // the prompt again: the user leaves it
+  Press("{F2}");
+  EXPECT_EQ(boxes->Pending(), 0u) << "not refused, or not asked again";
+  for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
+  EXPECT_DOUBLE_EQ(Held(), before);
+}
+
 // The trial balance's figure prompt reads a figure as the amount prompt does.
 TEST_F(AppRoad, TheTrialBalanceFigurePromptHoldsTheFigureMeantOrAsksAgain) {
   constexpr int kTrialBalance = 2;
@@ -111,6 +139,41 @@ TEST_F(AppRoad, TheTrialBalanceFigurePromptHoldsTheFigureMeantOrAsksAgain) {
   EXPECT_EQ(boxes->Pending(), 0u) << "not refused, or not asked again";
   for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
   EXPECT_DOUBLE_EQ(core::TbValue(app->client.TbFigures, kCode, kYear), -4321.09);
+}
+
+// A figure beyond what the amount prompt takes is refused in the trial balance's figure
+// prompt as that prompt refuses it, and the prompt asks again with it selected.
+TEST_F(AppRoad, TheTrialBalanceFigurePromptRefusesAFigureBeyondAnAmountsRange) {
+  constexpr int kTrialBalance = 2;
+  constexpr int kDr = 5;
+  constexpr int kCode = 1;
+  constexpr int kYear = 2;
+  StartProgram();
+  OpenClient();
+  Menu(C::TbComparative2);
+  ASSERT_TRUE(IsOpen(kTrialBalance));
+  CursorTo(FindRow(kTrialBalance, 1, std::to_string(kCode)));
+  for (int i = 0; i < kDr && app->lists.Slot(kTrialBalance).SlotCol < kDr; ++i) Press("{RIGHT}");
+  ASSERT_EQ(app->lists.Slot(kTrialBalance).SlotCol, kDr);
+  const double before = core::TbValue(app->client.TbFigures, kCode, kYear);
+
+  boxes->Type("Enter figure", "{BS 15}" + std::string(20, '9') + "{ENTER}");
+  boxes->Answer("Entry is out of range", "OK");
+  boxes->Type("Enter figure", "{ESC}");
+  Press("{F2}");
+  EXPECT_EQ(boxes->Pending(), 0u) << "not refused, or not asked again";
+  for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
+  EXPECT_DOUBLE_EQ(core::TbValue(app->client.TbFigures, kCode, kYear), before);
+  EXPECT_EQ(core::Trim(Cell(kTrialBalance, app->lists.Slot(kTrialBalance).SlotRow, kDr)).find("ERROR"),
+            std::string::npos);
+
+  boxes->Type("Enter figure", "{BS 15}1.250,00{ENTER}");
+  boxes->Answer("\"1.250,00\" cannot be read as a figure", "OK");
+  boxes->Type("Enter figure", "1,250.00{ENTER}");  // keyed over the refused text
+  Press("{F2}");
+  EXPECT_EQ(boxes->Pending(), 0u) << "not refused, or not asked again";
+  for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
+  EXPECT_DOUBLE_EQ(core::TbValue(app->client.TbFigures, kCode, kYear), 1250);
 }
 
 }  // namespace

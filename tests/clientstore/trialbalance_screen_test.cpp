@@ -323,6 +323,24 @@ TEST(TrialBalanceWindow, EnterOnANameShowsTheNominalLedgerOfThatCodeAlone) {
   EXPECT_EQ(c.ctx.NlRebuild, 1);
 }
 
+// A figure beyond what a schedule's amount prompt takes is refused as that prompt
+// refuses it, and asked again: nothing held that could not be shown or summed.
+TEST(TrialBalanceWindow, AFigureBeyondAnAmountsRangeIsRefusedWithAWord) {
+  SmallClient c;
+  c.Show(2, 1);
+  c.prompts.lines = {std::string("99999999999999999999"), std::string("-10000000"), std::string("1E300"),
+                     std::string("99999999.99")};
+  c.Key(120, 5, "f2");
+  ASSERT_EQ(c.dialogs.asked.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(c.dialogs.asked[i].prompt, "Entry is out of range");
+  EXPECT_EQ(c.dialogs.asked[0].title, "99999999999999999999");
+  EXPECT_EQ(c.dialogs.asked[1].title, "-10000000");
+  ASSERT_EQ(c.prompts.asked.size(), 4u);
+  EXPECT_EQ(c.prompts.asked[1], "Enter figure (credits negative) into year 2|99999999999999999999|2016")
+      << "not asked again with the text refused";
+  EXPECT_EQ(c.client.TbFigures.At(120, 2), 99999999.99);
+}
+
 TEST(ComparativeSummaries, KeyedColumnsAreWrittenOnEscByteForByte) {
   SmallClient c;
   c.Figure(5, 2, 40.0);

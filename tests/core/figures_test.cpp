@@ -25,6 +25,8 @@ TEST(ReadFigure, ThousandsAndBracketsAsMeantAndNothingForOtherForms) {
       {"9,99", std::nullopt},   {"1,2345", std::nullopt}, {"1250,000", std::nullopt}, {",5", std::nullopt},
       {"1.250,50", std::nullopt}, {"1.250.000", std::nullopt}, {"1,250.00.5", std::nullopt},
       {"(125", std::nullopt},   {"125)", std::nullopt},  {"-(125)", std::nullopt}, {"(-125)", std::nullopt},
+      {"0,125", std::nullopt},  {"00,125", std::nullopt}, {"(0,125)", std::nullopt}, {"-000,125", std::nullopt},
+      {"0,125.00", std::nullopt}, {"10,125", 10125},   {"100,000", 100000},   {"0.125", .125},
       {"12abc", std::nullopt},  {"GBP 12", std::nullopt}, {"1E999", std::nullopt}, {"1,250E3", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadFigure(c.text), c.value) << '"' << c.text << '"';

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "core/Numbers.h"
 
@@ -25,7 +25,7 @@ TEST(AmountText, RightAlignedPencePrecision) {
 }
 
 TEST(AmountText, TooWideShowsOverflowMarkNotACutFigure) {
-  for (double amount : {123000000.12, 100000000.0, -10000000.0, 1e300}) {
+  for (double amount : {123000000.12, 100000000.0, -10000000.0, 1e300, 1e308, -1.7e308}) {
     std::string text = AmountText(amount);
     EXPECT_EQ(text, std::string(kAmountOverflow)) << amount;
     EXPECT_EQ(text.size(), kAmountWidth);
@@ -77,6 +77,7 @@ TEST(FixedDecimals, Cases) {
   // Trailing zeros are dropped to make it fit before giving up.
   EXPECT_EQ(FixedDecimals(12345678910.0, 2, 100, 12), "12345678910.");
   EXPECT_EQ(FixedDecimals(123456789012.0, 2, 100, 3), "ERR");
+  EXPECT_EQ(FixedDecimals(1e308, 2, 100, 12), "ERROR       ");  // no "inf" taken for digits
 }
 
 TEST(CheckCodeEntry, WidthFourLimit9999) {

@@ -137,6 +137,29 @@ TEST_F(PickFormTest, EntryPopupWithMenuF4OpenSavesAPicture) {
   std::printf("entry popup picture: %s\n", path.c_str());
 }
 
+// A refused answer asked again is shown selected, so that the first key typed replaces
+// it; an ordinary question keeps the caret after its text.
+TEST_F(PickFormTest, ARefusedAnswerAskedAgainIsShownSelectedAndTypedOver) {
+  for (const bool refused : {true, false}) {
+    ctx.WinSlot = kPostingEntrySlot;
+    ctx.CurCol = 3;
+    ctx.F4MenuCount = 0;
+    ctx.ScreenText = "9,99";
+    ctx.PromptTextRefused = refused;
+    vars.PromptText = "Enter Total Amount";
+    vars.PromptMaxLen = 100;
+    display.onShown = [&](frmh& form) {
+      EXPECT_EQ(form.Text()->selectedText(), refused ? QString("9,99") : QString()) << refused;
+      EXPECT_EQ(form.Text()->cursorPosition(), 4);
+      Press(form.Text(), Qt::Key_1, "1");
+      Press(form.Text(), Qt::Key_Return);
+    };
+    pick.AskCell();
+    EXPECT_EQ(vars.LastKey, kKeyEnter);
+    EXPECT_EQ(ctx.ScreenText, refused ? "1" : "9,991");
+  }
+}
+
 TEST_F(PickFormTest, PickListTakesKeysAndClicks) {
   ctx.WinSlot = 1;
   ctx.ScreenText = "before";

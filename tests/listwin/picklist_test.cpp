@@ -284,6 +284,26 @@ TEST_F(PickFixture, EntryFieldKeepsToItsMaximumLength) {
   EXPECT_EQ(ctx.ScreenText, "abc");
 }
 
+// A refused answer asked again comes back selected, so that the next keys replace it;
+// the mark holds for that one question.
+TEST_F(PickFixture, ARefusedAnswerAskedAgainIsTypedOver) {
+  const struct {
+    bool refused;
+    const char* keys;
+    const char* answer;
+  } cases[] = {
+      {true, "1,250.00{enter}", "1,250.00"}, {true, "{bs}5{enter}", "5"}, {true, "{end}5{enter}", "9,995"},
+      {false, "1{enter}", "9,991"},
+  };
+  for (const auto& c : cases) {
+    ctx.PromptTextRefused = c.refused;
+    ctx.ScreenText = "9,99";
+    AskCell(c.keys, 3, 0);
+    EXPECT_EQ(ctx.ScreenText, c.answer) << c.keys;
+    EXPECT_FALSE(ctx.PromptTextRefused);
+  }
+}
+
 TEST_F(PickFixture, NarrativeCompletion) {
   struct Case {
     std::vector<std::string> narratives;

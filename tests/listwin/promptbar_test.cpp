@@ -108,6 +108,28 @@ TEST_F(PromptFixture, FileNameModeKeysKeepTheFileSystemsBytes) {
   EXPECT_EQ(ctx.ScreenText, "\xE9");
 }
 
+// A refused answer asked again comes back selected: the next keys replace it, a key
+// that moves the caret keeps it to edit. The mark holds for one question only.
+TEST_F(PromptFixture, ARefusedAnswerAskedAgainIsTypedOver) {
+  struct Case {
+    const char* keys;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"1,250.00{enter}", "1,250.00"}, {"{bs}{enter}", ""},        {"{del}7{enter}", "7"},
+      {"{end}5{enter}", "9,995"},      {"{home}5{enter}", "59,99"}, {"{right}{bs}{enter}", "9,9"},
+      {"{left}5{enter}", "59,99"},     {"{up}{F1}8{enter}", "8"},   {"{enter}", "9,99"},
+  };
+  for (const Case& c : cases) {
+    ctx.PromptTextRefused = true;
+    Ask(12, "9,99", c.keys);
+    EXPECT_EQ(ctx.ScreenText, c.answer) << c.keys;
+    EXPECT_FALSE(ctx.PromptTextRefused) << "the mark outlives its question";
+  }
+  Ask(12, "9,99", "1{enter}");
+  EXPECT_EQ(ctx.ScreenText, "9,991") << "an ordinary question: the caret after its text";
+}
+
 TEST(PromptBarModel, TextModeStartsWithTheCaretAfterTheDefault) {
   PromptBarModel model("Name?", 8, "ABC", 1, TestMeasures(), 6000);
   EXPECT_EQ(model.Text(), "ABC");

@@ -57,7 +57,7 @@ frmh::frmh(PickListModel& model, HelpRequest help, const QFont& listFont, int tx
     tp.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
     Text1->setPalette(tp);
     Text1->setGeometry(Pixels(l.Text1));
-    Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
+    ShowModelText();
     Text1->installEventFilter(this);
   }
 
@@ -142,12 +142,13 @@ bool frmh::eventFilter(QObject* watched, QEvent* event) {
       if (watched == Text1) {
         model_.FieldFocused();
         // The dialog's first focus arrives as a Tab, which would select the whole text;
-        // the caret stays after the last character instead.
+        // the field keeps what the model opened with instead: the caret after the last
+        // character, or a refused answer selected.
         static_cast<QObject*>(Text1)->event(event);
         if (!shown_) {
           shown_ = true;
           Text1->deselect();
-          Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
+          ShowModelText();
         }
         return true;
       }
