@@ -47,6 +47,8 @@ std::string AmountText(double amount) {
 }
 
 bool AmountFits(double amount) {
+  // Well inside the range, as nearly every amount is, no pence need be made.
+  if (std::fabs(amount) < 9999999.0) return true;
   if (!std::isfinite(amount)) return false;
   // AmountText writes the pence with at least three digits, a point and a sign when
   // negative: ten digits fit without the sign, nine with it.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -184,7 +183,7 @@ TransferSource ReadCsvSource(std::string_view bytes) {
   size_t widest = 0;
   // How many lines hold each count of separators: a line wider than most is one whose
   // cells would stand in other columns.
-  std::map<size_t, size_t> widths;
+  std::vector<size_t> widths;
   size_t at = 0;
   std::string held;
   while (at < bytes.size()) {
@@ -236,15 +235,18 @@ TransferSource ReadCsvSource(std::string_view bytes) {
       }
     }
     widest = std::max(widest, separators);
-    if (!row.empty())
+    if (!row.empty()) {
+      if (separators >= widths.size())
+        widths.resize(separators + 1);
       ++widths[separators];
+    }
     source.Rows.push_back(std::move(row));
   }
   source.ColumnCount = static_cast<int>(widest) + 1;
   size_t most = 0;
-  for (const auto &[separators, lines] : widths)
-    if (lines > most) {
-      most = lines;
+  for (size_t separators = 0; separators < widths.size(); ++separators)
+    if (widths[separators] > most) {
+      most = widths[separators];
       source.UsualColumnCount = static_cast<int>(separators) + 1;
     }
   return source;
@@ -651,14 +653,20 @@ private:
   void CheckRow(const clientstore::EntryRecord &w) {
     if (source_.UsualColumnCount > 0) {
       const std::string &text = source_.Rows[static_cast<size_t>(row_ - 1)];
-      int cells = 1, filled = 0;
-      for (const char ch : text) {
-        if (ch == '|')
-          ++cells;
-        else if (ch != ' ' && ch != '\t')
-          filled = cells;
+      // Past the separator that ends the usual count's last cell, anything but
+      // blanks and separators is a filled cell too many. The separators are
+      // looked for by find, so that a usual line costs no scan of its text.
+      size_t beyond = 0;
+      for (int separator = 0;
+           separator < source_.UsualColumnCount && beyond != std::string::npos;
+           ++separator) {
+        beyond = text.find('|', beyond);
+        if (beyond != std::string::npos)
+          ++beyond;
       }
-      if (filled > source_.UsualColumnCount) {
+      if (beyond != std::string::npos &&
+          text.find_first_not_of("| \t", beyond) != std::string::npos) {
+        const auto cells = 1 + std::count(text.begin(), text.end(), '|');
         Refuse(SourcePlace(source_, row_, 0) + " holds " +
                std::to_string(cells) + " cells where the file's other lines "
                "hold " + std::to_string(source_.UsualColumnCount) +
