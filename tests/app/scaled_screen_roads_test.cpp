@@ -47,7 +47,11 @@
 #include "core/Files.h"
 #include "formatting/AccountsScreens.h"
 #include "ixbrl/forms/ConversionWindows.h"
+#include "output/forms/PrintDialogForm.h"
+#include "output/forms/FrmLEmail.h"
+#include "output/forms/FrmLetter.h"
 #include "listwin/forms/ListWindowForm.h"
+#include "listwin/forms/Pickers.h"
 #include "listwin/forms/UCB.h"
 #include "platform/qt/QtWholeTextLabel.h"
 #include "tagging/forms/ViewerForm.h"
@@ -566,6 +570,136 @@ TEST_P(ScaledScreenRoad, ThePageViewOfAPageWiderThanItsWindowScrollsAcross) {
   EXPECT_GT(state.value, value) << "the click did not scroll the page";
   EXPECT_EQ(across->value(), state.value);
   EXPECT_NE(GridImage(slot), before) << "the page shows as before";
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// File > Letters: the letters window, its lists, captions and buttons apart and read
+// whole, within the screen.
+TEST_P(ScaledScreenRoad, TheLettersWindowKeepsItsControlsApartAndTheirTextsWhole) {
+  if (!ClientOpenOnScaledDesktop()) return;
+  bool shown = false;
+  boxes->Then("HARBOUR Letters", [&](QWidget& window) {
+    shown = dynamic_cast<output::FrmLetter*>(&window) != nullptr;
+    EXPECT_TRUE(shown) << "not the letters window";
+    WaitActive(window);
+    ExpectFrameOnScreen(window, "the letters window");
+    PictureOfTheScreen(window, "letters");
+    ExpectControlsApartAndTextsWhole(window, "the letters window");
+    window.close();
+  });
+  Menu(C::FileLetters);
+  Settle(300);
+  EXPECT_TRUE(shown) << "no letters window";
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// File > Email, "Load template", and the file picker of its Add over a folder whose name
+// runs long with no blank: the Email window, the e-mail form and the picker each keep
+// their controls apart and their texts whole, the picker's path of folder and file read
+// whole in the tooltip of its one line.
+TEST_P(ScaledScreenRoad, TheEmailWindowsAndTheFilePickerKeepTheirControlsApartAndTheirTextsWhole) {
+  if (!ClientOpenOnScaledDesktop()) return;
+  const std::string longName = "Correspondence_" + std::string(110, 'x') + "_archive";
+  const std::string folder = install.ClientFolder() + longName;
+  fs::create_directories(folder);
+  std::ofstream(folder + "/Reminder.pdf") << "%PDF-1.4\n";
+  const std::string chosen = folder + "/Reminder.pdf";
+  int seen = 0;
+  boxes->Then("HARBOUR Email", [&](QWidget& window) {
+    auto* letters = dynamic_cast<output::FrmLetter*>(&window);
+    if (!letters) {
+      ADD_FAILURE() << "not the Email window";
+      window.close();
+      return;
+    }
+    ++seen;
+    WaitActive(window);
+    ExpectFrameOnScreen(window, "the Email window");
+    PictureOfTheScreen(window, "email");
+    ExpectControlsApartAndTextsWhole(window, "the Email window");
+    QMetaObject::invokeMethod(letters->Cmm[0], &QAbstractButton::click, Qt::QueuedConnection);
+  });
+  boxes->Then("Email Template", [&](QWidget& window) {
+    auto* form = dynamic_cast<output::FrmLEmail*>(&window);
+    if (!form) {
+      ADD_FAILURE() << "not the e-mail form";
+      window.close();
+      return;
+    }
+    ++seen;
+    WaitActive(window);
+    ExpectFrameOnScreen(window, "the e-mail form");
+    PictureOfTheScreen(window, "emailform");
+    ExpectControlsApartAndTextsWhole(window, "the e-mail form");
+    QMetaObject::invokeMethod(form->CmmAdd, &QAbstractButton::click, Qt::QueuedConnection);
+  });
+  boxes->Then("Enter source", [&](QWidget& window) {
+    auto* picker = dynamic_cast<listwin::FilePath*>(&window);
+    if (!picker) {
+      ADD_FAILURE() << "not the file picker";
+      window.close();
+      return;
+    }
+    ++seen;
+    WaitActive(*picker);
+    ExpectFrameOnScreen(*picker, "the file picker");
+    QListWidget& folders = *picker->Folders();
+    const auto found = folders.findItems(QString::fromStdString(longName), Qt::MatchExactly);
+    if (found.size() != 1) {
+      ADD_FAILURE() << "the folder of the long name is not listed";
+      picker->Cmd(2)->click();
+      return;
+    }
+    folders.scrollToItem(found.front());
+    ClickListRow(folders, folders.row(found.front()), 10000);
+    QElapsedTimer clock;
+    clock.start();
+    while (picker->Files()->count() != 1 && clock.elapsed() < kDesktopPatienceMs) Settle(50);
+    if (picker->Files()->count() == 1) ClickListRow(*picker->Files(), 0, 12000);
+    clock.restart();
+    while (picker->PathLabel()->text() != QString::fromStdString(chosen) && clock.elapsed() < kDesktopPatienceMs)
+      Settle(50);
+    EXPECT_EQ(picker->PathLabel()->text().toStdString(), chosen) << "the path label lacks the file clicked";
+    PictureOfTheScreen(*picker, "picker");
+    ExpectControlsApartAndTextsWhole(*picker, "the file picker");
+    QMetaObject::invokeMethod(picker->Cmd(2), &QAbstractButton::click, Qt::QueuedConnection);
+  });
+  boxes->Then("Email Template", [&](QWidget& window) { window.close(); });
+  Menu(C::FileEmail);
+  Settle(300);
+  EXPECT_EQ(seen, 3) << "not every window of the e-mail was reached";
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// The print dialog of the accounts' "Print all": its printers, ranges and buttons apart
+// and read whole, within the screen.
+TEST_P(ScaledScreenRoad, ThePrintDialogKeepsItsControlsApartAndTheirTextsWhole) {
+  if (!ClientOpenOnScaledDesktop()) return;
+  OpenFormat("ACCTS");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(PageViewAt("PL", "Turnover"), 0);
+  AccountsOptionsAt(kOptionsPrintAllRow);
+  bool shown = false;
+  boxes->Then(" Print", [&](QWidget& window) {
+    auto* dialog = dynamic_cast<output::FWprint*>(&window);
+    if (!dialog) {
+      ADD_FAILURE() << "not the print dialog";
+      window.close();
+      return;
+    }
+    shown = true;
+    WaitActive(window);
+    ExpectFrameOnScreen(window, "the print dialog");
+    PictureOfTheScreen(window, "print");
+    ExpectControlsApartAndTextsWhole(window, "the print dialog");
+    dialog->PushCancel->Click();
+  });
+  Press("{ENTER}");
+  Settle(300);
+  EXPECT_TRUE(shown) << "no print dialog";
+  EXPECT_EQ(boxes->Pending(), 0u);
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
 }
 
