@@ -661,6 +661,7 @@ TEST_P(ScaledScreenRoad, TheEmailWindowsAndTheFilePickerKeepTheirControlsApartAn
     while (picker->PathLabel()->text() != QString::fromStdString(chosen) && clock.elapsed() < kDesktopPatienceMs)
       Settle(50);
     EXPECT_EQ(picker->PathLabel()->text().toStdString(), chosen) << "the path label lacks the file clicked";
+    Settle(300);
     PictureOfTheScreen(*picker, "picker");
     ExpectControlsApartAndTextsWhole(*picker, "the file picker");
     QMetaObject::invokeMethod(picker->Cmd(2), &QAbstractButton::click, Qt::QueuedConnection);
@@ -700,6 +701,54 @@ TEST_P(ScaledScreenRoad, ThePrintDialogKeepsItsControlsApartAndTheirTextsWhole) 
   Settle(300);
   EXPECT_TRUE(shown) << "no print dialog";
   EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// Edit > Find over the entries of a data schedule: the "Replace" window keeps its boxes,
+// captions and buttons apart and read whole, within the screen.
+TEST_P(ScaledScreenRoad, TheReplaceWindowKeepsItsControlsApartAndTheirTextsWhole) {
+  if (!ClientOpenOnScaledDesktop()) return;
+  Activate(schedules::kScheduleListSlot);
+  OpenScheduleEntries("Bank receipts");
+  ASSERT_FALSE(HasFatalFailure());
+  Menu(C::EditFind);
+  Settle(100);
+  QWidget* replace = nullptr;
+  QElapsedTimer clock;
+  clock.start();
+  while (!replace && clock.elapsed() < kDesktopPatienceMs) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "FrmRep" && w->isVisible()) replace = w;
+    if (!replace) Settle(50);
+  }
+  ASSERT_NE(replace, nullptr) << "Edit > Find shows no \"Replace\" window";
+  ExpectFrameOnScreen(*replace, "the Replace window");
+  Settle(300);
+  PictureOfTheScreen(*replace, "replace");
+  ExpectControlsApartAndTextsWhole(*replace, "the Replace window");
+  replace->close();
+  Settle(100);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// File > Configuration and its Font Set: each list window keeps its controls apart and
+// its captions whole.
+TEST_P(ScaledScreenRoad, TheConfigurationWindowsKeepTheirControlsApartAndTheirTextsWhole) {
+  if (!ClientOpenOnScaledDesktop()) return;
+  Menu(C::FileConfiguration);
+  ASSERT_TRUE(IsOpen(shell::kConfigurationSlot)) << "no Configuration window";
+  const auto check = [&](int slot, const std::string& name) {
+    auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(slot).port.get());
+    ASSERT_TRUE(port && port->Form()) << name << " has no window";
+    Settle(300);
+    PictureOfTheScreen(*port->Form(), name);
+    ExpectControlsApartAndTextsWhole(*port->Form(), name);
+  };
+  check(shell::kConfigurationSlot, "the Configuration window");
+  CursorTo(6);
+  Press("{ENTER}");
+  ASSERT_TRUE(IsOpen(shell::kSettingsSlot)) << "no Font Set window";
+  check(shell::kSettingsSlot, "the Font Set window");
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
 }
 
