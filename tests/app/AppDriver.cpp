@@ -1000,7 +1000,9 @@ void SendMouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons, int time)
 void ClickListRow(QListWidget& list, int row, int time) {
   QWindow* handle = list.window()->windowHandle();
   ASSERT_NE(handle, nullptr);
-  const QPoint at = list.viewport()->mapToGlobal(list.visualItemRect(list.item(row)).center());
+  // The middle of what the list shows of the row: a row wider than the list runs past it.
+  const QRect shown = list.visualItemRect(list.item(row)) & list.viewport()->rect();
+  const QPoint at = list.viewport()->mapToGlobal(shown.center());
   for (const auto& [type, state, when] : {std::tuple{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton), time},
                                           std::tuple{QEvent::MouseButtonRelease, Qt::MouseButtons(), time + 70}})
     qt_handleMouseEvent(handle, handle->mapFromGlobal(at), QPointF(at), state, Qt::LeftButton, type, Qt::NoModifier,

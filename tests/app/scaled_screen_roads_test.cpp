@@ -8,8 +8,11 @@
 // master and the start and main windows on the way. No control of a window lies over
 // another, and every caption is read whole where it stands or has its whole text at hand:
 // the tree window, the iXBRL viewer under a long path, the page view of a page wider than
-// the window, which scrolls across. Each road runs in a copy of this test program on a private X desktop with a
-// window manager; it is skipped, saying why, where no such desktop can be had. With
+// the window, which scrolls across; so are the Configuration windows, and the letters and
+// e-mail windows, the file picker under a long path, the print dialog and the Replace
+// window, each of these last within the screen with its controls within reach. Each road
+// runs in a copy of this test program on a private X desktop with a window manager; it
+// is skipped, saying why, where no such desktop can be had. With
 // TAVORA_ROAD_SHOTS naming a folder, a picture of the screen with each window is left
 // there.
 
@@ -47,7 +50,11 @@
 #include "core/Files.h"
 #include "formatting/AccountsScreens.h"
 #include "ixbrl/forms/ConversionWindows.h"
+#include "output/forms/PrintDialogForm.h"
+#include "output/forms/FrmLEmail.h"
+#include "output/forms/FrmLetter.h"
 #include "listwin/forms/ListWindowForm.h"
+#include "listwin/forms/Pickers.h"
 #include "listwin/forms/UCB.h"
 #include "platform/qt/QtWholeTextLabel.h"
 #include "tagging/forms/ViewerForm.h"
@@ -320,7 +327,8 @@ class ScaledScreenRoad : public AppRoad, public ::testing::WithParamInterface<Sc
     ExpectFrameOnScreen(window, window.windowTitle().toStdString());
     ExpectControlsApartAndTextsWhole(window, window.windowTitle().toStdString());
     for (QWidget* w : window.findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(&window) || qobject_cast<QHeaderView*>(w)) continue;
+      // A window of its own (a tooltip the window has shown) is no control of it.
+      if (!w->isVisibleTo(&window) || w->isWindow() || qobject_cast<QHeaderView*>(w)) continue;
       if (auto* button = qobject_cast<QPushButton*>(w)) {
         ExpectReachable(window, *w, w->rect(), "the button \"" + button->text().toStdString() + "\"");
       } else if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
@@ -566,6 +574,185 @@ TEST_P(ScaledScreenRoad, ThePageViewOfAPageWiderThanItsWindowScrollsAcross) {
   EXPECT_GT(state.value, value) << "the click did not scroll the page";
   EXPECT_EQ(across->value(), state.value);
   EXPECT_NE(GridImage(slot), before) << "the page shows as before";
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// File > Letters: the letters window, its lists, captions and buttons apart and read
+// whole, within the screen.
+TEST_P(ScaledScreenRoad, TheLettersWindowKeepsItsControlsApartAndTheirTextsWhole) {
+  if (!ClientOpenOnScaledDesktop()) return;
+  bool shown = false;
+  boxes->Then("HARBOUR Letters", [&](QWidget& window) {
+    shown = dynamic_cast<output::FrmLetter*>(&window) != nullptr;
+    EXPECT_TRUE(shown) << "not the letters window";
+    WaitActive(window);
+    ExpectFrameOnScreen(window, "the letters window");
+    PictureOfTheScreen(window, "letters");
+    ExpectOnScreen(window);
+    window.close();
+  });
+  Menu(C::FileLetters);
+  Settle(300);
+  EXPECT_TRUE(shown) << "no letters window";
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// File > Email, "Load template", and the file picker of its Add over a folder whose name
+// runs long with no blank: the Email window, the e-mail form and the picker each keep
+// their controls apart and their texts whole, the picker's path of folder and file read
+// whole in the tooltip of its one line.
+TEST_P(ScaledScreenRoad, TheEmailWindowsAndTheFilePickerKeepTheirControlsApartAndTheirTextsWhole) {
+  if (!ClientOpenOnScaledDesktop()) return;
+  const std::string longName = "Correspondence_" + std::string(110, 'x') + "_archive";
+  const std::string folder = install.ClientFolder() + longName;
+  fs::create_directories(folder);
+  std::ofstream(folder + "/Reminder.pdf") << "%PDF-1.4\n";
+  const std::string chosen = folder + "/Reminder.pdf";
+  int seen = 0;
+  boxes->Then("HARBOUR Email", [&](QWidget& window) {
+    auto* letters = dynamic_cast<output::FrmLetter*>(&window);
+    if (!letters) {
+      ADD_FAILURE() << "not the Email window";
+      window.close();
+      return;
+    }
+    ++seen;
+    WaitActive(window);
+    ExpectFrameOnScreen(window, "the Email window");
+    PictureOfTheScreen(window, "email");
+    ExpectOnScreen(window);
+    QMetaObject::invokeMethod(letters->Cmm[0], &QAbstractButton::click, Qt::QueuedConnection);
+  });
+  boxes->Then("Email Template", [&](QWidget& window) {
+    auto* form = dynamic_cast<output::FrmLEmail*>(&window);
+    if (!form) {
+      ADD_FAILURE() << "not the e-mail form";
+      window.close();
+      return;
+    }
+    ++seen;
+    WaitActive(window);
+    ExpectFrameOnScreen(window, "the e-mail form");
+    PictureOfTheScreen(window, "emailform");
+    ExpectOnScreen(window);
+    QMetaObject::invokeMethod(form->CmmAdd, &QAbstractButton::click, Qt::QueuedConnection);
+  });
+  boxes->Then("Enter source", [&](QWidget& window) {
+    auto* picker = dynamic_cast<listwin::FilePath*>(&window);
+    if (!picker) {
+      ADD_FAILURE() << "not the file picker";
+      window.close();
+      return;
+    }
+    ++seen;
+    WaitActive(*picker);
+    ExpectFrameOnScreen(*picker, "the file picker");
+    QListWidget& folders = *picker->Folders();
+    const auto found = folders.findItems(QString::fromStdString(longName), Qt::MatchExactly);
+    if (found.size() != 1) {
+      ADD_FAILURE() << "the folder of the long name is not listed";
+      picker->Cmd(2)->click();
+      return;
+    }
+    folders.scrollToItem(found.front());
+    ClickListRow(folders, folders.row(found.front()), 10000);
+    QElapsedTimer clock;
+    clock.start();
+    while (picker->Files()->count() != 1 && clock.elapsed() < kDesktopPatienceMs) Settle(50);
+    if (picker->Files()->count() == 1) ClickListRow(*picker->Files(), 0, 12000);
+    clock.restart();
+    while (picker->PathLabel()->text() != QString::fromStdString(chosen) && clock.elapsed() < kDesktopPatienceMs)
+      Settle(50);
+    EXPECT_EQ(picker->PathLabel()->text().toStdString(), chosen) << "the path label lacks the file clicked";
+    Settle(300);
+    PictureOfTheScreen(*picker, "picker");
+    ExpectOnScreen(*picker);
+    QMetaObject::invokeMethod(picker->Cmd(2), &QAbstractButton::click, Qt::QueuedConnection);
+  });
+  boxes->Then("Email Template", [&](QWidget& window) { window.close(); });
+  Menu(C::FileEmail);
+  Settle(300);
+  EXPECT_EQ(seen, 3) << "not every window of the e-mail was reached";
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// The print dialog of the accounts' "Print all": its printers, ranges and buttons apart
+// and read whole, within the screen.
+TEST_P(ScaledScreenRoad, ThePrintDialogKeepsItsControlsApartAndTheirTextsWhole) {
+  if (!ClientOpenOnScaledDesktop()) return;
+  OpenFormat("ACCTS");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(PageViewAt("PL", "Turnover"), 0);
+  AccountsOptionsAt(kOptionsPrintAllRow);
+  bool shown = false;
+  boxes->Then(" Print", [&](QWidget& window) {
+    auto* dialog = dynamic_cast<output::FWprint*>(&window);
+    if (!dialog) {
+      ADD_FAILURE() << "not the print dialog";
+      window.close();
+      return;
+    }
+    shown = true;
+    WaitActive(window);
+    ExpectFrameOnScreen(window, "the print dialog");
+    PictureOfTheScreen(window, "print");
+    ExpectOnScreen(window);
+    dialog->PushCancel->Click();
+  });
+  Press("{ENTER}");
+  Settle(300);
+  EXPECT_TRUE(shown) << "no print dialog";
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// Edit > Find over the entries of a data schedule: the "Replace" window keeps its boxes,
+// captions and buttons apart and read whole, within the screen.
+TEST_P(ScaledScreenRoad, TheReplaceWindowKeepsItsControlsApartAndTheirTextsWhole) {
+  if (!ClientOpenOnScaledDesktop()) return;
+  Activate(schedules::kScheduleListSlot);
+  OpenScheduleEntries("Bank receipts");
+  ASSERT_FALSE(HasFatalFailure());
+  Menu(C::EditFind);
+  Settle(100);
+  QWidget* replace = nullptr;
+  QElapsedTimer clock;
+  clock.start();
+  while (!replace && clock.elapsed() < kDesktopPatienceMs) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "FrmRep" && w->isVisible()) replace = w;
+    if (!replace) Settle(50);
+  }
+  ASSERT_NE(replace, nullptr) << "Edit > Find shows no \"Replace\" window";
+  ExpectFrameOnScreen(*replace, "the Replace window");
+  Settle(300);
+  PictureOfTheScreen(*replace, "replace");
+  ExpectOnScreen(*replace);
+  replace->close();
+  Settle(100);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// File > Configuration and its Font Set: each list window keeps its controls apart and
+// its captions whole.
+TEST_P(ScaledScreenRoad, TheConfigurationWindowsKeepTheirControlsApartAndTheirTextsWhole) {
+  if (!ClientOpenOnScaledDesktop()) return;
+  Menu(C::FileConfiguration);
+  ASSERT_TRUE(IsOpen(shell::kConfigurationSlot)) << "no Configuration window";
+  const auto check = [&](int slot, const std::string& name) {
+    auto* port = dynamic_cast<listwin::FormPort*>(app->lists.Window(slot).port.get());
+    ASSERT_TRUE(port && port->Form()) << name << " has no window";
+    Settle(300);
+    PictureOfTheScreen(*port->Form(), name);
+    ExpectControlsApartAndTextsWhole(*port->Form(), name);
+  };
+  check(shell::kConfigurationSlot, "the Configuration window");
+  CursorTo(6);
+  Press("{ENTER}");
+  ASSERT_TRUE(IsOpen(shell::kSettingsSlot)) << "no Font Set window";
+  check(shell::kSettingsSlot, "the Font Set window");
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
 }
 

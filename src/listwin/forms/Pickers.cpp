@@ -16,6 +16,7 @@
 #include "listwin/forms/ClickRest.h"
 #include "listwin/forms/QtKeySender.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtWholeTextLabel.h"
 
 namespace listwin {
 namespace {
@@ -272,8 +273,9 @@ FilePath::FilePath(FilePathModel& model, HelpRequest help, QWidget* parent)
   for (const std::string& d : model_.Drives()) Drive1->addItem(ShownFileName(d));
   Dir1 = new QListWidget(this);
   File1 = new QListWidget(this);
-  Label1 = new QLabel(this);
-  Label1->setWordWrap(true);
+  // The path chosen is one line, cut in the middle where too long: a path has no blanks
+  // to wrap at, and its end, the file's name, must show.
+  Label1 = new platform::WholeTextLabel(this);
   cmd_[1] = new QPushButton("OK", this);
   cmd_[2] = new QPushButton("Cancel", this);
   cmd_[3] = new QPushButton("Help", this);
