@@ -592,7 +592,7 @@ DataScheduleEditor::Step DataScheduleEditor::AskAmount(listwin::ListContext& ctx
       }
     }
     const double control = entries[schedule_.ScheduleOffset + 2].Amount;
-    if (std::fabs(control - schedule_.EntrySign * amount) >= 999999999.99) {
+    if (std::fabs(control - schedule_.EntrySign * amount) >= kControlTotalLimit) {
       ctx.services.dialogs->ShowMessage("Out of range", platform::kButtonsOk, "Control Total", 7240);
       ctx.PromptTextRefused = true;
       continue;

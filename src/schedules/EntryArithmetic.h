@@ -9,6 +9,10 @@
 
 namespace schedules {
 
+// A schedule's control total stays below this either way: an entry that would take it
+// there is refused, whether keyed, replaced or transferred.
+inline constexpr double kControlTotalLimit = 999999999.99;
+
 // The calculator: the figure the text starts with, then each following operator
 // ("/", "*", "+", "-", looked for from the second character of what is left) applied
 // with the figure after it, strictly left to right ("12+3*2" is 30). The scan stops

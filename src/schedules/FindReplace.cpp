@@ -12,6 +12,7 @@
 #include "core/UkDate.h"
 #include "listwin/ListWindow.h"
 #include "schedules/DataScheduleList.h"
+#include "schedules/EntryArithmetic.h"
 #include "schedules/Transfer.h"
 
 namespace schedules {
@@ -186,7 +187,7 @@ bool EntryReplacer::ReplaceAmount(const EntryGrid &grid, int row,
   }
   const auto &control =
       client_.Tables.Entries[static_cast<size_t>(schedule_.ScheduleOffset + 2)];
-  if (std::fabs(control.Amount - schedule_.EntrySign * amount) > 999999999.99) {
+  if (std::fabs(control.Amount - schedule_.EntrySign * amount) > kControlTotalLimit) {
     Message("out of range", "Control Total");
     return false;
   }

@@ -17,6 +17,7 @@
 #include "core/TextFile.h"
 #include "core/UkDate.h"
 #include "platform/Sheet.h"
+#include "schedules/EntryArithmetic.h"
 #include "schedules/ScheduleFile.h"
 #include "schedules/ScheduleSummary.h"
 
@@ -53,9 +54,6 @@ bool RowBefore(const std::string &a, const std::string &b) {
                static_cast<unsigned char>(core::AsciiUpper(y));
       });
 }
-
-// The largest control total the amount prompt lets an entry make.
-constexpr double kControlTotalLimit = 999999999.99;
 
 // Running totals: to pence, as the trial balance reads them.
 double Pence(double amount) { return std::floor(amount * 100.0 + 0.1) / 100.0; }
