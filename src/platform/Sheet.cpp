@@ -532,9 +532,12 @@ void ReadSheetData(const xmlNode *root, Worksheet &sheet,
         } else if (type.empty() || type == "n") {
           cell.Kind = CellKind::kNumber;
           if (!ReadCellNumber(value, cell.Number))
-            Damaged(name, "a number that is none");
+            Damaged(name, "the cell " + ColumnLetters(columnNo) +
+                              std::to_string(rowNo) +
+                              " holds a number that is none");
         } else {
-          Damaged(name, "a cell of unknown type");
+          Damaged(name, "the cell " + ColumnLetters(columnNo) +
+                            std::to_string(rowNo) + " is of an unknown type");
         }
       }
       sheet.Cells[{static_cast<int>(rowNo), columnNo}] = std::move(cell);

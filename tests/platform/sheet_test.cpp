@@ -275,6 +275,25 @@ TEST(SheetDamage, AFormulaSavedWithoutItsValueRefusesTheWorkbookNamingTheCell) {
   }
 }
 
+// A number cell whose value is no number, or a cell of a type no workbook writes, is
+// refused naming the cell, as the user then knows where to look.
+TEST(SheetDamage, ANumberCellHoldingNoNumberIsRefusedNamingTheCell) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<row r=\"3\"><c r=\"B3\"><v></v></c></row>", "the cell B3 holds a number that is none"},
+      {"<row r=\"3\"><c r=\"B3\" t=\"n\"><v>12,50</v></c></row>", "the cell B3 holds a number that is none"},
+      {"<row r=\"2\"><c r=\"C2\" t=\"zz\"><v>1</v></c></row>", "the cell C2 is of an unknown type"},
+  };
+  for (const auto& [rows, told] : cases) {
+    try {
+      Workbook::Parse(Pack(Workbook1(rows)), "t.xlsx");
+      ADD_FAILURE() << rows << " read";
+    } catch (const core::AppError& e) {
+      EXPECT_EQ(e.number(), core::kErrDamagedFile);
+      EXPECT_EQ(e.text().rfind(std::string("Damaged workbook t.xlsx (") + told, 0), 0u) << e.text();
+    }
+  }
+}
+
 TEST(SheetDamage, AnErrorCellOutsideTheRangeIsNoHindrance) {
   const Workbook book =
       Workbook::Parse(Pack(Workbook1("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" t=\"e\"><v>#N/A</v></c></row>")),
