@@ -32,6 +32,7 @@
 #include <tuple>
 
 #include "clientstore/DatabaseScreen.h"
+#include "clientstore/forms/DataPath.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
 #include "core/Text.h"
@@ -406,6 +407,20 @@ double AmountOf(const std::string& text) {
   }
   if (digits.empty()) return 0;
   return (negative ? -1 : 1) * core::Val(digits);
+}
+
+std::function<void(QWidget&)> FolderTyped(const std::string& folder) {
+  return [folder](QWidget& window) {
+    auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
+    ASSERT_NE(picker, nullptr);
+    if (folder.empty()) {
+      picker->CmdCancel->click();
+      return;
+    }
+    picker->Text1->setText(QString::fromUtf8(folder));
+    emit picker->Text1->textEdited(picker->Text1->text());  // as typed
+    picker->CmdOk->click();
+  };
 }
 
 std::map<std::string, std::string> FolderFiles(const std::string& folder) {

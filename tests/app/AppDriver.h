@@ -198,6 +198,10 @@ using Lines = std::vector<std::vector<std::string>>;
 // Every file of a folder, by name, with its bytes.
 std::map<std::string, std::string> FolderFiles(const std::string& folder);
 
+// The data-path chooser answered with `folder` (the file system's bytes) as if typed, or
+// cancelled when it is empty.
+std::function<void(QWidget&)> FolderTyped(const std::string& folder);
+
 // The program folder's tag database at `path`, built from the demo's text as scripts/run
 // builds it; false with the reason in `why` when it cannot be.
 bool BuildTagDatabase(const std::string& path, std::string& why);

@@ -42,21 +42,6 @@ std::map<std::string, std::string> Stamps(const std::string& folder) {
   return stamps;
 }
 
-// The data-path chooser answered with `folder` as if typed, or cancelled when it is empty.
-std::function<void(QWidget&)> FolderTyped(const std::string& folder) {
-  return [folder](QWidget& window) {
-    auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
-    ASSERT_NE(picker, nullptr);
-    if (folder.empty()) {
-      picker->CmdCancel->click();
-      return;
-    }
-    picker->Text1->setText(QString::fromUtf8(folder));
-    emit picker->Text1->textEdited(picker->Text1->text());  // as typed
-    picker->CmdOk->click();
-  };
-}
-
 class MountLinkRoad : public AppRoad {
  protected:
   // A link in place of HARBOUR, as the other user puts it: its text, and the first

@@ -23,21 +23,6 @@ namespace apptest {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The data-path chooser answered with `folder` (the file system's bytes) as if typed.
-std::function<void(QWidget&)> FolderTyped(const std::string& folder) {
-  return [folder](QWidget& window) {
-    auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
-    ASSERT_NE(picker, nullptr);
-    picker->Text1->setText(QString::fromUtf8(folder));
-    emit picker->Text1->textEdited(picker->Text1->text());  // as typed
-    picker->CmdOk->click();
-  };
-}
-
-}  // namespace
-
 TEST_F(AppRoad, ARestoreAfterAKilledOneOffersTheLockLeftBehindAndCompletes) {
   // A backup of HARBOUR whose files are an hour newer, so that each is restored.
   const std::string backups = fs::path(install.dataPath).parent_path().parent_path().string() + "/backups/";

@@ -39,12 +39,14 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "AppDriver.h"
+#include "clientstore/forms/FBandR.h"
 #include "clientstore/forms/MasterDBChks.h"
 #include "core/Text.h"
 #include "core/Files.h"
@@ -168,8 +170,10 @@ bool TooltipShowsWhole(platform::WholeTextLabel& label) {
   for (const QString& line : tip.split('\n'))
     fits = fits && metrics.horizontalAdvance(line) <= label.screen()->availableGeometry().width();
   QToolTip::hideText();
-  EXPECT_EQ(QString(tip).remove('\n').toStdString(), label.text().toStdString()) << "the tooltip of the cut caption";
-  return fits && QString(tip).remove('\n') == label.text();
+  // The tooltip breaks the text at its own line breaks too.
+  const QString whole = QString(label.text()).remove('\r').remove('\n');
+  EXPECT_EQ(QString(tip).remove('\n').toStdString(), whole.toStdString()) << "the tooltip of the cut caption";
+  return fits && QString(tip).remove('\n') == whole;
 }
 
 // No control of `window` lies over another, and every caption, button and box shows its
@@ -754,6 +758,54 @@ TEST_P(ScaledScreenRoad, TheConfigurationWindowsKeepTheirControlsApartAndTheirTe
   ASSERT_TRUE(IsOpen(shell::kSettingsSlot)) << "no Font Set window";
   check(shell::kSettingsSlot, "the Font Set window");
   EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+}
+
+// A restore from a backup in a folder whose name runs long with no blank, its files an
+// hour older than the client's: the older-file window lies within the screen, its two
+// paths cut in the middle with their whole texts at hand, its buttons apart and read
+// whole; Cancel copies nothing.
+TEST_P(ScaledScreenRoad, TheOlderFileWindowKeepsALongPathAtHand) {
+  const std::string backup = fs::path(install.dataPath).parent_path().parent_path().string() + "/backups_" +
+                             std::string(200, 'x') + "/HARBOUR/";
+  if (OnScaledDesktop()) {
+    fs::create_directories(fs::path(backup).parent_path().parent_path());
+    fs::copy(install.ClientFolder(), backup);
+    for (const auto& e : fs::directory_iterator(backup))
+      if (e.is_regular_file()) fs::last_write_time(e.path(), e.last_write_time() - std::chrono::hours(1));
+  } else {
+    RunOnScaledDesktop();
+    return;
+  }
+  const std::string before = core::ReadWholeFile(install.ClientFolder() + "L1CTL");
+  StartProgram();
+  boxes->Always("Connection problem");
+  app->startWindow.ShowAndFocus();
+  WaitActive(app->startWindow);
+  bool shown = false;
+  boxes->Then("Enter source drive and path", FolderTyped(backup));
+  boxes->Answer("Client:  HARBOUR", "Yes");
+  boxes->Then("older than the date of the destination file", [&](QWidget& window) {
+    auto* older = dynamic_cast<clientstore::FBandR*>(&window);
+    if (!older) {
+      ADD_FAILURE() << "not the older-file window";
+      window.close();
+      return;
+    }
+    shown = true;
+    WaitActive(window);
+    ExpectFrameOnScreen(window, "the older-file window");
+    PictureOfTheScreen(window, "olderfile");
+    ExpectOnScreen(window);
+    EXPECT_EQ(older->LabelS->text().toStdString().rfind(backup, 0), 0u) << "the source path is not the whole path";
+    QMetaObject::invokeMethod(older->Cmm[4], &QAbstractButton::click, Qt::QueuedConnection);
+  });
+  boxes->Answer("Cancelled", "OK");
+  app->launcher.RunBackupRestore(true);
+  Settle(100);
+  EXPECT_TRUE(shown) << "no older-file window";
+  EXPECT_EQ(boxes->Pending(), 0u);
+  EXPECT_TRUE(boxes->unexpected.empty()) << Describe(boxes->unexpected.front());
+  EXPECT_EQ(core::ReadWholeFile(install.ClientFolder() + "L1CTL"), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScaledScreenRoad, ::testing::ValuesIn(kScreens),

@@ -10,6 +10,7 @@
 #include "clientstore/forms/DataPath.h"
 #include "clientstore/forms/FClient.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtWholeTextLabel.h"
 
 namespace clientstore {
 
@@ -25,8 +26,12 @@ FBandR::FBandR(const std::string& caption, const std::string& sourceLabel, const
   Label1->setWordWrap(true);
   LabelSa = new QLabel("Source", this);
   LabelDa = new QLabel("Destination", this);
-  LabelS = new QLabel(QString::fromUtf8(sourceLabel), this);
-  LabelD = new QLabel(QString::fromUtf8(destinationLabel), this);
+  // A path longer than the screen is wide is shown cut in the middle, the whole of it at
+  // hand in the tooltip and the Copy of the context menu.
+  LabelS = new platform::WholeTextLabel(this);
+  LabelD = new platform::WholeTextLabel(this);
+  LabelS->setText(QString::fromUtf8(sourceLabel));
+  LabelD->setText(QString::fromUtf8(destinationLabel));
   for (QLabel* l : {LabelS, LabelD}) {
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);

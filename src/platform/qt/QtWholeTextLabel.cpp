@@ -13,6 +13,18 @@
 
 namespace platform {
 
+namespace {
+
+// The lines of a label's text, each without the carriage return of a CR LF break.
+QStringList LinesOf(const QString& text) {
+  QStringList lines = text.split('\n');
+  for (QString& line : lines)
+    if (line.endsWith('\r')) line.chop(1);
+  return lines;
+}
+
+}  // namespace
+
 WholeTextLabel::WholeTextLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
   setWordWrap(false);
@@ -22,34 +34,57 @@ WholeTextLabel::WholeTextLabel(QWidget* parent) : QLabel(parent) {
   setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+QRect WholeTextLabel::TextRoom() const {
+  // As the label lays out its own text: within its margin, and indented from the side it
+  // is aligned to, by half an "x" where it has a frame and no indent of its own.
+  QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+  int indent = this->indent();
+  if (indent < 0 && frameWidth() > 0) indent = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+  if (indent > 0) {
+    const Qt::Alignment side = QStyle::visualAlignment(layoutDirection(), alignment());
+    if (side & Qt::AlignLeft) room.setLeft(room.left() + indent);
+    if (side & Qt::AlignRight) room.setRight(room.right() - indent);
+  }
+  return room;
+}
+
 bool WholeTextLabel::Elided() const {
-  return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+  const int room = TextRoom().width();
+  for (const QString& line : LinesOf(text()))
+    if (fontMetrics().horizontalAdvance(line) > room) return true;
+  return false;
 }
 
 QString WholeTextLabel::ShownText() const {
   if (!Elided()) return text();
-  return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+  QStringList shown;
+  for (const QString& line : LinesOf(text()))
+    shown << fontMetrics().elidedText(line, Qt::ElideMiddle, TextRoom().width());
+  return shown.join('\n');
 }
 
 QString WholeTextLabel::BrokenToWidth(const QString& text, const QFontMetrics& metrics, int width) {
   QStringList lines;
-  QString rest = text;
-  while (!rest.isEmpty()) {
-    // The longest start of the rest that fits, at least one character.
-    qsizetype fit = 1;
-    while (fit < rest.size() && metrics.horizontalAdvance(rest.left(fit + 1)) <= width) ++fit;
-    if (fit < rest.size()) {
-      // A blank or a separator in the last third of the line ends it there instead.
-      for (qsizetype at = fit; at > fit * 2 / 3; --at) {
-        const QChar c = rest.at(at - 1);
-        if (c == ' ' || c == '/' || c == '\\') {
-          fit = at;
-          break;
+  for (const QString& line : LinesOf(text)) {
+    if (line.isEmpty()) lines << line;
+    QString rest = line;
+    while (!rest.isEmpty()) {
+      // The longest start of the rest that fits, at least one character.
+      qsizetype fit = 1;
+      while (fit < rest.size() && metrics.horizontalAdvance(rest.left(fit + 1)) <= width) ++fit;
+      if (fit < rest.size()) {
+        // A blank or a separator in the last third of the line ends it there instead.
+        for (qsizetype at = fit; at > fit * 2 / 3; --at) {
+          const QChar c = rest.at(at - 1);
+          if (c == ' ' || c == '/' || c == '\\') {
+            fit = at;
+            break;
+          }
         }
       }
+      lines << rest.left(fit);
+      rest = rest.mid(fit);
     }
-    lines << rest.left(fit);
-    rest = rest.mid(fit);
   }
   return lines.join('\n');
 }
@@ -90,7 +125,7 @@ void WholeTextLabel::paintEvent(QPaintEvent* event) {
   }
   QPainter painter(this);
   drawFrame(&painter);
-  style()->drawItemText(&painter, contentsRect(),
+  style()->drawItemText(&painter, TextRoom(),
                          static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
                         isEnabled(), ShownText(), foregroundRole());
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A label of one line for a text that may be longer than any window has room for, such
-// as a path: where the label is too narrow it shows the text cut in the middle with an
-// ellipsis, so that its start and its end (a file's name) both show, and the whole text
+// A label for a text whose lines may be longer than any window has room for, such as a
+// path: where the label is too narrow it shows each line too long cut in the middle with
+// an ellipsis, so that its start and its end (a file's name) both show, and the whole text
 // stays at hand: it is still the label's text, its tooltip shows it broken into lines
 // the screen can hold, and the Copy of its context menu puts it on the clipboard.
 
@@ -16,9 +16,10 @@ class WholeTextLabel : public QLabel {
 
   // Whether the label shows its text cut (too narrow for it).
   bool Elided() const;
-  // The text as the label shows it: whole, or cut in the middle with an ellipsis.
+  // The text as the label shows it: whole, or each line too long cut in the middle with
+  // an ellipsis.
   QString ShownText() const;
-  // `text` broken into lines no wider than `width` pixels in the font of `metrics`, at
+  // Each line of `text` broken into lines no wider than `width` pixels in the font of `metrics`, at
   // a blank or a path separator where one is near the end of a line, anywhere else.
   static QString BrokenToWidth(const QString& text, const QFontMetrics& metrics, int width);
 
@@ -26,6 +27,9 @@ class WholeTextLabel : public QLabel {
   QSize minimumSizeHint() const override;
 
  protected:
+  // Where the label's text stands within it.
+  QRect TextRoom() const;
+
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 };
