@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolTip>
@@ -195,7 +196,15 @@ void ExpectControlsApartAndTextsWhole(QWidget& window, const std::string& name) 
     const QFontMetrics metrics = w.fontMetrics();
     if (auto* label = qobject_cast<QLabel*>(&w)) {
       if (label->text().isEmpty() || Qt::mightBeRichText(label->text()) || label->textFormat() == Qt::RichText) continue;
-      const QRect room = label->contentsRect();
+      // The room its text has: its own, as far as the controls it lies in show it (a page
+      // that scrolls shows all of it in turn).
+      QRect room = label->contentsRect();
+      QRect seen = QRect(label->mapTo(&window, room.topLeft()), room.size());
+      for (QWidget* up = label->parentWidget(); up && up != &window; up = up->parentWidget()) {
+        if (qobject_cast<QAbstractScrollArea*>(up->parentWidget())) break;
+        seen &= QRect(up->mapTo(&window, QPoint(0, 0)), up->size());
+      }
+      room.setSize(seen.size());
       const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
       const QRect needs = metrics.boundingRect(QRect(room.topLeft(), QSize(room.width(), 100000)), flags, label->text());
       const bool whole = needs.width() <= room.width() && needs.height() <= room.height() + 1;
@@ -203,6 +212,9 @@ void ExpectControlsApartAndTextsWhole(QWidget& window, const std::string& name) 
       const bool atHand = !whole && cut && TooltipShowsWhole(*cut);
       EXPECT_TRUE(whole || atHand) << name << ": the caption " << NameOf(w) << " needs " << needs.width() << "x"
                                    << needs.height() << " and has " << room.width() << "x" << room.height();
+      // A caption the program has cut with an ellipsis holds its whole text in its tooltip.
+      if (!cut && label->text().contains(QChar(0x2026)))
+        EXPECT_FALSE(label->toolTip().isEmpty()) << name << ": the cut caption " << NameOf(w) << " has no tooltip";
     } else if (qobject_cast<QCheckBox*>(&w) || qobject_cast<QRadioButton*>(&w)) {
       const auto* box = static_cast<QAbstractButton*>(&w);
       EXPECT_TRUE(box->sizeHint().width() <= w.width() && metrics.height() <= w.height())
@@ -213,6 +225,16 @@ void ExpectControlsApartAndTextsWhole(QWidget& window, const std::string& name) 
       EXPECT_TRUE(needs + 4 <= w.width() && metrics.height() <= w.height())
           << name << ": the button " << NameOf(w) << " needs " << needs << "x" << metrics.height() << " and has "
           << w.width() << "x" << w.height();
+    } else if (auto* list = qobject_cast<QComboBox*>(&w); list && !list->currentText().isEmpty()) {
+      QStyleOptionComboBox option;
+      option.initFrom(list);
+      option.editable = list->isEditable();
+      option.frame = list->hasFrame();
+      const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+      const int needs = metrics.horizontalAdvance(list->currentText());
+      EXPECT_LE(needs, field.width()) << name << ": the list " << NameOf(w) << " shows \""
+                                      << list->currentText().toStdString() << "\" in " << field.width() << " of "
+                                      << needs << " pixels";
     } else if (auto* face = dynamic_cast<listwin::UCB*>(&w)) {
       const int needs = metrics.horizontalAdvance(QString::fromStdString(face->Caption()).remove('&'));
       EXPECT_LE(needs + 4, w.width()) << name << ": the button " << NameOf(w) << " has no room for its caption";

@@ -109,6 +109,12 @@ TEST(PanelPictures, MonetaryBooleanAndTheDimensionTree) {
   EXPECT_TRUE(p.Shown("cboBoolean") && p.Shown("lblBoolean"));
   EXPECT_FALSE(p.Shown("Cbocurrency") || p.Shown("ChkReverse"));
   EXPECT_EQ(static_cast<QLabel*>(p.form.Child("lblTaginfo", 1))->text(), "Instant");
+  // On a narrow window the list still has room for its longest choice.
+  auto* value = static_cast<QComboBox*>(p.form.Child("cboBoolean"));
+  value->setCurrentText("False");
+  p.form.resize(p.form.width() / 2, p.form.height());
+  QApplication::processEvents();
+  EXPECT_GE(value->width(), value->sizeHint().width());
 }
 
 TEST(PanelPictures, TwoReferencePairsAndALongOneScrollsAsOne) {

@@ -201,14 +201,24 @@ void TreeControlForm::ShowReferencePair(int p) {
   }
   pair.scroll->setVisible(scrolls);
   const int first = pair.scroll->value();
-  auto window = [&](const std::vector<QString>& all) {
+  // A line longer than the room the control shows of its label (a narrow window cuts the
+  // label at the control's edge) ends with an ellipsis; the label's tooltip holds the
+  // whole reference.
+  auto room = [](const QLabel& label) {
+    const QRect text = label.contentsRect();
+    const int shown = label.parentWidget() ? label.parentWidget()->width() - label.x() - text.left() : text.width();
+    return std::max(1, std::min(text.width(), shown));
+  };
+  auto window = [&](const QLabel& label, const std::vector<QString>& all) {
+    const int width = room(label);
     QStringList shown;
     for (int i = first; i < lines && i < first + fit; ++i)
-      shown << (i < static_cast<int>(all.size()) ? all[i] : QString());
+      shown << (i < static_cast<int>(all.size()) ? label.fontMetrics().elidedText(all[i], Qt::ElideRight, width)
+                                                  : QString());
     return shown.join('\n');
   };
-  pair.names->setText(window(pair.nameLines));
-  pair.values->setText(window(pair.valueLines));
+  pair.names->setText(window(*pair.names, pair.nameLines));
+  pair.values->setText(window(*pair.values, pair.valueLines));
 }
 
 bool TreeControlForm::eventFilter(QObject* watched, QEvent* event) {
@@ -292,10 +302,27 @@ bool TreeControlForm::RunsIntoRow(std::size_t j, const QRect& place) const {
   return false;
 }
 
+QStringList TreeControlForm::WholeLinesOf(const QLabel& label) const {
+  for (const ReferencePair& pair : references_) {
+    const std::vector<QString>* lines = &label == pair.names    ? &pair.nameLines
+                                        : &label == pair.values ? &pair.valueLines
+                                                                : nullptr;
+    if (lines) return QStringList(lines->begin(), lines->end());
+  }
+  return label.text().split('\n');
+}
+
 void TreeControlForm::FitCaptions() {
   const auto& design = control_.Design();
   constexpr int kGap = 3;  // pixels between a caption and what follows it
-  for (std::size_t i = 0; i < children_.size() && i < design.size(); ++i) {
+  // Drop-down lists last: a caption widened before them moves or narrows them, and they
+  // then take back the room their choices need where the row has it.
+  const std::size_t count = std::min(children_.size(), design.size());
+  std::vector<std::size_t> order;
+  for (int lists = 0; lists < 2; ++lists)
+    for (std::size_t i = 0; i < count; ++i)
+      if ((design[i].kind == ChildKind::List) == (lists == 1)) order.push_back(i);
+  for (const std::size_t i : order) {
     QWidget* own = children_[i];
     const ChildKind kind = design[i].kind;
     if (!own) continue;
@@ -305,9 +332,12 @@ void TreeControlForm::FitCaptions() {
       // names), a line at a time.
       auto* caption = static_cast<QLabel*>(own);
       if (caption->text().isEmpty()) continue;
-      for (const QString& line : caption->text().split('\n'))
+      for (const QString& line : WholeLinesOf(*caption))
         needed = std::max(needed, caption->fontMetrics().horizontalAdvance(line) + 2 * caption->margin() + 2);
       neededHeight = caption->fontMetrics().height() + 2 * caption->margin();
+    } else if (kind == ChildKind::List) {
+      // A drop-down list as wide as its longest choice needs ("False", not "Fals").
+      needed = own->sizeHint().width();
     } else if (design[i].text.empty()) {
       continue;
     } else if (kind == ChildKind::Option || kind == ChildKind::CheckBox) {
@@ -356,6 +386,9 @@ void TreeControlForm::FitCaptions() {
     // As wide as its text, and never over the control beside it.
     int right = std::max(place.right(), wanted);
     if (nearest != std::numeric_limits<int>::max()) right = std::max(std::min(right, nearest - 1 - kGap), wanted);
+    // A list grows no further than the control shows.
+    if (kind == ChildKind::List && own->parentWidget())
+      right = std::min(right, std::max(place.right(), own->parentWidget()->width() - 1));
     if (right != place.right()) {
       place.setRight(right);
       own->setGeometry(place);

@@ -2,6 +2,8 @@
 // The window of the FRS 102 tree control: the child controls at their design places,
 // scaled with the window, mirroring the control's tree, search hits and choices.
 
+#include <QLabel>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -45,6 +47,9 @@ class TreeControlForm : public QWidget {
   void RunSearch();
   void MakeReferencePairs();
   void ShowReferencePair(int pair);
+  // The lines of a caption's text, whole: a reference label's as the reference holds
+  // them, not as a narrow window shows them cut.
+  QStringList WholeLinesOf(const QLabel& label) const;
 
   // A pair of reference labels: part names and values, line by line. When the lines do
   // not fit, one scroll bar moves both labels, so that each value stays beside its name.
