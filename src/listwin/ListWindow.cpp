@@ -627,6 +627,9 @@ void ScrollColumns(ListContext& ctx) {
   if (t.SlotColCount <= 1 || t.SlotKeys.empty()) return;
   if (s == 13) {
     w.hscl1.max = ctx.hooks->MaxPageWidth(ctx) + kPageAllowance - w.Grid.width;
+    // A window widened until the page fits shows it from its left edge again (no bar is
+    // left to bring it back), and a narrower page keeps no place past its right edge.
+    w.hscl1.value = std::clamp(w.hscl1.value, w.hscl1.min, std::max(w.hscl1.min, w.hscl1.max));
     return;
   }
   w.headingOffsetPx = t.Left(std::clamp(t.SlotLeftCol, 1, kMaxColumns + 1)) / Px(ctx);

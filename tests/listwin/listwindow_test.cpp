@@ -483,6 +483,15 @@ TEST(PageView, APageWiderThanTheWindowHasAScrollBarUnderIt) {
     EXPECT_EQ(w.hscl1.rect.left, w.Grid.left);
     EXPECT_EQ(w.hscl1.rect.width, w.Grid.width);
     EXPECT_LE(w.hscl1.rect.top + w.hscl1.rect.height, w.Panel[1].rect.top);
+    // Scrolled to the right, then widened until the page fits: shown from its left edge.
+    f.ctx.WinSlot = 13;
+    SetHScroll(f.ctx, w.hscl1.max);
+    ASSERT_EQ(w.hscl1.value, w.hscl1.max);
+    f.host.width = 40000;
+    f.ctx.Window(13).width = 40000;
+    ListWindowResized(f.ctx, 13);
+    EXPECT_FALSE(w.hscl1.visible);
+    EXPECT_EQ(w.hscl1.value, w.hscl1.min);
   }
 }
 
