@@ -578,6 +578,13 @@ void LayoutListWindow(ListContext& ctx) {
   w.port->StripSurface().FillRect(0, 0, w.Pict1.width, w.Pict1.height, kButtonFace);
 
   ScrollColumns(ctx);
+  // A page view widened until the page fits shows it from its left edge again (no bar is
+  // left to bring it back), and a wider one keeps no place past the page's right edge.
+  if (const int kept = std::clamp(w.hscl1.value, w.hscl1.min, std::max(w.hscl1.min, w.hscl1.max));
+      s == 13 && kept != w.hscl1.value) {
+    w.hscl1.value = kept;
+    Sync(w);
+  }
   int headingTop = t.SlotHeadingRect[1] * q;
   DrawCellFrame(ctx, margin, headingTop, barWidth + gridWidth,
                 w.Vscl1.rect.top - headingTop + w.Vscl1.rect.height - q);
@@ -627,9 +634,6 @@ void ScrollColumns(ListContext& ctx) {
   if (t.SlotColCount <= 1 || t.SlotKeys.empty()) return;
   if (s == 13) {
     w.hscl1.max = ctx.hooks->MaxPageWidth(ctx) + kPageAllowance - w.Grid.width;
-    // A window widened until the page fits shows it from its left edge again (no bar is
-    // left to bring it back), and a narrower page keeps no place past its right edge.
-    w.hscl1.value = std::clamp(w.hscl1.value, w.hscl1.min, std::max(w.hscl1.min, w.hscl1.max));
     return;
   }
   w.headingOffsetPx = t.Left(std::clamp(t.SlotLeftCol, 1, kMaxColumns + 1)) / Px(ctx);
