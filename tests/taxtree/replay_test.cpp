@@ -3,13 +3,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -119,41 +115,6 @@ TEST(PanelPictures, MonetaryBooleanAndTheDimensionTree) {
   p.form.resize(p.form.width() / 2, p.form.height());
   QApplication::processEvents();
   EXPECT_GE(value->width(), value->sizeHint().width());
-}
-
-// By keys alone: Enter on the current node of the element tree shows it in the panel as
-// a click does, and Enter on a search hit chooses its node as a double-click does.
-TEST(PanelPictures, EnterChoosesTheCurrentNodeAndTheCurrentHit) {
-  PanelPicture p;
-  auto* tree = static_cast<QTreeWidget*>(p.form.Child("TrAssets"));
-  const auto itemOf = [&](const std::string& key) -> QTreeWidgetItem* {
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-      if ((*it)->data(0, Qt::UserRole).toInt() == p.rig.Node(key)) return *it;
-    return nullptr;
-  };
-  const auto enter = [](QWidget* view) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(view, &press);
-    QApplication::processEvents();
-    return press.isAccepted();
-  };
-  QTreeWidgetItem* flag = itemOf("core_Flag");
-  ASSERT_NE(flag, nullptr);
-  tree->setCurrentItem(flag);
-  EXPECT_FALSE(p.Shown("cboBoolean"));
-  EXPECT_TRUE(enter(tree));
-  EXPECT_TRUE(p.Shown("cboBoolean"));
-  EXPECT_EQ(p.rig.control.State().sSelectedTag, "core_Flag");
-
-  auto* search = static_cast<QLineEdit*>(p.form.Child("txtsearch"));
-  search->setText("Sales in the UK");
-  static_cast<QPushButton*>(p.form.Child("cmdFind"))->click();
-  auto* hits = static_cast<QTreeWidget*>(p.form.Child("lstFind"));
-  ASSERT_GE(hits->topLevelItemCount(), 1);
-  hits->setCurrentItem(hits->topLevelItem(0));
-  EXPECT_TRUE(enter(hits));
-  EXPECT_EQ(p.rig.control.State().sSelectedTag, "core_SalesUK");
-  EXPECT_TRUE(p.Shown("Cbocurrency"));
 }
 
 TEST(PanelPictures, TwoReferencePairsAndALongOneScrollsAsOne) {

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -143,7 +142,11 @@ TreeControlForm::TreeControlForm(TreeControlFRS102& control, QWidget* parent)
         hits_->header()->resizeSection(1, 260);
         // The hit's node is clicked: the panel and the members show it, as after a
         // click in the tree. The hits stay listed as they are, the chosen one current.
-        connect(hits_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ChooseHit(item); });
+        connect(hits_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+          control_.State().lstFindSelected = hits_->indexOfTopLevelItem(item);
+          control_.DoubleClickHit();
+          RefreshNode();
+        });
         w = hits_;
         break;
       case ChildKind::Frame:
@@ -218,33 +221,7 @@ void TreeControlForm::ShowReferencePair(int p) {
   pair.values->setText(window(*pair.values, pair.valueLines));
 }
 
-void TreeControlForm::ChooseNode(QTreeWidgetItem* item) {
-  control_.Members().NodeClick(item->data(0, Qt::UserRole).toInt());
-  Refresh();
-}
-
-void TreeControlForm::ChooseHit(QTreeWidgetItem* item) {
-  control_.State().lstFindSelected = hits_->indexOfTopLevelItem(item);
-  control_.DoubleClickHit();
-  RefreshNode();
-}
-
 bool TreeControlForm::eventFilter(QObject* watched, QEvent* event) {
-  // Enter on the element tree chooses its current node as a click does, and on the
-  // search hits the current hit as a double-click does: the keyboard's way to them.
-  if (event->type() == QEvent::KeyPress && (watched == tree_ || watched == hits_)) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                       (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    auto* view = static_cast<QTreeWidget*>(watched);
-    if (enter && view->currentItem() && !view->currentItem()->isDisabled()) {
-      if (view == tree_)
-        ChooseNode(view->currentItem());
-      else
-        ChooseHit(view->currentItem());
-      return true;
-    }
-  }
   if (event->type() == QEvent::Wheel)
     for (ReferencePair& pair : references_)
       if (pair.scroll && (watched == pair.names || watched == pair.values) && pair.scroll->isVisible()) {
@@ -255,9 +232,10 @@ bool TreeControlForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TreeControlForm::ConnectPanel() {
-  connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ChooseNode(item); });
-  tree_->installEventFilter(this);
-  if (hits_) hits_->installEventFilter(this);
+  connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    control_.Members().NodeClick(item->data(0, Qt::UserRole).toInt());
+    Refresh();
+  });
   connect(dims_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
     if (refreshing_) return;
     NodeCheck(control_.DimNodes(), item->data(0, Qt::UserRole).toInt());

@@ -14,7 +14,6 @@
 #include "taxtree/TreeControl.h"
 
 class QTreeWidget;
-class QTreeWidgetItem;
 class QLineEdit;
 class QLabel;
 class QScrollBar;
@@ -48,10 +47,6 @@ class TreeControlForm : public QWidget {
   void RunSearch();
   void MakeReferencePairs();
   void ShowReferencePair(int pair);
-  // A node of the element tree chosen (clicked, or Enter on it), a search hit chosen
-  // (double-clicked, or Enter on it).
-  void ChooseNode(QTreeWidgetItem* item);
-  void ChooseHit(QTreeWidgetItem* item);
   // The lines of a caption's text, whole: a reference label's as the reference holds
   // them, not as a narrow window shows them cut.
   QStringList WholeLinesOf(const QLabel& label) const;
