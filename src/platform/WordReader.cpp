@@ -104,9 +104,13 @@ std::vector<Segment> SegmentsOf(xmlNode* p) {
   return out;
 }
 
+// The paragraphs under `node`, nested ones (a text box's) included, but none inside a
+// run's text, tab or break: those hold only their text, which is read and replaced
+// whole, so that anything in them goes with the change.
 void CollectParagraphs(xmlNode* node, std::vector<xmlNode*>& out) {
   for (xmlNode* c = node->children; c; c = c->next) {
     if (c->type != XML_ELEMENT_NODE) continue;
+    if (IsWord(c, "t") || IsWord(c, "tab") || IsWord(c, "br") || IsWord(c, "cr")) continue;
     if (IsWord(c, "p")) out.push_back(c);
     CollectParagraphs(c, out);
   }

@@ -10,11 +10,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Error.h"
 #include "core/Files.h"
 #include "platform/WordReader.h"
+#include "support/BankWorkbook.h"
 #include "support/TempFolder.h"
 
 namespace platform::word {
@@ -144,6 +146,27 @@ TEST(WordReader, RefusesDamagedPackagesWhole) {
 
 // Every cut and every changed byte of the package either reads or is refused with an
 // error: nothing else (run under AddressSanitizer and UBSan too).
+// A paragraph written inside a run's text (no word processor writes one; a damaged or
+// made-up file may) is part of that text, not a paragraph of its own: a change to the
+// text replaces it whole and leaves nothing behind that points into it.
+TEST(WordReader, AParagraphInsideARunsTextGoesWithTheText) {
+  const std::string w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+  const std::vector<std::pair<std::string, std::string>> parts = {
+      {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
+      {DocxPackage::kMainDocument,
+       "<?xml version=\"1.0\"?><w:document xmlns:w=\"" + w +
+           "\"><w:body><w:p><w:r><w:t>Dear <w:p><w:r><w:t>inner</w:t></w:r></w:p>[t1]</w:t></w:r></w:p>"
+           "<w:p><w:r><w:br><w:p><w:r><w:t>in a break</w:t></w:r></w:p></w:br><w:t>[t1]</w:t></w:r></w:p>"
+           "</w:body></w:document>"}};
+  DocxPackage package = DocxPackage::Parse(testsupport::PackedZip(parts), "inner.docx");
+  EXPECT_EQ(package.ParagraphTexts(), (std::vector<std::string>{"Dear inner[t1]", "\n[t1]"}));
+  package.EditParagraphs([](const std::string& text) {
+    return std::vector<TextReplacement>{{0, 1, ""}, {text.find('['), 4, "Ann\rBye"}};
+  });
+  const DocxPackage again = DocxPackage::Parse(package.Bytes(), "again.docx");
+  EXPECT_EQ(again.ParagraphTexts(), (std::vector<std::string>{"ear innerAnn", "Bye", "\nAnn", "Bye"}));
+}
+
 TEST(WordReader, SurvivesEveryCutAndFlippedByte) {
   const std::string good = Fixture("split.docx");
   int read = 0, refused = 0;
