@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "core/Error.h"
@@ -77,6 +78,30 @@ std::string NameOfCheckedFile(int fd) {
   return name;
 }
 
+// Whether the rows of `table` can be walked: the library finds a table's data pages
+// through its usage map, and reads a map that is missing (the definition points at no
+// row) or shorter than its own header without looking, past its end. A file that
+// brings such a table is damaged.
+bool UsageMapReadable(const MdbTableDef* table) {
+  if (!table || !table->usage_map || table->map_sz < 1) return false;
+  const unsigned char kind = table->usage_map[0];
+  return (kind == 0 && table->map_sz >= 5) || kind == 1;
+}
+
+// Whether the file's catalogue (the table of page 2, which the library walks to find
+// every other table) can be read at all.
+bool CatalogueReadable(MdbHandle* mdb) {
+  MdbCatalogEntry catalogue{};
+  catalogue.mdb = mdb;
+  catalogue.object_type = MDB_TABLE;
+  catalogue.table_pg = 2;
+  std::snprintf(catalogue.object_name, sizeof catalogue.object_name, "%s", "MSysObjects");
+  MdbTableDef* table = mdb_read_table(&catalogue);
+  const bool readable = UsageMapReadable(table);
+  if (table) mdb_free_tabledef(table);
+  return readable;
+}
+
 }  // namespace
 
 struct JetFile::Handle {
@@ -103,7 +128,7 @@ struct JetFile::Handle {
     std::vector<char> copy(name.begin(), name.end());
     copy.push_back('\0');
     MdbTableDef* table = mdb_read_table_by_name(mdb, copy.data(), MDB_TABLE);
-    if (table && mdb_read_columns(table)) return table;
+    if (table && UsageMapReadable(table) && mdb_read_columns(table)) return table;
     if (table) mdb_free_tabledef(table);
     if (!Catalogued(name)) return nullptr;
     throw core::AppError(core::kErrDamagedFile, "Cannot read " + path + ": its table " + name + " cannot be read");
@@ -143,7 +168,7 @@ bool JetFile::Open(int fd, const std::string& path, std::string* error) {
   auto handle = std::make_unique<Handle>();
   handle->path = path;
   if (!checked.empty()) handle->mdb = mdb_open(checked.c_str(), MDB_NOFLAGS);
-  if (!handle->mdb || !mdb_read_catalog(handle->mdb, MDB_TABLE)) {
+  if (!handle->mdb || !CatalogueReadable(handle->mdb) || !mdb_read_catalog(handle->mdb, MDB_TABLE)) {
     if (error) *error = "The database file cannot be read: " + path;
     return false;
   }

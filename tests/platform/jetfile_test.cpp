@@ -127,6 +127,8 @@ TEST(JetFile, AJet4FileCutShortOrSpoiltIsRefusedOrReadSafely) {
       {"huge column count", spoilt(2 * 4096 + 45, "\xff\x7f")},
       {"column names beyond the page", spoilt(2 * 4096 + 63 + 5 * 25, "\xff\x7f")},
       {"usage map on a missing page", spoilt(2 * 4096 + 55, std::string("\x00\xff\xff\x00", 4))},
+      {"catalogue's usage map a row its page lacks", spoilt(2 * 4096 + 55, std::string("\xff\x03\x00\x00", 4))},
+      {"table's usage map a row its page lacks", spoilt(4 * 4096 + 55, std::string("\xff\x05\x00\x00", 4))},
       {"row offset beyond the page", spoilt(3 * 4096 + 14, "\xff\x1f")},
       {"row count beyond the page", spoilt(3 * 4096 + 12, "\xff\x0f")},
       {"variable column count lying", spoilt(4 * 4096 - 3, "\xff\x7f")},
