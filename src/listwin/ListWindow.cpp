@@ -580,10 +580,12 @@ void LayoutListWindow(ListContext& ctx) {
   ScrollColumns(ctx);
   // A page view widened until the page fits shows it from its left edge again (no bar is
   // left to bring it back), and a wider one keeps no place past the page's right edge.
-  if (const int kept = std::clamp(w.hscl1.value, w.hscl1.min, std::max(w.hscl1.min, w.hscl1.max));
-      s == 13 && kept != w.hscl1.value) {
-    w.hscl1.value = kept;
-    Sync(w);
+  if (s == 13) {
+    const int kept = std::clamp(w.hscl1.value, w.hscl1.min, std::max(w.hscl1.min, w.hscl1.max));
+    if (kept != w.hscl1.value) {
+      w.hscl1.value = kept;
+      Sync(w);
+    }
   }
   int headingTop = t.SlotHeadingRect[1] * q;
   DrawCellFrame(ctx, margin, headingTop, barWidth + gridWidth,

@@ -409,6 +409,28 @@ double AmountOf(const std::string& text) {
   return (negative ? -1 : 1) * core::Val(digits);
 }
 
+std::vector<clientstore::EntryRecord> JournalEntries(const clientstore::ClientState& client, int number) {
+  const auto& t = client.Tables;
+  size_t first = 1;
+  for (int i = 1; i <= t.ScheduleCount; ++i) {
+    const auto& s = t.Schedules[static_cast<size_t>(i)];
+    if (s.TypeLetter == 'L' && s.Number == number)
+      return {t.Entries.begin() + static_cast<std::ptrdiff_t>(first),
+              t.Entries.begin() + static_cast<std::ptrdiff_t>(first + static_cast<size_t>(s.EntryCount))};
+    first += static_cast<size_t>(s.EntryCount);
+  }
+  return {};
+}
+
+std::vector<int> OpenNamedCodes(const clientstore::ClientState& client, size_t count) {
+  const auto& list = client.CodeList;
+  std::vector<int> codes;
+  for (int code = 100; code < static_cast<int>(list.size()) && codes.size() < count; ++code)
+    if (!core::Trim(list[static_cast<size_t>(code)].name).empty() && list[static_cast<size_t>(code)].lockType == ' ')
+      codes.push_back(code);
+  return codes;
+}
+
 std::function<void(QWidget&)> FolderTyped(const std::string& folder) {
   return [folder](QWidget& window) {
     auto* picker = dynamic_cast<clientstore::DataPath*>(&window);
@@ -876,6 +898,25 @@ void AppRoad::ScriptJournalsFromBankWorkbook() {
   boxes->Type("Choose from the following", "{DOWN}{ENTER}");  // "Highlighted area from Excel"
   boxes->Type("Choose Excel file", "{ENTER}");
   boxes->Type("Range to transfer", "{ENTER}");  // the sheet's whole used range
+}
+
+std::shared_ptr<bool> AppRoad::ScriptMappedTransfer(const std::string& refusal) {
+  boxes->Answer("Copy from which client", "Cancel");  // a new conversion file
+  auto mapped = std::make_shared<bool>(false);
+  const bool leave = !refusal.empty();
+  boxes->Then("Firstly highlight a Mapping entry", [mapped, leave](QWidget& window) {
+    QPointer<schedules::ExcelImport> form = dynamic_cast<schedules::ExcelImport*>(&window);
+    ASSERT_FALSE(form.isNull()) << "not the transfer window";
+    ASSERT_NO_FATAL_FAILURE(MapDateCodeDebitNarrative(*form));
+    *mapped = true;
+    form->CmmMain[2]->click();                     // "Transfer data"
+    if (leave && form) form->CmmMain[3]->click();  // "Exit"
+  });
+  if (leave) {
+    boxes->Answer(refusal, "OK");
+    boxes->Answer("Save conversion file?", "No");
+  }
+  return mapped;
 }
 
 void AppRoad::KeyDatabaseText(int entry, const std::string& text) {

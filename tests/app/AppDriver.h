@@ -198,6 +198,13 @@ using Lines = std::vector<std::vector<std::string>>;
 // Every file of a folder, by name, with its bytes.
 std::map<std::string, std::string> FolderFiles(const std::string& folder);
 
+// The entries of the client's Journals schedule `number`; none when there is no such
+// schedule.
+std::vector<clientstore::EntryRecord> JournalEntries(const clientstore::ClientState& client, int number);
+// The first `count` codes from 100 on that have a name and are not locked: accounting
+// codes a transfer may post to.
+std::vector<int> OpenNamedCodes(const clientstore::ClientState& client, size_t count);
+
 // The data-path chooser answered with `folder` (the file system's bytes) as if typed, or
 // cancelled when it is empty.
 std::function<void(QWidget&)> FolderTyped(const std::string& folder);
@@ -327,6 +334,11 @@ class AppRoad : public ::testing::Test {
   // Insert scripted up to the range: Journals 98 from the client folder's Bank.xlsx, its
   // whole used range. The Insert itself is the caller's, after what follows is scripted.
   void ScriptJournalsFromBankWorkbook();
+  // The transfer window of a new conversion file scripted as a user works it: the date,
+  // code, Dr and narrative columns mapped by clicks and "Transfer data" clicked. With
+  // `refusal`, that box is answered OK, the user leaves the window by "Exit" and does not
+  // save the conversion file. The flag tells whether the window came.
+  std::shared_ptr<bool> ScriptMappedTransfer(const std::string& refusal);
   // "Print all pages" from the Accounts Options on the PDF file printer; returns the path
   // of the PDF of format `format` in the client folder.
   std::string PrintAllPagesToPdf(const std::string& format);

@@ -29,10 +29,7 @@ class BroughtFigures : public AppRoad {
     AppRoad::SetUp();
     StartProgram();
     OpenClient();
-    const auto& list = app->client.CodeList;
-    for (int code = 100; code < static_cast<int>(list.size()) && codes.size() < 2; ++code)
-      if (!core::Trim(list[static_cast<size_t>(code)].name).empty() && list[static_cast<size_t>(code)].lockType == ' ')
-        codes.push_back(code);
+    codes = OpenNamedCodes(app->client, 2);
     ASSERT_EQ(codes.size(), 2u);
   }
 
@@ -56,21 +53,7 @@ class BroughtFigures : public AppRoad {
     boxes->Type("Choose from the following", "{END}{ENTER}");  // the file's kind, the last offered
     if (csv) {
       boxes->Type("Choose CSV file to be imported", "{ENTER}");
-      boxes->Answer("Copy from which client", "Cancel");  // a new conversion file
-      auto mapped = std::make_shared<bool>(false);
-      const bool leave = !refusal.empty();
-      boxes->Then("Firstly highlight a Mapping entry", [mapped, leave](QWidget& window) {
-        QPointer<schedules::ExcelImport> form = dynamic_cast<schedules::ExcelImport*>(&window);
-        ASSERT_FALSE(form.isNull()) << "not the transfer window";
-        ASSERT_NO_FATAL_FAILURE(MapDateCodeDebitNarrative(*form));
-        *mapped = true;
-        form->CmmMain[2]->click();                     // "Transfer data"
-        if (leave && form) form->CmmMain[3]->click();  // "Exit"
-      });
-      if (leave) {
-        boxes->Answer(refusal, "OK");
-        boxes->Answer("Save conversion file?", "No");
-      }
+      ScriptMappedTransfer(refusal);
     } else {
       boxes->Type("Choose Excel file", "{ENTER}");
       boxes->Type("Range to transfer", "{ENTER}");
@@ -87,22 +70,10 @@ class BroughtFigures : public AppRoad {
   // The amounts of Journals `number`'s entries on the two codes; nothing when
   // there is no such schedule.
   std::vector<double> Posted(int number) {
-    const auto& t = app->client.Tables;
-    int first = 1;
-    for (int i = 1; i <= t.ScheduleCount; ++i) {
-      const auto& s = t.Schedules[static_cast<size_t>(i)];
-      if (s.TypeLetter == 'L' && s.Number == number) {
-        std::vector<double> amounts;
-        for (int e = 0; e < s.EntryCount; ++e) {
-          const auto& entry = t.Entries[static_cast<size_t>(first + e)];
-          if (std::find(codes.begin(), codes.end(), std::abs(entry.Code)) != codes.end())
-            amounts.push_back(entry.Amount);
-        }
-        return amounts;
-      }
-      first += s.EntryCount;
-    }
-    return {};
+    std::vector<double> amounts;
+    for (const auto& entry : JournalEntries(app->client, number))
+      if (std::find(codes.begin(), codes.end(), std::abs(entry.Code)) != codes.end()) amounts.push_back(entry.Amount);
+    return amounts;
   }
 
   // A schedule file of Journals `number` in the client folder.

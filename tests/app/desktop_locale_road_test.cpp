@@ -34,11 +34,7 @@ TEST_P(LocaleTransfer, TheWorkbookPostsItsAmountsAsTheyStand) {
   StartProgram();
   OpenClient();
   // Three codes of the demo's code list that take postings.
-  std::vector<int> codes;
-  const auto& list = app->client.CodeList;
-  for (int code = 100; code < static_cast<int>(list.size()) && codes.size() < 3; ++code)
-    if (!core::Trim(list[static_cast<size_t>(code)].name).empty() && list[static_cast<size_t>(code)].lockType == ' ')
-      codes.push_back(code);
+  const std::vector<int> codes = OpenNamedCodes(app->client, 3);
   ASSERT_EQ(codes.size(), 3u);
   const struct {
     int code;

@@ -40,6 +40,16 @@ class KeyedAmounts : public AppRoad {
     entry = CursorRow(kEntries);
   }
   double Held() const { return app->client.Tables.Entries[static_cast<size_t>(entry)].Amount; }
+  // `typed` keyed into the amount's prompt by F2 and refused as no figure; the prompt
+  // comes again and the user leaves it.
+  void KeyRefusedFigureAndLeave(const std::string& typed) {
+    boxes->Type("", "{BS 12}" + typed + "{ENTER}");  // the amount's prompt
+    boxes->Answer("\"" + typed + "\" cannot be read as a figure", "OK");
+    boxes->Type("", "{ESC}");  // the prompt again: the user leaves it
+    Press("{F2}");
+    EXPECT_EQ(boxes->Pending(), 0u) << "not refused, or not asked again";
+    for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
+  }
 
   int entry = 0;
 };
@@ -71,12 +81,7 @@ TEST_F(KeyedAmounts, AFigureTheCalculatorCannotReadIsRefusedAndAskedAgain) {
   const std::string shown = Cell(kEntries, entry, kTotal);
   ASSERT_NE(before, 9) << "the receipt already holds what a wrong reading gives";
   const size_t mark = boxes->seen.size();
-  boxes->Type("", "{BS 12}9,99{ENTER}");  // the amount's prompt
-  boxes->Answer("\"9,99\" cannot be read as a figure", "OK");
-  boxes->Type("", "{ESC}");  // the prompt again: the user leaves it
-  Press("{F2}");
-  EXPECT_EQ(boxes->Pending(), 0u) << "not refused, or not asked again";
-  for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
+  KeyRefusedFigureAndLeave("9,99");
   ASSERT_EQ(boxes->seen.size(), mark + 3);
   EXPECT_EQ(boxes->seen[mark + 1].title, "Figure not entered");
   EXPECT_EQ(boxes->seen[mark + 2].buttons, boxes->seen[mark].buttons) << "not the prompt again";
@@ -103,12 +108,7 @@ TEST_F(KeyedAmounts, ADecimalCommaAfterANoughtIsRefused) {
   ASSERT_NO_FATAL_FAILURE(OpenFirstReceipt());
   const double before = Held();
   ASSERT_NE(before, 125) << "the receipt already holds what a wrong reading gives";
-  boxes->Type("", "{BS 12}0,125{ENTER}");  // the amount's prompt
-  boxes->Answer("\"0,125\" cannot be read as a figure", "OK");
-  boxes->Type("", "{ESC}");  // the prompt again: the user leaves it
-  Press("{F2}");
-  EXPECT_EQ(boxes->Pending(), 0u) << "not refused, or not asked again";
-  for (const SeenBox& box : boxes->unexpected) ADD_FAILURE() << "unexpected: " << Describe(box);
+  KeyRefusedFigureAndLeave("0,125");
   EXPECT_DOUBLE_EQ(Held(), before);
 }
 

@@ -42,31 +42,18 @@ class TransferredTexts : public AppRoad {
 
   // The narratives of Journals `number`'s entries; empty when there is no such schedule.
   std::vector<std::string> Journals98(int number = 98) {
-    const auto& t = app->client.Tables;
-    int first = 1;
-    for (int i = 1; i <= t.ScheduleCount; ++i) {
-      const auto& s = t.Schedules[static_cast<size_t>(i)];
-      if (s.TypeLetter == 'L' && s.Number == number) {
-        std::vector<std::string> narratives;
-        for (int e = 0; e < s.EntryCount; ++e)
-          narratives.push_back(core::Trim(t.Entries[static_cast<size_t>(first + e)].Narrative));
-        return narratives;
-      }
-      first += s.EntryCount;
-    }
-    return {};
+    std::vector<std::string> narratives;
+    for (const auto& entry : JournalEntries(app->client, number)) narratives.push_back(core::Trim(entry.Narrative));
+    return narratives;
   }
 };
 
 TEST_F(TransferredTexts, ANarrativeTheTextCannotHoldRefusesTheWorkbookNamingTheCell) {
   StartProgram();
   OpenClient();
-  int code = 0;
-  const auto& list = app->client.CodeList;
-  for (int c = 100; c < static_cast<int>(list.size()) && code == 0; ++c)
-    if (!core::Trim(list[static_cast<size_t>(c)].name).empty() && list[static_cast<size_t>(c)].lockType == ' ')
-      code = c;
-  ASSERT_NE(code, 0);
+  const std::vector<int> codes = OpenNamedCodes(app->client, 1);
+  ASSERT_EQ(codes.size(), 1u);
+  const int code = codes[0];
   const struct {
     const char* narrative;  // UTF-8, in the cell D2
     const char* told;       // Windows-1252
@@ -94,11 +81,8 @@ TEST_F(TransferredTexts, ANarrativeTheTextCannotHoldRefusesTheWorkbookNamingTheC
 
 // A code of the demo's code list that takes postings.
 int PostableCode(const App& app) {
-  const auto& list = app.client.CodeList;
-  for (int c = 100; c < static_cast<int>(list.size()); ++c)
-    if (!core::Trim(list[static_cast<size_t>(c)].name).empty() && list[static_cast<size_t>(c)].lockType == ' ')
-      return c;
-  return 0;
+  const std::vector<int> codes = OpenNamedCodes(app.client, 1);
+  return codes.empty() ? 0 : codes[0];
 }
 
 // Text whose characters are all in Latin-1 (U+0000 to U+00FF), each as the two bytes

@@ -257,6 +257,17 @@ class WordTableTest : public WordOutputTest {
     WordOutputTest::SetUp();
     for (int k = 1; k <= 4; ++k) state.Contents[k].PageSettings = WideSettings(2);
   }
+  // Rows 1 .. rows written in table mode into a new document; the table they made.
+  const word::Table& WriteTableRows(int rows) {
+    st.WordTableMode = true;
+    out.StartDocument();
+    for (int r = 1; r <= rows; ++r) {
+      f.ctx.CurRow = r;
+      out.WriteWordLineTable();
+    }
+    out.EndWordTable();
+    return std::get<word::Table>(st.WordDocument->Body.at(1));
+  }
 };
 
 TEST_F(WordTableTest, TableColumnsSplitScaleAndMerge) {
@@ -306,14 +317,7 @@ TEST_F(WordTableTest, TableMarksBecomeBordersAfterTheFirstRow) {
          {1, Line({{2, "Net"}, {4, "\xC4\xC4"}})},  // a leading rule character counts as "---"
          {1, Line({{6, "--"}})}},
         {5});
-  st.WordTableMode = true;
-  out.StartDocument();
-  for (int r = 1; r <= 5; ++r) {
-    f.ctx.CurRow = r;
-    out.WriteWordLineTable();
-  }
-  out.EndWordTable();
-  const word::Table& t = std::get<word::Table>(st.WordDocument->Body.at(1));
+  const word::Table& t = WriteTableRows(5);
   ASSERT_EQ(t.Rows.size(), 3u);  // the rule-only rows are gone, the spare row too
   EXPECT_EQ(t.Rows[0].Cells[6].Paragraphs[0].Text(), "-");  // row 1: written as text
   // Row 3's marks sit under row 2.
@@ -335,14 +339,7 @@ TEST_F(WordTableTest, BroughtTextInARulesShapeIsText) {
          {1, Line({{2, core::AsBroughtText("--")}, {6, core::AsBroughtText("-")}})},
          {1, Line({{2, core::AsBroughtText("---")}, {6, core::AsBroughtText("=")}})}},
         {3});
-  st.WordTableMode = true;
-  out.StartDocument();
-  for (int r = 1; r <= 3; ++r) {
-    f.ctx.CurRow = r;
-    out.WriteWordLineTable();
-  }
-  out.EndWordTable();
-  const word::Table& t = std::get<word::Table>(st.WordDocument->Body.at(1));
+  const word::Table& t = WriteTableRows(3);
   ASSERT_EQ(t.Rows.size(), 3u);
   EXPECT_EQ(t.Rows[1].Cells[1].Paragraphs[0].Text(), "--");
   EXPECT_EQ(t.Rows[1].Cells[6].Paragraphs[0].Text(), "-");
@@ -375,14 +372,7 @@ TEST_F(WordTableTest, CellLineBreaksAndATableKeptTogether) {
          {1, Line({{2, "1 Quay Street\rHarbour Town\nHT1 1AA"}, {6, "2"}})},
          {1, Line({{2, "Total"}, {6, "5"}})}},
         {3});
-  st.WordTableMode = true;
-  out.StartDocument();
-  for (int r = 1; r <= 3; ++r) {
-    f.ctx.CurRow = r;
-    out.WriteWordLineTable();
-  }
-  out.EndWordTable();
-  const word::Table& t = std::get<word::Table>(st.WordDocument->Body.at(1));
+  const word::Table& t = WriteTableRows(3);
   ASSERT_EQ(t.Rows.size(), 3u);
   const word::Cell& names = t.Rows[0].Cells[1];
   ASSERT_EQ(names.Paragraphs.size(), 2u);

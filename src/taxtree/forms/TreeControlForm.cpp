@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "platform/qt/QtPlatform.h"
 #include "taxtree/ControlLayout.h"
@@ -289,9 +290,6 @@ void TreeControlForm::PlaceChildren() {
     if (references_[p].scroll) ShowReferencePair(p);
 }
 
-// The captions and choices are placed for a narrower font than this desktop may draw
-// them in: one its width would cut ("Balance:", "Current Year") is widened to its text,
-// and a control that starts beside it on the same row moves right, its right edge kept.
 // Whether child `j` at `place` would lie over another shown child of its parent.
 bool TreeControlForm::RunsIntoRow(std::size_t j, const QRect& place) const {
   for (std::size_t k = 0; k < children_.size(); ++k) {
@@ -312,16 +310,17 @@ QStringList TreeControlForm::WholeLinesOf(const QLabel& label) const {
   return label.text().split('\n');
 }
 
+// The captions and choices are placed for a narrower font than this desktop may draw
+// them in: one its width would cut ("Balance:", "Current Year") is widened to its text,
+// and a control that starts beside it on the same row moves right, its right edge kept.
 void TreeControlForm::FitCaptions() {
   const auto& design = control_.Design();
   constexpr int kGap = 3;  // pixels between a caption and what follows it
   // Drop-down lists last: a caption widened before them moves or narrows them, and they
   // then take back the room their choices need where the row has it.
-  const std::size_t count = std::min(children_.size(), design.size());
-  std::vector<std::size_t> order;
-  for (int lists = 0; lists < 2; ++lists)
-    for (std::size_t i = 0; i < count; ++i)
-      if ((design[i].kind == ChildKind::List) == (lists == 1)) order.push_back(i);
+  std::vector<std::size_t> order(std::min(children_.size(), design.size()));
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return design[i].kind != ChildKind::List; });
   for (const std::size_t i : order) {
     QWidget* own = children_[i];
     const ChildKind kind = design[i].kind;
